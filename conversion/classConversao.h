@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class TIBDatabase;
+class TIBQuery;
+class TIBTransaction;
+
+// Base of the record classes that write rows into the Orvanta database, and home of the
+// routines every conversion shares. Bound at creation to one connection, which it never
+// owns; owns its two queries on that connection.
+class TConversao {
+public:
+    explicit TConversao(TIBDatabase& cBanco);
+    virtual ~TConversao();
+    TConversao(const TConversao&) = delete;
+    TConversao& operator=(const TConversao&) = delete;
+
+    int QuantRegistro() const { return FQuantRegistro; }
+    void SetQuantRegistro(int Value) { FQuantRegistro = Value; }
+    int NumRegistroAtual() const { return FNumRegistroAtual; }
+    void SetNumRegistroAtual(int Value) { FNumRegistroAtual = Value; }
+
+    // Base: zero-fill, transactions, table clearing, trigger switching.
+    QString StrZero(const QString& Valor, int Qtd) const;
+    void PIniciaTransacao(TIBTransaction& Transacao);
+    void PConfirmaTransacao(TIBTransaction& Transacao);
+    void PCancelaTransacao(TIBTransaction& Transacao);
+    void PLimpaTabela(const QString& NomeTabela);
+    void DesativaTriggers(TIBDatabase& DbDestino, TIBTransaction& Transacao);
+    void AtivaTriggers(TIBDatabase& DbDestino, TIBTransaction& Transacao);
+
+    // Reference lookups: text in, code out, creating the reference row when missing.
+    QString FGrupo(const QString& Grupo);
+    QString FSegmento(const QString& Segmento);
+    QString FPais(const QString& Pais);
+    QString FClasCli(const QString& ClasCli);
+    QString FLocalProd(const QString& LocalProd);
+    QString FLocProd(const QString& LocProd);
+    QString FCidade(const QString& Cidade, const QString& Estado, const QString& CodMunicipio);
+    QString FFabricante(const QString& Fabricante);
+    QString FFamilia(const QString& Familia);
+    QString FUnidade(const QString& VFUNID);
+    QString FGrupoComCodigoPredefinido(const QString& CodGrupo, const QString& Descricao);
+    QString FSubGrupoComCodigoPredefinido(const QString& CodGrupo, const QString& CodSubgrupo,
+                                          const QString& Descricao);
+
+    // Fiscal classification, application and machine lookups.
+    QString FClassificacaoFiscal(const QString& NCM, const QString& NBM);
+    QString FRetornaCodClasFis(const QString& ClasFis);
+    QString FAplicacao(const QString& Aplicacao, const QString& CodProd);
+    QString FRetornaMaquina(const QString& pNumSerie);
+
+    // Stock movement row.
+    void PGravaEstoqueProduto(TIBDatabase& Banco, const QString& CodEmpresa, const QString& CodProduto,
+                              double Estoque, double PrecoCusto, double PrecoMedio);
+
+    // Text and value normalisers.
+    QString TiraMascara(const QString& Valor) const;
+    QString FValidaData(QString& Data) const;
+    QString FValidaTelefone(const QString& Tel) const;
+    QString FRemoveCaracter(const QString& Valor) const;
+    QString FBarraPonto(const QString& Valor) const;
+    QString FVirgulaPonto(const QString& Valor) const;
+    QString FPontoVirgula(const QString& Valor) const;
+    QString FRetiraAcento(const QString& Valor) const;
+    QString FRetiraTraco(const QString& Valor) const;
+    QString FSoNumero(const QString& MNumero) const;
+    QString FRetornaFJ(const QString& sCNPJ_CPF) const;
+    QString RemoveDuploEspaco(const QString& S) const;
+    QString TrataOrdemData(const QString& Data) const;
+
+    // String similarity.
+    int CalculaDiferencaStrings(const QString& Str1, const QString& Str2) const;
+    double RetornaSimilaridadeStrings(const QString& Str1, const QString& Str2, bool IgnoreCase) const;
+
+    // dBase index-file flag.
+    void PRemoveByteCDX(const QString& NomeArquivo) const;
+
+protected:
+    std::unique_ptr<TIBQuery> QDestino;
+    std::unique_ptr<TIBQuery> QAuxiliar;
+    TIBDatabase& cnBanco;
+    bool ErroGravacao = false;
+    bool Acao = false;
+
+private:
+    int FQuantRegistro = 0;
+    int FNumRegistroAtual = 0;
+};

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "db/Charset.h"
+
+namespace Firebird {
+class IAttachment;
+}
+
+class TIBQuery;
+class TIBTransaction;
+class TStatementCache;
+
+// One connection to a Firebird database: a plain path opens the file through the
+// embedded engine, "host:path" goes through a server. It owns its default transaction,
+// in which every query bound to it runs.
+class TIBDatabase {
+public:
+    TIBDatabase();
+    ~TIBDatabase();
+    TIBDatabase(const TIBDatabase&) = delete;
+    TIBDatabase& operator=(const TIBDatabase&) = delete;
+
+    QString DatabaseName() const { return FDatabaseName; }
+    void SetDatabaseName(const QString& name);   // closes an open connection first
+
+    // Connection parameters by their Firebird names: user_name, password, lc_ctype.
+    // The password is kept only for the attach call and never enters an error text.
+    void SetParam(const QString& name, const QString& value);
+    QString Param(const QString& name) const;
+
+    void Open();                 // raises EDatabaseError with the server's text
+    void Close();                // rolls back an open transaction, then detaches
+    bool Connected() const { return FAttachment != nullptr; }
+    void SetConnected(bool value) { value ? Open() : Close(); }
+
+    // Connected, and a database-information request answers. When the request fails the
+    // connection is force-closed and the answer is false.
+    bool TestConnected();
+
+    TIBTransaction& DefaultTransaction() { return *FTransaction; }
+    int SQLDialect() const { return FDialect; }
+    TCharset Charset() const { return FCharset; }
+
+    // For the layer itself.
+    Firebird::IAttachment* Handle() const { return FAttachment; }
+    TStatementCache& Statements() { return *FStatements; }
+    void RegisterQuery(TIBQuery* q) { FQueries.insert(q); }
+    void UnregisterQuery(TIBQuery* q) { FQueries.erase(q); }
+    void CloseQueries();         // before a transaction ends: no cursor may outlive it
+
+private:
+    void ForceClose();
+
+    QString FDatabaseName;
+    std::map<QString, QString> FParams;
+    Firebird::IAttachment* FAttachment = nullptr;
+    int FDialect = 3;
+    TCharset FCharset = TCharset::Win1252;
+    std::unique_ptr<TIBTransaction> FTransaction;
+    std::unique_ptr<TStatementCache> FStatements;
+    std::set<TIBQuery*> FQueries;
+};

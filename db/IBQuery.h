@@ -1,0 +1,125 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "db/ParamScanner.h"
+#include "runtime/DateTime.h"
+
+class TIBDatabase;
+class TIBQuery;
+class TStatementLease;
+class TRowBuffer;
+
+// The statement text of a query, replaced whole, cleared or built line by line.
+// Any change closes the query.
+class TSQLText {
+public:
+    explicit TSQLText(TIBQuery& owner) : FOwner(owner) {}
+    void Clear();
+    void Add(const QString& line);
+    void SetText(const QString& text);
+    QString Text() const { return FLines.join(QLatin1Char('\n')); }
+    int Count() const { return FLines.size(); }
+
+private:
+    TIBQuery& FOwner;
+    QStringList FLines;
+};
+
+// A named parameter's value; set it before Open or ExecSQL.
+class TParam {
+public:
+    enum class Kind { Null, Text, Float, Integer, Date };
+    explicit TParam(QString name) : FName(std::move(name)) {}
+    const QString& Name() const { return FName; }
+    void SetAsString(const QString& v) { FKind = Kind::Text; FText = v; }
+    void SetAsFloat(double v) { FKind = Kind::Float; FFloat = v; }
+    void SetAsInteger(int64_t v) { FKind = Kind::Integer; FInteger = v; }
+    void SetAsDate(TDateTime v) { FKind = Kind::Date; FFloat = v; }
+    void Clear() { FKind = Kind::Null; }
+    Kind ValueKind() const { return FKind; }
+    const QString& Text() const { return FText; }
+    double Float() const { return FFloat; }
+    int64_t Integer() const { return FInteger; }
+
+private:
+    QString FName;
+    Kind FKind = Kind::Null;
+    QString FText;
+    double FFloat = 0;
+    int64_t FInteger = 0;
+};
+
+// A column of the current row.
+class TField {
+public:
+    TField(const TIBQuery& q, int index) : FQuery(q), FIndex(index) {}
+    bool IsNull() const;
+    QString AsString() const;      // null reads as empty text
+    int64_t AsInteger() const;     // raises EConvertError when the value is not a whole number
+    double AsFloat() const;
+
+private:
+    const TIBQuery& FQuery;
+    int FIndex;
+};
+
+// A statement object bound to a connection, running in its default transaction (started
+// when inactive). A select is opened and its rows visited first to last; its rows are
+// kept once fetched, so the record count is complete after Last.
+class TIBQuery {
+public:
+    explicit TIBQuery(TIBDatabase* db = nullptr);
+    ~TIBQuery();
+    TIBQuery(const TIBQuery&) = delete;
+    TIBQuery& operator=(const TIBQuery&) = delete;
+
+    void SetDatabase(TIBDatabase* db);
+    TIBDatabase* Database() const { return FDatabase; }
+
+    TSQLText& SQL() { return FSQL; }
+    // Raises EDatabaseError naming the parameter when the text has none of that name.
+    TParam& ParamByName(const QString& name);
+    int ParamCount();
+
+    void Open();
+    void ExecSQL();
+    void Close();
+    bool Active() const { return FActive; }
+
+    bool Eof() const { return FEof; }
+    void First();
+    void Next();
+    void Last();
+    int RecordCount() const;
+
+    TField FieldByName(const QString& name) const;   // raises when the column is unknown
+    int FieldCount() const;
+
+    // For the layer.
+    void SQLChanged();
+    void ReleaseCursor();    // the transaction is ending: drop the cursor, keep nothing open
+    const TRowBuffer& Rows() const { return *FRows; }
+    int CurrentRow() const { return FRow; }
+
+private:
+    void Prepare();
+    void Bind(std::vector<unsigned char>& buffer);
+    bool FetchOne();
+
+    TIBDatabase* FDatabase = nullptr;
+    TSQLText FSQL{*this};
+    bool FParsed = false;
+    TScannedSql FScanned;
+    std::vector<TParam> FParams;
+    std::unique_ptr<TStatementLease> FStatement;
+    std::unique_ptr<TRowBuffer> FRows;
+    bool FActive = false;
+    bool FEof = true;
+    bool FCursorOpen = false;
+    int FRow = -1;
+};

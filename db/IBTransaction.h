@@ -1,0 +1,34 @@
+#pragma once
+
+namespace Firebird {
+class ITransaction;
+}
+
+class TIBDatabase;
+
+// The default transaction of one connection, with Firebird's default parameters
+// (snapshot, wait, read-write).
+class TIBTransaction {
+public:
+    explicit TIBTransaction(TIBDatabase& db) : FDatabase(db) {}
+    ~TIBTransaction();
+    TIBTransaction(const TIBTransaction&) = delete;
+    TIBTransaction& operator=(const TIBTransaction&) = delete;
+
+    bool Active() const { return FHandle != nullptr; }
+    void StartTransaction();     // raises when already active or not connected
+    void Commit();               // closes open cursors, then commits
+    void Rollback();             // closes open cursors, then rolls back
+    // Active := false rolls back an open transaction; Active := true starts one.
+    void SetActive(bool value);
+
+    TIBDatabase& Database() const { return FDatabase; }
+    // For the layer: the handle, started first when inactive.
+    Firebird::ITransaction* EnsureHandle();
+    // The connection died: drop the handle without talking to the server.
+    void Abandon();
+
+private:
+    TIBDatabase& FDatabase;
+    Firebird::ITransaction* FHandle = nullptr;
+};

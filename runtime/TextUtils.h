@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// Text helpers with the platform's exact rules: positions count UTF-16 units from 1,
+// trimming drops codes <= 32, casing touches only a-z / A-Z.
+QString Trim(const QString& s);
+QString TrimLeft(const QString& s);
+QString TrimRight(const QString& s);
+QString UpperCase(const QString& s);
+QString LowerCase(const QString& s);
+// Copy(s, index, count): count units from 1-based index; out-of-range parts are empty.
+QString Copy(const QString& s, int index, int count);
+// First n units (whole text when shorter; empty when n <= 0).
+QString LeftStr(const QString& s, int n);
+// Last n units (whole text when shorter; empty when n <= 0).
+QString RightStr(const QString& s, int n);
+// 1-based position of the first occurrence of sub in s, 0 when absent.
+int Pos(const QString& sub, const QString& s);

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+// What the core needs of a user interface, without depending on any widget toolkit.
+
+enum class TMsgKind { Warning, Information, Error };
+
+// A modal box with one OK button: returns once the user has acknowledged it.
+class IMessageBox {
+public:
+    virtual ~IMessageBox() = default;
+    virtual void Show(TMsgKind kind, const QString& text) = 0;
+};
+
+// The progress gauge.
+class IGauge {
+public:
+    virtual ~IGauge() = default;
+    virtual int Position() const = 0;
+    virtual void SetPosition(int value) = 0;
+    virtual int Max() const = 0;
+    virtual void SetMax(int value) = 0;
+};
+
+// The status label.
+class ILabel {
+public:
+    virtual ~ILabel() = default;
+    virtual QString Caption() const = 0;
+    virtual void SetCaption(const QString& text) = 0;
+};
+
+// Lets pending window messages run (repaints, clicks) during long work.
+class IMessagePump {
+public:
+    virtual ~IMessagePump() = default;
+    virtual void ProcessMessages() = 0;
+};
+
+// The process's message box and pump. Headless defaults: boxes go to standard error,
+// the pump does nothing. The window installs its own; tests install recorders.
+IMessageBox& MessageBoxes();
+void SetMessageBoxes(IMessageBox* boxes);   // nullptr restores the default
+IMessagePump& MessagePump();
+void SetMessagePump(IMessagePump* pump);    // nullptr restores the default
+
+// Shortcut for routines that "show a modal message box".
+void ShowMessage(TMsgKind kind, const QString& text);
