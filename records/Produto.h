@@ -7,7 +7,8 @@
 
 // In-memory record of one PRODUTO row. Writers normalise what they receive (cut, trim,
 // zero-fill) so that every value fits its column and codes compare as the stores write
-// them.
+// them. A successful insert clears the record again, so one record serves a whole run
+// of products.
 class TConverteProduto : public TConversao {
 public:
     explicit TConverteProduto(TIBDatabase& cBanco);
@@ -15,6 +16,12 @@ public:
 
     // Gives every property its default; values pass through their writers.
     void LimpaVariavel();
+
+    // The writes read the properties as they stand and run in the connection's default
+    // transaction. Errors pass to the caller, and a failed write keeps the record's values.
+
+    // Inserts the record as a new PRODUTO row, then clears the record.
+    bool ExecutaSql();
 
     TDateTime Data_Ult_Ent() const { return FData_Ult_Ent; }
     void SetData_Ult_Ent(TDateTime Value) { FData_Ult_Ent = Value; }
