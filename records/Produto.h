@@ -7,8 +7,8 @@
 
 // In-memory record of one PRODUTO row. Writers normalise what they receive (cut, trim,
 // zero-fill) so that every value fits its column and codes compare as the stores write
-// them. A successful insert clears the record again, so one record serves a whole run
-// of products.
+// them. A successful insert or update clears the record again, so one record serves a
+// whole run of products.
 class TConverteProduto : public TConversao {
 public:
     explicit TConverteProduto(TIBDatabase& cBanco);
@@ -22,6 +22,8 @@ public:
 
     // Inserts the record as a new PRODUTO row, then clears the record.
     bool ExecutaSql();
+    // Overwrites the PRODUTO row of CodProd (AliqISS and grade excepted), then clears the record.
+    bool AtualizaProduto();
 
     TDateTime Data_Ult_Ent() const { return FData_Ult_Ent; }
     void SetData_Ult_Ent(TDateTime Value) { FData_Ult_Ent = Value; }
