@@ -7,8 +7,8 @@
 
 // In-memory record of one PRODUTO row. Writers normalise what they receive (cut, trim,
 // zero-fill) so that every value fits its column and codes compare as the stores write
-// them. A successful insert or update clears the record again, so one record serves a
-// whole run of products.
+// them. A successful insert, update or price update clears the record again, so one
+// record serves a whole run of products.
 class TConverteProduto : public TConversao {
 public:
     explicit TConverteProduto(TIBDatabase& cBanco);
@@ -24,6 +24,18 @@ public:
     bool ExecutaSql();
     // Overwrites the PRODUTO row of CodProd (AliqISS and grade excepted), then clears the record.
     bool AtualizaProduto();
+    // Writes the references and the four prices of CodProd, then clears the record.
+    bool AtualizaProdutoPreco();
+    // Sets the serial-control flag of every PARAFAT row, then commits the whole transaction.
+    void AtivaControleSerie(const QString& Status);
+    // Records sPrincipalFornec as the main supplier of sCodProduto; nothing when it is empty.
+    void GravaRelPrFo(const QString& sCodProduto, const QString& sPrincipalFornec,
+                      const QString& scodprodfornec);
+    // Writes today's inventory row with the cost price for the record's CodProd, when the
+    // price is above 0. sCodProduto is not read.
+    void GravaInventa(const QString& sCodProduto, double sPrecoCusto);
+    // Deletes every product, then commits the whole transaction.
+    void LimpaTabela();
 
     TDateTime Data_Ult_Ent() const { return FData_Ult_Ent; }
     void SetData_Ult_Ent(TDateTime Value) { FData_Ult_Ent = Value; }
