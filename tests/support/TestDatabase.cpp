@@ -149,3 +149,17 @@ QString TTestDatabase::Scalar(const QString& sql) const
     q.Open();
     return q.Eof() ? QString() : q.Fields(0).AsString();
 }
+
+QString TTestDatabase::Row(const QString& sql) const
+{
+    auto db = Connect();
+    TIBQuery q(db.get());
+    q.SQL().SetText(sql);
+    q.Open();
+    if (q.Eof())
+        return QStringLiteral("none");
+    QStringList values;
+    for (int i = 0; i < q.FieldCount(); ++i)
+        values << q.Fields(i).AsString();
+    return values.join(QLatin1Char('|'));
+}
