@@ -27,6 +27,8 @@ public:
     void Exec(const QString& sql) const;
     // The first column of the first row of a select, as text, through a new connection.
     QString Scalar(const QString& sql) const;
+    // The columns of the first row of a select as texts joined by "|" ("none" without a row).
+    QString Row(const QString& sql) const;
 
     // True when a local server answers on localhost (test.sh starts one).
     static bool ServerAvailable();
@@ -83,4 +85,8 @@ private:
 inline void PrintTo(const QString& s, std::ostream* os)
 {
     *os << '"' << s.toStdString() << '"';
+}
+inline std::ostream& operator<<(std::ostream& os, const QString& s)
+{
+    return os << s.toStdString();
 }
