@@ -96,6 +96,18 @@ TEST(ConsultasReferencia, NewCodeIsTheGreatestPlusOneZeroFilled)
         {"FFamilia, empty", {}, [](TConversao& c) { return c.FFamilia("Limpeza"); }, "01", "FAMILIA", "CODIGO"},
         {"FFamilia, 41", Codes("FAMILIA", "CODIGO", 2, 1, 41), [](TConversao& c) { return c.FFamilia("Limpeza"); },
          "42", "FAMILIA", "CODIGO"},
+        {"FClassificacaoFiscal, empty", {}, [](TConversao& c) { return c.FClassificacaoFiscal("22030000", ""); },
+         "0001", "CLASFISC", "CODCLASFIS"},
+        {"FClassificacaoFiscal, 0001-0041", Codes("CLASFISC", "CODCLASFIS", 4, 1, 41),
+         [](TConversao& c) { return c.FClassificacaoFiscal("22030000", ""); }, "0042", "CLASFISC", "CODCLASFIS"},
+        {"FRetornaCodClasFis, empty", {}, [](TConversao& c) { return c.FRetornaCodClasFis("22030000"); }, "0001",
+         "CLASFISC", "CODCLASFIS"},
+        {"FRetornaCodClasFis, 0041", Codes("CLASFISC", "CODCLASFIS", 4, 41, 41),
+         [](TConversao& c) { return c.FRetornaCodClasFis("22030000"); }, "0042", "CLASFISC", "CODCLASFIS"},
+        {"FAplicacao, empty", {}, [](TConversao& c) { return c.FAplicacao("Motor", "000001"); }, "0001",
+         "APLICACOES", "CODAPLIC"},
+        {"FAplicacao, 0041", Codes("APLICACOES", "CODAPLIC", 4, 41, 41),
+         [](TConversao& c) { return c.FAplicacao("Motor", "000001"); }, "0042", "APLICACOES", "CODAPLIC"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.label);
@@ -141,6 +153,13 @@ TEST(ConsultasReferencia, FoundTextReturnsItsCodeAndWritesNothing)
          [](TConversao& c) { return c.FFabricante("Acme"); }, "00020", "SELECT COUNT(*) FROM CADFABR"},
         {"FFamilia", "INSERT INTO FAMILIA VALUES ('03', 'Limpeza')", [](TConversao& c) { return c.FFamilia("Limpeza"); },
          "03", "SELECT COUNT(*) FROM FAMILIA"},
+        {"FClassificacaoFiscal", "INSERT INTO CLASFISC VALUES ('0005', '22030000', '', '999')",
+         [](TConversao& c) { return c.FClassificacaoFiscal("22030000", "1"); }, "0005", "SELECT COUNT(*) FROM CLASFISC"},
+        {"FRetornaCodClasFis", "INSERT INTO CLASFISC VALUES ('0005', '22030000', '', '999')",
+         [](TConversao& c) { return c.FRetornaCodClasFis("22030000"); }, "0005", "SELECT COUNT(*) FROM CLASFISC"},
+        {"FAplicacao, no link either", "INSERT INTO APLICACOES VALUES ('0002', 'Motor')",
+         [](TConversao& c) { return c.FAplicacao("Motor", "000001"); }, "0002",
+         "SELECT (SELECT COUNT(*) FROM APLICACOES) + (SELECT COUNT(*) FROM PRODAPLIC) FROM RDB$DATABASE"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.label);
@@ -193,6 +212,9 @@ TEST(ConsultasReferencia, TextIsPreparedTheSameForSearchAndInsert)
         {"FFamilia case kept", {"INSERT INTO FAMILIA VALUES ('01', 'LIMPEZA')"},
          [](TConversao& c) { return c.FFamilia("Limpeza"); }, "02", "SELECT DESCRICAO FROM FAMILIA WHERE CODIGO = '02'",
          "Limpeza"},
+        {"FAplicacao cut to 15, case kept", {},
+         [](TConversao& c) { return c.FAplicacao("Motor de Arranque 12V", "000001"); }, "0001",
+         "SELECT APLICACAO FROM APLICACOES", "Motor de Arranq"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.label);
@@ -258,8 +280,12 @@ TEST(ConsultasReferencia, OnlyTheGuardedMembersCommit)
          "GRUPROD", false},
         {"FSubGrupoComCodigoPredefinido",
          [](TConversao& c) { return c.FSubGrupoComCodigoPredefinido("1", "1", "A"); }, "SUBGRUP", false},
+        {"FClassificacaoFiscal", [](TConversao& c) { return c.FClassificacaoFiscal("22030000", ""); }, "CLASFISC",
+         false},
+        {"FRetornaCodClasFis", [](TConversao& c) { return c.FRetornaCodClasFis("22030000"); }, "CLASFISC", false},
         {"FFabricante", [](TConversao& c) { return c.FFabricante("A"); }, "CADFABR", true},
         {"FFamilia", [](TConversao& c) { return c.FFamilia("A"); }, "FAMILIA", true},
+        {"FAplicacao", [](TConversao& c) { return c.FAplicacao("A", "000001"); }, "APLICACOES", true},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.label);
@@ -299,6 +325,7 @@ TEST(ConsultasReferencia, GuardedMembersGivenAnEmptyTextThatMatchesNothingWriteN
     const Case cases[] = {
         {"FFabricante", [](TConversao& c) { return c.FFabricante(""); }},
         {"FFamilia", [](TConversao& c) { return c.FFamilia(""); }},
+        {"FAplicacao", [](TConversao& c) { return c.FAplicacao("", "000001"); }},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.label);
@@ -337,6 +364,11 @@ TEST(ConsultasReferencia, GuardedMembersShowTheErrorAndReturnTheResultAsItStood)
          [](TTestDatabase& t) { Seed(t, {"INSERT INTO CADFABR VALUES ('ABC', 'Outro')"}); },
          [](TConversao& c) { return c.FFabricante("Acme"); }, "", "Erro ao converter Fabricante. Motivo: ", "ABC",
          "SELECT COUNT(*) FROM CADFABR", "1"},
+        {"FAplicacao, link refused after the application was committed",
+         [](TTestDatabase& t) { RefuseInserts(t, "PRODAPLIC"); },
+         [](TConversao& c) { return c.FAplicacao("Motor", "000001"); }, "0001",
+         QStringLiteral("Erro ao converter Aplicações. Motivo: "), "inclusao recusada",
+         "SELECT (SELECT COUNT(*) FROM APLICACOES) * 10 + (SELECT COUNT(*) FROM PRODAPLIC) FROM RDB$DATABASE", "10"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.label);
@@ -368,9 +400,13 @@ TEST(ConsultasReferencia, UnguardedMembersPassErrorsToTheCaller)
          [](TConversao& c) { return c.FGrupo("A"); }},
         {"FCidade, greatest code not a number", {"INSERT INTO CIDADES VALUES ('X1', 'OUTRA', 'MG', '')"}, false,
          [](TConversao& c) { return c.FCidade("A", "MG", ""); }},
+        {"FClassificacaoFiscal, greatest code not a number", {"INSERT INTO CLASFISC VALUES ('X1', '1', '1', '999')"},
+         false, [](TConversao& c) { return c.FClassificacaoFiscal("22030000", ""); }},
         {"FLocProd, database closed", {}, true, [](TConversao& c) { return c.FLocProd("A"); }},
         {"FGrupoComCodigoPredefinido, database closed", {}, true,
          [](TConversao& c) { return c.FGrupoComCodigoPredefinido("1", "A"); }},
+        {"FRetornaCodClasFis, database closed", {}, true, [](TConversao& c) { return c.FRetornaCodClasFis("1"); }},
+        {"FRetornaMaquina, database closed", {}, true, [](TConversao& c) { return c.FRetornaMaquina("1"); }},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.label);
@@ -462,4 +498,77 @@ TEST(ConsultasReferencia, SubGrupoSearchesTheWholeCodeAndStoresItsLastThreeChara
         EXPECT_EQ(conv.FSubGrupoComCodigoPredefinido("1001", "5", "Refrigerantes"), "5");
         EXPECT_EQ(CommittedScalar(t, "SELECT LIST(CODGRUPO || '/' || CODSUBGRUPO) FROM SUBGRUP"), k.stored);
     }
+}
+
+TEST(ConsultasFiscais, BlankNcmRunsNothing)
+{
+    const Call calls[] = {
+        [](TConversao& c) { return c.FClassificacaoFiscal("", "12345678"); },
+        [](TConversao& c) { return c.FClassificacaoFiscal(" \t ", "12345678"); },
+        [](TConversao& c) { return c.FRetornaCodClasFis("   "); },
+    };
+    for (const Call& call : calls) {
+        TTestDatabase t;
+        // A closed connection would make any statement fail.
+        t.Db().Close();
+        TConversao conv(t.Db());
+        EXPECT_EQ(call(conv), "");
+    }
+}
+
+TEST(ConsultasFiscais, ClassificationIsSearchedAsPassedAndStoredTrimmed)
+{
+    struct Case {
+        const char* label;
+        QStringList seed;
+        Call call;
+        QString expected;
+        const char* storedCode;
+        const char* stored;   // CODIGONCM|CODNBM|CODNATRECEITA
+    };
+    const QString stored = QStringLiteral("INSERT INTO CLASFISC VALUES ('0001', '12345678', '12345678', '100')");
+    const Case cases[] = {
+        {"leading blank is searched", {stored}, [](TConversao& c) { return c.FClassificacaoFiscal(" 12345678", ""); },
+         "0002", "0002", "12345678||999"},
+        {"NBM of 10 characters", {}, [](TConversao& c) { return c.FClassificacaoFiscal("22030000", "2203000010"); },
+         "0001", "0001", "22030000|22030000|999"},
+        {"NCM trimmed and cut", {}, [](TConversao& c) { return c.FClassificacaoFiscal("220300009 ", " 87654321 "); },
+         "0001", "0001", "22030000|87654321|999"},
+        {"FRetornaCodClasFis stores the NCM twice", {stored},
+         [](TConversao& c) { return c.FRetornaCodClasFis(" 22030000 "); }, "0002", "0002", "22030000|22030000|999"},
+        {"code 10000 stored as its first four digits", Codes("CLASFISC", "CODCLASFIS", 4, 9999, 9999),
+         [](TConversao& c) { return c.FClassificacaoFiscal("22030000", ""); }, "10000", "1000", "22030000||999"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.label);
+        TTestDatabase t;
+        Seed(t, k.seed);
+        TConversao conv(t.Db());
+        EXPECT_EQ(k.call(conv), k.expected);
+        EXPECT_EQ(CommittedScalar(t, QStringLiteral("SELECT CODIGONCM || '|' || CODNBM || '|' || CODNATRECEITA "
+                                                    "FROM CLASFISC WHERE CODCLASFIS = '%1'")
+                                         .arg(k.storedCode)),
+                  k.stored);
+    }
+}
+
+TEST(ConsultasFiscais, NewApplicationIsLinkedToTheProductAndCommitted)
+{
+    TTestDatabase t;
+    TMessageRecorder messages;
+    TConversao conv(t.Db());
+    EXPECT_EQ(conv.FAplicacao("Motor de Arranque 12V", " 00042"), "0001");
+    EXPECT_FALSE(t.Db().DefaultTransaction().Active());
+    EXPECT_EQ(t.Scalar("SELECT CODAPLIC || '|' || APLICACAO FROM APLICACOES"), "0001|Motor de Arranq");
+    EXPECT_EQ(t.Scalar("SELECT CODAPLIC || '|' || CODPROD FROM PRODAPLIC"), "0001| 00042");
+    EXPECT_TRUE(messages.Entries.empty());
+}
+
+TEST(ConsultasFiscais, MachineOfASerialNumber)
+{
+    TTestDatabase t;
+    Seed(t, {"INSERT INTO PDVFISC VALUES ('BE091210100011', '003')"});
+    TConversao conv(t.Db());
+    EXPECT_EQ(conv.FRetornaMaquina("BE091210100011"), "003");
+    EXPECT_EQ(conv.FRetornaMaquina("BE0912101000"), "");
 }
