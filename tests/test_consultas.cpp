@@ -1,19 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <ostream>
 
 #include "conversion/classConversao.h"
 #include "db/IBQuery.h"
 #include "db/IBTransaction.h"
 #include "runtime/Errors.h"
 #include "support/TestSupport.h"
-
-// Failures show texts, not bytes.
-void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

@@ -44,7 +44,7 @@ QString TemplateFile(int dialect)
         TIBDatabase db;
         db.SetDatabaseName(building);
         db.SetParam(QStringLiteral("user_name"), QStringLiteral("SYSDBA"));
-        CreateDatabase(db, dialect, QStringLiteral("WIN1252"));
+        CreateDatabase(db, dialect, QStringLiteral("WIN1252"), false);
         RunSqlScript(db, schema);
     }
     // Another test program may have finished first; either file is the same.
@@ -148,4 +148,18 @@ QString TTestDatabase::Scalar(const QString& sql) const
     q.SQL().SetText(sql);
     q.Open();
     return q.Eof() ? QString() : q.Fields(0).AsString();
+}
+
+QString TTestDatabase::Row(const QString& sql) const
+{
+    auto db = Connect();
+    TIBQuery q(db.get());
+    q.SQL().SetText(sql);
+    q.Open();
+    if (q.Eof())
+        return QStringLiteral("none");
+    QStringList values;
+    for (int i = 0; i < q.FieldCount(); ++i)
+        values << q.Fields(i).AsString();
+    return values.join(QLatin1Char('|'));
 }
