@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, starts a local Firebird server for the server tests,
-# runs every test through CTest and stops the server it started.
+# runs every test through CTest and stops the server it started. Every test runs twice:
+# in the ordinary build and in build/asan, with AddressSanitizer, LeakSanitizer and
+# UndefinedBehaviorSanitizer, where any report fails the test.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -9,9 +11,12 @@ scripts/install-deps.sh test
 jobs=$(nproc)
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/test -j"$jobs"
+cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DCD_SANITIZE=ON >/dev/null
+cmake --build build/asan -j"$jobs"
 
 pidfile="$PWD/build/test/fbserver.pid"
 scripts/fbserver.sh start "$pidfile"
 trap 'scripts/fbserver.sh stop "$pidfile"' EXIT
 
 ctest --test-dir build/test --output-on-failure -j"$jobs"
+ctest --test-dir build/asan --output-on-failure -j"$jobs"
