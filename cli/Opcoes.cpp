@@ -8,13 +8,18 @@
 namespace {
 
 // Stores one KEY=VALUE as the window's field would hold it, under the key's own spelling.
+// A refusal names where the pair came from.
 void Guarda(QHash<QString, QString>& valores, const QString& linha, const QString& origem)
 {
     const int igual = linha.indexOf(QLatin1Char('='));
     if (igual < 0)
         throw EUso(QStringLiteral("%1: esperado CHAVE=VALOR.").arg(origem));
-    const TCampoParametro& campo = FCampoParametro(linha.left(igual));
-    valores.insert(QLatin1String(campo.Chave), FValorCampo(campo, linha.mid(igual + 1)));
+    try {
+        const TCampoParametro& campo = FCampoParametro(linha.left(igual));
+        valores.insert(QLatin1String(campo.Chave), FValorCampo(campo, linha.mid(igual + 1)));
+    } catch (const EParametroInvalido& e) {
+        throw EParametroInvalido(origem + QStringLiteral(": ") + e.Message());
+    }
 }
 
 // KEY=VALUE lines, the parameter list's own form; empty lines are skipped.
