@@ -9,6 +9,12 @@
 #include "db/ParamScanner.h"
 #include "runtime/DateTime.h"
 
+namespace Firebird {
+class IMessageMetadata;
+class IResultSet;
+class ITransaction;
+}
+
 class TIBDatabase;
 class TIBQuery;
 class TStatementLease;
@@ -99,17 +105,21 @@ public:
 
     TField FieldByName(const QString& name) const;   // raises when the column is unknown
     int FieldCount() const;
+    TField Fields(int index) const;                   // by position, from 0
 
     // For the layer.
     void SQLChanged();
-    void ReleaseCursor();    // the transaction is ending: drop the cursor, keep nothing open
+    void ReleaseCursor();    // the transaction is ending: no cursor may outlive it
+    void Unprepare();        // the connection is closing: give the statement back
     const TRowBuffer& Rows() const { return *FRows; }
     int CurrentRow() const { return FRow; }
 
 private:
-    void Prepare();
-    void Bind(std::vector<unsigned char>& buffer);
+    void Parse();
+    Firebird::ITransaction* Prepare();
+    Firebird::IMessageMetadata* Bind();
     bool FetchOne();
+    void CloseCursor();
 
     TIBDatabase* FDatabase = nullptr;
     TSQLText FSQL{*this};
@@ -118,8 +128,12 @@ private:
     std::vector<TParam> FParams;
     std::unique_ptr<TStatementLease> FStatement;
     std::unique_ptr<TRowBuffer> FRows;
+    Firebird::IResultSet* FCursor = nullptr;
+    // The input message as last built, reused while the parameters keep their shape.
+    Firebird::IMessageMetadata* FInMeta = nullptr;
+    std::vector<std::pair<int, unsigned>> FInShape;
+    std::vector<unsigned char> FInBuffer;
     bool FActive = false;
     bool FEof = true;
-    bool FCursorOpen = false;
     int FRow = -1;
 };

@@ -9,7 +9,8 @@ QString TrimLeft(const QString& s);
 QString TrimRight(const QString& s);
 QString UpperCase(const QString& s);
 QString LowerCase(const QString& s);
-// Copy(s, index, count): count units from 1-based index; out-of-range parts are empty.
+// Copy(s, index, count): count units from 1-based index; out-of-range parts are empty
+// (an index below 1 counts from the first unit, as the platform does).
 QString Copy(const QString& s, int index, int count);
 // First n units (whole text when shorter; empty when n <= 0).
 QString LeftStr(const QString& s, int n);

@@ -1,2 +1,79 @@
 #pragma once
-// Fixtures shared by the tests live beside this header.
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+#include <vector>
+
+#include "db/IBDatabase.h"
+#include "runtime/Ui.h"
+
+// A fresh database made from tests/sql/schema.sql, in a folder of its own that is removed
+// with it. The schema is built once per test program and copied for each test.
+class TTestDatabase {
+public:
+    enum class Access { Embedded, Server };
+    explicit TTestDatabase(Access access = Access::Embedded, int dialect = 1);
+    ~TTestDatabase();
+
+    // The connection string for another connection to the same file.
+    QString ConnectionString() const { return FConnectionString; }
+    QString FilePath() const { return FFilePath; }
+    TIBDatabase& Db() { return *FDb; }
+    // A second, independent connection (e.g. to see what another program sees).
+    std::unique_ptr<TIBDatabase> Connect() const;
+    // Runs one statement and commits it, on a connection of its own.
+    void Exec(const QString& sql) const;
+    // The first column of the first row of a select, as text, through a new connection.
+    QString Scalar(const QString& sql) const;
+
+    // True when a local server answers on localhost (test.sh starts one).
+    static bool ServerAvailable();
+    static QString ServerUser();
+    static QString ServerPassword();
+
+private:
+    QTemporaryDir FDir;
+    QString FFilePath;
+    QString FConnectionString;
+    Access FAccess;
+    std::unique_ptr<TIBDatabase> FDb;
+};
+
+// Records every message box instead of showing it; installed for its lifetime.
+class TMessageRecorder : public IMessageBox {
+public:
+    struct TEntry {
+        TMsgKind Kind;
+        QString Text;
+    };
+    TMessageRecorder() { SetMessageBoxes(this); }
+    ~TMessageRecorder() override { SetMessageBoxes(nullptr); }
+    void Show(TMsgKind kind, const QString& text) override { Entries.push_back({kind, text}); }
+    std::vector<TEntry> Entries;
+};
+
+// A gauge and a label that remember every value they were given.
+class TRecordingGauge : public IGauge {
+public:
+    int Position() const override { return FPosition; }
+    void SetPosition(int v) override { FPosition = v; Positions.push_back(v); }
+    int Max() const override { return FMax; }
+    void SetMax(int v) override { FMax = v; Maxima.push_back(v); }
+    std::vector<int> Positions;
+    std::vector<int> Maxima;
+
+private:
+    int FPosition = 0;
+    int FMax = 0;
+};
+
+class TRecordingLabel : public ILabel {
+public:
+    QString Caption() const override { return FCaption; }
+    void SetCaption(const QString& t) override { FCaption = t; Captions.push_back(t); }
+    std::vector<QString> Captions;
+
+private:
+    QString FCaption;
+};

@@ -1,0 +1,153 @@
+#include "db/IBDatabase.h"
+
+#include "db/FbApi.h"
+#include "db/IBQuery.h"
+#include "db/IBTransaction.h"
+#include "db/StatementCache.h"
+#include "runtime/Errors.h"
+
+using namespace Firebird;
+
+namespace {
+
+int ReadDialect(IAttachment* attachment)
+{
+    const unsigned char items[] = {isc_info_db_sql_dialect, isc_info_end};
+    unsigned char buffer[32] = {};
+    TFbStatus status;
+    attachment->getInfo(&status, sizeof items, items, sizeof buffer, buffer);
+    status.Check();
+    if (buffer[0] == isc_info_db_sql_dialect) {
+        const int len = buffer[1] | (buffer[2] << 8);
+        int value = 0;
+        for (int i = 0; i < len && i < 4; ++i)
+            value |= buffer[3 + i] << (8 * i);
+        return value;
+    }
+    return 3;
+}
+
+} // namespace
+
+TIBDatabase::TIBDatabase()
+    : FTransaction(std::make_unique<TIBTransaction>(*this)), FStatements(std::make_unique<TStatementCache>(*this))
+{
+    FParams[QStringLiteral("lc_ctype")] = QStringLiteral("WIN1252");
+}
+
+TIBDatabase::~TIBDatabase()
+{
+    Close();
+    for (TIBQuery* q : std::set<TIBQuery*>(FQueries))
+        q->SetDatabase(nullptr);
+}
+
+void TIBDatabase::SetDatabaseName(const QString& name)
+{
+    if (name == FDatabaseName)
+        return;
+    Close();
+    FDatabaseName = name;
+}
+
+void TIBDatabase::SetParam(const QString& name, const QString& value)
+{
+    FParams[name.toLower()] = value;
+}
+
+QString TIBDatabase::Param(const QString& name) const
+{
+    const auto it = FParams.find(name.toLower());
+    return it == FParams.end() ? QString() : it->second;
+}
+
+void TIBDatabase::Open()
+{
+    if (Connected())
+        return;
+    if (FDatabaseName.trimmed().isEmpty())
+        throw EDatabaseError(QStringLiteral("O nome do banco de dados não foi informado."));
+    const TCharset charset = CharsetFromName(Param(QStringLiteral("lc_ctype")));
+
+    TFbStatus status;
+    TFbRef<IXpbBuilder> dpb(FbUtil()->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0));
+    status.Check();
+    dpb->insertTag(&status, isc_dpb_utf8_filename);
+    const QString user = Param(QStringLiteral("user_name"));
+    if (!user.isEmpty())
+        dpb->insertString(&status, isc_dpb_user_name, user.toUtf8().constData());
+    const QString password = Param(QStringLiteral("password"));
+    if (!password.isEmpty())
+        dpb->insertString(&status, isc_dpb_password, password.toUtf8().constData());
+    dpb->insertString(&status, isc_dpb_lc_ctype, CharsetName(charset).toLatin1().constData());
+    status.Check();
+
+    TFbRef<IProvider> provider(FbMaster()->getDispatcher());
+    const QByteArray name = FDatabaseName.toUtf8();
+    IAttachment* attachment = provider->attachDatabase(&status, name.constData(), dpb->getBufferLength(&status),
+                                                       dpb->getBuffer(&status));
+    status.Check();
+    FAttachment = attachment;
+    FCharset = charset;
+    FStatements->Reset();
+    try {
+        FDialect = ReadDialect(FAttachment);
+    } catch (...) {
+        ForceClose();
+        throw;
+    }
+}
+
+void TIBDatabase::CloseQueries()
+{
+    for (TIBQuery* q : FQueries)
+        q->ReleaseCursor();
+}
+
+void TIBDatabase::Close()
+{
+    if (!Connected())
+        return;
+    try {
+        if (FTransaction->Active())
+            FTransaction->Rollback();
+    } catch (const std::exception&) {
+        // The server ends an attachment's open transaction itself when it is detached.
+        FTransaction->Abandon();
+    }
+    for (TIBQuery* q : FQueries)
+        q->Unprepare();
+    FStatements->Clear();
+    TFbStatus status;
+    FAttachment->detach(&status);
+    if (status.Failed())
+        FAttachment->release();
+    FAttachment = nullptr;
+}
+
+void TIBDatabase::ForceClose()
+{
+    FTransaction->Abandon();
+    FStatements->Abandon();
+    for (TIBQuery* q : FQueries)
+        q->Unprepare();
+    TFbStatus status;
+    FAttachment->detach(&status);
+    if (status.Failed())
+        FAttachment->release();
+    FAttachment = nullptr;
+}
+
+bool TIBDatabase::TestConnected()
+{
+    if (!Connected())
+        return false;
+    const unsigned char items[] = {isc_info_ods_version, isc_info_end};
+    unsigned char buffer[32] = {};
+    TFbStatus status;
+    FAttachment->getInfo(&status, sizeof items, items, sizeof buffer, buffer);
+    if (!status.Failed())
+        return true;
+    ForceClose();
+    return false;
+}

@@ -1,0 +1,79 @@
+#include "db/IBTransaction.h"
+
+#include "db/FbApi.h"
+#include "db/IBDatabase.h"
+#include "runtime/Errors.h"
+
+using namespace Firebird;
+
+TIBTransaction::~TIBTransaction()
+{
+    if (!FHandle)
+        return;
+    TFbStatus status;
+    FHandle->rollback(&status);
+    if (status.Failed())
+        FHandle->release();
+    FHandle = nullptr;
+}
+
+void TIBTransaction::StartTransaction()
+{
+    if (Active())
+        throw EDatabaseError(QStringLiteral("A transação já está ativa."));
+    if (!FDatabase.Connected())
+        throw EDatabaseError(QStringLiteral("O banco de dados não está conectado."));
+    TFbStatus status;
+    ITransaction* handle = FDatabase.Handle()->startTransaction(&status, 0, nullptr);
+    status.Check();
+    FHandle = handle;
+}
+
+void TIBTransaction::Commit()
+{
+    if (!Active())
+        throw EDatabaseError(QStringLiteral("A transação não está ativa."));
+    FDatabase.CloseQueries();
+    TFbStatus status;
+    FHandle->commit(&status);
+    status.Check();
+    FHandle = nullptr;
+}
+
+void TIBTransaction::Rollback()
+{
+    if (!Active())
+        throw EDatabaseError(QStringLiteral("A transação não está ativa."));
+    FDatabase.CloseQueries();
+    TFbStatus status;
+    FHandle->rollback(&status);
+    if (status.Failed()) {
+        // Without a live connection the server discards the transaction on its own.
+        FHandle->release();
+        FHandle = nullptr;
+        status.Check();
+    }
+    FHandle = nullptr;
+}
+
+void TIBTransaction::SetActive(bool value)
+{
+    if (value && !Active())
+        StartTransaction();
+    else if (!value && Active())
+        Rollback();
+}
+
+ITransaction* TIBTransaction::EnsureHandle()
+{
+    if (!FHandle)
+        StartTransaction();
+    return FHandle;
+}
+
+void TIBTransaction::Abandon()
+{
+    if (FHandle)
+        FHandle->release();
+    FHandle = nullptr;
+}

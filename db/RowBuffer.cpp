@@ -1,0 +1,228 @@
+#include "db/RowBuffer.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "db/IBDatabase.h"
+#include "db/IBTransaction.h"
+#include "runtime/Conversions.h"
+#include "runtime/DateTime.h"
+#include "runtime/Errors.h"
+#include "runtime/TextUtils.h"
+
+using namespace Firebird;
+
+namespace {
+
+// Firebird counts days from 17 November 1858; the tool from 30 December 1899.
+constexpr int kDateShift = 15018;
+
+template <class T>
+T Load(const unsigned char* p)
+{
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+double Scaled(int64_t v, int scale)
+{
+    return scale == 0 ? static_cast<double>(v) : static_cast<double>(v) * std::pow(10.0, scale);
+}
+
+QString ScaledText(int64_t v, int scale)
+{
+    if (scale >= 0)
+        return QString::number(v) + QString(scale, QLatin1Char('0'));
+    const bool negative = v < 0;
+    QString digits = QString::number(negative ? -static_cast<uint64_t>(v) : static_cast<uint64_t>(v));
+    const int places = -scale;
+    if (digits.size() <= places)
+        digits = QString(places - digits.size() + 1, QLatin1Char('0')) + digits;
+    digits.insert(digits.size() - places, FormatSettings().DecimalSeparator);
+    return negative ? QLatin1Char('-') + digits : digits;
+}
+
+} // namespace
+
+TRowBuffer::TRowBuffer(IMessageMetadata* metadata, TCharset connectionCharset)
+    : FMetadata(metadata), FConnectionCharset(connectionCharset)
+{
+    FMetadata->addRef();
+    TFbStatus status;
+    FRowLength = FMetadata->getMessageLength(&status);
+    const unsigned n = FMetadata->getCount(&status);
+    status.Check();
+    FColumns.resize(n);
+    for (unsigned i = 0; i < n; ++i) {
+        TColumn& c = FColumns[i];
+        const char* alias = FMetadata->getAlias(&status, i);
+        c.Name = QString::fromUtf8(alias && *alias ? alias : FMetadata->getField(&status, i));
+        c.Type = FMetadata->getType(&status, i) & ~1u;
+        c.SubType = FMetadata->getSubType(&status, i);
+        c.Length = FMetadata->getLength(&status, i);
+        c.Scale = FMetadata->getScale(&status, i);
+        c.CharSet = FMetadata->getCharSet(&status, i);
+        c.Offset = FMetadata->getOffset(&status, i);
+        c.NullOffset = FMetadata->getNullOffset(&status, i);
+        status.Check();
+    }
+}
+
+TRowBuffer::~TRowBuffer()
+{
+    FMetadata->release();
+}
+
+unsigned char* TRowBuffer::Append()
+{
+    const size_t need = (static_cast<size_t>(FCount) + 1) * FRowLength;
+    if (FData.size() < need)
+        FData.resize(std::max(need, FData.size() * 2));
+    return FData.data() + static_cast<size_t>(FCount) * FRowLength;
+}
+
+int TRowBuffer::IndexOf(const QString& name) const
+{
+    for (size_t i = 0; i < FColumns.size(); ++i)
+        if (FColumns[i].Name.compare(name, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+const unsigned char* TRowBuffer::Cell(int row, int column) const
+{
+    return FData.data() + static_cast<size_t>(row) * FRowLength;
+}
+
+bool TRowBuffer::IsNull(int row, int column) const
+{
+    const unsigned char* r = Cell(row, column);
+    return Load<int16_t>(r + FColumns[column].NullOffset) != 0;
+}
+
+QString TRowBuffer::Text(const TColumn& c, const unsigned char* p) const
+{
+    // Columns of character set NONE or OCTETS hold the bytes the stores' programs wrote,
+    // which are in the connection's character set.
+    const TCharset cs = c.CharSet == 4 ? TCharset::Utf8 : c.CharSet == 53 ? TCharset::Win1252 : FConnectionCharset;
+    if (c.Type == SQL_VARYING) {
+        const uint16_t len = Load<uint16_t>(p);
+        return DecodeText(reinterpret_cast<const char*>(p + 2), len, cs);
+    }
+    return DecodeText(reinterpret_cast<const char*>(p), static_cast<int>(c.Length), cs);
+}
+
+QString TRowBuffer::BlobText(const TColumn& c, const unsigned char* p, TIBTransaction* transaction) const
+{
+    if (!transaction)
+        throw EDatabaseError(QStringLiteral("O campo %1 só pode ser lido com a transação aberta.").arg(c.Name));
+    ISC_QUAD id = Load<ISC_QUAD>(p);
+    TFbStatus status;
+    TFbRef<IBlob> blob(transaction->Database().Handle()->openBlob(&status, transaction->EnsureHandle(), &id, 0, nullptr));
+    status.Check();
+    QByteArray bytes;
+    char chunk[8192];
+    for (;;) {
+        unsigned got = 0;
+        const int rc = blob->getSegment(&status, sizeof chunk, chunk, &got);
+        if (rc == IStatus::RESULT_OK || rc == IStatus::RESULT_SEGMENT) {
+            bytes.append(chunk, static_cast<int>(got));
+            continue;
+        }
+        if (rc == IStatus::RESULT_NO_DATA)
+            break;
+        status.Check();
+        break;
+    }
+    blob->close(&status);
+    if (!status.Failed())
+        blob.release();
+    const TCharset cs = c.CharSet == 4 ? TCharset::Utf8 : FConnectionCharset;
+    return DecodeText(bytes.constData(), bytes.size(), cs);
+}
+
+QString TRowBuffer::AsString(int row, int column, TIBTransaction* transaction) const
+{
+    if (IsNull(row, column))
+        return QString();
+    const TColumn& c = FColumns[column];
+    const unsigned char* p = Cell(row, column) + c.Offset;
+    switch (c.Type) {
+    case SQL_TEXT:
+    case SQL_VARYING:
+        return Text(c, p);
+    case SQL_SHORT:
+        return ScaledText(Load<int16_t>(p), c.Scale);
+    case SQL_LONG:
+        return ScaledText(Load<int32_t>(p), c.Scale);
+    case SQL_INT64:
+        return ScaledText(Load<int64_t>(p), c.Scale);
+    case SQL_FLOAT:
+        return FloatToStr(Load<float>(p));
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return FloatToStr(Load<double>(p));
+    case SQL_TYPE_DATE:
+        return DateToStr(Load<int32_t>(p) - kDateShift);
+    case SQL_TIMESTAMP: {
+        const double days = Load<int32_t>(p) - kDateShift;
+        const double time = Load<uint32_t>(p + 4) / (86400.0 * 10000.0);
+        return DateToStr(days + time);
+    }
+    case SQL_BOOLEAN:
+        return *p ? QStringLiteral("True") : QStringLiteral("False");
+    case SQL_BLOB:
+        return BlobText(c, p, transaction);
+    default:
+        throw EDatabaseError(QStringLiteral("O campo %1 tem um tipo de dado que a ferramenta não lê (%2).")
+                                 .arg(c.Name)
+                                 .arg(c.Type));
+    }
+}
+
+int64_t TRowBuffer::AsInteger(int row, int column, TIBTransaction* transaction) const
+{
+    if (IsNull(row, column))
+        return 0;
+    const TColumn& c = FColumns[column];
+    const unsigned char* p = Cell(row, column) + c.Offset;
+    switch (c.Type) {
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64:
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return std::llround(AsFloat(row, column, transaction));
+    default:
+        return StrToInt64(Trim(AsString(row, column, transaction)));
+    }
+}
+
+double TRowBuffer::AsFloat(int row, int column, TIBTransaction* transaction) const
+{
+    if (IsNull(row, column))
+        return 0;
+    const TColumn& c = FColumns[column];
+    const unsigned char* p = Cell(row, column) + c.Offset;
+    switch (c.Type) {
+    case SQL_SHORT:
+        return Scaled(Load<int16_t>(p), c.Scale);
+    case SQL_LONG:
+        return Scaled(Load<int32_t>(p), c.Scale);
+    case SQL_INT64:
+        return Scaled(Load<int64_t>(p), c.Scale);
+    case SQL_FLOAT:
+        return Load<float>(p);
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return Load<double>(p);
+    case SQL_TYPE_DATE:
+        return Load<int32_t>(p) - kDateShift;
+    case SQL_TIMESTAMP:
+        return Load<int32_t>(p) - kDateShift + Load<uint32_t>(p + 4) / (86400.0 * 10000.0);
+    default:
+        return StrToFloat(AsString(row, column, transaction));
+    }
+}

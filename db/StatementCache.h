@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QByteArray>
+#include <list>
+#include <memory>
+#include <utility>
+
+namespace Firebird {
+class IStatement;
+class ITransaction;
+}
+
+class TIBDatabase;
+class TStatementCache;
+
+// A prepared statement lent to one query. Giving it back keeps it prepared for the next
+// query that runs the same text, so a statement repeated per row is compiled once.
+class TStatementLease {
+public:
+    TStatementLease(TStatementCache& cache, QByteArray key, Firebird::IStatement* statement, unsigned type);
+    ~TStatementLease();
+    TStatementLease(const TStatementLease&) = delete;
+    TStatementLease& operator=(const TStatementLease&) = delete;
+
+    Firebird::IStatement* Statement() const { return FStatement; }
+    unsigned Type() const { return FType; }
+
+private:
+    TStatementCache& FCache;
+    QByteArray FKey;
+    Firebird::IStatement* FStatement;
+    unsigned FType;
+};
+
+// The connection's prepared statements, by text, while it stays open. Only statements
+// that read or write rows are kept; the least recently used go when the cache is full.
+class TStatementCache {
+public:
+    explicit TStatementCache(TIBDatabase& db) : FDatabase(db) {}
+    ~TStatementCache();
+    TStatementCache(const TStatementCache&) = delete;
+    TStatementCache& operator=(const TStatementCache&) = delete;
+
+    std::unique_ptr<TStatementLease> Lease(const QByteArray& sql, Firebird::ITransaction* transaction);
+    void GiveBack(const QByteArray& key, Firebird::IStatement* statement, unsigned type);
+    // Frees every idle statement on the server (before detaching).
+    void Clear();
+    // The connection is gone: drop the handles without asking the server.
+    void Abandon();
+    bool Abandoned() const { return FAbandoned; }
+    void Reset() { FAbandoned = false; }
+
+    static constexpr size_t Capacity = 64;
+
+private:
+    struct TIdle {
+        QByteArray Key;
+        Firebird::IStatement* Statement;
+        unsigned Type;
+    };
+    TIBDatabase& FDatabase;
+    std::list<TIdle> FIdle;   // most recently used first
+    bool FAbandoned = false;
+};
+
+// Frees a statement on the server, or only drops the handle when that fails.
+void FreeStatement(Firebird::IStatement* statement);

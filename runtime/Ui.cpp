@@ -1,0 +1,64 @@
+#include "runtime/Ui.h"
+
+#include <cstdio>
+
+namespace {
+
+const char* KindName(TMsgKind kind)
+{
+    switch (kind) {
+    case TMsgKind::Warning:
+        return "warning";
+    case TMsgKind::Information:
+        return "information";
+    case TMsgKind::Error:
+        return "error";
+    }
+    return "message";
+}
+
+class TStdErrMessageBox final : public IMessageBox {
+public:
+    void Show(TMsgKind kind, const QString& text) override
+    {
+        std::fprintf(stderr, "%s: %s\n", KindName(kind), text.toLocal8Bit().constData());
+        std::fflush(stderr);
+    }
+};
+
+class TIdleMessagePump final : public IMessagePump {
+public:
+    void ProcessMessages() override {}
+};
+
+TStdErrMessageBox DefaultMessageBoxes;
+TIdleMessagePump DefaultMessagePump;
+IMessageBox* CurrentMessageBoxes = &DefaultMessageBoxes;
+IMessagePump* CurrentMessagePump = &DefaultMessagePump;
+
+}  // namespace
+
+IMessageBox& MessageBoxes()
+{
+    return *CurrentMessageBoxes;
+}
+
+void SetMessageBoxes(IMessageBox* boxes)
+{
+    CurrentMessageBoxes = boxes ? boxes : &DefaultMessageBoxes;
+}
+
+IMessagePump& MessagePump()
+{
+    return *CurrentMessagePump;
+}
+
+void SetMessagePump(IMessagePump* pump)
+{
+    CurrentMessagePump = pump ? pump : &DefaultMessagePump;
+}
+
+void ShowMessage(TMsgKind kind, const QString& text)
+{
+    MessageBoxes().Show(kind, text);
+}

@@ -1,0 +1,139 @@
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <mutex>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "db/IBQuery.h"
+#include "db/IBTransaction.h"
+#include "db/SqlScript.h"
+
+namespace {
+
+QString ReadSchema()
+{
+    QFile f(QStringLiteral(TEST_SQL_DIR "/schema.sql"));
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("tests/sql/schema.sql not found");
+    return QString::fromUtf8(f.readAll());
+}
+
+// One template per dialect, built the first time a test asks for it.
+QString TemplateFile(int dialect)
+{
+    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/cd-template-XXXXXX"));
+    static std::mutex lock;
+    std::lock_guard<std::mutex> guard(lock);
+    const QString path = dir.path() + QStringLiteral("/template-d%1.fdb").arg(dialect);
+    if (!QFile::exists(path)) {
+        TIBDatabase db;
+        db.SetDatabaseName(path);
+        db.SetParam(QStringLiteral("user_name"), QStringLiteral("SYSDBA"));
+        CreateDatabase(db, dialect, QStringLiteral("WIN1252"));
+        RunSqlScript(db, ReadSchema());
+        db.Close();
+    }
+    return path;
+}
+
+} // namespace
+
+bool TTestDatabase::ServerAvailable()
+{
+    if (qEnvironmentVariableIsSet("CD_NO_SERVER"))
+        return false;
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(3050);
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    ::close(fd);
+    return ok;
+}
+
+QString TTestDatabase::ServerUser()
+{
+    return qEnvironmentVariable("ISC_USER", QStringLiteral("SYSDBA"));
+}
+
+QString TTestDatabase::ServerPassword()
+{
+    if (qEnvironmentVariableIsSet("ISC_PASSWORD"))
+        return qEnvironmentVariable("ISC_PASSWORD");
+    QFile f(QStringLiteral("/etc/firebird/3.0/SYSDBA.password"));
+    if (f.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : f.readAll().split('\n')) {
+            if (line.startsWith("ISC_PASSWORD=")) {
+                QByteArray v = line.mid(13).trimmed();
+                if (v.size() >= 2 && v.startsWith('"') && v.endsWith('"'))
+                    v = v.mid(1, v.size() - 2);
+                return QString::fromUtf8(v);
+            }
+        }
+    }
+    return QString();
+}
+
+TTestDatabase::TTestDatabase(Access access, int dialect)
+    : FDir(QDir::tempPath() + QStringLiteral("/cd-test-XXXXXX")), FAccess(access)
+{
+    FFilePath = FDir.path() + QStringLiteral("/ORVANTA.FB");
+    if (!QFile::copy(TemplateFile(dialect), FFilePath))
+        throw std::runtime_error("could not copy the template database");
+    if (access == Access::Server) {
+        // The server runs as its own user and must reach the folder and the file.
+        QFile::setPermissions(FDir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                               QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+        QFile::setPermissions(FFilePath, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther |
+                                             QFileDevice::WriteOther);
+        FConnectionString = QStringLiteral("localhost:") + FFilePath;
+    } else {
+        FConnectionString = FFilePath;
+    }
+    FDb = Connect();
+}
+
+TTestDatabase::~TTestDatabase()
+{
+    FDb.reset();
+}
+
+std::unique_ptr<TIBDatabase> TTestDatabase::Connect() const
+{
+    auto db = std::make_unique<TIBDatabase>();
+    db->SetDatabaseName(FConnectionString);
+    if (FAccess == Access::Server) {
+        db->SetParam(QStringLiteral("user_name"), ServerUser());
+        db->SetParam(QStringLiteral("password"), ServerPassword());
+    } else {
+        db->SetParam(QStringLiteral("user_name"), QStringLiteral("SYSDBA"));
+    }
+    db->Open();
+    return db;
+}
+
+void TTestDatabase::Exec(const QString& sql) const
+{
+    auto db = Connect();
+    TIBQuery q(db.get());
+    q.SQL().SetText(sql);
+    q.ExecSQL();
+    db->DefaultTransaction().Commit();
+}
+
+QString TTestDatabase::Scalar(const QString& sql) const
+{
+    auto db = Connect();
+    TIBQuery q(db.get());
+    q.SQL().SetText(sql);
+    q.Open();
+    return q.Eof() ? QString() : q.Fields(0).AsString();
+}
