@@ -4,16 +4,41 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
-#include <QSettings>
+#include <QHash>
 #include <QStandardPaths>
 
 namespace {
 
-const QString kUserKey = QStringLiteral("Conexao/user_name");
-const QString kPasswordKey = QStringLiteral("Conexao/password");
-const QString kCharsetKey = QStringLiteral("Conexao/lc_ctype");
+const QString kUserKey = QStringLiteral("conexao/user_name");
+const QString kPasswordKey = QStringLiteral("conexao/password");
+const QString kCharsetKey = QStringLiteral("conexao/lc_ctype");
 
-// Written by hand rather than through QSettings so that the file exists with owner-only
+// "section/key" (lower case) to value. Our own reading rather than QSettings', which
+// cuts a value at ";" and treats backslashes and quotes specially: a password may hold
+// any of them. A value is the text after the first "=", blanks around it removed.
+QHash<QString, QString> ReadIni(const QString& path)
+{
+    QHash<QString, QString> values;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return values;
+    QString section;
+    for (const QString& raw : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
+            continue;
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            section = line.mid(1, line.size() - 2).trimmed().toLower();
+            continue;
+        }
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq > 0)
+            values.insert(section + QLatin1Char('/') + line.left(eq).trimmed().toLower(), line.mid(eq + 1).trimmed());
+    }
+    return values;
+}
+
+// Written by hand so that the file exists with owner-only
 // access before anything is in it, and so that it explains itself to the technician.
 QByteArray DefaultFileContent(const TConnectionSettings& defaults)
 {
@@ -75,14 +100,14 @@ TSettingsLoad LoadConnectionSettings(const QString& path, const QProcessEnvironm
                                .arg(shownPath);
     }
 
-    const QSettings ini(path, QSettings::IniFormat);
+    const QHash<QString, QString> ini = ReadIni(path);
     // A line left blank means the default, except for the password, which has none.
     const auto valueOr = [&ini](const QString& key, const QString& fallback) {
-        const QString value = ini.value(key).toString();
+        const QString value = ini.value(key);
         return value.isEmpty() ? fallback : value;
     };
     result.Settings.UserName = valueOr(kUserKey, defaults.UserName);
-    result.Settings.Password = ini.value(kPasswordKey).toString();
+    result.Settings.Password = ini.value(kPasswordKey);
     result.Settings.Charset = valueOr(kCharsetKey, defaults.Charset);
 
     const QString envUser = env.value(QStringLiteral("ISC_USER"));
