@@ -86,6 +86,8 @@ protected:
     bool Acao = false;
 
 private:
+    void SwitchTriggers(TIBDatabase& DbDestino, TIBTransaction& Transacao, bool active);
+
     int FQuantRegistro = 0;
     int FNumRegistroAtual = 0;
 };

@@ -90,14 +90,14 @@ int TRowBuffer::IndexOf(const QString& name) const
     return -1;
 }
 
-const unsigned char* TRowBuffer::Cell(int row, int column) const
+const unsigned char* TRowBuffer::Row(int row) const
 {
     return FData.data() + static_cast<size_t>(row) * FRowLength;
 }
 
 bool TRowBuffer::IsNull(int row, int column) const
 {
-    const unsigned char* r = Cell(row, column);
+    const unsigned char* r = Row(row);
     return Load<int16_t>(r + FColumns[column].NullOffset) != 0;
 }
 
@@ -147,7 +147,7 @@ QString TRowBuffer::AsString(int row, int column, TIBTransaction* transaction) c
     if (IsNull(row, column))
         return QString();
     const TColumn& c = FColumns[column];
-    const unsigned char* p = Cell(row, column) + c.Offset;
+    const unsigned char* p = Row(row) + c.Offset;
     switch (c.Type) {
     case SQL_TEXT:
     case SQL_VARYING:
@@ -186,11 +186,14 @@ int64_t TRowBuffer::AsInteger(int row, int column, TIBTransaction* transaction) 
     if (IsNull(row, column))
         return 0;
     const TColumn& c = FColumns[column];
-    const unsigned char* p = Cell(row, column) + c.Offset;
+    const unsigned char* p = Row(row) + c.Offset;
     switch (c.Type) {
     case SQL_SHORT:
     case SQL_LONG:
     case SQL_INT64:
+        if (c.Scale == 0)
+            return c.Type == SQL_SHORT ? Load<int16_t>(p) : c.Type == SQL_LONG ? Load<int32_t>(p) : Load<int64_t>(p);
+        return std::llround(AsFloat(row, column, transaction));
     case SQL_FLOAT:
     case SQL_DOUBLE:
     case SQL_D_FLOAT:
@@ -205,7 +208,7 @@ double TRowBuffer::AsFloat(int row, int column, TIBTransaction* transaction) con
     if (IsNull(row, column))
         return 0;
     const TColumn& c = FColumns[column];
-    const unsigned char* p = Cell(row, column) + c.Offset;
+    const unsigned char* p = Row(row) + c.Offset;
     switch (c.Type) {
     case SQL_SHORT:
         return Scaled(Load<int16_t>(p), c.Scale);

@@ -45,7 +45,7 @@ public:
     double AsFloat(int row, int column, TIBTransaction* transaction) const;
 
 private:
-    const unsigned char* Cell(int row, int column) const;
+    const unsigned char* Row(int row) const;
     QString Text(const TColumn& c, const unsigned char* p) const;
     QString BlobText(const TColumn& c, const unsigned char* p, TIBTransaction* transaction) const;
 

@@ -33,3 +33,6 @@ class EDatabaseError : public Exception {
 public:
     using Exception::Exception;
 };
+
+// The text of any error: our own message, or what() of other standard errors.
+QString ErrorText(const std::exception& e);

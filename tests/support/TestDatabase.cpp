@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -23,21 +25,31 @@ QString ReadSchema()
     return QString::fromUtf8(f.readAll());
 }
 
-// One template per dialect, built the first time a test asks for it.
+// One template per dialect and schema text, built by the first test program that needs it
+// and kept in the build folder, so each test only copies a file.
 QString TemplateFile(int dialect)
 {
-    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/cd-template-XXXXXX"));
     static std::mutex lock;
     std::lock_guard<std::mutex> guard(lock);
-    const QString path = dir.path() + QStringLiteral("/template-d%1.fdb").arg(dialect);
-    if (!QFile::exists(path)) {
+    const QString schema = ReadSchema();
+    const QString hash = QString::fromLatin1(
+        QCryptographicHash::hash(schema.toUtf8(), QCryptographicHash::Sha1).toHex().left(12));
+    QDir().mkpath(QStringLiteral(TEST_TEMPLATE_DIR));
+    const QString path = QStringLiteral(TEST_TEMPLATE_DIR "/template-d%1-%2.fdb").arg(dialect).arg(hash);
+    if (QFile::exists(path))
+        return path;
+    const QString building = path + QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());
+    QFile::remove(building);
+    {
         TIBDatabase db;
-        db.SetDatabaseName(path);
+        db.SetDatabaseName(building);
         db.SetParam(QStringLiteral("user_name"), QStringLiteral("SYSDBA"));
         CreateDatabase(db, dialect, QStringLiteral("WIN1252"));
-        RunSqlScript(db, ReadSchema());
-        db.Close();
+        RunSqlScript(db, schema);
     }
+    // Another test program may have finished first; either file is the same.
+    if (!QFile::rename(building, path))
+        QFile::remove(building);
     return path;
 }
 
@@ -136,4 +148,18 @@ QString TTestDatabase::Scalar(const QString& sql) const
     q.SQL().SetText(sql);
     q.Open();
     return q.Eof() ? QString() : q.Fields(0).AsString();
+}
+
+QString TTestDatabase::Row(const QString& sql) const
+{
+    auto db = Connect();
+    TIBQuery q(db.get());
+    q.SQL().SetText(sql);
+    q.Open();
+    if (q.Eof())
+        return QStringLiteral("none");
+    QStringList values;
+    for (int i = 0; i < q.FieldCount(); ++i)
+        values << q.Fields(i).AsString();
+    return values.join(QLatin1Char('|'));
 }

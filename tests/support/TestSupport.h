@@ -3,6 +3,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "db/IBDatabase.h"
@@ -26,6 +27,8 @@ public:
     void Exec(const QString& sql) const;
     // The first column of the first row of a select, as text, through a new connection.
     QString Scalar(const QString& sql) const;
+    // The columns of the first row of a select as texts joined by "|" ("none" without a row).
+    QString Row(const QString& sql) const;
 
     // True when a local server answers on localhost (test.sh starts one).
     static bool ServerAvailable();
@@ -77,3 +80,13 @@ public:
 private:
     QString FCaption;
 };
+
+// Readable QString values in test failure messages.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+inline std::ostream& operator<<(std::ostream& os, const QString& s)
+{
+    return os << s.toStdString();
+}

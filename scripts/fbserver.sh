@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Starts or stops a local Firebird server for the tests that go through a server.
+#   scripts/fbserver.sh start PIDFILE   starts one unless port 3050 already answers
+#   scripts/fbserver.sh stop PIDFILE    stops the guard we started (by PID) and its server
+set -euo pipefail
+
+cmd=${1:?start or stop}
+pidfile=${2:?pid file}
+
+port_open() { (exec 3<>/dev/tcp/127.0.0.1/3050) 2>/dev/null; }
+
+case "$cmd" in
+start)
+    if port_open; then
+        echo "fbserver: a server already answers on port 3050; using it"
+        exit 0
+    fi
+    mkdir -p "$(dirname "$pidfile")"
+    rm -f "$pidfile"
+    # The guard runs as the packaged service user, so what it creates is not root's.
+    install -d -o firebird -g firebird /run/firebird 2>/dev/null || true
+    touch "$pidfile" && chown firebird "$pidfile"
+    runuser -u firebird -- /usr/sbin/fbguard -daemon -forever -pidfile "$pidfile"
+    for _ in $(seq 1 100); do
+        port_open && { echo "fbserver: started (server PID $(cat "$pidfile"))"; exit 0; }
+        sleep 0.1
+    done
+    echo "fbserver: the server did not open port 3050" >&2
+    exit 1
+    ;;
+stop)
+    [ -s "$pidfile" ] || exit 0
+    # The guard writes its server's PID; the guard itself is that server's parent.
+    server=$(cat "$pidfile")
+    guard=$(ps -o ppid= -p "$server" 2>/dev/null | tr -d ' ' || true)
+    if [ -n "$guard" ] && [ "$(ps -o comm= -p "$guard" 2>/dev/null)" = fbguard ]; then
+        kill "$guard" 2>/dev/null || true
+    fi
+    kill "$server" 2>/dev/null || true
+    for _ in $(seq 1 50); do kill -0 "$server" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$server" 2>/dev/null || true
+    rm -f "$pidfile"
+    echo "fbserver: stopped"
+    ;;
+*)
+    echo "usage: $0 start|stop PIDFILE" >&2
+    exit 2
+    ;;
+esac

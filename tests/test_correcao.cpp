@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include "controllers/ClassesConversaoController.h"
+#include "db/IBQuery.h"
+#include "db/IBTransaction.h"
+#include "runtime/FormatSettings.h"
+#include "runtime/StringList.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using Access = TTestDatabase::Access;
+
+// Products by code; those listed in `complete` already have their detail row.
+void Seed(const TTestDatabase& t, const QStringList& codes, const QStringList& complete = {})
+{
+    auto db = t.Connect();
+    TIBQuery q(db.get());
+    for (const QString& code : codes) {
+        q.SQL().SetText("INSERT INTO PRODUTO (CODPROD, DESCRICAO, CODTRIBUT00, SUBSTRIB, LUCROSUBSTRIB, ALIQICMSREG00, "
+                        "BASEICMSREG00, ALIQICMSPDV, ALIQISS) VALUES (:C, 'PRODUTO ' || :C, '000', 'N', 1, 2, 3, 4, 5)");
+        q.ParamByName("C").SetAsString(code);
+        q.ExecSQL();
+    }
+    for (const QString& code : complete) {
+        q.SQL().SetText("INSERT INTO PRODUTODETALHE (CODPROD, CODCSOSN) VALUES (:C, 'OLD')");
+        q.ParamByName("C").SetAsString(code);
+        q.ExecSQL();
+    }
+    db->DefaultTransaction().Commit();
+}
+
+TStringList Params(std::initializer_list<std::pair<const char*, const char*>> values)
+{
+    TStringList list;
+    for (const auto& [key, value] : values)
+        list.SetValues(QLatin1String(key), QString::fromUtf8(value));
+    return list;
+}
+
+const TStringList kTypical = Params({{"CST", "60"},
+                                     {"CODCSOSN", "102"},
+                                     {"ALIQICMS", "7,5"},
+                                     {"BASEICMS", "100"},
+                                     {"ALIQECF", "18"},
+                                     {"SUBSTRIB", "S"},
+                                     {"LUCROST", "35,25"},
+                                     {"ALIQISS", "2"},
+                                     {"ALIQPISENT", "1,65"},
+                                     {"ALIQPIS", "0,65"},
+                                     {"ALIQCOFINSENT", "7,6"},
+                                     {"ALIQCOFINS", "3"},
+                                     {"CSTCOFINSENT", "50"},
+                                     {"STCOFINSENT", "1"},
+                                     {"CSTCOFINS", "01"},
+                                     {"STCOFINS", "2"},
+                                     {"CSTPISENT", "51"},
+                                     {"STPISENT", "3"},
+                                     {"CSTPIS", "02"},
+                                     {"STPIS", "4"}});
+
+QString Detail(const TTestDatabase& t, const QString& code)
+{
+    return t.Row("SELECT CODPROD, CODCSOSN, COFINSENT_CST, COFINS_CST, PISENT_CST, PIS_CST, ALIQPISENT, ALIQPIS, "
+                 "ALIQCOFINSENT, ALIQCOFINS, COFINSENT_ST, COFINS_ST, PISENT_ST, PIS_ST, CONTROLERECEITUARIO, "
+                 "CODPROMOCAO, PRECOMAXVENDA, PONTOBONUS FROM PRODUTODETALHE WHERE CODPROD = '" + code + "'");
+}
+
+QString TaxColumns(const TTestDatabase& t, const QString& code)
+{
+    return t.Row("SELECT CODTRIBUT00, SUBSTRIB, LUCROSUBSTRIB, ALIQICMSREG00, BASEICMSREG00, ALIQICMSPDV, ALIQISS "
+                 "FROM PRODUTO WHERE CODPROD = '" + code + "'");
+}
+
+class Correction : public ::testing::Test {
+protected:
+    Correction() { FormatSettings() = BrazilianFormatSettings(); }
+
+    bool Run(TTestDatabase& t, const TStringList& params, bool updateProducts)
+    {
+        TClassesConversaoController controller;
+        return controller.FEfetuaConversao(params, updateProducts, t.Db(), t.Db().DefaultTransaction(), gauge, label);
+    }
+    QString LastMessage() const { return boxes.Entries.empty() ? QString() : boxes.Entries.back().Text; }
+
+    TFormatSettingsGuard settings;
+    TMessageRecorder boxes;
+    TRecordingGauge gauge;
+    TRecordingLabel label;
+};
+
+} // namespace
+
+TEST_F(Correction, ThreeProductsTheSecondIncomplete)
+{
+    TTestDatabase t;
+    Seed(t, {"000001", "000002", "000003"}, {"000001", "000003"});
+    EXPECT_TRUE(Run(t, kTypical, false));
+
+    EXPECT_EQ(label.Captions, (std::vector<QString>{"Corrigindo Produtos - Registro 1 de 3",
+                                                    "Corrigindo Produtos - Registro 2 de 3",
+                                                    "Corrigindo Produtos - Registro 3 de 3", ""}));
+    EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "3");
+    EXPECT_EQ(Detail(t, "000002"), "000002|102|50|01|51|02|1,65|0,65|7,6|3|1|2|3|4||0|0|0");
+    EXPECT_EQ(t.Scalar("SELECT CODCSOSN FROM PRODUTODETALHE WHERE CODPROD = '000001'"), "OLD");
+    ASSERT_EQ(boxes.Entries.size(), 1u);
+    EXPECT_EQ(boxes.Entries[0].Kind, TMsgKind::Information);
+    EXPECT_EQ(boxes.Entries[0].Text, QString::fromUtf8("Correção concluída com sucesso!"));
+    EXPECT_EQ(gauge.Maxima.front(), 3);
+    EXPECT_EQ(gauge.Position(), 0);
+    EXPECT_EQ(gauge.Max(), 0);
+    EXPECT_EQ(label.Caption(), "");
+    EXPECT_FALSE(t.Db().DefaultTransaction().Active());
+}
+
+TEST_F(Correction, TickedTheProductsTaxColumnsAreUpdatedBeforeTheInsert)
+{
+    TTestDatabase t;
+    Seed(t, {"000001", "000002"}, {"000001"});
+    EXPECT_TRUE(Run(t, kTypical, true));
+    EXPECT_EQ(TaxColumns(t, "000002"), "060|S|35,25|7,5|100|18|2");
+    EXPECT_EQ(TaxColumns(t, "000001"), "000|N|1|2|3|4|5");
+}
+
+TEST_F(Correction, UntickedProductColumnsAreUntouchedAndTheirInvalidTextsUnreported)
+{
+    TTestDatabase t;
+    Seed(t, {"000001"});
+    TStringList params = kTypical;
+    for (const char* key : {"ALIQICMS", "BASEICMS", "ALIQECF", "LUCROST", "ALIQISS"})
+        params.SetValues(key, "7,,5");
+    EXPECT_TRUE(Run(t, params, false));
+    EXPECT_EQ(TaxColumns(t, "000001"), "000|N|1|2|3|4|5");
+    EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "1");
+}
+
+TEST_F(Correction, EmptyProductTableWritesNothingAndSucceeds)
+{
+    TTestDatabase t;
+    EXPECT_TRUE(Run(t, kTypical, true));
+    EXPECT_EQ(gauge.Maxima.front(), 0);
+    EXPECT_EQ(label.Captions, std::vector<QString>{""});
+    EXPECT_EQ(LastMessage(), QString::fromUtf8("Correção concluída com sucesso!"));
+    EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "0");
+}
+
+TEST_F(Correction, AllProductsCompleteNothingIsConvertedOrWritten)
+{
+    TTestDatabase t;
+    Seed(t, {"000001", "000002"}, {"000001", "000002"});
+    EXPECT_TRUE(Run(t, Params({{"ALIQPIS", "abc"}, {"STPIS", "x"}, {"ALIQICMS", ",,"}}), true));
+    EXPECT_EQ(LastMessage(), QString::fromUtf8("Correção concluída com sucesso!"));
+    EXPECT_EQ(TaxColumns(t, "000002"), "000|N|1|2|3|4|5");
+    EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE WHERE CODCSOSN = 'OLD'"), "2");
+}
+
+TEST_F(Correction, EmptyFieldsGiveZeroAndEmptyText)
+{
+    TTestDatabase t;
+    Seed(t, {"000007"});
+    EXPECT_TRUE(Run(t, TStringList(), true));
+    EXPECT_EQ(Detail(t, "000007"), "000007||||||0|0|0|0|0|0|0|0||0|0|0");
+    EXPECT_EQ(TaxColumns(t, "000007"), "||0|0|0|0|0");
+}
+
+TEST_F(Correction, TheFirstInvalidValueInTableOrderIsNamedAndNothingPersists)
+{
+    struct Case {
+        std::initializer_list<std::pair<const char*, const char*>> values;
+        bool ticked;
+        const char* reason;
+    } cases[] = {
+        {{{"ALIQPIS", "7,,5"}, {"STPIS", "1a"}}, false, "'7,,5' is not a valid floating point value"},
+        {{{"ALIQCOFINS", "1.5"}, {"ALIQPISENT", "x"}}, false, "'x' is not a valid floating point value"},
+        {{{"STCOFINSENT", "1a"}, {"STPIS", "b"}}, false, "''1a'' is not a valid integer value"},
+        {{{"STPIS", "9 9"}, {"ALIQICMS", ","}}, true, "''9 9'' is not a valid integer value"},
+        {{{"ALIQICMS", "7,,5"}, {"ALIQISS", "q"}}, true, "'7,,5' is not a valid floating point value"},
+        {{{"LUCROST", " "}, {"ALIQISS", "1,2,3"}}, true, "'1,2,3' is not a valid floating point value"},
+    };
+    for (const Case& c : cases) {
+        TTestDatabase t;
+        Seed(t, {"000001", "000002"});
+        boxes.Entries.clear();
+        EXPECT_FALSE(Run(t, Params(c.values), c.ticked));
+        ASSERT_EQ(boxes.Entries.size(), 1u);
+        EXPECT_EQ(boxes.Entries[0].Kind, TMsgKind::Error);
+        EXPECT_EQ(boxes.Entries[0].Text,
+                  QString::fromUtf8("Ocorreu um erro durante a correção dos dados! Motivo: ") + c.reason);
+        EXPECT_EQ(gauge.Position(), 0);
+        EXPECT_EQ(gauge.Max(), 0);
+        EXPECT_FALSE(t.Db().DefaultTransaction().Active());
+        EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "0");
+        EXPECT_EQ(TaxColumns(t, "000001"), "000|N|1|2|3|4|5");
+    }
+}
+
+TEST_F(Correction, AFailureOnThe100thIncompleteProductRollsBackThe99Before)
+{
+    TTestDatabase t;
+    QStringList codes;
+    for (int i = 1; i <= 150; ++i)
+        codes << QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'));
+    Seed(t, codes);
+    t.Exec("CREATE EXCEPTION RECUSADO 'produto 000100 recusado'");
+    t.Exec("CREATE TRIGGER RECUSA_100 FOR PRODUTODETALHE BEFORE INSERT AS BEGIN "
+           "IF (NEW.CODPROD = '000100') THEN EXCEPTION RECUSADO; END");
+    EXPECT_FALSE(Run(t, kTypical, true));
+    ASSERT_EQ(boxes.Entries.size(), 1u);
+    EXPECT_TRUE(boxes.Entries[0].Text.startsWith(
+        QString::fromUtf8("Ocorreu um erro durante a correção dos dados! Motivo: ")));
+    EXPECT_TRUE(boxes.Entries[0].Text.contains("produto 000100 recusado")) << boxes.Entries[0].Text;
+    EXPECT_EQ(label.Caption(), "Corrigindo Produtos - Registro 100 de 150");
+    EXPECT_EQ(gauge.Positions.at(gauge.Positions.size() - 2), 99);
+    EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "0");
+    EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTO WHERE CODTRIBUT00 = '060'"), "0");
+}
+
+TEST_F(Correction, TwoRowsWithOneCodeGetOneDetailRow)
+{
+    TTestDatabase t;
+    Seed(t, {"000005", "000005", "000006"});
+    EXPECT_TRUE(Run(t, kTypical, false));
+    EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "2");
+    EXPECT_EQ(gauge.Maxima.front(), 3);
+}
+
+TEST_F(Correction, TwoRunsInARowOnOneConnection)
+{
+    TTestDatabase t;
+    Seed(t, {"000001", "000002"});
+    t.Db().DefaultTransaction().StartTransaction();
+    EXPECT_TRUE(Run(t, kTypical, false));
+    t.Exec("INSERT INTO PRODUTO (CODPROD) VALUES ('000003')");
+    EXPECT_TRUE(Run(t, kTypical, false));
+    EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "3");
+    EXPECT_EQ(boxes.Entries.size(), 2u);
+}
+
+TEST_F(Correction, AnErrorStartingTheTransactionReachesTheCaller)
+{
+    TIBDatabase closed;
+    TClassesConversaoController controller;
+    EXPECT_THROW(controller.FEfetuaConversao(kTypical, false, closed, closed.DefaultTransaction(), gauge, label),
+                 std::exception);
+    EXPECT_TRUE(boxes.Entries.empty());
+}
+
+TEST_F(Correction, ThroughTheLocalServer)
+{
+    if (qEnvironmentVariableIsSet("CD_NO_SERVER"))
+        GTEST_SKIP() << "no local server in this run";
+    TTestDatabase t(Access::Server);
+    Seed(t, {"000001", "000002", "000003"}, {"000002"});
+    EXPECT_TRUE(Run(t, kTypical, true));
+    EXPECT_EQ(Detail(t, "000003"), "000003|102|50|01|51|02|1,65|0,65|7,6|3|1|2|3|4||0|0|0");
+    EXPECT_EQ(TaxColumns(t, "000001"), "060|S|35,25|7,5|100|18|2");
+    EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "3");
+}

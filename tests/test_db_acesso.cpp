@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include "db/IBQuery.h"
+#include "db/IBTransaction.h"
+#include "db/ParamScanner.h"
+#include "runtime/Errors.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using Access = TTestDatabase::Access;
+
+QString ErrorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const Exception& e) {
+        return e.Message();
+    }
+    return QString();
+}
+
+class AccessLayer : public ::testing::TestWithParam<Access> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == Access::Server && qEnvironmentVariableIsSet("CD_NO_SERVER"))
+            GTEST_SKIP() << "no local server in this run";
+        t = std::make_unique<TTestDatabase>(GetParam());
+    }
+    TIBDatabase& db() { return t->Db(); }
+    std::unique_ptr<TTestDatabase> t;
+};
+
+} // namespace
+
+TEST(ParamScanner, MarkersOutsideQuotesAndComments)
+{
+    struct Case {
+        const char* sql;
+        const char* scanned;
+        QStringList markers;
+    } cases[] = {
+        {"SELECT * FROM T WHERE A = :A AND B = :b OR C = :a", "SELECT * FROM T WHERE A = ? AND B = ? OR C = ?", {"A", "B", "A"}},
+        {"SELECT ':X' FROM T WHERE A = :Y", "SELECT ':X' FROM T WHERE A = ?", {"Y"}},
+        {"SELECT \":X\" FROM T -- :Z\nWHERE A = :Y /* :W */", "SELECT \":X\" FROM T -- :Z\nWHERE A = ? /* :W */", {"Y"}},
+        {"SELECT 'it''s :X' FROM T WHERE A=:P_1", "SELECT 'it''s :X' FROM T WHERE A=?", {"P_1"}},
+        {"SELECT 'open", "SELECT 'open", {}},
+    };
+    for (const Case& c : cases) {
+        const TScannedSql s = ScanParams(QString::fromUtf8(c.sql));
+        EXPECT_EQ(s.Sql, QString::fromUtf8(c.scanned)) << c.sql;
+        EXPECT_EQ(s.Markers, c.markers) << c.sql;
+    }
+}
+
+TEST_P(AccessLayer, RepeatedNamedParameterAndCaseInsensitiveNames)
+{
+    TIBQuery q(&db());
+    q.SQL().SetText("INSERT INTO GRUPROD (CODGRUPO, DESCRICAO) VALUES (:CODE, :code || 'x')");
+    q.ParamByName("Code").SetAsString("7");
+    q.ExecSQL();
+    q.SQL().Clear();
+    q.SQL().Add("SELECT DESCRICAO FROM GRUPROD");
+    q.SQL().Add("WHERE CODGRUPO = :C AND DESCRICAO <> ':C' -- :NOTAPARAM");
+    EXPECT_EQ(q.ParamCount(), 1);
+    q.ParamByName("c").SetAsString("7");
+    q.Open();
+    ASSERT_FALSE(q.Eof());
+    EXPECT_EQ(q.FieldByName("DESCRICAO").AsString(), "7x");
+}
+
+TEST_P(AccessLayer, MissingParameterNameIsAClearError)
+{
+    TIBQuery q(&db());
+    q.SQL().SetText("SELECT * FROM GRUPROD WHERE CODGRUPO = :PCOD");
+    EXPECT_EQ(ErrorOf([&] { q.ParamByName("PCODIGO"); }), "O parâmetro PCODIGO não existe no comando.");
+}
+
+TEST_P(AccessLayer, StatementStartsTheDefaultTransactionAndCommitEndsIt)
+{
+    TIBTransaction& tr = db().DefaultTransaction();
+    EXPECT_FALSE(tr.Active());
+    TIBQuery q(&db());
+    q.SQL().SetText("INSERT INTO UNIDADES (UNIDADE) VALUES ('KG')");
+    q.ExecSQL();
+    EXPECT_TRUE(tr.Active());
+    EXPECT_EQ(t->Scalar("SELECT COUNT(*) FROM UNIDADES"), "0");
+    tr.Commit();
+    EXPECT_FALSE(tr.Active());
+    EXPECT_EQ(t->Scalar("SELECT COUNT(*) FROM UNIDADES"), "1");
+
+    q.SQL().SetText("INSERT INTO UNIDADES (UNIDADE) VALUES ('CX')");
+    q.ExecSQL();
+    tr.Rollback();
+    EXPECT_FALSE(tr.Active());
+    EXPECT_EQ(t->Scalar("SELECT COUNT(*) FROM UNIDADES"), "1");
+}
+
+TEST_P(AccessLayer, CommitStatementsThroughAQueryCommitAllEarlierWork)
+{
+    const std::pair<const char*, const char*> cases[] = {{"COMMIT", "UN1"}, {"Commit;", "UN2"}};
+    for (const auto& [commit, unit] : cases) {
+        TIBQuery writer(&db());
+        writer.SQL().SetText(QStringLiteral("INSERT INTO UNIDADES (UNIDADE) VALUES ('%1')").arg(unit));
+        writer.ExecSQL();
+        TIBQuery other(&db());
+        other.SQL().SetText("INSERT INTO CADSEGM (CODSEGMENTO, DESCRICAO) VALUES ('001', 'X')");
+        other.ExecSQL();
+        TIBQuery committer(&db());
+        committer.SQL().SetText(commit);
+        committer.ExecSQL();
+        EXPECT_FALSE(db().DefaultTransaction().Active()) << commit;
+        EXPECT_EQ(t->Scalar(QStringLiteral("SELECT COUNT(*) FROM UNIDADES WHERE UNIDADE = '%1'").arg(unit)), "1") << commit;
+        EXPECT_NE(t->Scalar("SELECT COUNT(*) FROM CADSEGM"), "0") << commit;
+        // The next statement starts a new transaction.
+        TIBQuery reader(&db());
+        reader.SQL().SetText("SELECT COUNT(*) FROM UNIDADES");
+        reader.Open();
+        EXPECT_TRUE(db().DefaultTransaction().Active());
+        reader.Close();
+        db().DefaultTransaction().Commit();
+    }
+}
+
+TEST_P(AccessLayer, ServerErrorsCarryTheServersText)
+{
+    TIBQuery q(&db());
+    q.SQL().SetText("SELECT * FROM NAO_EXISTE");
+    const QString unknown = ErrorOf([&] { q.Open(); });
+    EXPECT_TRUE(unknown.contains("Table unknown")) << unknown.toStdString();
+    EXPECT_TRUE(unknown.contains("NAO_EXISTE")) << unknown.toStdString();
+
+    q.SQL().SetText("INSERT INTO PRODUTODETALHE (CODPROD) VALUES ('000001')");
+    q.ExecSQL();
+    const QString duplicate = ErrorOf([&] { q.ExecSQL(); });
+    EXPECT_TRUE(duplicate.contains("PK_PRODUTODETALHE")) << duplicate.toStdString();
+}
+
+TEST_P(AccessLayer, FailingStatementsLeakNothingAndTheConnectionKeepsWorking)
+{
+    for (int i = 0; i < 300; ++i) {
+        TIBQuery q(&db());
+        q.SQL().SetText(i % 2 ? "SELECT * FROM NAO_EXISTE" : "INSERT INTO UNIDADES (UNIDADE) VALUES ('MUITO LONGO')");
+        EXPECT_THROW(i % 2 ? q.Open() : q.ExecSQL(), EDatabaseError);
+    }
+    TIBQuery q(&db());
+    q.SQL().SetText("SELECT COUNT(*) AS N FROM RDB$RELATIONS");
+    q.Open();
+    EXPECT_GT(q.FieldByName("N").AsInteger(), 0);
+}
+
+TEST_P(AccessLayer, TextRoundTripThroughAnotherConnection)
+{
+    const QString values[] = {"D'AGUA", QString::fromUtf8("ação"), QString::fromUtf8("€ 10"), QString()};
+    TIBQuery q(&db());
+    int code = 0;
+    for (const QString& v : values) {
+        q.SQL().SetText("INSERT INTO GRUPROD (CODGRUPO, DESCRICAO) VALUES (:C, :D)");
+        q.ParamByName("C").SetAsString(QString::number(++code));
+        q.ParamByName("D").SetAsString(v);
+        q.ExecSQL();
+    }
+    db().DefaultTransaction().Commit();
+    code = 0;
+    for (const QString& v : values)
+        EXPECT_EQ(t->Scalar(QStringLiteral("SELECT DESCRICAO FROM GRUPROD WHERE CODGRUPO = '%1'").arg(++code)), v);
+
+    q.ParamByName("D").SetAsString(QString::fromUtf8("peso ≤ 5"));
+    const QString error = ErrorOf([&] { q.ExecSQL(); });
+    EXPECT_TRUE(error.contains(QString::fromUtf8("\"≤\""))) << error.toStdString();
+    EXPECT_TRUE(error.contains("WIN1252")) << error.toStdString();
+}
+
+TEST_P(AccessLayer, ValuesOfEveryKindBindAndReadBack)
+{
+    TIBQuery q(&db());
+    q.SQL().SetText("INSERT INTO INVENTA (CODEMPRESA, DATAINV, CODPROD, PRECOCUSTO) VALUES (:E, :D, :P, :C)");
+    q.ParamByName("E").SetAsString("00");
+    q.ParamByName("D").SetAsDate(EncodeDate(2024, 3, 5));
+    q.ParamByName("P").Clear();
+    q.ParamByName("C").SetAsFloat(12.5);
+    q.ExecSQL();
+    q.SQL().SetText("SELECT DATAINV, CODPROD, PRECOCUSTO FROM INVENTA");
+    q.Open();
+    ASSERT_FALSE(q.Eof());
+    EXPECT_DOUBLE_EQ(q.FieldByName("DATAINV").AsFloat(), EncodeDate(2024, 3, 5));
+    EXPECT_TRUE(q.FieldByName("CODPROD").IsNull());
+    EXPECT_EQ(q.FieldByName("CODPROD").AsString(), "");
+    EXPECT_DOUBLE_EQ(q.FieldByName("PRECOCUSTO").AsFloat(), 12.5);
+}
+
+TEST_P(AccessLayer, RowsVisitedFirstToLastWithCompleteCountAfterLast)
+{
+    TIBQuery q(&db());
+    for (int i = 1; i <= 5; ++i) {
+        q.SQL().SetText(QStringLiteral("INSERT INTO UNIDADES (UNIDADE) VALUES ('U%1')").arg(i));
+        q.ExecSQL();
+    }
+    q.SQL().SetText("SELECT UNIDADE FROM UNIDADES ORDER BY UNIDADE");
+    q.Open();
+    q.Last();
+    EXPECT_EQ(q.RecordCount(), 5);
+    q.First();
+    QStringList seen;
+    while (!q.Eof()) {
+        seen << q.FieldByName("UNIDADE").AsString();
+        q.Next();
+    }
+    EXPECT_EQ(seen, QStringList({"U1", "U2", "U3", "U4", "U5"}));
+}
+
+TEST_P(AccessLayer, LivenessFollowsTheConnection)
+{
+    TIBDatabase never;
+    EXPECT_FALSE(never.TestConnected());
+    EXPECT_TRUE(db().TestConnected());
+
+    TIBQuery q(&db());
+    q.SQL().SetText("SELECT CURRENT_CONNECTION AS ID FROM RDB$DATABASE");
+    q.Open();
+    const QString id = q.FieldByName("ID").AsString();
+    q.Close();
+    db().DefaultTransaction().Commit();
+    // Another connection ends this one, as when the server drops it.
+    t->Exec(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = %1").arg(id));
+    EXPECT_FALSE(db().TestConnected());
+    EXPECT_FALSE(db().Connected());
+    db().Open();
+    EXPECT_TRUE(db().TestConnected());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, AccessLayer, ::testing::Values(Access::Embedded, Access::Server),
+                         [](const auto& info) { return info.param == Access::Embedded ? "Embedded" : "Server"; });
