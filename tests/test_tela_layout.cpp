@@ -112,10 +112,12 @@ TEST_F(Layout, ControlsStandAtTheirPlacesWithTheirCaptions)
         EXPECT_TRUE(w->inherits(c.Classe));
         const QRect lugar = NaTela(&tela, w);
         EXPECT_EQ(lugar.topLeft(), c.Lugar.topLeft());
-        if (!c.Lugar.size().isEmpty())
+        if (!c.Lugar.size().isEmpty()) {
             EXPECT_EQ(lugar.size(), c.Lugar.size());
-        if (c.Texto)
+        }
+        if (c.Texto) {
             EXPECT_EQ(Texto(w), QString::fromUtf8(c.Texto));
+        }
     }
     EXPECT_TRUE(tela.imgLogo->parentWidget() == tela.pnlCabecalho);
     EXPECT_TRUE(tela.Label2->parentWidget() == tela.pnlCabecalho);
