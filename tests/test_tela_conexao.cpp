@@ -1,8 +1,11 @@
 // Opening the database file, the two checks before a run and "Sair", on real database files.
 
 #include <QCoreApplication>
+#include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -11,6 +14,7 @@
 #include "app/TelaPrincipal.h"
 #include "db/IBQuery.h"
 #include "runtime/Errors.h"
+#include "runtime/FormatSettings.h"
 #include "support/TelaSupport.h"
 #include "support/TestSupport.h"
 
@@ -165,6 +169,141 @@ TEST_F(Conexao, SairWithoutAFileJustCloses)
 
     EXPECT_FALSE(tela.isVisible());
     EsperaMensagens({});
+}
+
+// What the window looks like each time the run lets pending messages through.
+class TSondaDaExecucao : public IMessagePump {
+public:
+    struct TFoto {
+        bool BotaoHabilitado;   // any of the three
+        bool CampoHabilitado;   // any of the twenty
+        bool ChkHabilitado;
+        QString Info;
+        int Maximo;
+    };
+
+    explicit TSondaDaExecucao(TFPrincipal& tela) : FTela(tela) { SetMessagePump(this); }
+    ~TSondaDaExecucao() override { SetMessagePump(nullptr); }
+
+    void ProcessMessages() override
+    {
+        bool campo = false;
+        for (QLineEdit* e : FTela.findChildren<QLineEdit*>())
+            if (e != FTela.edtCaminhoBDDestino)
+                campo = campo || e->isEnabled();
+        Fotos.push_back({FTela.btnAbrirOrvanta->isEnabled() || FTela.btnConverter->isEnabled()
+                             || FTela.btnSair->isEnabled(),
+                         campo, FTela.chkAtualizaProdutos->isEnabled(), FTela.lblInfo->text(), FTela.Barra->maximum()});
+    }
+
+    std::vector<TFoto> Fotos;
+
+private:
+    TFPrincipal& FTela;
+};
+
+class Converter : public Conexao {
+protected:
+    Converter() { FormatSettings() = BrazilianFormatSettings(); }
+
+    void ProdutosSemDetalhe(const QStringList& codigos)
+    {
+        for (const QString& codigo : codigos)
+            banco.Exec(QStringLiteral("INSERT INTO PRODUTO (CODPROD, DESCRICAO) VALUES ('%1', 'PRODUTO %1')").arg(codigo));
+    }
+
+    void EsperaTudoHabilitado()
+    {
+        EsperaBotoesHabilitados();
+        for (QLineEdit* e : tela.findChildren<QLineEdit*>())
+            EXPECT_EQ(e->isEnabled(), e != tela.edtCaminhoBDDestino) << e->objectName().toStdString();
+        EXPECT_TRUE(tela.chkAtualizaProdutos->isEnabled());
+    }
+
+    // After a run the gauge is at 0 with maximum 0, drawn as an empty bar.
+    void EsperaBarraZerada()
+    {
+        EXPECT_EQ(tela.Barra->value(), 0);
+        EXPECT_GT(tela.Barra->maximum(), tela.Barra->minimum());
+    }
+
+    TFormatSettingsGuard formato;
+    TTestDatabase banco;
+};
+
+TEST_F(Converter, SuccessfulRunFreezesTheControlsAndGivesThemBack)
+{
+    ProdutosSemDetalhe({"000001", "000002"});
+    banco.Exec(QStringLiteral("INSERT INTO PRODUTO (CODPROD, DESCRICAO) VALUES ('000003', 'COMPLETO')"));
+    banco.Exec(QStringLiteral("INSERT INTO PRODUTODETALHE (CODPROD, CODCSOSN) VALUES ('000003', '0500')"));
+    AbreArquivo(banco.FilePath());
+    QTest::keyClicks(tela.edtCSOSN, "0102");
+    QTest::keyClicks(tela.edtAliqPISEnt, "1,65");
+    QTest::keyClicks(tela.edtAliqICMS, "7,5");
+    QTest::mouseClick(tela.chkAtualizaProdutos, Qt::LeftButton);
+    ASSERT_TRUE(tela.chkAtualizaProdutos->isChecked());
+
+    TSondaDaExecucao sonda(tela);
+    Clica(tela.btnConverter);
+
+    EsperaMensagens({{TMsgKind::Information, QStringLiteral("Correção concluída com sucesso!")}});
+    ASSERT_EQ(sonda.Fotos.size(), 3u);
+    for (size_t i = 0; i < sonda.Fotos.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(sonda.Fotos[i].BotaoHabilitado);
+        EXPECT_FALSE(sonda.Fotos[i].CampoHabilitado);
+        EXPECT_TRUE(sonda.Fotos[i].ChkHabilitado);
+        EXPECT_EQ(sonda.Fotos[i].Info, QStringLiteral("Corrigindo Produtos - Registro %1 de 3").arg(i + 1));
+        EXPECT_EQ(sonda.Fotos[i].Maximo, 3);
+    }
+    EsperaTudoHabilitado();
+    EXPECT_TRUE(tela.chkAtualizaProdutos->isChecked());
+    EXPECT_TRUE(tela.lblInfo->text().isEmpty());
+    EsperaBarraZerada();
+    EXPECT_FALSE(tela.ibtTransacaoOrvanta.Active());
+
+    // The typed values reached the new rows, the ticked box the product rows.
+    EXPECT_EQ(banco.Scalar(QStringLiteral("SELECT COUNT(*) FROM PRODUTODETALHE WHERE CODCSOSN = '0102' "
+                                          "AND ALIQPISENT = 1.65")),
+              QStringLiteral("2"));
+    EXPECT_EQ(banco.Scalar(QStringLiteral("SELECT COUNT(*) FROM PRODUTO WHERE ALIQICMSREG00 = 7.5")), QStringLiteral("2"));
+}
+
+TEST_F(Converter, FailedRunShowsWhyAndGivesTheControlsBack)
+{
+    ProdutosSemDetalhe({"000001"});
+    AbreArquivo(banco.FilePath());
+    QTest::keyClicks(tela.edtAliqPISEnt, "1,,5");
+
+    Clica(tela.btnConverter);
+
+    EsperaMensagens({{TMsgKind::Error, QStringLiteral("Ocorreu um erro durante a correção dos dados! Motivo: "
+                                                      "'1,,5' is not a valid floating point value")}});
+    EsperaTudoHabilitado();
+    EXPECT_EQ(tela.lblInfo->text(), QStringLiteral("Corrigindo Produtos - Registro 1 de 1"));
+    EsperaBarraZerada();
+    EXPECT_FALSE(tela.ibtTransacaoOrvanta.Active());
+    EXPECT_EQ(banco.Scalar(QStringLiteral("SELECT COUNT(*) FROM PRODUTODETALHE")), QStringLiteral("0"));
+}
+
+// The first run ends the transaction "Abrir" started, the second starts its own, and
+// "Sair" then finds none to roll back.
+TEST_F(Converter, TwoRunsInARowThenSair)
+{
+    ProdutosSemDetalhe({"000001"});
+    AbreArquivo(banco.FilePath());
+    Clica(tela.btnConverter);
+    ProdutosSemDetalhe({"000002"});
+    Clica(tela.btnConverter);
+
+    const QString sucesso = QStringLiteral("Correção concluída com sucesso!");
+    EsperaMensagens({{TMsgKind::Information, sucesso}, {TMsgKind::Information, sucesso}});
+    EXPECT_EQ(banco.Scalar(QStringLiteral("SELECT COUNT(*) FROM PRODUTODETALHE")), QStringLiteral("2"));
+
+    Clica(tela.btnSair);
+    EXPECT_FALSE(tela.isVisible());
+    EXPECT_FALSE(tela.ibtTransacaoOrvanta.Active());
+    EXPECT_EQ(mensagens.Entries.size(), 2u);
 }
 
 }  // namespace
