@@ -18,11 +18,11 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 cmake --build "$build" -j2 --target corrige-detalhes >/dev/null
 
-# A configuration folder of its own, so the picture never touches the user's settings.
+# Folders of its own, so the picture never touches the user's settings.
 config=$(mktemp -d)
 trap 'rm -rf "$config"' EXIT
 
-XDG_CONFIG_HOME=$config QT_QPA_PLATFORM=xcb \
+XDG_CONFIG_HOME=$config XDG_RUNTIME_DIR=$config QT_QPA_PLATFORM=xcb \
 xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" sh -c '
     "$1" &
     pid=$!
