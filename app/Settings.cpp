@@ -38,19 +38,21 @@ QHash<QString, QString> ReadIni(const QString& path)
     return values;
 }
 
-// Written by hand so that the file exists with owner-only
-// access before anything is in it, and so that it explains itself to the technician.
+// Written by hand so that the file exists with owner-only access before anything is in
+// it, and so that it explains itself to the technician.
 QByteArray DefaultFileContent(const TConnectionSettings& defaults)
 {
-    return QByteArrayLiteral(
-               "; Conexao com o banco de dados Orvanta.\n"
-               "; user_name: usuario do banco; password: senha desse usuario;\n"
-               "; lc_ctype: conjunto de caracteres da conexao.\n"
-               "; As variaveis de ambiente ISC_USER e ISC_PASSWORD, quando definidas, valem mais.\n"
-               "[Conexao]\n"
-               "user_name=")
-        + defaults.UserName.toUtf8() + QByteArrayLiteral("\npassword=\nlc_ctype=") + defaults.Charset.toUtf8()
-        + QByteArrayLiteral("\n");
+    const QString text = QStringLiteral(
+                             "; Conexão com o banco de dados Orvanta.\n"
+                             "; user_name: usuário do banco; password: senha desse usuário;\n"
+                             "; lc_ctype: conjunto de caracteres da conexão.\n"
+                             "; As variáveis de ambiente ISC_USER e ISC_PASSWORD, quando definidas, valem mais.\n"
+                             "[Conexao]\n"
+                             "user_name=%1\n"
+                             "password=\n"
+                             "lc_ctype=%2\n")
+                             .arg(defaults.UserName, defaults.Charset);
+    return text.toUtf8();
 }
 
 bool CreateOwnerOnly(const QString& path, const QByteArray& content)
