@@ -72,7 +72,7 @@ void RunSqlScript(TIBDatabase& db, const QString& script)
         db.DefaultTransaction().Commit();
 }
 
-void CreateDatabase(TIBDatabase& db, int dialect, const QString& defaultCharset)
+void CreateDatabase(TIBDatabase& db, int dialect, const QString& defaultCharset, bool forcedWrites)
 {
     TFbStatus status;
     TFbRef<IXpbBuilder> dpb(FbUtil()->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0));
@@ -87,6 +87,7 @@ void CreateDatabase(TIBDatabase& db, int dialect, const QString& defaultCharset)
     dpb->insertInt(&status, isc_dpb_sql_dialect, dialect);
     dpb->insertString(&status, isc_dpb_set_db_charset, defaultCharset.toLatin1().constData());
     dpb->insertInt(&status, isc_dpb_page_size, 8192);
+    dpb->insertInt(&status, isc_dpb_force_write, forcedWrites ? 1 : 0);
     status.Check();
     TFbRef<IProvider> provider(FbMaster()->getDispatcher());
     const QByteArray name = db.DatabaseName().toUtf8();

@@ -14,5 +14,6 @@ QStringList SplitSqlScript(const QString& script);
 void RunSqlScript(TIBDatabase& db, const QString& script);
 
 // Creates a new database file (or host:path) with the connection's parameters and the
-// given SQL dialect and default character set, and leaves it connected.
-void CreateDatabase(TIBDatabase& db, int dialect, const QString& defaultCharset);
+// given SQL dialect and default character set, and leaves it connected. Scratch databases
+// (tests, benchmarks) may skip the synchronous writes a store's database keeps.
+void CreateDatabase(TIBDatabase& db, int dialect, const QString& defaultCharset, bool forcedWrites = true);

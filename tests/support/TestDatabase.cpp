@@ -44,7 +44,7 @@ QString TemplateFile(int dialect)
         TIBDatabase db;
         db.SetDatabaseName(building);
         db.SetParam(QStringLiteral("user_name"), QStringLiteral("SYSDBA"));
-        CreateDatabase(db, dialect, QStringLiteral("WIN1252"));
+        CreateDatabase(db, dialect, QStringLiteral("WIN1252"), false);
         RunSqlScript(db, schema);
     }
     // Another test program may have finished first; either file is the same.

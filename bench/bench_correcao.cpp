@@ -1,0 +1,228 @@
+// Times the whole correction (controllers, product update included) against the set-based
+// floor on a copy of the same database, on the embedded engine and through a local server.
+//
+//   bench_correcao [--products N] [--embedded-only] [--server-only]
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <sys/resource.h>
+
+#include "controllers/ClassesConversaoController.h"
+#include "db/IBDatabase.h"
+#include "db/IBQuery.h"
+#include "db/IBTransaction.h"
+#include "db/SqlScript.h"
+#include "runtime/Errors.h"
+#include "runtime/FormatSettings.h"
+#include "runtime/StringList.h"
+#include "runtime/Ui.h"
+
+namespace {
+
+class TSilentGauge : public IGauge {
+public:
+    int Position() const override { return FPosition; }
+    void SetPosition(int v) override { FPosition = v; }
+    int Max() const override { return FMax; }
+    void SetMax(int v) override { FMax = v; }
+
+private:
+    int FPosition = 0;
+    int FMax = 0;
+};
+
+class TSilentLabel : public ILabel {
+public:
+    QString Caption() const override { return FCaption; }
+    void SetCaption(const QString& t) override { FCaption = t; }
+
+private:
+    QString FCaption;
+};
+
+class TSilentBoxes : public IMessageBox {
+public:
+    void Show(TMsgKind kind, const QString& text) override
+    {
+        if (kind == TMsgKind::Error)
+            std::fprintf(stderr, "%s\n", qPrintable(text));
+        Failed = Failed || kind == TMsgKind::Error;
+    }
+    bool Failed = false;
+};
+
+QString ServerPassword()
+{
+    if (qEnvironmentVariableIsSet("ISC_PASSWORD"))
+        return qEnvironmentVariable("ISC_PASSWORD");
+    QFile f(QStringLiteral("/etc/firebird/3.0/SYSDBA.password"));
+    if (f.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : f.readAll().split('\n'))
+            if (line.startsWith("ISC_PASSWORD="))
+                return QString::fromUtf8(line.mid(13).trimmed()).remove(QLatin1Char('"'));
+    return QString();
+}
+
+void Connect(TIBDatabase& db, const QString& name, bool server)
+{
+    db.SetDatabaseName(server ? QStringLiteral("localhost:") + name : name);
+    db.SetParam(QStringLiteral("user_name"), QStringLiteral("SYSDBA"));
+    if (server)
+        db.SetParam(QStringLiteral("password"), ServerPassword());
+    db.Open();
+}
+
+// Six-character codes in base 36, so a million products still fit the product code.
+QString Code(int i)
+{
+    return QString::number(i, 36).toUpper().rightJustified(6, QLatin1Char('0'));
+}
+
+void MakeDatabase(const QString& path, int products)
+{
+    QFile schema(QStringLiteral(SCHEMA_SQL));
+    if (!schema.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("schema not found: ") + schema.fileName());
+    TIBDatabase db;
+    db.SetDatabaseName(path);
+    db.SetParam(QStringLiteral("user_name"), QStringLiteral("SYSDBA"));
+    CreateDatabase(db, 1, QStringLiteral("WIN1252"), false);
+    RunSqlScript(db, QString::fromUtf8(schema.readAll()));
+    TIBQuery produto(&db);
+    produto.SQL().SetText(QStringLiteral(
+        "INSERT INTO PRODUTO (CODPROD, TIPOPROD, ATIVO, PRODBLOQUEADO, DESCRICAO, CODGRUPO, UNIDADEENT, UNIDADESAIDA, "
+        "CODTRIBUT00, SUBSTRIB, ALIQICMSREG00, BASEICMSREG00, ALIQICMSPDV, ALIQISS, LUCROSUBSTRIB, PRECO, PRECO2, "
+        "CODCLASFIS, DT_CADASTRO, OBSERVACAO) VALUES (:C, 'R', 'S', 'N', :D, '001', 'UN', 'UN', '000', 'N', 18, 100, 18, "
+        "0, 0, :P, :P, '0001', '01.01.2020', 'Produto importado sem detalhes fiscais')"));
+    TIBQuery detalhe(&db);
+    detalhe.SQL().SetText(QStringLiteral("INSERT INTO PRODUTODETALHE (CODPROD, CODCSOSN, ALIQPIS, ALIQCOFINS) "
+                                         "VALUES (:C, '102', 0.65, 3)"));
+    for (int i = 1; i <= products; ++i) {
+        produto.ParamByName(QStringLiteral("C")).SetAsString(Code(i));
+        produto.ParamByName(QStringLiteral("D")).SetAsString(QStringLiteral("PRODUTO DE TESTE NUMERO %1").arg(i));
+        produto.ParamByName(QStringLiteral("P")).SetAsFloat(i % 1000 + 0.99);
+        produto.ExecSQL();
+        if (i % 2 == 0) {
+            detalhe.ParamByName(QStringLiteral("C")).SetAsString(Code(i));
+            detalhe.ExecSQL();
+        }
+    }
+    db.DefaultTransaction().Commit();
+}
+
+TStringList Params()
+{
+    TStringList p;
+    const char* const values[][2] = {{"CST", "60"}, {"CODCSOSN", "102"}, {"ALIQICMS", "7,5"}, {"BASEICMS", "100"},
+                                     {"ALIQECF", "18"}, {"SUBSTRIB", "S"}, {"LUCROST", "35,25"}, {"ALIQISS", "2"},
+                                     {"ALIQPISENT", "1,65"}, {"ALIQPIS", "0,65"}, {"ALIQCOFINSENT", "7,6"},
+                                     {"ALIQCOFINS", "3"}, {"CSTCOFINSENT", "50"}, {"STCOFINSENT", "1"},
+                                     {"CSTCOFINS", "01"}, {"STCOFINS", "2"}, {"CSTPISENT", "51"}, {"STPISENT", "3"},
+                                     {"CSTPIS", "02"}, {"STPIS", "4"}};
+    for (const auto& kv : values)
+        p.SetValues(QLatin1String(kv[0]), QLatin1String(kv[1]));
+    return p;
+}
+
+double RunCorrection(const QString& path, bool server)
+{
+    TIBDatabase db;
+    Connect(db, path, server);
+    TSilentGauge gauge;
+    TSilentLabel label;
+    TSilentBoxes boxes;
+    SetMessageBoxes(&boxes);
+    QElapsedTimer timer;
+    timer.start();
+    TClassesConversaoController().FEfetuaConversao(Params(), true, db, db.DefaultTransaction(), gauge, label);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    SetMessageBoxes(nullptr);
+    if (boxes.Failed)
+        throw Exception(QStringLiteral("the correction failed"));
+    return seconds;
+}
+
+double RunFloor(const QString& path, bool server)
+{
+    TIBDatabase db;
+    Connect(db, path, server);
+    QElapsedTimer timer;
+    timer.start();
+    TIBQuery q(&db);
+    q.SQL().SetText(QStringLiteral(
+        "UPDATE PRODUTO SET CODTRIBUT00 = '060', SUBSTRIB = 'S', LUCROSUBSTRIB = 35.25, ALIQICMSREG00 = 7.5, "
+        "BASEICMSREG00 = 100, ALIQICMSPDV = 18, ALIQISS = 2 WHERE NOT EXISTS (SELECT 1 FROM PRODUTODETALHE D "
+        "WHERE D.CODPROD = PRODUTO.CODPROD)"));
+    q.ExecSQL();
+    q.SQL().SetText(QStringLiteral(
+        "INSERT INTO PRODUTODETALHE (CODPROD, CONTROLERECEITUARIO, CODIGOATIVIDADE, CODIGOLISTASERVICO, "
+        "ESPELHOMERCSERV, IMPORTADOPORTOSEGURO, CODPROMOCAO, ALIQPIS, PIS_CST, PISENT_CST, PIS_ST, PISENT_ST, "
+        "ALIQCOFINS, ALIQPISENT, ALIQCOFINSENT, COFINS_CST, COFINSENT_CST, COFINS_ST, COFINSENT_ST, CODCSOSN, "
+        "PRECOMAXVENDA, PONTOBONUS) SELECT P.CODPROD, '', '', '', '', '', 0, 0.65, '02', '51', 4, 3, 3, 1.65, 7.6, "
+        "'01', '50', 2, 1, '102', 0, 0 FROM PRODUTO P WHERE NOT EXISTS (SELECT 1 FROM PRODUTODETALHE D "
+        "WHERE D.CODPROD = P.CODPROD)"));
+    q.ExecSQL();
+    db.DefaultTransaction().Commit();
+    return timer.nsecsElapsed() / 1e9;
+}
+
+long PeakKiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    int products = 100000;
+    bool embedded = true;
+    bool server = true;
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--products") && i + 1 < args.size())
+            products = args[++i].toInt();
+        else if (args[i] == QLatin1String("--embedded-only"))
+            server = false;
+        else if (args[i] == QLatin1String("--server-only"))
+            embedded = false;
+    }
+    FormatSettings() = BrazilianFormatSettings();
+    try {
+        QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/cd-bench-XXXXXX"));
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                              QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+        const QString source = dir.path() + QStringLiteral("/source.fdb");
+        std::printf("making a database of %d products, half without their detail row...\n", products);
+        std::fflush(stdout);
+        MakeDatabase(source, products);
+        std::printf("%-9s %10s %10s %7s %14s %12s\n", "engine", "run s", "floor s", "ratio", "products/s", "peak MiB");
+        for (const bool viaServer : {false, true}) {
+            if ((viaServer && !server) || (!viaServer && !embedded))
+                continue;
+            const QString run = dir.path() + QStringLiteral("/run.fdb");
+            const QString floor = dir.path() + QStringLiteral("/floor.fdb");
+            for (const QString& copy : {run, floor}) {
+                QFile::remove(copy);
+                QFile::copy(source, copy);
+                QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther |
+                                                QFileDevice::WriteOther);
+            }
+            const double floorSeconds = RunFloor(floor, viaServer);
+            const double runSeconds = RunCorrection(run, viaServer);
+            std::printf("%-9s %10.2f %10.2f %7.2f %14.0f %12.1f\n", viaServer ? "server" : "embedded", runSeconds,
+                        floorSeconds, runSeconds / floorSeconds, products / runSeconds, PeakKiB() / 1024.0);
+            std::fflush(stdout);
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_correcao: %s\n", qPrintable(ErrorText(e)));
+        return 1;
+    }
+    return 0;
+}
