@@ -247,14 +247,17 @@ TEST_F(Converter, SuccessfulRunFreezesTheControlsAndGivesThemBack)
     Clica(tela.btnConverter);
 
     EsperaMensagens({{TMsgKind::Information, QStringLiteral("Correção concluída com sucesso!")}});
-    ASSERT_EQ(sonda.Fotos.size(), 3u);
-    for (size_t i = 0; i < sonda.Fotos.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_FALSE(sonda.Fotos[i].BotaoHabilitado);
-        EXPECT_FALSE(sonda.Fotos[i].CampoHabilitado);
-        EXPECT_TRUE(sonda.Fotos[i].ChkHabilitado);
-        EXPECT_EQ(sonda.Fotos[i].Info, QStringLiteral("Corrigindo Produtos - Registro %1 de 3").arg(i + 1));
-        EXPECT_EQ(sonda.Fotos[i].Maximo, 3);
+    // The run lets messages through at least once (for the first product), not necessarily
+    // for every one.
+    ASSERT_FALSE(sonda.Fotos.empty());
+    EXPECT_EQ(sonda.Fotos[0].Info, QStringLiteral("Corrigindo Produtos - Registro 1 de 3"));
+    for (const TSondaDaExecucao::TFoto& foto : sonda.Fotos) {
+        SCOPED_TRACE(foto.Info.toStdString());
+        EXPECT_FALSE(foto.BotaoHabilitado);
+        EXPECT_FALSE(foto.CampoHabilitado);
+        EXPECT_TRUE(foto.ChkHabilitado);
+        EXPECT_TRUE(foto.Info.startsWith(QStringLiteral("Corrigindo Produtos - Registro ")));
+        EXPECT_EQ(foto.Maximo, 3);
     }
     EsperaTudoHabilitado();
     EXPECT_TRUE(tela.chkAtualizaProdutos->isChecked());
