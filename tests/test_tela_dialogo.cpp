@@ -15,7 +15,7 @@ namespace {
 
 TEST(DialogoAbrir, FbFilterMatchesRegardlessOfLetterCase)
 {
-    TestApplication();
+    TAplicacao aplicacao;
     QTemporaryDir pasta;
     for (const char* nome : {"LOJA.FB", "filial.fb", "Matriz.Fb", "notas.txt", "LOJA.FBK", "FB"}) {
         QFile arquivo(pasta.filePath(QLatin1String(nome)));

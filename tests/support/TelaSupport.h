@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -16,20 +17,22 @@
 #include "app/TelaPrincipal.h"
 #include "support/TestSupport.h"
 
-// The one application object of a window test program, made on first use (the tests'
-// main is GoogleTest's).
-inline QApplication& TestApplication()
-{
-    static int argc = 1;
-    static char name[] = "test_tela";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
+// The application object, made for one test and gone with it: widgets need one, and
+// letting it live until the program's static objects are destroyed crashes Qt. Put it
+// before any widget so that it is destroyed after them.
+class TAplicacao {
+public:
+    TAplicacao()
+    {
+        if (!QApplication::instance())
+            FApp = std::make_unique<QApplication>(FArgc, FArgv);
+    }
 
-// A member to put before any widget: the application must exist first.
-struct TAplicacao {
-    TAplicacao() { TestApplication(); }
+private:
+    int FArgc = 1;
+    char FNome[10] = "test_tela";
+    char* FArgv[2] = {FNome, nullptr};
+    std::unique_ptr<QApplication> FApp;
 };
 
 // Answers the file-open dialog from a queue (an empty answer is a cancel) and remembers
