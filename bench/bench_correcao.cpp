@@ -1,7 +1,8 @@
 // Times the whole correction (controllers, product update included) against the set-based
 // floor on a copy of the same database, on the embedded engine and through a local server.
 //
-//   bench_correcao [--products N] [--embedded-only] [--server-only]
+//   bench_correcao [--products N] [--embedded-only] [--server-only] [--server-port P]
+// --server-port sends the server runs through localhost/P (e.g. bench/latency_proxy).
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -66,9 +67,12 @@ QString ServerPassword()
     return QString();
 }
 
+int gServerPort = 0;
+
 void Connect(TIBDatabase& db, const QString& name, bool server)
 {
-    db.SetDatabaseName(server ? QStringLiteral("localhost:") + name : name);
+    const QString host = gServerPort ? QStringLiteral("localhost/%1:").arg(gServerPort) : QStringLiteral("localhost:");
+    db.SetDatabaseName(server ? host + name : name);
     db.SetParam(QStringLiteral("user_name"), QStringLiteral("SYSDBA"));
     if (server)
         db.SetParam(QStringLiteral("password"), ServerPassword());
@@ -192,6 +196,8 @@ int main(int argc, char* argv[])
             server = false;
         else if (args[i] == QLatin1String("--server-only"))
             embedded = false;
+        else if (args[i] == QLatin1String("--server-port") && i + 1 < args.size())
+            gServerPort = args[++i].toInt();
     }
     FormatSettings() = BrazilianFormatSettings();
     try {

@@ -1,5 +1,9 @@
 #include "controllers/ProdutosController.h"
 
+#include <QElapsedTimer>
+
+#include "controllers/CodigosComDetalhe.h"
+#include "controllers/LoteCorrecao.h"
 #include "db/IBQuery.h"
 #include "records/Produto.h"
 #include "records/ProdutoDetalhe.h"
@@ -28,10 +32,24 @@ QString Texto(const TStringList& params, const char* key)
     return params.Values(QLatin1String(key));
 }
 
-QString Linha(const char* text)
-{
-    return (QLatin1Char(' ') + QLatin1String(text)).leftJustified(40, QLatin1Char(' '));
-}
+// Lets the window repaint and react a few dozen times a second, however fast the
+// products go by, so that painting never becomes the cost of the run.
+class TPintura {
+public:
+    TPintura() { FRelogio.start(); }
+    void Talvez()
+    {
+        if (FPrimeira || FRelogio.elapsed() >= 30) {
+            MessagePump().ProcessMessages();
+            FRelogio.restart();
+            FPrimeira = false;
+        }
+    }
+
+private:
+    QElapsedTimer FRelogio;
+    bool FPrimeira = true;
+};
 
 } // namespace
 
@@ -41,17 +59,6 @@ TIBQuery& TProdutosController::FBuscaProdutos(TIBQuery& qryBusca)
     qryBusca.SQL().Add(QStringLiteral(" SELECT PRODUTO.CODPROD FROM PRODUTO "));
     qryBusca.Open();
     return qryBusca;
-}
-
-bool TProdutosController::FBuscaDadosProdutoDetalhe(TIBDatabase& pBDDestino, const QString& pCodProd)
-{
-    TIBQuery qry(&pBDDestino);
-    for (const char* line : {"SELECT", "PRODUTODETALHE.CODPROD", "", "FROM", "PRODUTODETALHE", "", "WHERE",
-                             "PRODUTODETALHE.CODPROD = :PCODPROD"})
-        qry.SQL().Add(Linha(line));
-    qry.ParamByName(QStringLiteral("PCODPROD")).SetAsString(pCodProd);
-    qry.Open();
-    return !qry.Eof();
 }
 
 QString TProdutosController::FRetornaQueryAtualizaProdutos() const
@@ -68,21 +75,6 @@ QString TProdutosController::FRetornaQueryAtualizaProdutos() const
         "WHERE PRODUTO.CODPROD = :PCODPROD");
 }
 
-void TProdutosController::PGravaDadosProdutos(TIBDatabase& pBDDestino, const TConverteProduto& pConverteProduto)
-{
-    TIBQuery qry(&pBDDestino);
-    qry.SQL().SetText(FRetornaQueryAtualizaProdutos());
-    qry.ParamByName(QStringLiteral("PCODPROD")).SetAsString(pConverteProduto.CodProd());
-    qry.ParamByName(QStringLiteral("PCODTRIBUT00")).SetAsString(pConverteProduto.CodTribut00());
-    qry.ParamByName(QStringLiteral("PSUBSTRIB")).SetAsString(pConverteProduto.SubsTrib());
-    qry.ParamByName(QStringLiteral("PLUCROSUBSTRIB")).SetAsFloat(pConverteProduto.LucroSubStrib());
-    qry.ParamByName(QStringLiteral("PALIQICMS")).SetAsFloat(pConverteProduto.AliqIcmsReg00());
-    qry.ParamByName(QStringLiteral("PBASEICMS")).SetAsFloat(pConverteProduto.BaseIcmsReg00());
-    qry.ParamByName(QStringLiteral("PALIQPDV")).SetAsFloat(pConverteProduto.AliqIcmsPdv());
-    qry.ParamByName(QStringLiteral("PALIQISS")).SetAsFloat(pConverteProduto.AliqIss());
-    qry.ExecSQL();
-}
-
 void TProdutosController::PreencheDadosProdutos(const TStringList& MParams, bool pAtualizaProdutos,
                                                 TIBDatabase& DbDestino, IGauge& Barra, ILabel& lblInfo)
 {
@@ -96,46 +88,56 @@ void TProdutosController::PreencheDadosProdutos(const TStringList& MParams, bool
     Barra.SetMax(qryBusca.RecordCount());
     qryBusca.First();
 
+    TCodigosComDetalhe comDetalhe(DbDestino);
+    TLoteCorrecao lote(DbDestino, pAtualizaProdutos, FRetornaQueryAtualizaProdutos());
+    TPintura pintura;
+    const TField codigo = qryBusca.FieldByName(QStringLiteral("CODPROD"));
+    const QString total = QStringLiteral(" de ") + QString::number(Barra.Max());
+
     while (!qryBusca.Eof()) {
-        lblInfo.SetCaption(QStringLiteral("Corrigindo Produtos - Registro ") + QString::number(contador) +
-                           QStringLiteral(" de ") + QString::number(Barra.Max()));
-        MessagePump().ProcessMessages();
+        lblInfo.SetCaption(QStringLiteral("Corrigindo Produtos - Registro ") + QString::number(contador) + total);
+        pintura.Talvez();
 
-        if (!FBuscaDadosProdutoDetalhe(DbDestino, qryBusca.FieldByName(QStringLiteral("CODPROD")).AsString())) {
-            detalhe.SetCODPROD(qryBusca.FieldByName(QStringLiteral("CODPROD")).AsString());
-            detalhe.SetCODCSOSN(Texto(MParams, "CODCSOSN"));
-            detalhe.SetCOFINSENT_CST(Texto(MParams, "CSTCOFINSENT"));
-            detalhe.SetCOFINS_CST(Texto(MParams, "CSTCOFINS"));
-            detalhe.SetPISENT_CST(Texto(MParams, "CSTPISENT"));
-            detalhe.SetPIS_CST(Texto(MParams, "CSTPIS"));
-            detalhe.SetALIQPISENT(Numero(MParams, "ALIQPISENT"));
-            detalhe.SetALIQPIS(Numero(MParams, "ALIQPIS"));
-            detalhe.SetALIQCOFINSENT(Numero(MParams, "ALIQCOFINSENT"));
-            detalhe.SetALIQCOFINS(Numero(MParams, "ALIQCOFINS"));
-            detalhe.SetCOFINSENT_ST(Inteiro(MParams, "STCOFINSENT"));
-            detalhe.SetCOFINS_ST(Inteiro(MParams, "STCOFINS"));
-            detalhe.SetPISENT_ST(Inteiro(MParams, "STPISENT"));
-            detalhe.SetPIS_ST(Inteiro(MParams, "STPIS"));
+        if (!comDetalhe.TemOuMarca(codigo.AsString())) {
+            try {
+                detalhe.SetCODPROD(codigo.AsString());
+                detalhe.SetCODCSOSN(Texto(MParams, "CODCSOSN"));
+                detalhe.SetCOFINSENT_CST(Texto(MParams, "CSTCOFINSENT"));
+                detalhe.SetCOFINS_CST(Texto(MParams, "CSTCOFINS"));
+                detalhe.SetPISENT_CST(Texto(MParams, "CSTPISENT"));
+                detalhe.SetPIS_CST(Texto(MParams, "CSTPIS"));
+                detalhe.SetALIQPISENT(Numero(MParams, "ALIQPISENT"));
+                detalhe.SetALIQPIS(Numero(MParams, "ALIQPIS"));
+                detalhe.SetALIQCOFINSENT(Numero(MParams, "ALIQCOFINSENT"));
+                detalhe.SetALIQCOFINS(Numero(MParams, "ALIQCOFINS"));
+                detalhe.SetCOFINSENT_ST(Inteiro(MParams, "STCOFINSENT"));
+                detalhe.SetCOFINS_ST(Inteiro(MParams, "STCOFINS"));
+                detalhe.SetPISENT_ST(Inteiro(MParams, "STPISENT"));
+                detalhe.SetPIS_ST(Inteiro(MParams, "STPIS"));
 
-            if (pAtualizaProdutos) {
-                produto.SetCodProd(detalhe.CodProd());
-                produto.SetCodTribut00(Texto(MParams, "CST"));
-                produto.SetAliqIcmsReg00(Numero(MParams, "ALIQICMS"));
-                produto.SetBaseicmsReg00(Numero(MParams, "BASEICMS"));
-                produto.SetAliqIcmsPdv(Numero(MParams, "ALIQECF"));
-                produto.SetSubsTrib(Texto(MParams, "SUBSTRIB"));
-                produto.SetLucroSubStrib(Numero(MParams, "LUCROST"));
-                produto.SetAliqIss(Numero(MParams, "ALIQISS"));
-                PGravaDadosProdutos(DbDestino, produto);
+                if (pAtualizaProdutos) {
+                    produto.SetCodProd(detalhe.CodProd());
+                    produto.SetCodTribut00(Texto(MParams, "CST"));
+                    produto.SetAliqIcmsReg00(Numero(MParams, "ALIQICMS"));
+                    produto.SetBaseicmsReg00(Numero(MParams, "BASEICMS"));
+                    produto.SetAliqIcmsPdv(Numero(MParams, "ALIQECF"));
+                    produto.SetSubsTrib(Texto(MParams, "SUBSTRIB"));
+                    produto.SetLucroSubStrib(Numero(MParams, "LUCROST"));
+                    produto.SetAliqIss(Numero(MParams, "ALIQISS"));
+                }
+            } catch (const std::exception&) {
+                // Writes of earlier products come first: their error, if any, is the one to report.
+                lote.Envia();
+                throw;
             }
-
-            detalhe.ExecutaSql();
+            lote.Adiciona(detalhe, produto);
         }
 
         ++contador;
         qryBusca.Next();
         Barra.SetPosition(Barra.Position() + 1);
     }
+    lote.Envia();
 
     lblInfo.SetCaption(QString());
     Barra.SetPosition(0);

@@ -1,11 +1,16 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class TIBDatabase;
 class TIBQuery;
 class TIBTransaction;
+struct TConsultaCodigo;
 
 // Base of the record classes that write rows into the Orvanta database, and home of the
 // routines every conversion shares. Bound at creation to one connection, which it never
@@ -87,6 +92,18 @@ protected:
 
 private:
     void SwitchTriggers(TIBDatabase& DbDestino, TIBTransaction& Transacao, bool active);
+
+    // Shared steps of the lookups (ConsultasReferencia.cpp).
+    using TParametros = std::vector<std::pair<QString, QString>>;   // parameter name, text
+    // Search, greatest code + 1, insert, as the description says. OutrosValores are bound in
+    // the insert only; AposGravar runs after it, under the same error handling.
+    QString FConsultaCodigo(const TConsultaCodigo& Consulta, const QStringList& Textos,
+                            const TParametros& OutrosValores = {},
+                            const std::function<void(const QString& Codigo)>& AposGravar = {});
+    // Runs the insert when the search finds no row.
+    void PGaranteRegistro(const QString& Busca, const TParametros& Chave, const QString& Inclusao,
+                          const TParametros& Valores);
+    void PAtribuiParametros(const TParametros& Valores);
 
     int FQuantRegistro = 0;
     int FNumRegistroAtual = 0;

@@ -114,7 +114,7 @@ void TIBQuery::Parse()
 {
     if (FParsed)
         return;
-    FScanned = ScanParams(FSQL.Text());
+    FScanned = FParamCheck ? ScanParams(FSQL.Text()) : ScanPositionalParams(FSQL.Text());
     FParams.clear();
     for (const QString& name : FScanned.Markers) {
         bool known = false;
@@ -134,6 +134,14 @@ TParam& TIBQuery::ParamByName(const QString& name)
         if (p.Name() == key)
             return p;
     throw EDatabaseError(QStringLiteral("O parâmetro %1 não existe no comando.").arg(name));
+}
+
+void TIBQuery::SetParamCheck(bool value)
+{
+    if (value != FParamCheck) {
+        FParamCheck = value;
+        SQLChanged();
+    }
 }
 
 int TIBQuery::ParamCount()
@@ -284,6 +292,7 @@ void TIBQuery::Open()
     FRows = std::move(rows);
     FActive = true;
     FRow = -1;
+    FFetched = 0;
     FEof = !FetchOne();
     if (!FEof)
         FRow = 0;
@@ -297,6 +306,7 @@ bool TIBQuery::FetchOne()
     const int rc = FCursor->fetchNext(&status, FRows->Append());
     if (rc == IStatus::RESULT_OK) {
         FRows->Commit();
+        ++FFetched;
         return true;
     }
     if (rc == IStatus::RESULT_NO_DATA) {
@@ -370,6 +380,14 @@ void TIBQuery::Next()
 {
     if (!FActive || FEof)
         return;
+    if (FUnidirectional) {
+        FRows->Discard();
+        if (FetchOne())
+            FRow = 0;
+        else
+            FEof = true;
+        return;
+    }
     if (FRow + 1 < FRows->Count() || FetchOne())
         ++FRow;
     else
@@ -388,7 +406,7 @@ void TIBQuery::Last()
 
 int TIBQuery::RecordCount() const
 {
-    return FRows ? FRows->Count() : 0;
+    return FRows ? FFetched : 0;
 }
 
 TField TIBQuery::FieldByName(const QString& name) const

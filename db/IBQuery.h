@@ -88,6 +88,11 @@ public:
     TIBDatabase* Database() const { return FDatabase; }
 
     TSQLText& SQL() { return FSQL; }
+    // Off: the text keeps its ":NAME" words (block variables) and its "?" markers are the
+    // parameters, named "1", "2", ... by position.
+    void SetParamCheck(bool value);
+    // On: only the current row is kept, for long reads visited once from first to last.
+    void SetUnidirectional(bool value) { FUnidirectional = value; }
     // Raises EDatabaseError naming the parameter when the text has none of that name.
     TParam& ParamByName(const QString& name);
     int ParamCount();
@@ -124,6 +129,9 @@ private:
     TIBDatabase* FDatabase = nullptr;
     TSQLText FSQL{*this};
     bool FParsed = false;
+    bool FParamCheck = true;
+    bool FUnidirectional = false;
+    int FFetched = 0;
     TScannedSql FScanned;
     std::vector<TParam> FParams;
     std::unique_ptr<TStatementLease> FStatement;

@@ -7,9 +7,7 @@ bool IsNameChar(QChar c)
     return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
 }
 
-} // namespace
-
-TScannedSql ScanParams(const QString& sql)
+TScannedSql Scan(const QString& sql, bool named)
 {
     TScannedSql out;
     out.Sql.reserve(sql.size());
@@ -44,7 +42,11 @@ TScannedSql ScanParams(const QString& sql)
             j = j < 0 ? n : j + 2;
             out.Sql += sql.mid(i, j - i);
             i = j;
-        } else if (c == QLatin1Char(':') && i + 1 < n && IsNameChar(sql.at(i + 1))) {
+        } else if (!named && c == QLatin1Char('?')) {
+            out.Markers.append(QString::number(out.Markers.size() + 1));
+            out.Sql += c;
+            ++i;
+        } else if (named && c == QLatin1Char(':') && i + 1 < n && IsNameChar(sql.at(i + 1))) {
             int j = i + 1;
             while (j < n && IsNameChar(sql.at(j)))
                 ++j;
@@ -57,4 +59,16 @@ TScannedSql ScanParams(const QString& sql)
         }
     }
     return out;
+}
+
+} // namespace
+
+TScannedSql ScanParams(const QString& sql)
+{
+    return Scan(sql, true);
+}
+
+TScannedSql ScanPositionalParams(const QString& sql)
+{
+    return Scan(sql, false);
 }

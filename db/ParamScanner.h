@@ -14,3 +14,8 @@ struct TScannedSql {
 };
 
 TScannedSql ScanParams(const QString& sql);
+
+// For statements whose text has its own ":NAME" references (a block's variables): the
+// text is left as it is and each "?" outside quotes and comments becomes a parameter
+// named by its position, "1", "2", ...
+TScannedSql ScanPositionalParams(const QString& sql);

@@ -36,6 +36,8 @@ public:
     // Room for one more row; Commit() keeps it, otherwise it is overwritten.
     unsigned char* Append();
     void Commit() { ++FCount; }
+    // Forgets the rows kept so far (a forward-only read keeps only the current one).
+    void Discard() { FCount = 0; }
     int IndexOf(const QString& name) const;   // -1 when no column has the name
     int ColumnCount() const { return static_cast<int>(FColumns.size()); }
 

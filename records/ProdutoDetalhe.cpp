@@ -38,42 +38,45 @@ void TConverteProdutoDetalhe::LimpaVariavel()
     FALIQCOFINSENT = 0;
 }
 
-std::vector<std::pair<const char*, QString>> TConverteProdutoDetalhe::Values() const
+std::vector<TValorColuna> TConverteProdutoDetalhe::Colunas() const
 {
+    using V = TValorColuna;
     return {
-        {"CONTROLERECEITUARIO", QuotedStr(FCONTROLERECEITUARIO)},
-        {"CODIGOATIVIDADE", QuotedStr(FCODIGOATIVIDADE)},
-        {"CODIGOLISTASERVICO", QuotedStr(FCODIGOLISTASERVICO)},
-        {"ESPELHOMERCSERV", QuotedStr(FESPELHOMERCSERV)},
-        {"IMPORTADOPORTOSEGURO", QuotedStr(FIMPORTADOPORTOSEGURO)},
-        {"CODPROMOCAO", SqlInteger(FCODPROMOCAO)},
-        {"ALIQPIS", SqlNumber(FALIQPIS)},
-        {"PIS_CST", QuotedStr(FPIS_CST)},
-        {"PISENT_CST", QuotedStr(FPISENT_CST)},
-        {"PIS_ST", SqlInteger(FPIS_ST)},
-        {"PISENT_ST", SqlInteger(FPISENT_ST)},
-        {"ALIQCOFINS", SqlNumber(FALIQCOFINS)},
-        {"ALIQPISENT", SqlNumber(FALIQPISENT)},
-        {"ALIQCOFINSENT", SqlNumber(FALIQCOFINSENT)},
-        {"COFINS_CST", QuotedStr(FCOFINS_CST)},
-        {"COFINSENT_CST", QuotedStr(FCOFINSENT_CST)},
-        {"COFINS_ST", SqlInteger(FCOFINS_ST)},
-        {"COFINSENT_ST", SqlInteger(FCOFINSENT_ST)},
-        {"CODCSOSN", QuotedStr(FCODCSOSN)},
-        {"PRECOMAXVENDA", SqlNumber(FPRECOMAXVENDA)},
-        {"PONTOBONUS", SqlInteger(FPONTOBONUS)},
+        V::DeTexto("CODPROD", FCODPROD),
+        V::DeTexto("CONTROLERECEITUARIO", FCONTROLERECEITUARIO),
+        V::DeTexto("CODIGOATIVIDADE", FCODIGOATIVIDADE),
+        V::DeTexto("CODIGOLISTASERVICO", FCODIGOLISTASERVICO),
+        V::DeTexto("ESPELHOMERCSERV", FESPELHOMERCSERV),
+        V::DeTexto("IMPORTADOPORTOSEGURO", FIMPORTADOPORTOSEGURO),
+        V::DeInteiro("CODPROMOCAO", FCODPROMOCAO),
+        V::DeNumero("ALIQPIS", FALIQPIS),
+        V::DeTexto("PIS_CST", FPIS_CST),
+        V::DeTexto("PISENT_CST", FPISENT_CST),
+        V::DeInteiro("PIS_ST", FPIS_ST),
+        V::DeInteiro("PISENT_ST", FPISENT_ST),
+        V::DeNumero("ALIQCOFINS", FALIQCOFINS),
+        V::DeNumero("ALIQPISENT", FALIQPISENT),
+        V::DeNumero("ALIQCOFINSENT", FALIQCOFINSENT),
+        V::DeTexto("COFINS_CST", FCOFINS_CST),
+        V::DeTexto("COFINSENT_CST", FCOFINSENT_CST),
+        V::DeInteiro("COFINS_ST", FCOFINS_ST),
+        V::DeInteiro("COFINSENT_ST", FCOFINSENT_ST),
+        V::DeTexto("CODCSOSN", FCODCSOSN),
+        V::DeNumero("PRECOMAXVENDA", FPRECOMAXVENDA),
+        V::DeInteiro("PONTOBONUS", FPONTOBONUS),
     };
 }
 
 bool TConverteProdutoDetalhe::ExecutaSql()
 {
-    QString columns = QStringLiteral(" Insert Into ProdutoDetalhe ( CODPROD");
-    QString values = QStringLiteral(" Values (") + QuotedStr(FCODPROD);
-    for (const auto& [column, literal] : Values()) {
-        columns += QStringLiteral(" , ") + QLatin1String(column);
-        values += QStringLiteral(", ") + literal;
+    QStringList columns;
+    QStringList values;
+    for (const TValorColuna& c : Colunas()) {
+        columns << QLatin1String(c.Coluna);
+        values << c.Literal();
     }
-    QDestino->SQL().SetText(columns + QStringLiteral(" )") + values + QStringLiteral(") "));
+    QDestino->SQL().SetText(QStringLiteral(" Insert Into ProdutoDetalhe ( ") + columns.join(QStringLiteral(" , ")) +
+                            QStringLiteral(" ) Values (") + values.join(QStringLiteral(", ")) + QStringLiteral(") "));
     QDestino->ExecSQL();
     LimpaVariavel();
     return true;
@@ -82,8 +85,9 @@ bool TConverteProdutoDetalhe::ExecutaSql()
 bool TConverteProdutoDetalhe::AtualizaProdutoDetalhe()
 {
     QStringList assignments;
-    for (const auto& [column, literal] : Values())
-        assignments << QStringLiteral("ProdutoDetalhe.") + QLatin1String(column) + QStringLiteral(" = ") + literal;
+    const std::vector<TValorColuna> colunas = Colunas();
+    for (auto c = colunas.begin() + 1; c != colunas.end(); ++c)
+        assignments << QStringLiteral("ProdutoDetalhe.") + QLatin1String(c->Coluna) + QStringLiteral(" = ") + c->Literal();
     QDestino->SQL().SetText(QStringLiteral(" Update ProdutoDetalhe SET ") + assignments.join(QStringLiteral(", ")) +
                             QStringLiteral(" Where ProdutoDetalhe.CODPROD = ") + QuotedStr(FCODPROD));
     QDestino->ExecSQL();

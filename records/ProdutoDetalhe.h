@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QString>
-#include <utility>
 #include <vector>
 
 #include "conversion/classConversao.h"
+#include "records/ValorColuna.h"
 
 // One row of PRODUTODETALHE, the companion row of a product with its PIS, COFINS and
 // CSOSN data. Written as a new row or over an existing one; empties itself after a write.
@@ -14,6 +14,8 @@ public:
     ~TConverteProdutoDetalhe() override;
 
     bool ExecutaSql();
+    // Every column with its value, in the insert's order (CODPROD first).
+    std::vector<TValorColuna> Colunas() const;
     bool AtualizaProdutoDetalhe();
     void LimpaVariavel();
     void LimpaTabela();
@@ -64,9 +66,6 @@ public:
     void SetALIQCOFINSENT(double Value) { FALIQCOFINSENT = Value; }
 
 private:
-    // Column and literal of every field but CODPROD, in the statements' order.
-    std::vector<std::pair<const char*, QString>> Values() const;
-
     QString FCODPROD;
     QString FCONTROLERECEITUARIO;
     QString FCODIGOATIVIDADE;

@@ -51,9 +51,9 @@ void TConverteProduto::GravaRelPrFo(const QString& sCodProduto, const QString& s
     QAuxiliar->ExecSQL();
 }
 
-// The row carries the record's own CodProd; sCodProduto is not read. Callers pass the
-// record's code, so both give the same row.
-void TConverteProduto::GravaInventa(const QString& /*sCodProduto*/, double sPrecoCusto)
+// The row carries the record's own CodProd and sCodProduto is not read, as in the
+// system this tool stands in for; a caller passing the record's code gets the same row.
+void TConverteProduto::GravaInventa([[maybe_unused]] const QString& sCodProduto, double sPrecoCusto)
 {
     // Written so that a value that is not a number is refused too.
     if (!(sPrecoCusto > 0))

@@ -255,12 +255,15 @@ void EsperaValoresLimpos(const P& produto)
     const TDateTime dataVazia = 2.0;   // 1 January 1900 at midnight
     for (const auto& p : PadroesTexto)
         EXPECT_EQ((produto.*p.Le)(), QString::fromUtf8(p.Padrao)) << "padrão " << p.Padrao;
-    for (size_t i = 0; i < std::size(PadroesNumero); ++i)
-        EXPECT_EQ((produto.*PadroesNumero[i].Le)(), 0.0) << "número " << i;
-    for (size_t i = 0; i < std::size(PadroesInteiro); ++i)
-        EXPECT_EQ((produto.*PadroesInteiro[i].Le)(), 0) << "inteiro " << i;
-    for (size_t i = 0; i < std::size(PadroesData); ++i)
-        EXPECT_EQ((produto.*PadroesData[i].Le)(), dataVazia) << "data " << i;
+    int i = 0;
+    for (const auto& p : PadroesNumero)
+        EXPECT_EQ((produto.*p.Le)(), 0.0) << "número " << i++;
+    i = 0;
+    for (const auto& p : PadroesInteiro)
+        EXPECT_EQ((produto.*p.Le)(), 0) << "inteiro " << i++;
+    i = 0;
+    for (const auto& p : PadroesData)
+        EXPECT_EQ((produto.*p.Le)(), dataVazia) << "data " << i++;
 }
 
 TEST(ProdutoLimpo, TodaPropriedadeComecaNoSeuPadrao)

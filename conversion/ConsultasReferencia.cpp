@@ -1,0 +1,264 @@
+#include "conversion/ConsultaCodigo.h"
+#include "conversion/classConversao.h"
+
+#include "db/IBQuery.h"
+#include "runtime/Conversions.h"
+#include "runtime/Errors.h"
+#include "runtime/TextUtils.h"
+#include "runtime/Ui.h"
+
+namespace {
+
+constexpr auto Literal = TComparacao::Literal;
+constexpr auto Parametro = TComparacao::Parametro;
+constexpr bool Maiusculas = true;
+constexpr bool CaixaMantida = false;
+constexpr bool Confirma = true;
+constexpr bool SemConfirmar = false;
+constexpr const char* ParaQuemChamou = nullptr;
+
+// The family, one member per block: cut (0 = whole), case, match, width, commit, errors;
+// then search, greatest code and insert; then code column, code parameter, text parameters.
+const TConsultaCodigo kGrupo{
+    0, Maiusculas, Literal, 3, SemConfirmar, ParaQuemChamou,
+    {"SELECT CODGRUPO FROM GRUPROD WHERE DESCRICAO ="},
+    "SELECT MAX(CODGRUPO) AS CODGRUPO FROM GRUPROD",
+    "INSERT INTO GRUPROD (CODGRUPO, DESCRICAO) VALUES (:CODGRUPO, :DESCRICAO)",
+    "CODGRUPO", "CODGRUPO", {"DESCRICAO"}};
+
+const TConsultaCodigo kSegmento{
+    0, Maiusculas, Literal, 3, SemConfirmar, ParaQuemChamou,
+    {"SELECT CODSEGMENTO FROM CADSEGM WHERE DESCRICAO ="},
+    "SELECT MAX(CODSEGMENTO) AS CODSEGMENTO FROM CADSEGM",
+    "INSERT INTO CADSEGM (CODSEGMENTO, DESCRICAO) VALUES (:CODSEGMENTO, :DESCRICAO)",
+    "CODSEGMENTO", "CODSEGMENTO", {"DESCRICAO"}};
+
+const TConsultaCodigo kPais{
+    60, Maiusculas, Literal, 4, SemConfirmar, ParaQuemChamou,
+    {"SELECT CODPAIS FROM PAISES WHERE NOMEPAIS ="},
+    "SELECT MAX(CODPAIS) AS CODPAIS FROM PAISES",
+    "INSERT INTO PAISES (CODPAIS, NOMEPAIS) VALUES (:CODPAIS, :NOMEPAIS)",
+    "CODPAIS", "CODPAIS", {"NOMEPAIS"}};
+
+const TConsultaCodigo kClasCli{
+    20, Maiusculas, Literal, 3, SemConfirmar, ParaQuemChamou,
+    {"SELECT CODCLASCLI FROM CLASCLI WHERE DESCRICAO ="},
+    "SELECT MAX(CODCLASCLI) AS CODCLASCLI FROM CLASCLI",
+    "INSERT INTO CLASCLI (CODCLASCLI, DESCRICAO) VALUES (:CODCLASCLI, :DESCRICAO)",
+    "CODCLASCLI", "CODCLASCLI", {"DESCRICAO"}};
+
+const TConsultaCodigo kLocalProd{
+    20, Maiusculas, Literal, 8, SemConfirmar, ParaQuemChamou,
+    {"SELECT CODLOCAL FROM LOCALPROD WHERE DESCRICAO ="},
+    "SELECT MAX(CODLOCAL) AS CODLOCAL FROM LOCALPROD",
+    "INSERT INTO LOCALPROD (CODLOCAL, DESCRICAO) VALUES (:CODLOCAL, :DESCRICAO)",
+    "CODLOCAL", "CODLOCAL", {"DESCRICAO"}};
+
+const TConsultaCodigo kLocProd{
+    20, Maiusculas, Literal, 8, SemConfirmar, ParaQuemChamou,
+    {"SELECT CODLOCAL FROM LOCPROD WHERE DESCRICAO ="},
+    "SELECT MAX(CODLOCAL) AS CODLOCAL FROM LOCPROD",
+    "INSERT INTO LOCPROD (CODLOCAL, DESCRICAO) VALUES (:CODLOCAL, :DESCRICAO)",
+    "CODLOCAL", "CODLOCAL", {"DESCRICAO"}};
+
+// Found means city and state; a city passed as BHTE may be stored as BELO HORIZONTE.
+const TConsultaCodigo kCidade{
+    0, Maiusculas, Literal, 5, SemConfirmar, ParaQuemChamou,
+    {"SELECT CODCIDADE FROM CIDADES WHERE CIDADE =", "AND ESTADO ="},
+    "SELECT MAX(CODCIDADE) AS CODCIDADE FROM CIDADES",
+    "INSERT INTO CIDADES (CODCIDADE, CIDADE, CODMUNICIPIO, ESTADO) VALUES (:CODCIDADE, :CIDADE, :CODMUNICIPIO, :ESTADO)",
+    "CODCIDADE", "CODCIDADE", {"CIDADE", "ESTADO"},
+    0, "BHTE", "SELECT CODCIDADE FROM CIDADES WHERE CIDADE = 'BELO HORIZONTE'"};
+
+const TConsultaCodigo kFabricante{
+    30, CaixaMantida, Parametro, 5, Confirma, "Erro ao converter Fabricante. Motivo: ",
+    {"SELECT CODFABRIC FROM CADFABR WHERE DESCRICAO = :PFABRIC"},
+    "SELECT MAX(CODFABRIC) AS CODFABRIC FROM CADFABR",
+    "INSERT INTO CADFABR ( CODFABRIC, DESCRICAO) VALUES( :PCODFABRIC, :PFABRIC)",
+    "CODFABRIC", "PCODFABRIC", {"PFABRIC"}};
+
+const TConsultaCodigo kFamilia{
+    30, CaixaMantida, Parametro, 2, Confirma, "Erro ao converter Família. Motivo: ",
+    {"SELECT CODIGO FROM FAMILIA WHERE DESCRICAO = :DESCRICAO"},
+    "SELECT MAX(CODIGO) AS CODIGO FROM FAMILIA",
+    "INSERT INTO FAMILIA ( CODIGO, DESCRICAO) VALUES( :CODIGO, :DESCRICAO)",
+    "CODIGO", "CODIGO", {"DESCRICAO"}};
+
+QString Texto(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+} // namespace
+
+QString TConversao::FGrupo(const QString& Grupo)
+{
+    return FConsultaCodigo(kGrupo, {Grupo});
+}
+
+QString TConversao::FSegmento(const QString& Segmento)
+{
+    return FConsultaCodigo(kSegmento, {Segmento});
+}
+
+QString TConversao::FPais(const QString& Pais)
+{
+    return FConsultaCodigo(kPais, {Pais});
+}
+
+QString TConversao::FClasCli(const QString& ClasCli)
+{
+    return FConsultaCodigo(kClasCli, {ClasCli});
+}
+
+QString TConversao::FLocalProd(const QString& LocalProd)
+{
+    return FConsultaCodigo(kLocalProd, {LocalProd});
+}
+
+QString TConversao::FLocProd(const QString& LocProd)
+{
+    return FConsultaCodigo(kLocProd, {LocProd});
+}
+
+QString TConversao::FCidade(const QString& Cidade, const QString& Estado, const QString& CodMunicipio)
+{
+    return FConsultaCodigo(kCidade, {Cidade, Estado}, {{QStringLiteral("CODMUNICIPIO"), CodMunicipio}});
+}
+
+QString TConversao::FFabricante(const QString& Fabricante)
+{
+    return FConsultaCodigo(kFabricante, {Fabricante});
+}
+
+QString TConversao::FFamilia(const QString& Familia)
+{
+    return FConsultaCodigo(kFamilia, {Familia});
+}
+
+QString TConversao::FUnidade(const QString& VFUNID)
+{
+    const QString unidade = UpperCase(LeftStr(VFUNID, 6));
+    try {
+        PGaranteRegistro(QStringLiteral("Select UNIDADE from UNIDADES Where UNIDADE = :PUNIDADE"),
+                         {{QStringLiteral("PUNIDADE"), unidade}},
+                         QStringLiteral("Insert Into UNIDADES (UNIDADE) Values(:PUNIDADE)"),
+                         {{QStringLiteral("PUNIDADE"), unidade}});
+    } catch (const std::exception&) {
+        ShowMessage(TMsgKind::Warning, QStringLiteral("Erro ao converter Unidade."));
+    }
+    return unidade;
+}
+
+QString TConversao::FGrupoComCodigoPredefinido(const QString& CodGrupo, const QString& Descricao)
+{
+    const QString codigo = StrZero(CodGrupo, 3);
+    PGaranteRegistro(QStringLiteral("SELECT DESCRICAO FROM GRUPROD WHERE CODGRUPO = :CODGRUPO"),
+                     {{QStringLiteral("CODGRUPO"), codigo}},
+                     QStringLiteral("INSERT INTO GRUPROD (CODGRUPO, DESCRICAO) VALUES (:CODGRUPO, :DESCRICAO)"),
+                     {{QStringLiteral("CODGRUPO"), codigo},
+                      {QStringLiteral("DESCRICAO"), LeftStr(UpperCase(Descricao), 30)}});
+    return CodGrupo;
+}
+
+// The search takes the whole zero-filled codes, the insert only their last three
+// characters: the two differ for codes longer than three.
+QString TConversao::FSubGrupoComCodigoPredefinido(const QString& CodGrupo, const QString& CodSubgrupo,
+                                                  const QString& Descricao)
+{
+    PGaranteRegistro(
+        QStringLiteral("SELECT DESCRICAO FROM SUBGRUP WHERE CODGRUPO = :CODGRUPO AND CODSUBGRUPO = :CODSUBGRUPO"),
+        {{QStringLiteral("CODGRUPO"), StrZero(CodGrupo, 3)}, {QStringLiteral("CODSUBGRUPO"), StrZero(CodSubgrupo, 3)}},
+        QStringLiteral("INSERT INTO SUBGRUP (CODGRUPO, CODSUBGRUPO, DESCRICAO) VALUES (:CODGRUPO, :CODSUBGRUPO, :DESCRICAO)"),
+        {{QStringLiteral("CODGRUPO"), StrZero(RightStr(CodGrupo, 3), 3)},
+         {QStringLiteral("CODSUBGRUPO"), StrZero(RightStr(CodSubgrupo, 3), 3)},
+         {QStringLiteral("DESCRICAO"), LeftStr(UpperCase(Descricao), 30)}});
+    return CodSubgrupo;
+}
+
+QString TConversao::FConsultaCodigo(const TConsultaCodigo& Consulta, const QStringList& Textos,
+                                    const TParametros& OutrosValores,
+                                    const std::function<void(const QString& Codigo)>& AposGravar)
+{
+    QStringList preparados;
+    for (const QString& texto : Textos) {
+        const QString cortado = Consulta.Corte > 0 ? LeftStr(texto, Consulta.Corte) : texto;
+        preparados.append(Consulta.Maiusculas ? UpperCase(cortado) : cortado);
+    }
+    const QString coluna = Texto(Consulta.ColunaCodigo);
+    TIBQuery& q = *QAuxiliar;
+
+    // Stays what it was when an error stops the work: empty before a new code is chosen.
+    QString resultado;
+    try {
+        if (Consulta.Comparacao == TComparacao::Literal) {
+            QStringList busca;
+            for (int i = 0; i < preparados.size(); ++i)
+                busca.append(Texto(Consulta.Busca[i]) + QLatin1Char(' ') + QuotedStr(preparados[i]));
+            q.SQL().SetText(busca.join(QLatin1Char(' ')));
+        } else {
+            q.SQL().SetText(Texto(Consulta.Busca[0]));
+            q.ParamByName(Texto(Consulta.ParamTextos[0])).SetAsString(preparados[0]);
+        }
+        q.Open();
+        resultado = q.FieldByName(coluna).AsString();
+        // The parameter kind stores anew when the code reads null, also for a row found.
+        const bool achou = Consulta.Comparacao == TComparacao::Literal ? !q.Eof() : !q.FieldByName(coluna).IsNull();
+        if (achou || (Consulta.Comparacao == TComparacao::Parametro && preparados[0].isEmpty()))
+            return resultado;
+
+        if (Consulta.Apelido && Textos[0] == Texto(Consulta.Apelido)) {
+            q.SQL().SetText(Texto(Consulta.BuscaApelido));
+            q.Open();
+            if (!q.Eof())
+                return q.FieldByName(coluna).AsString();
+        }
+
+        q.SQL().SetText(Texto(Consulta.MaiorCodigo));
+        q.Open();
+        const QString maior = q.FieldByName(coluna).AsString();
+        resultado = maior.isEmpty() ? StrZero(QStringLiteral("1"), Consulta.Largura)
+                                    : StrZero(IntToStr(int64_t{StrToInt(maior)} + 1), Consulta.Largura);
+
+        q.SQL().SetText(Texto(Consulta.Inclusao));
+        q.ParamByName(Texto(Consulta.ParamCodigo))
+            .SetAsString(Consulta.CorteCodigoGravado > 0
+                             ? StrZero(LeftStr(resultado, Consulta.CorteCodigoGravado), Consulta.Largura)
+                             : resultado);
+        for (int i = 0; i < preparados.size(); ++i)
+            if (Consulta.ParamTextos[i])
+                q.ParamByName(Texto(Consulta.ParamTextos[i])).SetAsString(preparados[i]);
+        PAtribuiParametros(OutrosValores);
+        q.ExecSQL();
+        if (Consulta.Confirma) {
+            q.SQL().SetText(QStringLiteral("COMMIT"));
+            q.ExecSQL();
+        }
+        if (AposGravar)
+            AposGravar(resultado);
+    } catch (const std::exception& e) {
+        if (!Consulta.Falha)
+            throw;
+        ShowMessage(TMsgKind::Warning, Texto(Consulta.Falha) + QChar(13) + ErrorText(e));
+    }
+    return resultado;
+}
+
+void TConversao::PGaranteRegistro(const QString& Busca, const TParametros& Chave, const QString& Inclusao,
+                                  const TParametros& Valores)
+{
+    QAuxiliar->SQL().SetText(Busca);
+    PAtribuiParametros(Chave);
+    QAuxiliar->Open();
+    if (!QAuxiliar->Eof())
+        return;
+    QAuxiliar->SQL().SetText(Inclusao);
+    PAtribuiParametros(Valores);
+    QAuxiliar->ExecSQL();
+}
+
+void TConversao::PAtribuiParametros(const TParametros& Valores)
+{
+    for (const auto& [nome, valor] : Valores)
+        QAuxiliar->ParamByName(nome).SetAsString(valor);
+}

@@ -1,0 +1,567 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "conversion/classConversao.h"
+#include "db/IBQuery.h"
+#include "db/IBTransaction.h"
+#include "runtime/Errors.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using Call = std::function<QString(TConversao&)>;
+
+// Runs the statements on the test's own connection and commits them.
+void Seed(TTestDatabase& t, const QStringList& statements)
+{
+    TIBQuery q(&t.Db());
+    for (const QString& s : statements) {
+        q.SQL().SetText(s);
+        q.ExecSQL();
+    }
+    if (t.Db().DefaultTransaction().Active())
+        t.Db().DefaultTransaction().Commit();
+}
+
+// Inserts the codes from..to, zero-filled to width, into one column of a table.
+QStringList Codes(const QString& table, const QString& column, int width, int from, int to)
+{
+    QStringList inserts;
+    for (int i = from; i <= to; ++i)
+        inserts << QStringLiteral("INSERT INTO %1 (%2) VALUES ('%3')")
+                       .arg(table, column, QString::number(i).rightJustified(width, QLatin1Char('0')));
+    return inserts;
+}
+
+// What another program sees once the caller has committed its work.
+QString CommittedScalar(TTestDatabase& t, const QString& sql)
+{
+    if (t.Db().DefaultTransaction().Active())
+        t.Db().DefaultTransaction().Commit();
+    return t.Scalar(sql);
+}
+
+// The database refuses every insert into the table with the text "inclusao recusada".
+void RefuseInserts(TTestDatabase& t, const QString& table)
+{
+    t.Exec(QStringLiteral("CREATE EXCEPTION RECUSA 'inclusao recusada'"));
+    t.Exec(QStringLiteral("CREATE TRIGGER %1_RECUSA FOR %1 BEFORE INSERT AS BEGIN EXCEPTION RECUSA; END").arg(table));
+}
+
+const QString k70 = QStringLiteral("republica federativa do brasil e territorios ultramarinos associados x");
+
+} // namespace
+
+TEST(ConsultasReferencia, NewCodeIsTheGreatestPlusOneZeroFilled)
+{
+    struct Case {
+        const char* label;
+        QStringList seed;
+        Call call;
+        QString expected;
+        const char* table;
+        const char* column;
+    };
+    const Case cases[] = {
+        {"FGrupo, empty", {}, [](TConversao& c) { return c.FGrupo("Bebidas"); }, "001", "GRUPROD", "CODGRUPO"},
+        {"FGrupo, 001-041", Codes("GRUPROD", "CODGRUPO", 3, 1, 41), [](TConversao& c) { return c.FGrupo("Bebidas"); },
+         "042", "GRUPROD", "CODGRUPO"},
+        {"FGrupo, 999", Codes("GRUPROD", "CODGRUPO", 3, 999, 999), [](TConversao& c) { return c.FGrupo("Bebidas"); },
+         "1000", "GRUPROD", "CODGRUPO"},
+        {"FSegmento", {}, [](TConversao& c) { return c.FSegmento("Varejo"); }, "001", "CADSEGM", "CODSEGMENTO"},
+        {"FPais, empty", {}, [](TConversao& c) { return c.FPais("Brasil"); }, "0001", "PAISES", "CODPAIS"},
+        {"FPais, 0041", Codes("PAISES", "CODPAIS", 4, 41, 41), [](TConversao& c) { return c.FPais("Brasil"); }, "0042",
+         "PAISES", "CODPAIS"},
+        {"FClasCli", Codes("CLASCLI", "CODCLASCLI", 3, 1, 9), [](TConversao& c) { return c.FClasCli("Atacado"); }, "010",
+         "CLASCLI", "CODCLASCLI"},
+        {"FLocalProd, empty", {}, [](TConversao& c) { return c.FLocalProd("Deposito"); }, "00000001", "LOCALPROD",
+         "CODLOCAL"},
+        {"FLocalProd, 00000041", Codes("LOCALPROD", "CODLOCAL", 8, 41, 41),
+         [](TConversao& c) { return c.FLocalProd("Deposito"); }, "00000042", "LOCALPROD", "CODLOCAL"},
+        {"FLocProd", {}, [](TConversao& c) { return c.FLocProd("Prateleira"); }, "00000001", "LOCPROD", "CODLOCAL"},
+        {"FCidade", {}, [](TConversao& c) { return c.FCidade("Campinas", "SP", "3509502"); }, "00001", "CIDADES",
+         "CODCIDADE"},
+        {"FFabricante, empty", {}, [](TConversao& c) { return c.FFabricante("Acme"); }, "00001", "CADFABR",
+         "CODFABRIC"},
+        {"FFabricante, 00041", Codes("CADFABR", "CODFABRIC", 5, 41, 41),
+         [](TConversao& c) { return c.FFabricante("Acme"); }, "00042", "CADFABR", "CODFABRIC"},
+        {"FFamilia, empty", {}, [](TConversao& c) { return c.FFamilia("Limpeza"); }, "01", "FAMILIA", "CODIGO"},
+        {"FFamilia, 41", Codes("FAMILIA", "CODIGO", 2, 1, 41), [](TConversao& c) { return c.FFamilia("Limpeza"); },
+         "42", "FAMILIA", "CODIGO"},
+        {"FClassificacaoFiscal, empty", {}, [](TConversao& c) { return c.FClassificacaoFiscal("22030000", ""); },
+         "0001", "CLASFISC", "CODCLASFIS"},
+        {"FClassificacaoFiscal, 0001-0041", Codes("CLASFISC", "CODCLASFIS", 4, 1, 41),
+         [](TConversao& c) { return c.FClassificacaoFiscal("22030000", ""); }, "0042", "CLASFISC", "CODCLASFIS"},
+        {"FRetornaCodClasFis, empty", {}, [](TConversao& c) { return c.FRetornaCodClasFis("22030000"); }, "0001",
+         "CLASFISC", "CODCLASFIS"},
+        {"FRetornaCodClasFis, 0041", Codes("CLASFISC", "CODCLASFIS", 4, 41, 41),
+         [](TConversao& c) { return c.FRetornaCodClasFis("22030000"); }, "0042", "CLASFISC", "CODCLASFIS"},
+        {"FAplicacao, empty", {}, [](TConversao& c) { return c.FAplicacao("Motor", "000001"); }, "0001",
+         "APLICACOES", "CODAPLIC"},
+        {"FAplicacao, 0041", Codes("APLICACOES", "CODAPLIC", 4, 41, 41),
+         [](TConversao& c) { return c.FAplicacao("Motor", "000001"); }, "0042", "APLICACOES", "CODAPLIC"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.label);
+        TTestDatabase t;
+        TMessageRecorder messages;
+        Seed(t, k.seed);
+        TConversao conv(t.Db());
+        EXPECT_EQ(k.call(conv), k.expected);
+        EXPECT_EQ(CommittedScalar(t, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = '%3'")
+                                         .arg(k.table, k.column, k.expected)),
+                  "1");
+        EXPECT_EQ(t.Scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(k.table)), QString::number(k.seed.size() + 1));
+        EXPECT_TRUE(messages.Entries.empty());
+    }
+}
+
+TEST(ConsultasReferencia, FoundTextReturnsItsCodeAndWritesNothing)
+{
+    struct Case {
+        const char* label;
+        QString seed;
+        Call call;
+        QString expected;
+        const char* countSql;
+    };
+    const Case cases[] = {
+        {"FGrupo", "INSERT INTO GRUPROD VALUES ('005', 'BEBIDAS')", [](TConversao& c) { return c.FGrupo("bebidas"); },
+         "005", "SELECT COUNT(*) FROM GRUPROD"},
+        {"FSegmento", "INSERT INTO CADSEGM VALUES ('007', 'VAREJO')",
+         [](TConversao& c) { return c.FSegmento("Varejo"); }, "007", "SELECT COUNT(*) FROM CADSEGM"},
+        {"FPais", QStringLiteral("INSERT INTO PAISES VALUES ('0003', '%1')").arg(k70.left(60).toUpper()),
+         [](TConversao& c) { return c.FPais(k70); }, "0003", "SELECT COUNT(*) FROM PAISES"},
+        {"FClasCli", "INSERT INTO CLASCLI VALUES ('002', 'CLIENTES PREFERENCIA')",
+         [](TConversao& c) { return c.FClasCli("clientes preferenciais"); }, "002", "SELECT COUNT(*) FROM CLASCLI"},
+        {"FLocalProd", "INSERT INTO LOCALPROD VALUES ('00000009', 'CORREDOR CENTRAL DA ')",
+         [](TConversao& c) { return c.FLocalProd("corredor central da loja"); }, "00000009",
+         "SELECT COUNT(*) FROM LOCALPROD"},
+        {"FLocProd", "INSERT INTO LOCPROD VALUES ('00000004', 'GONDOLA')",
+         [](TConversao& c) { return c.FLocProd("Gondola"); }, "00000004", "SELECT COUNT(*) FROM LOCPROD"},
+        {"FCidade", "INSERT INTO CIDADES VALUES ('00012', 'CAMPINAS', 'SP', '3509502')",
+         [](TConversao& c) { return c.FCidade("campinas", "sp", ""); }, "00012", "SELECT COUNT(*) FROM CIDADES"},
+        {"FFabricante", "INSERT INTO CADFABR VALUES ('00020', 'Acme')",
+         [](TConversao& c) { return c.FFabricante("Acme"); }, "00020", "SELECT COUNT(*) FROM CADFABR"},
+        {"FFamilia", "INSERT INTO FAMILIA VALUES ('03', 'Limpeza')", [](TConversao& c) { return c.FFamilia("Limpeza"); },
+         "03", "SELECT COUNT(*) FROM FAMILIA"},
+        {"FClassificacaoFiscal", "INSERT INTO CLASFISC VALUES ('0005', '22030000', '', '999')",
+         [](TConversao& c) { return c.FClassificacaoFiscal("22030000", "1"); }, "0005", "SELECT COUNT(*) FROM CLASFISC"},
+        {"FRetornaCodClasFis", "INSERT INTO CLASFISC VALUES ('0005', '22030000', '', '999')",
+         [](TConversao& c) { return c.FRetornaCodClasFis("22030000"); }, "0005", "SELECT COUNT(*) FROM CLASFISC"},
+        {"FAplicacao, no link either", "INSERT INTO APLICACOES VALUES ('0002', 'Motor')",
+         [](TConversao& c) { return c.FAplicacao("Motor", "000001"); }, "0002",
+         "SELECT (SELECT COUNT(*) FROM APLICACOES) + (SELECT COUNT(*) FROM PRODAPLIC) FROM RDB$DATABASE"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.label);
+        TTestDatabase t;
+        TMessageRecorder messages;
+        Seed(t, {k.seed});
+        TConversao conv(t.Db());
+        EXPECT_EQ(k.call(conv), k.expected);
+        EXPECT_EQ(CommittedScalar(t, k.countSql), "1");
+        EXPECT_TRUE(messages.Entries.empty());
+    }
+}
+
+// Each call is made twice: the second must find what the first stored.
+TEST(ConsultasReferencia, TextIsPreparedTheSameForSearchAndInsert)
+{
+    struct Case {
+        const char* label;
+        QStringList seed;
+        Call call;
+        QString expected;
+        QString storedSql;
+        QString stored;
+    };
+    const Case cases[] = {
+        {"exact search: Bebidas is not BEBIDAS", {"INSERT INTO GRUPROD VALUES ('001', 'Bebidas')"},
+         [](TConversao& c) { return c.FGrupo("bebidas"); }, "002", "SELECT DESCRICAO FROM GRUPROD WHERE CODGRUPO = '002'",
+         "BEBIDAS"},
+        {"single quote", {}, [](TConversao& c) { return c.FGrupo("d'ouro"); }, "001",
+         "SELECT DESCRICAO FROM GRUPROD WHERE CODGRUPO = '001'", "D'OURO"},
+        {"accented letters keep their case", {}, [](TConversao& c) { return c.FSegmento(QStringLiteral("ação")); },
+         "001", "SELECT DESCRICAO FROM CADSEGM", QStringLiteral("AçãO")},
+        {"FPais cut to 60", {}, [](TConversao& c) { return c.FPais(k70); }, "0001", "SELECT NOMEPAIS FROM PAISES",
+         k70.left(60).toUpper()},
+        {"FClasCli cut to 20", {}, [](TConversao& c) { return c.FClasCli("clientes preferenciais"); }, "001",
+         "SELECT DESCRICAO FROM CLASCLI", "CLIENTES PREFERENCIA"},
+        {"FLocalProd cut to 20", {}, [](TConversao& c) { return c.FLocalProd("corredor central da loja"); },
+         "00000001", "SELECT DESCRICAO FROM LOCALPROD", "CORREDOR CENTRAL DA "},
+        {"FLocProd cut to 20", {}, [](TConversao& c) { return c.FLocProd("corredor central da loja"); }, "00000001",
+         "SELECT DESCRICAO FROM LOCPROD", "CORREDOR CENTRAL DA "},
+        {"FCidade: municipality code as passed", {},
+         [](TConversao& c) { return c.FCidade(QStringLiteral("são paulo"), "sp", " 35503x"); }, "00001",
+         "SELECT CIDADE || '|' || ESTADO || '|' || CODMUNICIPIO FROM CIDADES", QStringLiteral("SãO PAULO|SP| 35503x")},
+        {"FCidade: same city, other state", {"INSERT INTO CIDADES VALUES ('00001', 'CAMPINAS', 'SP', '')"},
+         [](TConversao& c) { return c.FCidade("Campinas", "MG", ""); }, "00002",
+         "SELECT ESTADO FROM CIDADES WHERE CODCIDADE = '00002'", "MG"},
+        {"FFabricante cut to 30, case kept", {},
+         [](TConversao& c) { return c.FFabricante(QStringLiteral("Indústria d'Água Reunida e Filhos")); }, "00001",
+         "SELECT DESCRICAO FROM CADFABR", QStringLiteral("Indústria d'Água Reunida e Fil")},
+        {"FFamilia case kept", {"INSERT INTO FAMILIA VALUES ('01', 'LIMPEZA')"},
+         [](TConversao& c) { return c.FFamilia("Limpeza"); }, "02", "SELECT DESCRICAO FROM FAMILIA WHERE CODIGO = '02'",
+         "Limpeza"},
+        {"FAplicacao cut to 15, case kept", {},
+         [](TConversao& c) { return c.FAplicacao("Motor de Arranque 12V", "000001"); }, "0001",
+         "SELECT APLICACAO FROM APLICACOES", "Motor de Arranq"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.label);
+        TTestDatabase t;
+        TMessageRecorder messages;
+        Seed(t, k.seed);
+        TConversao conv(t.Db());
+        EXPECT_EQ(k.call(conv), k.expected);
+        EXPECT_EQ(k.call(conv), k.expected);
+        EXPECT_EQ(CommittedScalar(t, k.storedSql), k.stored);
+        EXPECT_TRUE(messages.Entries.empty());
+    }
+}
+
+TEST(ConsultasReferencia, CidadeBhteStandsForBeloHorizonteOfAnyState)
+{
+    struct Case {
+        const char* label;
+        QStringList seed;
+        QString cidade;
+        QString expected;
+        const char* stored;   // CIDADE of the row with the expected code
+        int rows;
+    };
+    const QString bh = QStringLiteral("INSERT INTO CIDADES VALUES ('00007', 'BELO HORIZONTE', 'SP', '')");
+    const Case cases[] = {
+        {"BHTE, Belo Horizonte of another state", {bh}, "BHTE", "00007", "BELO HORIZONTE", 1},
+        {"BHTE of that state wins", {bh, "INSERT INTO CIDADES VALUES ('00003', 'BHTE', 'MG', '')"}, "BHTE", "00003",
+         "BHTE", 2},
+        {"bhte in lower case", {bh}, "bhte", "00008", "BHTE", 2},
+        {"BHTE, no Belo Horizonte", {}, "BHTE", "00001", "BHTE", 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.label);
+        TTestDatabase t;
+        Seed(t, k.seed);
+        TConversao conv(t.Db());
+        EXPECT_EQ(conv.FCidade(k.cidade, "MG", "3106200"), k.expected);
+        EXPECT_EQ(CommittedScalar(t, "SELECT CIDADE FROM CIDADES WHERE CODCIDADE = '" + k.expected + "'"), k.stored);
+        EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM CIDADES"), QString::number(k.rows));
+    }
+}
+
+// The caller's earlier uncommitted work shows whether a member commits the whole transaction.
+TEST(ConsultasReferencia, OnlyTheGuardedMembersCommit)
+{
+    struct Case {
+        const char* label;
+        Call call;
+        const char* table;
+        bool commits;
+    };
+    const Case cases[] = {
+        {"FGrupo", [](TConversao& c) { return c.FGrupo("A"); }, "GRUPROD", false},
+        {"FSegmento", [](TConversao& c) { return c.FSegmento("A"); }, "CADSEGM", false},
+        {"FPais", [](TConversao& c) { return c.FPais("A"); }, "PAISES", false},
+        {"FClasCli", [](TConversao& c) { return c.FClasCli("A"); }, "CLASCLI", false},
+        {"FLocalProd", [](TConversao& c) { return c.FLocalProd("A"); }, "LOCALPROD", false},
+        {"FLocProd", [](TConversao& c) { return c.FLocProd("A"); }, "LOCPROD", false},
+        {"FCidade", [](TConversao& c) { return c.FCidade("A", "MG", ""); }, "CIDADES", false},
+        {"FUnidade", [](TConversao& c) { return c.FUnidade("UN"); }, "UNIDADES", false},
+        {"FGrupoComCodigoPredefinido", [](TConversao& c) { return c.FGrupoComCodigoPredefinido("1", "A"); },
+         "GRUPROD", false},
+        {"FSubGrupoComCodigoPredefinido",
+         [](TConversao& c) { return c.FSubGrupoComCodigoPredefinido("1", "1", "A"); }, "SUBGRUP", false},
+        {"FClassificacaoFiscal", [](TConversao& c) { return c.FClassificacaoFiscal("22030000", ""); }, "CLASFISC",
+         false},
+        {"FRetornaCodClasFis", [](TConversao& c) { return c.FRetornaCodClasFis("22030000"); }, "CLASFISC", false},
+        {"FFabricante", [](TConversao& c) { return c.FFabricante("A"); }, "CADFABR", true},
+        {"FFamilia", [](TConversao& c) { return c.FFamilia("A"); }, "FAMILIA", true},
+        {"FAplicacao", [](TConversao& c) { return c.FAplicacao("A", "000001"); }, "APLICACOES", true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.label);
+        TTestDatabase t;
+        TIBQuery earlier(&t.Db());
+        earlier.SQL().SetText("INSERT INTO COMPCLIE (CODCLIENTE, VALOR) VALUES ('000001', 1)");
+        earlier.ExecSQL();
+        TConversao conv(t.Db());
+        k.call(conv);
+
+        const auto other = t.Connect();
+        const auto seen = [&](const QString& sql) {
+            TIBQuery q(other.get());
+            q.SQL().SetText(sql);
+            q.Open();
+            const QString n = q.Fields(0).AsString();
+            other->DefaultTransaction().Commit();
+            return n;
+        };
+        const QString visible = k.commits ? "1" : "0";
+        EXPECT_EQ(seen(QStringLiteral("SELECT COUNT(*) FROM %1").arg(k.table)), visible);
+        EXPECT_EQ(seen("SELECT COUNT(*) FROM COMPCLIE"), visible);
+        EXPECT_EQ(t.Db().DefaultTransaction().Active(), !k.commits);
+        if (!k.commits) {
+            t.Db().DefaultTransaction().Commit();
+            EXPECT_EQ(seen(QStringLiteral("SELECT COUNT(*) FROM %1").arg(k.table)), "1");
+        }
+    }
+}
+
+TEST(ConsultasReferencia, GuardedMembersGivenAnEmptyTextThatMatchesNothingWriteNothing)
+{
+    struct Case {
+        const char* label;
+        Call call;
+    };
+    const Case cases[] = {
+        {"FFabricante", [](TConversao& c) { return c.FFabricante(""); }},
+        {"FFamilia", [](TConversao& c) { return c.FFamilia(""); }},
+        {"FAplicacao", [](TConversao& c) { return c.FAplicacao("", "000001"); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.label);
+        TTestDatabase t;
+        TMessageRecorder messages;
+        TConversao conv(t.Db());
+        EXPECT_EQ(k.call(conv), "");
+        EXPECT_EQ(CommittedScalar(t, "SELECT (SELECT COUNT(*) FROM CADFABR) + (SELECT COUNT(*) FROM FAMILIA) + "
+                                     "(SELECT COUNT(*) FROM APLICACOES) + (SELECT COUNT(*) FROM PRODAPLIC) "
+                                     "FROM RDB$DATABASE"),
+                  "0");
+        EXPECT_TRUE(messages.Entries.empty());
+    }
+}
+
+TEST(ConsultasReferencia, GuardedMembersShowTheErrorAndReturnTheResultAsItStood)
+{
+    struct Case {
+        const char* label;
+        std::function<void(TTestDatabase&)> prepare;
+        Call call;
+        QString expected;
+        QString message;      // the warning's text before the carriage return
+        const char* reason;   // part of the error's own message
+        const char* committedSql;
+        const char* committed;
+    };
+    const Case cases[] = {
+        {"FFabricante, insert refused", [](TTestDatabase& t) { RefuseInserts(t, "CADFABR"); },
+         [](TConversao& c) { return c.FFabricante("Acme"); }, "00001", "Erro ao converter Fabricante. Motivo: ",
+         "inclusao recusada", "SELECT COUNT(*) FROM CADFABR", "0"},
+        {"FFamilia, insert refused", [](TTestDatabase& t) { RefuseInserts(t, "FAMILIA"); },
+         [](TConversao& c) { return c.FFamilia("Limpeza"); }, "01", QStringLiteral("Erro ao converter Família. Motivo: "),
+         "inclusao recusada", "SELECT COUNT(*) FROM FAMILIA", "0"},
+        {"FFabricante, greatest code not a number",
+         [](TTestDatabase& t) { Seed(t, {"INSERT INTO CADFABR VALUES ('ABC', 'Outro')"}); },
+         [](TConversao& c) { return c.FFabricante("Acme"); }, "", "Erro ao converter Fabricante. Motivo: ", "ABC",
+         "SELECT COUNT(*) FROM CADFABR", "1"},
+        {"FAplicacao, link refused after the application was committed",
+         [](TTestDatabase& t) { RefuseInserts(t, "PRODAPLIC"); },
+         [](TConversao& c) { return c.FAplicacao("Motor", "000001"); }, "0001",
+         QStringLiteral("Erro ao converter Aplicações. Motivo: "), "inclusao recusada",
+         "SELECT (SELECT COUNT(*) FROM APLICACOES) * 10 + (SELECT COUNT(*) FROM PRODAPLIC) FROM RDB$DATABASE", "10"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.label);
+        TTestDatabase t;
+        k.prepare(t);
+        TMessageRecorder messages;
+        TConversao conv(t.Db());
+        EXPECT_EQ(k.call(conv), k.expected);
+        ASSERT_EQ(messages.Entries.size(), 1u);
+        EXPECT_EQ(messages.Entries[0].Kind, TMsgKind::Warning);
+        const QString text = messages.Entries[0].Text;
+        EXPECT_TRUE(text.startsWith(k.message + QChar(13))) << text.toStdString();
+        EXPECT_TRUE(text.contains(k.reason)) << text.toStdString();
+        // Another program sees only what was committed before the failure.
+        EXPECT_EQ(t.Scalar(k.committedSql), k.committed);
+    }
+}
+
+TEST(ConsultasReferencia, UnguardedMembersPassErrorsToTheCaller)
+{
+    struct Case {
+        const char* label;
+        QStringList seed;
+        bool closed;
+        Call call;
+    };
+    const Case cases[] = {
+        {"FGrupo, greatest code not a number", {"INSERT INTO GRUPROD VALUES ('X1', 'OUTRO')"}, false,
+         [](TConversao& c) { return c.FGrupo("A"); }},
+        {"FCidade, greatest code not a number", {"INSERT INTO CIDADES VALUES ('X1', 'OUTRA', 'MG', '')"}, false,
+         [](TConversao& c) { return c.FCidade("A", "MG", ""); }},
+        {"FClassificacaoFiscal, greatest code not a number", {"INSERT INTO CLASFISC VALUES ('X1', '1', '1', '999')"},
+         false, [](TConversao& c) { return c.FClassificacaoFiscal("22030000", ""); }},
+        {"FLocProd, database closed", {}, true, [](TConversao& c) { return c.FLocProd("A"); }},
+        {"FGrupoComCodigoPredefinido, database closed", {}, true,
+         [](TConversao& c) { return c.FGrupoComCodigoPredefinido("1", "A"); }},
+        {"FRetornaCodClasFis, database closed", {}, true, [](TConversao& c) { return c.FRetornaCodClasFis("1"); }},
+        {"FRetornaMaquina, database closed", {}, true, [](TConversao& c) { return c.FRetornaMaquina("1"); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.label);
+        TTestDatabase t;
+        TMessageRecorder messages;
+        Seed(t, k.seed);
+        if (k.closed)
+            t.Db().Close();
+        TConversao conv(t.Db());
+        if (k.closed)
+            EXPECT_THROW(k.call(conv), EDatabaseError);
+        else
+            EXPECT_THROW(k.call(conv), EConvertError);
+        EXPECT_TRUE(messages.Entries.empty());
+    }
+}
+
+TEST(ConsultasReferencia, UnidadeIsItsOwnKey)
+{
+    struct Case {
+        const char* label;
+        QStringList seed;
+        QString unidade;
+        QString expected;
+        int rows;
+    };
+    const Case cases[] = {
+        {"cut to 6 and upper-cased", {}, "unidade", "UNIDAD", 1},
+        {"found", {"INSERT INTO UNIDADES VALUES ('KG')"}, "kg", "KG", 1},
+        {"the empty unit", {"INSERT INTO UNIDADES VALUES ('UN')"}, "", "", 2},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.label);
+        TTestDatabase t;
+        TMessageRecorder messages;
+        Seed(t, k.seed);
+        TConversao conv(t.Db());
+        EXPECT_EQ(conv.FUnidade(k.unidade), k.expected);
+        EXPECT_EQ(conv.FUnidade(k.unidade), k.expected);
+        EXPECT_EQ(CommittedScalar(t, "SELECT COUNT(*) FROM UNIDADES WHERE UNIDADE = '" + k.expected + "'"), "1");
+        EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM UNIDADES"), QString::number(k.rows));
+        EXPECT_TRUE(messages.Entries.empty());
+    }
+}
+
+TEST(ConsultasReferencia, UnidadeWithTheDatabaseUnreachableShowsItsMessageAndReturnsTheUnit)
+{
+    TTestDatabase t;
+    TMessageRecorder messages;
+    t.Db().Close();
+    TConversao conv(t.Db());
+    EXPECT_EQ(conv.FUnidade("unidade"), "UNIDAD");
+    ASSERT_EQ(messages.Entries.size(), 1u);
+    EXPECT_EQ(messages.Entries[0].Kind, TMsgKind::Warning);
+    EXPECT_EQ(messages.Entries[0].Text, "Erro ao converter Unidade.");
+}
+
+TEST(ConsultasReferencia, PredefinedCodesAreZeroFilledButReturnedAsPassed)
+{
+    TTestDatabase t;
+    TConversao conv(t.Db());
+    EXPECT_EQ(conv.FGrupoComCodigoPredefinido("7", "bebidas e sucos"), "7");
+    EXPECT_EQ(conv.FGrupoComCodigoPredefinido("007", "outra"), "007");
+    EXPECT_EQ(conv.FSubGrupoComCodigoPredefinido("3", "12", QStringLiteral("refrigerantes ação e similares lata")),
+              "12");
+    EXPECT_EQ(CommittedScalar(t, "SELECT LIST(CODGRUPO || '/' || DESCRICAO) FROM GRUPROD"), "007/BEBIDAS E SUCOS");
+    EXPECT_EQ(t.Scalar("SELECT CODGRUPO || '/' || CODSUBGRUPO || '/' || DESCRICAO FROM SUBGRUP"),
+              QStringLiteral("003/012/REFRIGERANTES AçãO E SIMILARES"));
+}
+
+// The search takes group 1001 whole; the insert keeps its last three characters.
+TEST(ConsultasReferencia, SubGrupoSearchesTheWholeCodeAndStoresItsLastThreeCharacters)
+{
+    struct Case {
+        const char* label;
+        QStringList seed;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"pair missing", {}, "001/005"},
+        {"pair 1001/005 present", {"INSERT INTO SUBGRUP VALUES ('1001', '005', 'X')"}, "1001/005"},
+        {"only 001/005 present", {"INSERT INTO SUBGRUP VALUES ('001', '005', 'X')"}, "001/005,001/005"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.label);
+        TTestDatabase t;
+        Seed(t, k.seed);
+        TConversao conv(t.Db());
+        EXPECT_EQ(conv.FSubGrupoComCodigoPredefinido("1001", "5", "Refrigerantes"), "5");
+        EXPECT_EQ(CommittedScalar(t, "SELECT LIST(CODGRUPO || '/' || CODSUBGRUPO) FROM SUBGRUP"), k.stored);
+    }
+}
+
+TEST(ConsultasFiscais, BlankNcmRunsNothing)
+{
+    const Call calls[] = {
+        [](TConversao& c) { return c.FClassificacaoFiscal("", "12345678"); },
+        [](TConversao& c) { return c.FClassificacaoFiscal(" \t ", "12345678"); },
+        [](TConversao& c) { return c.FRetornaCodClasFis("   "); },
+    };
+    for (const Call& call : calls) {
+        TTestDatabase t;
+        // A closed connection would make any statement fail.
+        t.Db().Close();
+        TConversao conv(t.Db());
+        EXPECT_EQ(call(conv), "");
+    }
+}
+
+TEST(ConsultasFiscais, ClassificationIsSearchedAsPassedAndStoredTrimmed)
+{
+    struct Case {
+        const char* label;
+        QStringList seed;
+        Call call;
+        QString expected;
+        const char* storedCode;
+        const char* stored;   // CODIGONCM|CODNBM|CODNATRECEITA
+    };
+    const QString stored = QStringLiteral("INSERT INTO CLASFISC VALUES ('0001', '12345678', '12345678', '100')");
+    const Case cases[] = {
+        {"leading blank is searched", {stored}, [](TConversao& c) { return c.FClassificacaoFiscal(" 12345678", ""); },
+         "0002", "0002", "12345678||999"},
+        {"NBM of 10 characters", {}, [](TConversao& c) { return c.FClassificacaoFiscal("22030000", "2203000010"); },
+         "0001", "0001", "22030000|22030000|999"},
+        {"NCM trimmed and cut", {}, [](TConversao& c) { return c.FClassificacaoFiscal("220300009 ", " 87654321 "); },
+         "0001", "0001", "22030000|87654321|999"},
+        {"FRetornaCodClasFis stores the NCM twice", {stored},
+         [](TConversao& c) { return c.FRetornaCodClasFis(" 22030000 "); }, "0002", "0002", "22030000|22030000|999"},
+        {"code 10000 stored as its first four digits", Codes("CLASFISC", "CODCLASFIS", 4, 9999, 9999),
+         [](TConversao& c) { return c.FClassificacaoFiscal("22030000", ""); }, "10000", "1000", "22030000||999"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.label);
+        TTestDatabase t;
+        Seed(t, k.seed);
+        TConversao conv(t.Db());
+        EXPECT_EQ(k.call(conv), k.expected);
+        EXPECT_EQ(CommittedScalar(t, QStringLiteral("SELECT CODIGONCM || '|' || CODNBM || '|' || CODNATRECEITA "
+                                                    "FROM CLASFISC WHERE CODCLASFIS = '%1'")
+                                         .arg(k.storedCode)),
+                  k.stored);
+    }
+}
+
+TEST(ConsultasFiscais, NewApplicationIsLinkedToTheProductAndCommitted)
+{
+    TTestDatabase t;
+    TMessageRecorder messages;
+    TConversao conv(t.Db());
+    EXPECT_EQ(conv.FAplicacao("Motor de Arranque 12V", " 00042"), "0001");
+    EXPECT_FALSE(t.Db().DefaultTransaction().Active());
+    EXPECT_EQ(t.Scalar("SELECT CODAPLIC || '|' || APLICACAO FROM APLICACOES"), "0001|Motor de Arranq");
+    EXPECT_EQ(t.Scalar("SELECT CODAPLIC || '|' || CODPROD FROM PRODAPLIC"), "0001| 00042");
+    EXPECT_TRUE(messages.Entries.empty());
+}
+
+TEST(ConsultasFiscais, MachineOfASerialNumber)
+{
+    TTestDatabase t;
+    Seed(t, {"INSERT INTO PDVFISC VALUES ('BE091210100011', '003')"});
+    TConversao conv(t.Db());
+    EXPECT_EQ(conv.FRetornaMaquina("BE091210100011"), "003");
+    EXPECT_EQ(conv.FRetornaMaquina("BE0912101000"), "");
+}

@@ -1,0 +1,98 @@
+#include "conversion/classConversao.h"
+#include "db/IBDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+// The similarity routines use no connection: the database object is never opened.
+class Similaridade : public ::testing::Test {
+protected:
+    TIBDatabase Banco;
+    TConversao Conversao{Banco};
+};
+
+TEST_F(Similaridade, DistanceAndSimilarityTable)
+{
+    const struct {
+        QString str1, str2;
+        bool ignoreCase;
+        int distance;
+        double similarity;
+    } cases[] = {
+        {"", "", false, 0, 1.0},
+        {"", "", true, 0, 1.0},
+        {"", "abc", false, 3, 0.0},
+        {"abc", "", false, 3, 0.0},
+        {"abc", "abc", false, 0, 1.0},
+        {"ab", "ba", false, 1, 0.5},
+        {"xab", "xba", false, 1, 2.0 / 3.0},
+        {"aba", "bab", false, 1, 2.0 / 3.0},
+        {"abcd", "badc", false, 2, 0.5},
+        {"banana", "ananas", false, 2, 2.0 / 3.0},
+        {"cadeira", "caderia", false, 1, 6.0 / 7.0},
+        {"casa", "Casa", false, 1, 0.75},
+        {"casa", "Casa", true, 0, 1.0},
+        {QStringLiteral("Ação"), "ACAO", true, 2, 0.5},
+        {"abc", "xyz", false, 3, 0.0},
+        {"kitten", "sitting", false, 3, 1.0 - 3.0 / 7.0},
+        {"abc", "abcabc", false, 3, 0.5},
+    };
+    for (const auto& c : cases) {
+        const std::string label = c.str1.toStdString() + " / " + c.str2.toStdString();
+        const QString s1 = c.ignoreCase ? c.str1.toLower() : c.str1;
+        const QString s2 = c.ignoreCase ? c.str2.toLower() : c.str2;
+        EXPECT_EQ(Conversao.CalculaDiferencaStrings(s1, s2), c.distance) << label;
+        EXPECT_EQ(Conversao.CalculaDiferencaStrings(s2, s1), c.distance) << label;
+        EXPECT_DOUBLE_EQ(Conversao.RetornaSimilaridadeStrings(c.str1, c.str2, c.ignoreCase), c.similarity) << label;
+        EXPECT_DOUBLE_EQ(Conversao.RetornaSimilaridadeStrings(c.str2, c.str1, c.ignoreCase), c.similarity) << label;
+    }
+}
+
+TEST_F(Similaridade, IgnoreCaseFoldsOnlyAsciiLetters)
+{
+    EXPECT_EQ(Conversao.RetornaSimilaridadeStrings(QStringLiteral("ÇA"), QStringLiteral("ça"), true), 0.5);
+    EXPECT_EQ(Conversao.RetornaSimilaridadeStrings(QStringLiteral("ÇA"), QStringLiteral("Ça"), true), 1.0);
+}
+
+// Every pair of texts up to four letters over a three-letter alphabet.
+TEST_F(Similaridade, SymmetricBoundedAndZeroOnlyForEqualTexts)
+{
+    QStringList texts{QString()};
+    for (int length = 1; length <= 4; ++length) {
+        const QStringList shorter = texts.filter(QRegularExpression(QStringLiteral("^.{%1}$").arg(length - 1)));
+        for (const QString& s : shorter)
+            for (const char c : {'a', 'b', 'c'})
+                texts << s + QLatin1Char(c);
+    }
+    ASSERT_EQ(texts.size(), 1 + 3 + 9 + 27 + 81);
+
+    for (const QString& s1 : texts) {
+        for (const QString& s2 : texts) {
+            const int distance = Conversao.CalculaDiferencaStrings(s1, s2);
+            const double similarity = Conversao.RetornaSimilaridadeStrings(s1, s2, false);
+            SCOPED_TRACE(s1.toStdString() + " / " + s2.toStdString());
+            EXPECT_EQ(distance, Conversao.CalculaDiferencaStrings(s2, s1));
+            EXPECT_LE(distance, std::max(s1.size(), s2.size()));
+            EXPECT_EQ(distance == 0, s1 == s2);
+            EXPECT_GE(similarity, 0.0);
+            EXPECT_LE(similarity, 1.0);
+        }
+    }
+}
+
+TEST_F(Similaridade, LongTextsDifferingInAShortMiddleAreCheap)
+{
+    const QString head(1000000, QLatin1Char('a'));
+    const QString tail(1000000, QLatin1Char('b'));
+    EXPECT_EQ(Conversao.CalculaDiferencaStrings(head + "xy" + tail, head + "yx" + tail), 1);
+    EXPECT_EQ(Conversao.CalculaDiferencaStrings(head + tail, head + "z" + tail), 1);
+}
+
+}  // namespace
