@@ -9,9 +9,9 @@
 
 namespace {
 
-const QString kUserKey = QStringLiteral("conexao/user_name");
-const QString kPasswordKey = QStringLiteral("conexao/password");
-const QString kCharsetKey = QStringLiteral("conexao/lc_ctype");
+const QString kUserKey = QStringLiteral("conexao/usuario");
+const QString kPasswordKey = QStringLiteral("conexao/senha");
+const QString kCharsetKey = QStringLiteral("conexao/charset");
 
 // "section/key" (lower case) to value. Our own reading rather than QSettings', which
 // cuts a value at ";" and treats backslashes and quotes specially: a password may hold
@@ -42,15 +42,17 @@ QHash<QString, QString> ReadIni(const QString& path)
 // it, and so that it explains itself to the technician.
 QByteArray DefaultFileContent(const TConnectionSettings& defaults)
 {
-    return QByteArrayLiteral(
-               "; Conexao com o banco de dados Orvanta.\n"
-               "; user_name: usuario do banco; password: senha desse usuario;\n"
-               "; lc_ctype: conjunto de caracteres da conexao.\n"
-               "; As variaveis de ambiente ISC_USER e ISC_PASSWORD, quando definidas, valem mais.\n"
-               "[Conexao]\n"
-               "user_name=")
-        + defaults.UserName.toUtf8() + QByteArrayLiteral("\npassword=\nlc_ctype=") + defaults.Charset.toUtf8()
-        + QByteArrayLiteral("\n");
+    const QString text = QStringLiteral(
+                             "; Conexão com o banco de dados Orvanta.\n"
+                             "; Usuario: usuário do banco; Senha: senha desse usuário;\n"
+                             "; CharSet: conjunto de caracteres da conexão (WIN1252 ou UTF8).\n"
+                             "; As variáveis de ambiente ISC_USER e ISC_PASSWORD, quando definidas, valem mais.\n"
+                             "[Conexao]\n"
+                             "Usuario=%1\n"
+                             "Senha=\n"
+                             "CharSet=%2\n")
+                             .arg(defaults.UserName, defaults.Charset);
+    return text.toUtf8();
 }
 
 bool CreateOwnerOnly(const QString& path, const QByteArray& content)

@@ -69,15 +69,15 @@ struct TCasoLeitura {
     const char* Charset;
 };
 
-const char* const kArquivoCompleto = "[Conexao]\nuser_name=LOJA\npassword=s3gr;edo\nlc_ctype=UTF8\n";
+const char* const kArquivoCompleto = "[Conexao]\nUsuario=LOJA\nSenha=s3gr;edo\nCharSet=UTF8\n";
 
 const TCasoLeitura kLeituras[] = {
     {"FileValues", kArquivoCompleto, nullptr, nullptr, "LOJA", "s3gr;edo", "UTF8"},
     {"EnvironmentWins", kArquivoCompleto, "ADMIN", "outra", "ADMIN", "outra", "UTF8"},
     {"EmptyEnvironmentIgnored", kArquivoCompleto, "", "", "LOJA", "s3gr;edo", "UTF8"},
-    {"BlankLinesMeanDefaults", "[Conexao]\nuser_name=\npassword=\nlc_ctype=\n", nullptr, nullptr, "SYSDBA", "",
+    {"BlankLinesMeanDefaults", "[conexao]\nusuario=\nSENHA=\ncharset=\n", nullptr, nullptr, "SYSDBA", "",
      "WIN1252"},
-    {"OtherSectionIgnored", "[Outra]\nuser_name=X\npassword=y\n", nullptr, nullptr, "SYSDBA", "", "WIN1252"},
+    {"OtherSectionIgnored", "[Outra]\nUsuario=X\nSenha=y\n", nullptr, nullptr, "SYSDBA", "", "WIN1252"},
     {"EmptyFile", "", nullptr, "x", "SYSDBA", "x", "WIN1252"},
 };
 
