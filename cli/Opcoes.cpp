@@ -29,6 +29,7 @@ void LeArquivoParametros(QHash<QString, QString>& valores, const QString& caminh
     if (!arquivo.open(QIODevice::ReadOnly))
         throw EUso(QStringLiteral("Não foi possível ler o arquivo de parâmetros %1: %2.")
                        .arg(caminho, arquivo.errorString()));
+    // fromUtf8 also drops the byte-order mark that Windows editors put in front.
     const QStringList linhas = QString::fromUtf8(arquivo.readAll()).split(QLatin1Char('\n'));
     for (int i = 0; i < linhas.size(); ++i) {
         QString linha = linhas[i];

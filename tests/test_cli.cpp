@@ -253,7 +253,9 @@ TEST_P(SameAsWindow, WritesTheRowsTheWindowWrites)
 
     QStringList args = {"run", "--database", cli.ConnectionString()};
     if (c.FromFile)
-        args << "--params" << File("valores.txt", TypicalAssignments().join("\r\n").toUtf8() + "\r\n\r\n");
+        // As a Windows editor saves it: byte-order mark, CR LF, a blank line at the end.
+        args << "--params"
+             << File("valores.txt", "\xEF\xBB\xBF" + TypicalAssignments().join("\r\n").toUtf8() + "\r\n\r\n");
     else
         args << "--set" << TypicalAssignments();
     if (c.UpdateProducts)
