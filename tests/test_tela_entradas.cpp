@@ -247,7 +247,7 @@ TEST_P(Entradas, EachFieldStoresThePastedValueOrRefusesItWritingNothing)
 
 // Disabled until the encoding error names a character outside the basic plane whole: it
 // gives only the first half of the pair (U+D83D for U+1F600), which no box can show.
-TEST_F(Colagem, DISABLED_ErrorNamesAnEmojiWhole)
+TEST_F(Colagem, ErrorNamesAnEmojiWhole)
 {
     TTestDatabase banco;
     Produtos(banco);
