@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <deque>
 #include <functional>
@@ -15,6 +16,7 @@
 
 #include "app/FileDialog.h"
 #include "app/TelaPrincipal.h"
+#include "db/IBQuery.h"
 #include "support/TestSupport.h"
 
 // The application object, made for one test and gone with it: widgets need one, and
@@ -72,3 +74,23 @@ protected:
     TMessageRecorder mensagens;
     TFPrincipal tela{TConnectionSettings{}, dialogo};
 };
+
+// Every row of a select on the database file at path, read through a connection of its
+// own (embedded, as SYSDBA): each row's columns as texts joined by "|".
+inline QStringList Linhas(const QString& path, const QString& sql)
+{
+    TIBDatabase db;
+    db.SetDatabaseName(path);
+    db.SetParam(QStringLiteral("user_name"), QStringLiteral("SYSDBA"));
+    db.Open();
+    TIBQuery q(&db);
+    q.SQL().SetText(sql);
+    QStringList rows;
+    for (q.Open(); !q.Eof(); q.Next()) {
+        QStringList values;
+        for (int i = 0; i < q.FieldCount(); ++i)
+            values << q.Fields(i).AsString();
+        rows << values.join(QLatin1Char('|'));
+    }
+    return rows;
+}
