@@ -14,8 +14,18 @@ bindir="$build/app"
 [ -e "$bindir/EXEMPLO.FB" ] || scripts/make-sample-db.sh "$bindir/EXEMPLO.FB"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    echo "The window needs a graphical display (DISPLAY or WAYLAND_DISPLAY is not set)." >&2
-    echo "On a machine without one, run it under a virtual display:  xvfb-run ./run.sh" >&2
+    cmake --build "$build" -j"$(nproc)" --target corrige-detalhes-cli
+    cli="$build/cli/corrige-detalhes-cli"
+    cat >&2 <<EOF
+The window needs a graphical display (DISPLAY or WAYLAND_DISPLAY is not set).
+Run it under a virtual display:  xvfb-run ./run.sh
+or use the command line, which runs the same correction. On the sample database:
+  $cli count --database $bindir/EXEMPLO.FB
+  $cli run --database $bindir/EXEMPLO.FB --update-products \\
+      --set CST=60 CODCSOSN=102 ALIQICMS=18 SUBSTRIB=N CSTPIS=01 ALIQPIS=0,65 CSTCOFINS=01 ALIQCOFINS=3 \\
+      --dry-run --report /tmp/exemplo.csv
+Leave out --dry-run to write; $cli --help lists every option.
+EOF
     exit 1
 fi
 exec "$bindir/corrige-detalhes" "$@"

@@ -1,10 +1,39 @@
 #include <QApplication>
-#include <QLabel>
+#include <QMessageBox>
+#include <QProcessEnvironment>
+
+#include "app/FileDialog.h"
+#include "app/QtAdapters.h"
+#include "app/Resources.h"
+#include "app/Settings.h"
+#include "app/Startup.h"
+#include "app/TelaPrincipal.h"
+#include "runtime/Errors.h"
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QLabel placeholder(QStringLiteral("The main window is not built yet."));
-    placeholder.show();
-    return app.exec();
+    QApplication::setApplicationName(QStringLiteral("corrige-detalhes"));
+    FormatSettings() = StartupFormatSettings(FormatSettingsFromLocale());
+    // Every top-level Qt window has its own task-bar button; nothing to ask for here.
+    app.setStyleSheet(TurquoiseGrayStyleSheet());
+
+    try {
+        const TSettingsLoad settings =
+            LoadConnectionSettings(SettingsFilePath(), QProcessEnvironment::systemEnvironment());
+        TQtFileDialog fileDialog;
+        TFPrincipal window(settings.Settings, fileDialog);
+        TQtMessageBoxes boxes(&window);
+        TQtMessagePump pump;
+        const TUiInstallation ui(boxes, pump);
+        window.show();
+        for (const QString& warning : settings.Warnings)
+            ShowMessage(TMsgKind::Warning, warning);
+        return app.exec();
+    } catch (const Exception& e) {
+        QMessageBox::critical(nullptr, QStringLiteral("Erro"), e.Message());
+    } catch (const std::exception& e) {
+        QMessageBox::critical(nullptr, QStringLiteral("Erro"), QString::fromUtf8(e.what()));
+    }
+    return 1;
 }

@@ -29,9 +29,13 @@ QString Hex(uint code)
 
 QString Describe(const QString& text, int at)
 {
+    // A character beyond the first 65536 takes two UTF-16 units; name it whole.
+    const bool pair = text.at(at).isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate();
+    const QString character = text.mid(at, pair ? 2 : 1);
+    const uint code = pair ? QChar::surrogateToUcs4(text.at(at), text.at(at + 1)) : text.at(at).unicode();
     const QString shown = text.size() > 60 ? text.left(60) + QStringLiteral("...") : text;
     return QStringLiteral("O caractere \"%1\" (U+%2) na posição %3 de \"%4\" não existe no conjunto de caracteres WIN1252 do banco de dados.")
-        .arg(QString(text.at(at)), Hex(text.at(at).unicode()), QString::number(at + 1), shown);
+        .arg(character, Hex(code), QString::number(at + 1), shown);
 }
 
 } // namespace

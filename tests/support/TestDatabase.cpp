@@ -94,7 +94,7 @@ QString TTestDatabase::ServerPassword()
     return QString();
 }
 
-TTestDatabase::TTestDatabase(Access access, int dialect)
+TTestDatabase::TTestDatabase(Access access, int dialect, const QString& serverHost)
     : FDir(QDir::tempPath() + QStringLiteral("/cd-test-XXXXXX")), FAccess(access)
 {
     FFilePath = FDir.path() + QStringLiteral("/ORVANTA.FB");
@@ -106,7 +106,7 @@ TTestDatabase::TTestDatabase(Access access, int dialect)
                                                QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
         QFile::setPermissions(FFilePath, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther |
                                              QFileDevice::WriteOther);
-        FConnectionString = QStringLiteral("localhost:") + FFilePath;
+        FConnectionString = serverHost + QLatin1Char(':') + FFilePath;
     } else {
         FConnectionString = FFilePath;
     }
@@ -136,6 +136,8 @@ void TTestDatabase::Exec(const QString& sql) const
 {
     auto db = Connect();
     TIBQuery q(db.get());
+    // Exec takes no parameters, so a block's ":VAR" words stay as they are.
+    q.SetParamCheck(false);
     q.SQL().SetText(sql);
     q.ExecSQL();
     db->DefaultTransaction().Commit();

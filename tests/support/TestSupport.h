@@ -14,7 +14,9 @@
 class TTestDatabase {
 public:
     enum class Access { Embedded, Server };
-    explicit TTestDatabase(Access access = Access::Embedded, int dialect = 1);
+    // Through a server, serverHost names it: "localhost", or "localhost/PORT" for another port.
+    explicit TTestDatabase(Access access = Access::Embedded, int dialect = 1,
+                           const QString& serverHost = QStringLiteral("localhost"));
     ~TTestDatabase();
 
     // The connection string for another connection to the same file.

@@ -1,0 +1,28 @@
+#include <QDebug>
+#include <QFile>
+#include <QString>
+
+#include "app/Resources.h"
+
+// Q_INIT_RESOURCE must be used outside any namespace.
+static void RegisterResources()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
+void InitResources()
+{
+    static const bool registered = (RegisterResources(), true);
+    Q_UNUSED(registered);
+}
+
+QString TurquoiseGrayStyleSheet()
+{
+    InitResources();
+    QFile file(QStringLiteral(":/style/TurquoiseGray.qss"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        qWarning("The style sheet is missing from the resources; the window keeps the plain look.");
+        return QString();
+    }
+    return QString::fromUtf8(file.readAll());
+}

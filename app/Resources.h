@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+// Registers the pictures and the style compiled into the window library. A static
+// library's resources are not registered by themselves; safe to call more than once.
+void InitResources();
+
+// The "Turquoise Gray" look: the style sheet carried in the resources.
+QString TurquoiseGrayStyleSheet();

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QProcessEnvironment;
+
+// How the tool connects to the Orvanta database.
+struct TConnectionSettings {
+    QString UserName = QStringLiteral("SYSDBA");
+    QString Password;                              // no built-in value
+    QString Charset = QStringLiteral("WIN1252");   // what the stores' Windows clients write
+};
+
+struct TSettingsLoad {
+    TConnectionSettings Settings;
+    QStringList Warnings;   // for the user; never carries the password
+};
+
+// corrige-detalhes.ini in the user's configuration folder.
+QString SettingsFilePath();
+
+// Reads the INI file at path. A missing file is created with the defaults, readable and
+// writable by its owner only; an existing file that others may read is used but warned
+// about, since it may hold the password. ISC_USER and ISC_PASSWORD, which Firebird's own
+// tools honour, override the file when set.
+TSettingsLoad LoadConnectionSettings(const QString& path, const QProcessEnvironment& env);

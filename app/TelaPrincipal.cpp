@@ -1,0 +1,484 @@
+#include "app/TelaPrincipal.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QValidator>
+
+#include "app/FileDialog.h"
+#include "app/Resources.h"
+#include "controllers/ClassesConversaoController.h"
+#include "runtime/Errors.h"
+#include "runtime/StringList.h"
+#include "runtime/Ui.h"
+
+using KeyFilter = void (TFPrincipal::*)(QLineEdit*, char16_t&);
+
+// One of the twenty parameter fields: its key in the parameter list, its place and rules.
+struct TFPrincipal::TCampo {
+    const char* Chave;
+    QLineEdit* TFPrincipal::*Campo;
+    const char* Nome;
+    const char* Rotulo;
+    int Coluna;      // 0 left, 1 right
+    int Linha;       // 0 to 9, top to bottom
+    int MaxLength;
+    bool SoDigitos;  // only the digits 0 to 9 among printable characters
+    KeyFilter KeyPress;
+};
+
+namespace {
+
+const int kLinhaY[] = {90, 115, 139, 163, 187, 210, 234, 258, 282, 306};
+const int kRotuloX[] = {56, 328};
+const int kCampoX[] = {160, 440};
+const int kCampoLargura = 121;
+const int kCampoAltura = 21;
+const int kCampoSubstTribLargura = 25;
+
+QFont FonteBase()
+{
+    QFont font;
+    // Tahoma is rarely installed outside Windows; the condensed DejaVu face is the
+    // closest in width, so captions still fit their places.
+    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);   // 8 points at 96 dots per inch
+    return font;
+}
+
+QFont Negrito(QFont font)
+{
+    font.setBold(true);
+    return font;
+}
+
+QLabel* CriaRotulo(QWidget* parent, const char* name, const QString& caption, int x, int y, bool bold)
+{
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(QLatin1String(name));
+    if (bold)
+        label->setFont(Negrito(label->font()));
+    label->move(x, y);
+    label->adjustSize();
+    return label;
+}
+
+QLabel* CriaFigura(QWidget* parent, const char* name, const QString& resource, const QRect& place)
+{
+    auto* image = new QLabel(parent);
+    image->setObjectName(QLatin1String(name));
+    image->setGeometry(place);
+    image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    image->setPixmap(QPixmap(resource).scaled(place.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    return image;
+}
+
+// Keeps every letter of the field in upper case, whether typed or pasted.
+class TMaiusculas : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
+// The characters a key press types, as the platform's key-press event would see them;
+// empty for keys that type nothing in a field (arrows, Tab, Delete).
+QString CaracteresDigitados(const QKeyEvent& event)
+{
+    if (event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab || event.key() == Qt::Key_Delete)
+        return QString();
+    QString text = event.text();
+    // Ctrl with a letter types a control character (Ctrl+V is 22); some platforms report
+    // the plain letter instead.
+    const bool ctrlOnly = (event.modifiers() & Qt::ControlModifier) && !(event.modifiers() & Qt::AltModifier);
+    if (ctrlOnly && text.size() == 1) {
+        const char16_t c = text.at(0).unicode();
+        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'))
+            text = QChar(char16_t(c & 0x1F));
+    }
+    return text;
+}
+
+void FiltroNumerico(char16_t& Key)
+{
+    const bool aceito = Key == 8 || Key == 13 || Key == 27 || Key == u',' || (Key >= u'0' && Key <= u'9');
+    if (!aceito)
+        Key = 0;
+}
+
+// The default error handler: an error that escapes a click handler is shown with its
+// own text and goes no further, so none ever reaches Qt's event loop.
+template <class Handler>
+void TrataErros(Handler&& handler) noexcept
+{
+    try {
+        handler();
+    } catch (const Exception& e) {
+        ShowMessage(TMsgKind::Error, e.Message());
+    } catch (const std::exception& e) {
+        ShowMessage(TMsgKind::Error, QString::fromUtf8(e.what()));
+    } catch (...) {
+        ShowMessage(TMsgKind::Error, QStringLiteral("Ocorreu um erro inesperado."));
+    }
+}
+
+QIcon Glifo(const QString& name)
+{
+    QIcon icon;
+    icon.addPixmap(QPixmap(QStringLiteral(":/images/%1.png").arg(name)), QIcon::Normal);
+    icon.addPixmap(QPixmap(QStringLiteral(":/images/%1-desabilitado.png").arg(name)), QIcon::Disabled);
+    return icon;
+}
+
+const TFPrincipal::TCampo kCampos[] = {
+    {"CST", &TFPrincipal::edtCST, "edtCST", "CST:", 0, 0, 3, true, nullptr},
+    {"CODCSOSN", &TFPrincipal::edtCSOSN, "edtCSOSN", "Cód. CSOSN:", 0, 1, 4, true, nullptr},
+    {"ALIQICMS", &TFPrincipal::edtAliqICMS, "edtAliqICMS", "Alíq. ICMS:", 0, 2, 4, false,
+     &TFPrincipal::edtAliqICMSKeyPress},
+    {"BASEICMS", &TFPrincipal::edtBaseICMS, "edtBaseICMS", "Base ICMS:", 0, 3, 4, false,
+     &TFPrincipal::edtBaseICMSKeyPress},
+    {"ALIQECF", &TFPrincipal::edtAliqECF, "edtAliqECF", "Alíq. ECF:", 0, 4, 4, true, &TFPrincipal::edtAliqECFKeyPress},
+    {"SUBSTRIB", &TFPrincipal::edtSubstTrib, "edtSubstTrib", "Subst. Trib.:", 0, 5, 1, false,
+     &TFPrincipal::edtSubstTribKeyPress},
+    {"LUCROST", &TFPrincipal::edtLucroST, "edtLucroST", "Lucro ST:", 0, 6, 5, false, &TFPrincipal::edtLucroSTKeyPress},
+    {"ALIQISS", &TFPrincipal::edtAliqISS, "edtAliqISS", "Alíq. ISS:", 0, 7, 4, false, &TFPrincipal::edtAliqISSKeyPress},
+    {"ALIQPISENT", &TFPrincipal::edtAliqPISEnt, "edtAliqPISEnt", "Alíq. PIS Ent.:", 0, 8, 4, false,
+     &TFPrincipal::edtAliqPISEntKeyPress},
+    {"ALIQPIS", &TFPrincipal::edtAliqPISSaida, "edtAliqPISSaida", "Alíq. PIS Saída:", 0, 9, 4, false,
+     &TFPrincipal::edtAliqPISSaidaKeyPress},
+    {"ALIQCOFINSENT", &TFPrincipal::edtAliqCOFINSEnt, "edtAliqCOFINSEnt", "Alíq. COFINS Ent.:", 1, 0, 4, false,
+     &TFPrincipal::edtAliqCOFINSEntKeyPress},
+    {"ALIQCOFINS", &TFPrincipal::edtAliqCOFINSSaida, "edtAliqCOFINSSaida", "Alíq. COFINS Saída:", 1, 1, 4, false,
+     &TFPrincipal::edtAliqCOFINSSaidaKeyPress},
+    {"CSTCOFINSENT", &TFPrincipal::edtCSTCOFINSEnt, "edtCSTCOFINSEnt", "CST COFINS Ent.:", 1, 2, 2, true, nullptr},
+    {"STCOFINSENT", &TFPrincipal::edtSTCOFINSEnt, "edtSTCOFINSEnt", "ST COFINS Ent.:", 1, 3, 2, true, nullptr},
+    {"CSTCOFINS", &TFPrincipal::edtCSTCOFINSSaida, "edtCSTCOFINSSaida", "CST COFINS Saída:", 1, 4, 2, true, nullptr},
+    {"STCOFINS", &TFPrincipal::edtSTCOFINSSaida, "edtSTCOFINSSaida", "ST COFINS Saída:", 1, 5, 2, true, nullptr},
+    {"CSTPISENT", &TFPrincipal::edtCSTPISEnt, "edtCSTPISEnt", "CST PIS Ent.:", 1, 6, 2, true, nullptr},
+    {"STPISENT", &TFPrincipal::edtSTPISEnt, "edtSTPISEnt", "ST PIS Ent.:", 1, 7, 2, true, nullptr},
+    {"CSTPIS", &TFPrincipal::edtCSTPISSaida, "edtCSTPISSaida", "CST PIS Saída", 1, 8, 2, true, nullptr},
+    {"STPIS", &TFPrincipal::edtSTPISSaida, "edtSTPISSaida", "ST PIS Saída:", 1, 9, 2, true, nullptr},
+};
+
+}  // namespace
+
+TFPrincipal::TFPrincipal(const TConnectionSettings& settings, IFileDialog& fileDialog, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      ibtTransacaoOrvanta(ibdOrvanta.DefaultTransaction()),
+      FFileDialog(fileDialog)
+{
+    InitResources();
+    setObjectName(QStringLiteral("FPrincipal"));
+    setAttribute(Qt::WA_StyledBackground);
+    setWindowTitle(QStringLiteral("Ferramenta de Correção de Dados Ausentes - Detalhes de Produtos"));
+    setFont(FonteBase());
+    setFixedSize(633, 519);
+
+    ibdOrvanta.SetParam(QStringLiteral("user_name"), settings.UserName);
+    if (!settings.Password.isEmpty())
+        ibdOrvanta.SetParam(QStringLiteral("password"), settings.Password);
+    ibdOrvanta.SetParam(QStringLiteral("lc_ctype"), settings.Charset);
+
+    CriaCabecalho();
+    CriaCampos();
+    CriaRodape();
+    DefineOrdemDeFoco();
+
+    FBarra = std::make_unique<TQtGauge>(*Barra);
+    FLblInfo = std::make_unique<TQtLabel>(*lblInfo);
+
+    if (const QScreen* tela = screen())
+        move(tela->availableGeometry().center() - rect().center());
+    btnAbrirOrvanta->setFocus();
+}
+
+TFPrincipal::~TFPrincipal() = default;
+
+void TFPrincipal::CriaCabecalho()
+{
+    pnlCabecalho = new QFrame(this);
+    pnlCabecalho->setObjectName(QStringLiteral("pnlCabecalho"));
+    pnlCabecalho->setGeometry(0, 0, 633, 73);
+    pnlCabecalho->setAutoFillBackground(true);
+    QPalette branco = pnlCabecalho->palette();
+    branco.setColor(QPalette::Window, Qt::white);
+    pnlCabecalho->setPalette(branco);
+
+    imgLogo = CriaFigura(pnlCabecalho, "imgLogo", QStringLiteral(":/images/logo.png"), QRect(1, 10, 137, 64));
+
+    QFont titulo = Negrito(font());
+    titulo.setPixelSize(15);
+    QPalette bordo = palette();
+    bordo.setColor(QPalette::WindowText, QColor(0x80, 0x00, 0x00));
+    Label2 = CriaRotulo(pnlCabecalho, "Label2", QStringLiteral("Ferramenta de Correção de Dados  Ausentes - "), 166, 17,
+                        false);
+    Label3 = CriaRotulo(pnlCabecalho, "Label3", QStringLiteral("Detalhes de Produtos"), 238, 41, false);
+    for (QLabel* label : {Label2, Label3}) {
+        label->setFont(titulo);
+        label->setPalette(bordo);
+        label->adjustSize();
+    }
+
+    imgComp = CriaFigura(pnlCabecalho, "imgComp", QStringLiteral(":/images/computador.png"), QRect(503, 1, 132, 71));
+}
+
+void TFPrincipal::CriaCampos()
+{
+    for (const TCampo& campo : kCampos) {
+        const int y = kLinhaY[campo.Linha];
+        auto* rotulo = new QLabel(QString::fromUtf8(campo.Rotulo), this);
+        rotulo->setObjectName(QStringLiteral("lbl") + QLatin1String(campo.Nome + 3));
+        rotulo->setFont(Negrito(font()));
+        rotulo->move(kRotuloX[campo.Coluna], y + 5);
+        rotulo->adjustSize();
+
+        auto* editor = new QLineEdit(this);
+        editor->setObjectName(QLatin1String(campo.Nome));
+        const int largura = campo.Campo == &TFPrincipal::edtSubstTrib ? kCampoSubstTribLargura : kCampoLargura;
+        editor->setGeometry(kCampoX[campo.Coluna], y, largura, kCampoAltura);
+        editor->setMaxLength(campo.MaxLength);
+        editor->installEventFilter(this);
+        rotulo->setBuddy(editor);
+        this->*campo.Campo = editor;
+        FCampoDoEditor.insert(editor, &campo);
+    }
+    edtSubstTrib->setValidator(new TMaiusculas(edtSubstTrib));
+}
+
+QPushButton* TFPrincipal::CriaBotao(const char* name, const QString& caption, const QString& glyph, int x, int y)
+{
+    auto* botao = new QPushButton(Glifo(glyph), caption, this);
+    botao->setObjectName(QLatin1String(name));
+    botao->setGeometry(x, y, 83, 25);
+    botao->setIconSize(QSize(16, 16));
+    botao->setAutoDefault(false);
+    return botao;
+}
+
+void TFPrincipal::CriaRodape()
+{
+    chkAtualizaProdutos = new QCheckBox(
+        QStringLiteral("Lançar valores informados acima também na tabela de PRODUTOS (Ex.: CST)"), this);
+    chkAtualizaProdutos->setObjectName(QStringLiteral("chkAtualizaProdutos"));
+    chkAtualizaProdutos->setFont(Negrito(font()));
+    chkAtualizaProdutos->setGeometry(48, 352, 489, 17);
+
+    Label1 = CriaRotulo(this, "Label1", QStringLiteral("Caminho do Banco de Dados Orvanta: "), 11, 395, true);
+
+    edtCaminhoBDDestino = new QLineEdit(this);
+    edtCaminhoBDDestino->setObjectName(QStringLiteral("edtCaminhoBDDestino"));
+    edtCaminhoBDDestino->setGeometry(11, 409, 516, 21);
+    edtCaminhoBDDestino->setEnabled(false);
+
+    btnAbrirOrvanta = CriaBotao("btnAbrirOrvanta", QStringLiteral("Abrir"), QStringLiteral("abrir"), 534, 406);
+
+    lblInfo = CriaRotulo(this, "lblInfo", QString(), 8, 448, true);
+    // Wide enough for the run's progress text, which changes while it runs.
+    lblInfo->resize(width() - 16, lblInfo->height());
+
+    Barra = new QProgressBar(this);
+    Barra->setObjectName(QStringLiteral("Barra"));
+    Barra->setGeometry(5, 465, 611, 15);
+    Barra->setRange(0, 100);
+    Barra->setValue(0);
+    Barra->setTextVisible(false);
+
+    btnConverter = CriaBotao("btnConverter", QStringLiteral("Converter"), QStringLiteral("converter"), 445, 486);
+    btnSair = CriaBotao("btnSair", QStringLiteral("Sair"), QStringLiteral("sair"), 533, 486);
+
+    connect(btnAbrirOrvanta, &QPushButton::clicked, this, [this] {
+        TrataErros([this] { btnAbrirOrvantaClick(btnAbrirOrvanta); });
+    });
+    connect(btnConverter, &QPushButton::clicked, this, [this] {
+        TrataErros([this] { btnConverterClick(btnConverter); });
+    });
+    connect(btnSair, &QPushButton::clicked, this, [this] { TrataErros([this] { btnSairClick(btnSair); }); });
+}
+
+void TFPrincipal::DefineOrdemDeFoco()
+{
+    const QList<QWidget*> ordem = {btnAbrirOrvanta,   btnConverter,      btnSair,           edtCSOSN,
+                                   edtAliqICMS,       edtBaseICMS,       edtAliqECF,        edtSubstTrib,
+                                   edtLucroST,        edtAliqISS,        edtAliqPISEnt,     edtAliqPISSaida,
+                                   edtAliqCOFINSEnt,  edtAliqCOFINSSaida, edtCSTCOFINSEnt,  edtSTCOFINSEnt,
+                                   edtCSTCOFINSSaida, edtSTCOFINSSaida,  edtCSTPISEnt,      edtSTPISEnt,
+                                   edtCSTPISSaida,    edtSTPISSaida,     edtCST,            chkAtualizaProdutos,
+                                   edtCaminhoBDDestino};
+    for (int i = 1; i < ordem.size(); ++i)
+        QWidget::setTabOrder(ordem[i - 1], ordem[i]);
+}
+
+void TFPrincipal::btnAbrirOrvantaClick(QObject*)
+{
+    ibtTransacaoOrvanta.SetActive(false);
+    ibdOrvanta.Close();
+    const std::optional<QString> arquivo = FFileDialog.Execute(this, QCoreApplication::applicationDirPath(),
+                                                               QStringLiteral("*.FB"), QStringLiteral("*.FB"));
+    if (!arquivo)
+        return;
+    edtCaminhoBDDestino->setText(*arquivo);
+    ibdOrvanta.SetDatabaseName(*arquivo);
+    ibdOrvanta.Open();
+    if (ibdOrvanta.TestConnected())
+        ibtTransacaoOrvanta.SetActive(true);
+}
+
+void TFPrincipal::btnConverterClick(QObject*)
+{
+    if (VerificaCaminhoBDVazio())
+        return;
+    if (VerificaConexaoBD())
+        return;
+
+    // Whatever the run does, also when an error escapes it, the controls come back.
+    struct TReabilita {
+        TFPrincipal& Tela;
+        ~TReabilita()
+        {
+            Tela.HabilitaBotoes();
+            Tela.HabDesabCampos(true);
+        }
+    } reabilita{*this};
+    DesabilitaBotoes();
+    HabDesabCampos(false);
+
+    TStringList MParams;
+    pCarregaParametros(MParams);
+    TClassesConversaoController().FEfetuaConversao(MParams, chkAtualizaProdutos->isChecked(), ibdOrvanta,
+                                                   ibtTransacaoOrvanta, *FBarra, *FLblInfo);
+}
+
+void TFPrincipal::btnSairClick(QObject*)
+{
+    if (ibtTransacaoOrvanta.Active())
+        ibtTransacaoOrvanta.Rollback();
+    close();
+}
+
+bool TFPrincipal::VerificaCaminhoBDVazio()
+{
+    if (!edtCaminhoBDDestino->text().isEmpty())
+        return false;
+    ShowMessage(TMsgKind::Warning, QStringLiteral("O caminho do banco de dados está vazio!"));
+    return true;
+}
+
+bool TFPrincipal::VerificaConexaoBD()
+{
+    if (ibdOrvanta.TestConnected())
+        return false;
+    ShowMessage(TMsgKind::Warning, QStringLiteral("Não foi possível se conectar ao Banco de Dados! Verifique sua "
+                                                  "conexão ou se o arquivo selecionado é válido! "));
+    return true;
+}
+
+void TFPrincipal::DesabilitaBotoes()
+{
+    for (QPushButton* botao : {btnAbrirOrvanta, btnConverter, btnSair})
+        botao->setEnabled(false);
+}
+
+void TFPrincipal::HabilitaBotoes()
+{
+    for (QPushButton* botao : {btnAbrirOrvanta, btnConverter, btnSair})
+        botao->setEnabled(true);
+}
+
+void TFPrincipal::HabDesabCampos(bool Value)
+{
+    for (const TCampo& campo : kCampos)
+        (this->*campo.Campo)->setEnabled(Value);
+}
+
+void TFPrincipal::pCarregaParametros(TStringList& MParams)
+{
+    for (const TCampo& campo : kCampos)
+        MParams.SetValues(QLatin1String(campo.Chave), (this->*campo.Campo)->text());
+}
+
+void TFPrincipal::edtAliqICMSKeyPress(QLineEdit*, char16_t& Key)
+{
+    FiltroNumerico(Key);
+}
+
+void TFPrincipal::edtBaseICMSKeyPress(QLineEdit*, char16_t& Key)
+{
+    FiltroNumerico(Key);
+}
+
+void TFPrincipal::edtAliqECFKeyPress(QLineEdit*, char16_t& Key)
+{
+    FiltroNumerico(Key);
+}
+
+void TFPrincipal::edtLucroSTKeyPress(QLineEdit*, char16_t& Key)
+{
+    FiltroNumerico(Key);
+}
+
+void TFPrincipal::edtAliqISSKeyPress(QLineEdit*, char16_t& Key)
+{
+    FiltroNumerico(Key);
+}
+
+void TFPrincipal::edtAliqPISEntKeyPress(QLineEdit*, char16_t& Key)
+{
+    FiltroNumerico(Key);
+}
+
+void TFPrincipal::edtAliqPISSaidaKeyPress(QLineEdit*, char16_t& Key)
+{
+    FiltroNumerico(Key);
+}
+
+void TFPrincipal::edtAliqCOFINSEntKeyPress(QLineEdit*, char16_t& Key)
+{
+    FiltroNumerico(Key);
+}
+
+void TFPrincipal::edtAliqCOFINSSaidaKeyPress(QLineEdit*, char16_t& Key)
+{
+    FiltroNumerico(Key);
+}
+
+void TFPrincipal::edtSubstTribKeyPress(QLineEdit*, char16_t& Key)
+{
+    const bool aceito =
+        Key == 8 || Key == 13 || Key == 27 || Key == u'N' || Key == u'S' || Key == u'n' || Key == u's';
+    if (!aceito)
+        Key = 0;
+}
+
+bool TFPrincipal::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const TCampo* campo = FCampoDoEditor.value(watched);
+    if (!campo)
+        return QWidget::eventFilter(watched, event);
+
+    QLineEdit* editor = this->*campo->Campo;
+    // The filters only ever discard a character; the field then never sees the key.
+    for (const QChar c : CaracteresDigitados(*static_cast<QKeyEvent*>(event))) {
+        char16_t Key = c.unicode();
+        if (campo->KeyPress)
+            (this->*campo->KeyPress)(editor, Key);
+        if (Key == 0)
+            return true;
+        if (campo->SoDigitos && Key >= 32 && !(Key >= u'0' && Key <= u'9'))
+            return true;
+    }
+    return false;
+}

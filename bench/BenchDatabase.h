@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+#include "runtime/StringList.h"
+#include "runtime/Ui.h"
+
+class TIBDatabase;
+
+// What the benchmarks share: a database of N products, half without their detail row,
+// the parameters a technician would type, silent stand-ins for the window's pieces.
+
+// A plain path through the embedded engine, or through the local server (on
+// gServerPort when it is not 0).
+extern int gServerPort;
+void Connect(TIBDatabase& db, const QString& name, bool server);
+void MakeDatabase(const QString& path, int products);
+TStringList Params();
+long PeakKiB();
+
+class TSilentGauge : public IGauge {
+public:
+    int Position() const override { return FPosition; }
+    void SetPosition(int v) override { FPosition = v; }
+    int Max() const override { return FMax; }
+    void SetMax(int v) override { FMax = v; }
+
+private:
+    int FPosition = 0;
+    int FMax = 0;
+};
+
+class TSilentLabel : public ILabel {
+public:
+    QString Caption() const override { return FCaption; }
+    void SetCaption(const QString& t) override { FCaption = t; }
+
+private:
+    QString FCaption;
+};
+
+// Answers every box at once; remembers whether an error was shown.
+class TSilentBoxes : public IMessageBox {
+public:
+    void Show(TMsgKind kind, const QString& text) override;
+    bool Failed = false;
+};

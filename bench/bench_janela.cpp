@@ -1,0 +1,117 @@
+// Times the correction through the real window (run it under a display, e.g. xvfb-run)
+// against the same run without a window, on two copies of one database.
+//
+//   xvfb-run -a bench_janela [--products N]
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "app/FileDialog.h"
+#include "app/QtAdapters.h"
+#include "app/TelaPrincipal.h"
+#include "bench/BenchDatabase.h"
+#include "controllers/ClassesConversaoController.h"
+#include "db/IBDatabase.h"
+#include "runtime/Errors.h"
+#include "runtime/FormatSettings.h"
+
+namespace {
+
+// "Abrir" picks the given file without showing a dialog.
+class TFixedDialog : public IFileDialog {
+public:
+    explicit TFixedDialog(QString path) : FPath(std::move(path)) {}
+    std::optional<QString> Execute(QWidget*, const QString&, const QString&, const QString&) override { return FPath; }
+
+private:
+    QString FPath;
+};
+
+double Headless(const QString& path)
+{
+    TIBDatabase db;
+    Connect(db, path, false);
+    TSilentGauge gauge;
+    TSilentLabel label;
+    TSilentBoxes boxes;
+    SetMessageBoxes(&boxes);
+    QElapsedTimer timer;
+    timer.start();
+    TClassesConversaoController().FEfetuaConversao(Params(), true, db, db.DefaultTransaction(), gauge, label);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    SetMessageBoxes(nullptr);
+    if (boxes.Failed)
+        throw Exception(QStringLiteral("the run without a window failed"));
+    return seconds;
+}
+
+double ThroughTheWindow(const QString& path)
+{
+    TFixedDialog dialog(path);
+    TConnectionSettings settings;
+    TFPrincipal window(settings, dialog);
+    TSilentBoxes boxes;
+    TQtMessagePump pump;
+    const TUiInstallation ui(boxes, pump);
+    window.show();
+    QApplication::processEvents();
+    window.btnAbrirOrvantaClick(window.btnAbrirOrvanta);
+    const TStringList params = Params();
+    const std::pair<QLineEdit*, const char*> fields[] = {
+        {window.edtCST, "CST"}, {window.edtCSOSN, "CODCSOSN"}, {window.edtAliqICMS, "ALIQICMS"},
+        {window.edtBaseICMS, "BASEICMS"}, {window.edtAliqECF, "ALIQECF"}, {window.edtSubstTrib, "SUBSTRIB"},
+        {window.edtLucroST, "LUCROST"}, {window.edtAliqISS, "ALIQISS"}, {window.edtAliqPISEnt, "ALIQPISENT"},
+        {window.edtAliqPISSaida, "ALIQPIS"}, {window.edtAliqCOFINSEnt, "ALIQCOFINSENT"},
+        {window.edtAliqCOFINSSaida, "ALIQCOFINS"}, {window.edtCSTCOFINSEnt, "CSTCOFINSENT"},
+        {window.edtSTCOFINSEnt, "STCOFINSENT"}, {window.edtCSTCOFINSSaida, "CSTCOFINS"},
+        {window.edtSTCOFINSSaida, "STCOFINS"}, {window.edtCSTPISEnt, "CSTPISENT"}, {window.edtSTPISEnt, "STPISENT"},
+        {window.edtCSTPISSaida, "CSTPIS"}, {window.edtSTPISSaida, "STPIS"}};
+    for (const auto& [field, key] : fields)
+        field->setText(params.Values(QLatin1String(key)));
+    window.chkAtualizaProdutos->setChecked(true);
+    QElapsedTimer timer;
+    timer.start();
+    window.btnConverterClick(window.btnConverter);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    if (boxes.Failed)
+        throw Exception(QStringLiteral("the run through the window failed"));
+    return seconds;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    int products = 100000;
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i)
+        if (args[i] == QLatin1String("--products") && i + 1 < args.size())
+            products = args[++i].toInt();
+    FormatSettings() = BrazilianFormatSettings();
+    try {
+        QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/cd-bench-XXXXXX"));
+        const QString source = dir.path() + QStringLiteral("/source.fdb");
+        std::printf("making a database of %d products, half without their detail row...\n", products);
+        std::fflush(stdout);
+        MakeDatabase(source, products);
+        const QString a = dir.path() + QStringLiteral("/headless.fdb");
+        const QString b = dir.path() + QStringLiteral("/window.fdb");
+        QFile::copy(source, a);
+        QFile::copy(source, b);
+        const double headless = Headless(a);
+        const double window = ThroughTheWindow(b);
+        std::printf("%-14s %10s\n%-14s %10.2f\n%-14s %10.2f\n%-14s %10.2f\n", "", "seconds", "no window", headless,
+                    "window", window, "ratio", window / headless);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_janela: %s\n", qPrintable(ErrorText(e)));
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,165 @@
+#include "cli/Opcoes.h"
+
+#include <QFile>
+#include <QHash>
+
+#include "controllers/CamposParametros.h"
+
+namespace {
+
+// Stores one KEY=VALUE as the window's field would hold it, under the key's own spelling.
+// A refusal names where the pair came from.
+void Guarda(QHash<QString, QString>& valores, const QString& linha, const QString& origem)
+{
+    const int igual = linha.indexOf(QLatin1Char('='));
+    if (igual < 0)
+        throw EUso(QStringLiteral("%1: esperado CHAVE=VALOR.").arg(origem));
+    try {
+        const TCampoParametro& campo = FCampoParametro(linha.left(igual));
+        valores.insert(QLatin1String(campo.Chave), FValorCampo(campo, linha.mid(igual + 1)));
+    } catch (const EParametroInvalido& e) {
+        throw EParametroInvalido(origem + QStringLiteral(": ") + e.Message());
+    }
+}
+
+// KEY=VALUE lines, the parameter list's own form; empty lines are skipped.
+void LeArquivoParametros(QHash<QString, QString>& valores, const QString& caminho)
+{
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw EUso(QStringLiteral("Não foi possível ler o arquivo de parâmetros %1: %2.")
+                       .arg(caminho, arquivo.errorString()));
+    // fromUtf8 also drops the byte-order mark that Windows editors put in front.
+    const QStringList linhas = QString::fromUtf8(arquivo.readAll()).split(QLatin1Char('\n'));
+    for (int i = 0; i < linhas.size(); ++i) {
+        QString linha = linhas[i];
+        if (linha.endsWith(QLatin1Char('\r')))
+            linha.chop(1);
+        if (!linha.isEmpty())
+            Guarda(valores, linha, QStringLiteral("%1, linha %2").arg(caminho).arg(i + 1));
+    }
+}
+
+bool EhOpcao(const QString& argumento)
+{
+    return argumento.startsWith(QLatin1Char('-'));
+}
+
+}  // namespace
+
+TOpcoes FLeOpcoes(const QStringList& Argumentos)
+{
+    TOpcoes opcoes;
+    if (Argumentos.isEmpty())
+        throw EUso(QStringLiteral("Falta o comando: run ou count."));
+    if (Argumentos.contains(QLatin1String("--help")) || Argumentos.contains(QLatin1String("-h")))
+        return opcoes;
+
+    const QString comando = Argumentos.first();
+    if (comando == QLatin1String("run"))
+        opcoes.Comando = TComando::Correcao;
+    else if (comando == QLatin1String("count"))
+        opcoes.Comando = TComando::Contagem;
+    else
+        throw EUso(QStringLiteral("Comando desconhecido: \"%1\". Os comandos são run e count.").arg(comando));
+    const bool correcao = opcoes.Comando == TComando::Correcao;
+
+    QString arquivoParametros;
+    QStringList definicoes;
+    for (int i = 1; i < Argumentos.size(); ++i) {
+        QString nome = Argumentos[i];
+        QString valor;
+        bool temValor = false;
+        const int igual = nome.indexOf(QLatin1Char('='));
+        if (nome.startsWith(QLatin1String("--")) && igual > 0) {
+            valor = nome.mid(igual + 1);
+            nome = nome.left(igual);
+            temValor = true;
+        }
+        // The value that follows an option, given as --name=value or as the next argument.
+        const auto valorDe = [&]() {
+            if (temValor)
+                return valor;
+            if (i + 1 >= Argumentos.size() || EhOpcao(Argumentos[i + 1]))
+                throw EUso(QStringLiteral("%1 precisa de um valor.").arg(nome));
+            return Argumentos[++i];
+        };
+        const auto semValor = [&]() {
+            if (temValor)
+                throw EUso(QStringLiteral("%1 não leva valor.").arg(nome));
+        };
+
+        if (nome == QLatin1String("--database")) {
+            opcoes.Banco = valorDe();
+        } else if (EhOpcao(nome) && (nome.contains(QLatin1String("password"), Qt::CaseInsensitive)
+                                     || nome.contains(QLatin1String("senha"), Qt::CaseInsensitive))) {
+            throw EUso(QStringLiteral("A senha não é aceita na linha de comando, onde outros usuários a veriam: "
+                                      "use a variável de ambiente ISC_PASSWORD ou o arquivo de configurações."));
+        } else if (correcao && nome == QLatin1String("--set")) {
+            definicoes << valorDe();
+            // --set KEY=VALUE KEY=VALUE ...: the pairs run up to the next option.
+            while (!temValor && i + 1 < Argumentos.size() && !EhOpcao(Argumentos[i + 1]))
+                definicoes << Argumentos[++i];
+        } else if (correcao && nome == QLatin1String("--params")) {
+            arquivoParametros = valorDe();
+        } else if (correcao && nome == QLatin1String("--report")) {
+            opcoes.Relatorio = valorDe();
+        } else if (correcao && nome == QLatin1String("--user")) {
+            opcoes.Usuario = valorDe();
+        } else if (correcao && nome == QLatin1String("--update-products")) {
+            semValor();
+            opcoes.AtualizaProdutos = true;
+        } else if (correcao && nome == QLatin1String("--dry-run")) {
+            semValor();
+            opcoes.Simulacao = true;
+        } else if (EhOpcao(nome)) {
+            throw EUso(QStringLiteral("Opção desconhecida para %1: %2.").arg(comando, nome));
+        } else {
+            // Not echoed: a stray argument may be something that should not be shown.
+            throw EUso(QStringLiteral("Argumento inesperado na posição %1.").arg(i + 1));
+        }
+    }
+    if (opcoes.Banco.isEmpty())
+        throw EUso(QStringLiteral("Falta --database CAMINHO ou --database SERVIDOR:CAMINHO."));
+
+    // The file first, then --set, so that the command line has the last word.
+    QHash<QString, QString> valores;
+    if (!arquivoParametros.isEmpty())
+        LeArquivoParametros(valores, arquivoParametros);
+    for (const QString& definicao : definicoes)
+        Guarda(valores, definicao, QStringLiteral("--set %1").arg(definicao));
+    for (const TCampoParametro& campo : CamposParametros()) {
+        const QString chave = QLatin1String(campo.Chave);
+        opcoes.Parametros.SetValues(chave, valores.value(chave));
+    }
+    return opcoes;
+}
+
+QString TextoAjuda(const QString& Programa)
+{
+    QStringList chaves;
+    for (const TCampoParametro& campo : CamposParametros())
+        chaves << QLatin1String(campo.Chave);
+    return QStringLiteral(
+               "Uso:\n"
+               "  %1 run   --database CAMINHO|SERVIDOR:CAMINHO [--update-products] [--set CHAVE=VALOR ...]\n"
+               "                 [--params ARQUIVO] [--dry-run] [--report ARQUIVO.csv] [--user NOME]\n"
+               "  %1 count --database CAMINHO|SERVIDOR:CAMINHO\n"
+               "\n"
+               "run      dá a cada produto sem linha em PRODUTODETALHE essa linha, com os valores dados,\n"
+               "         numa só transação (como o botão Converter da janela).\n"
+               "count    mostra quantos produtos há e quantos estão sem PRODUTODETALHE; nada grava.\n"
+               "\n"
+               "--update-products  grava também as sete colunas de imposto do produto.\n"
+               "--set CHAVE=VALOR  valor de um campo; os valores seguem as regras dos campos da janela.\n"
+               "--params ARQUIVO   linhas CHAVE=VALOR; --set vale mais que o arquivo.\n"
+               "--dry-run          faz tudo e desfaz no fim: mostra o que seria gravado.\n"
+               "--report ARQ.csv   uma linha por produto alterado, valores antes e depois.\n"
+               "--user NOME        usuário do banco (senha: ISC_PASSWORD ou o arquivo de configurações).\n"
+               "\n"
+               "Chaves: %2.\n"
+               "\n"
+               "Saída: 0 gravado; 1 a correção falhou e foi desfeita; 2 erro de uso ou de valor;\n"
+               "3 o banco não abriu; 4 gravado, mas o relatório não pôde ser escrito.\n")
+        .arg(Programa, chaves.join(QStringLiteral(", ")));
+}

@@ -1,0 +1,146 @@
+// corrige-detalhes-cli: the window's correction run without a window, for technicians who
+// work over SSH and repair many stores' databases in a row.
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QSaveFile>
+#include <cstdio>
+#include <memory>
+
+#include "cli/Correcao.h"
+#include "cli/Opcoes.h"
+#include "cli/Progresso.h"
+#include "cli/Relatorio.h"
+#include "db/IBDatabase.h"
+#include "runtime/ConnectionSettings.h"
+#include "runtime/Startup.h"
+#include "runtime/Ui.h"
+
+namespace {
+
+enum TSaida { kGravado = 0, kFalhou = 1, kUso = 2, kBancoNaoAbriu = 3, kRelatorioNaoEscrito = 4 };
+
+void Escreve(FILE* saida, const QString& texto)
+{
+    std::fputs((texto + QLatin1Char('\n')).toLocal8Bit().constData(), saida);
+    std::fflush(saida);
+}
+
+// The console takes the message boxes of every routine while it lives.
+class TCaixasNoConsole {
+public:
+    explicit TCaixasNoConsole(IMessageBox& caixas) { SetMessageBoxes(&caixas); }
+    ~TCaixasNoConsole() { SetMessageBoxes(nullptr); }
+    TCaixasNoConsole(const TCaixasNoConsole&) = delete;
+    TCaixasNoConsole& operator=(const TCaixasNoConsole&) = delete;
+};
+
+int Contagem(TIBDatabase& banco)
+{
+    try {
+        const int produtos = FContaProdutos(banco);
+        const int semDetalhe = FContaProdutosSemDetalhe(banco);
+        Escreve(stdout, QStringLiteral("Produtos: %1").arg(produtos));
+        Escreve(stdout, QStringLiteral("Produtos sem PRODUTODETALHE: %1").arg(semDetalhe));
+        return kGravado;
+    } catch (const std::exception& e) {
+        Escreve(stderr, ErrorText(e));
+        return kFalhou;
+    }
+}
+
+int Correcao(const TOpcoes& opcoes, TIBDatabase& banco, QSaveFile* relatorio)
+{
+    TProgressoConsole progresso;
+    const TCaixasNoConsole caixas(progresso);
+    TResultadoCorrecao resultado;
+    try {
+        resultado = FExecutaCorrecao(opcoes.Parametros, opcoes.AtualizaProdutos, opcoes.Simulacao,
+                                     relatorio != nullptr, banco, progresso, progresso);
+    } catch (const std::exception& e) {
+        // The transaction did not start: the window shows such an error with its own text.
+        ShowMessage(TMsgKind::Error, ErrorText(e));
+        return kFalhou;
+    }
+    if (!resultado.Concluida) {
+        ShowMessage(TMsgKind::Error, resultado.Mensagem);
+        return kFalhou;
+    }
+
+    const bool s = opcoes.Simulacao;
+    Escreve(stdout, (s ? QStringLiteral("Linhas que seriam inseridas em PRODUTODETALHE: %1")
+                       : QStringLiteral("Linhas inseridas em PRODUTODETALHE: %1"))
+                        .arg(resultado.DetalhesInseridos));
+    Escreve(stdout, (s ? QStringLiteral("Produtos que seriam atualizados: %1")
+                       : QStringLiteral("Produtos atualizados: %1"))
+                        .arg(resultado.ProdutosAtualizados));
+    ShowMessage(TMsgKind::Information, resultado.Mensagem);
+
+    if (relatorio) {
+        const QByteArray texto = FTextoRelatorio(resultado.Relatorio, opcoes.Simulacao);
+        if (relatorio->write(texto) != texto.size() || !relatorio->commit()) {
+            ShowMessage(TMsgKind::Error, QStringLiteral("O relatório %1 não pôde ser escrito: %2")
+                                             .arg(relatorio->fileName(), relatorio->errorString()));
+            return kRelatorioNaoEscrito;
+        }
+    }
+    return kGravado;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    FormatSettings() = StartupFormatSettings(FormatSettingsFromLocale());
+    const QString programa = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+
+    TOpcoes opcoes;
+    try {
+        opcoes = FLeOpcoes(QCoreApplication::arguments().mid(1));
+    } catch (const Exception& e) {
+        Escreve(stderr, e.Message());
+        Escreve(stderr, QStringLiteral("Veja %1 --help.").arg(programa));
+        return kUso;
+    }
+    if (opcoes.Comando == TComando::Ajuda) {
+        std::fputs(TextoAjuda(programa).toLocal8Bit().constData(), stdout);
+        return kGravado;
+    }
+
+    // Opened before the database so that a report that cannot be written stops the run
+    // before it starts; the file itself appears only once the report is complete.
+    std::unique_ptr<QSaveFile> relatorio;
+    if (!opcoes.Relatorio.isEmpty()) {
+        relatorio = std::make_unique<QSaveFile>(opcoes.Relatorio);
+        if (!relatorio->open(QIODevice::WriteOnly)) {
+            Escreve(stderr, QStringLiteral("O relatório %1 não pode ser criado: %2")
+                                .arg(opcoes.Relatorio, relatorio->errorString()));
+            return kUso;
+        }
+    }
+
+    const TSettingsLoad configuracao =
+        LoadConnectionSettings(SettingsFilePath(), QProcessEnvironment::systemEnvironment());
+    for (const QString& aviso : configuracao.Warnings)
+        Escreve(stderr, QStringLiteral("Aviso: ") + aviso);
+
+    TIBDatabase banco;
+    banco.SetDatabaseName(opcoes.Banco);
+    banco.SetParam(QStringLiteral("user_name"),
+                   opcoes.Usuario.isEmpty() ? configuracao.Settings.UserName : opcoes.Usuario);
+    if (!configuracao.Settings.Password.isEmpty())
+        banco.SetParam(QStringLiteral("password"), configuracao.Settings.Password);
+    banco.SetParam(QStringLiteral("lc_ctype"), configuracao.Settings.Charset);
+    try {
+        banco.Open();
+    } catch (const std::exception& e) {
+        Escreve(stderr, QStringLiteral("Não foi possível abrir o banco de dados %1: %2").arg(opcoes.Banco, ErrorText(e)));
+        return kBancoNaoAbriu;
+    }
+
+    if (opcoes.Comando == TComando::Contagem)
+        return Contagem(banco);
+    return Correcao(opcoes, banco, relatorio.get());
+}

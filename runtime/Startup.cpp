@@ -1,0 +1,8 @@
+#include "runtime/Startup.h"
+
+TFormatSettings StartupFormatSettings(const TFormatSettings& fromLocale)
+{
+    if (fromLocale.DecimalSeparator == QLatin1Char(','))
+        return fromLocale;
+    return BrazilianFormatSettings();
+}

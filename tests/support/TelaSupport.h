@@ -1,0 +1,96 @@
+#pragma once
+
+// Fixtures for the window tests (test_tela*), which link the window library.
+
+#include <QApplication>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/FileDialog.h"
+#include "app/TelaPrincipal.h"
+#include "db/IBQuery.h"
+#include "support/TestSupport.h"
+
+// The application object, made for one test and gone with it: widgets need one, and
+// letting it live until the program's static objects are destroyed crashes Qt. Put it
+// before any widget so that it is destroyed after them.
+class TAplicacao {
+public:
+    TAplicacao()
+    {
+        if (!QApplication::instance())
+            FApp = std::make_unique<QApplication>(FArgc, FArgv);
+    }
+
+private:
+    int FArgc = 1;
+    char FNome[10] = "test_tela";
+    char* FArgv[2] = {FNome, nullptr};
+    std::unique_ptr<QApplication> FApp;
+};
+
+// Answers the file-open dialog from a queue (an empty answer is a cancel) and remembers
+// how it was asked. OnExecute runs while the "dialog is shown", to look at the window then.
+class TFileDialogRecorder : public IFileDialog {
+public:
+    struct TCall {
+        QWidget* Owner;
+        QString InitialDir;
+        QString Description;
+        QString Pattern;
+    };
+
+    std::optional<QString> Execute(QWidget* owner, const QString& initialDir, const QString& description,
+                                   const QString& pattern) override
+    {
+        Calls.push_back({owner, initialDir, description, pattern});
+        if (OnExecute)
+            OnExecute();
+        if (Answers.empty())
+            return std::nullopt;
+        std::optional<QString> answer = Answers.front();
+        Answers.pop_front();
+        return answer;
+    }
+
+    std::deque<std::optional<QString>> Answers;
+    std::vector<TCall> Calls;
+    std::function<void()> OnExecute;
+};
+
+// A fresh window per test, with the file dialog and message boxes recorded.
+class TTelaTest : public ::testing::Test {
+protected:
+    TAplicacao aplicacao;
+    TFileDialogRecorder dialogo;
+    TMessageRecorder mensagens;
+    TFPrincipal tela{TConnectionSettings{}, dialogo};
+};
+
+// Every row of a select on the database file at path, read through a connection of its
+// own (embedded, as SYSDBA): each row's columns as texts joined by "|".
+inline QStringList Linhas(const QString& path, const QString& sql)
+{
+    TIBDatabase db;
+    db.SetDatabaseName(path);
+    db.SetParam(QStringLiteral("user_name"), QStringLiteral("SYSDBA"));
+    db.Open();
+    TIBQuery q(&db);
+    q.SQL().SetText(sql);
+    QStringList rows;
+    for (q.Open(); !q.Eof(); q.Next()) {
+        QStringList values;
+        for (int i = 0; i < q.FieldCount(); ++i)
+            values << q.Fields(i).AsString();
+        rows << values.join(QLatin1Char('|'));
+    }
+    return rows;
+}

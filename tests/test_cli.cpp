@@ -1,0 +1,540 @@
+// The command line, run as its own process against real databases.
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "controllers/ClassesConversaoController.h"
+#include "db/IBQuery.h"
+#include "db/IBTransaction.h"
+#include "runtime/FormatSettings.h"
+#include "runtime/StringList.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using Access = TTestDatabase::Access;
+
+const QString kSucesso = QString::fromUtf8("Correção concluída com sucesso!");
+
+// Products by code, each with the same seven tax columns; those in `complete` already
+// have their detail row.
+void Seed(const TTestDatabase& t, const QStringList& codes, const QStringList& complete = {})
+{
+    auto db = t.Connect();
+    TIBQuery q(db.get());
+    for (const QString& code : codes) {
+        q.SQL().SetText("INSERT INTO PRODUTO (CODPROD, DESCRICAO, CODTRIBUT00, SUBSTRIB, LUCROSUBSTRIB, ALIQICMSREG00, "
+                        "BASEICMSREG00, ALIQICMSPDV, ALIQISS) VALUES (:C, 'PRODUTO ' || :C, '000', 'N', 1, 2, 3, 4, 5)");
+        q.ParamByName("C").SetAsString(code);
+        q.ExecSQL();
+    }
+    for (const QString& code : complete) {
+        q.SQL().SetText("INSERT INTO PRODUTODETALHE (CODPROD, CODCSOSN) VALUES (:C, 'OLD')");
+        q.ParamByName("C").SetAsString(code);
+        q.ExecSQL();
+    }
+    db->DefaultTransaction().Commit();
+}
+
+const char* const kTypical[][2] = {
+    {"CST", "60"},          {"CODCSOSN", "102"},    {"ALIQICMS", "7,5"},   {"BASEICMS", "100"},
+    {"ALIQECF", "18"},      {"SUBSTRIB", "S"},      {"LUCROST", "35,25"},  {"ALIQISS", "2"},
+    {"ALIQPISENT", "1,65"}, {"ALIQPIS", "0,65"},    {"ALIQCOFINSENT", "7,6"}, {"ALIQCOFINS", "3"},
+    {"CSTCOFINSENT", "50"}, {"STCOFINSENT", "1"},   {"CSTCOFINS", "01"},   {"STCOFINS", "2"},
+    {"CSTPISENT", "51"},    {"STPISENT", "3"},      {"CSTPIS", "02"},      {"STPIS", "4"},
+};
+
+// The typical values as the window's fields hold them.
+TStringList TypicalList()
+{
+    TStringList list;
+    for (const auto& kv : kTypical)
+        list.SetValues(QLatin1String(kv[0]), QString::fromUtf8(kv[1]));
+    return list;
+}
+
+// The typical values as they may be typed on the command line: keys in any letter case,
+// the S/N flag in lower case.
+QStringList TypicalAssignments()
+{
+    QStringList assignments;
+    for (const auto& kv : kTypical) {
+        const QString key = QLatin1String(kv[0]);
+        const QString value = key == QLatin1String("SUBSTRIB") ? QStringLiteral("s") : QString::fromUtf8(kv[1]);
+        assignments << (key == QLatin1String("CST") ? key.toLower() : key) + QLatin1Char('=') + value;
+    }
+    return assignments;
+}
+
+// Every row and column of a table in a stable order; DOUBLE PRECISION values with all the
+// digits that tell two doubles apart, NULL apart from empty text.
+QString Table(const TTestDatabase& t, const QString& table)
+{
+    auto db = t.Connect();
+    TIBQuery columns(db.get());
+    columns.SQL().SetText("SELECT F.RDB$FIELD_TYPE FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F "
+                          "ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = :T "
+                          "ORDER BY RF.RDB$FIELD_POSITION");
+    columns.ParamByName("T").SetAsString(table);
+    std::vector<bool> isDouble;
+    for (columns.Open(); !columns.Eof(); columns.Next())
+        isDouble.push_back(columns.Fields(0).AsInteger() == 27);
+
+    TIBQuery q(db.get());
+    q.SQL().SetText("SELECT * FROM " + table + " T ORDER BY T.CODPROD, T.RDB$DB_KEY");
+    QStringList rows;
+    for (q.Open(); !q.Eof(); q.Next()) {
+        QStringList values;
+        for (int i = 0; i < q.FieldCount(); ++i) {
+            const TField f = q.Fields(i);
+            values << (f.IsNull() ? QStringLiteral("NULL")
+                                  : isDouble.at(i) ? QString::number(f.AsFloat(), 'g', 17) : f.AsString());
+        }
+        rows << values.join('|');
+    }
+    return rows.join('\n');
+}
+
+QString Database(const TTestDatabase& t)
+{
+    return Table(t, "PRODUTO") + "\n--\n" + Table(t, "PRODUTODETALHE");
+}
+
+// The code and seven tax columns of every PRODUTO row, in the table's order, as texts.
+std::vector<QStringList> TaxRows(const TTestDatabase& t)
+{
+    auto db = t.Connect();
+    TIBQuery q(db.get());
+    q.SQL().SetText("SELECT CODPROD, CODTRIBUT00, SUBSTRIB, LUCROSUBSTRIB, ALIQICMSREG00, BASEICMSREG00, "
+                    "ALIQICMSPDV, ALIQISS FROM PRODUTO P ORDER BY P.CODPROD, P.RDB$DB_KEY");
+    std::vector<QStringList> rows;
+    for (q.Open(); !q.Eof(); q.Next()) {
+        QStringList row;
+        for (int i = 0; i < q.FieldCount(); ++i)
+            row << q.Fields(i).AsString();
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+int Number(const QString& text, const QString& label)
+{
+    for (const QString& line : text.split('\n'))
+        if (line.startsWith(label + ": "))
+            return line.mid(label.size() + 2).toInt();
+    ADD_FAILURE() << "no line " << label << " in " << text;
+    return -1;
+}
+
+struct TCliRun {
+    int Status = -1;
+    QString Out;
+    QString Err;
+    // Whether standard error ends with this text as its last line (or lines).
+    bool EndsWith(const QString& text) const { return ('\n' + Err).endsWith('\n' + text + '\n'); }
+};
+
+class Cli : public ::testing::Test {
+protected:
+    Cli() { FormatSettings() = BrazilianFormatSettings(); }
+
+    // The program's environment: its own settings folder, a locale without the decimal
+    // comma, and no credentials unless a test gives them.
+    QProcessEnvironment Environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("ISC_USER");
+        env.remove("ISC_PASSWORD");
+        env.insert("HOME", home.path());
+        env.insert("XDG_CONFIG_HOME", home.path() + "/config");
+        env.insert("LC_ALL", "C.UTF-8");
+        return env;
+    }
+    QProcessEnvironment ServerEnvironment() const
+    {
+        QProcessEnvironment env = Environment();
+        env.insert("ISC_PASSWORD", TTestDatabase::ServerPassword());
+        return env;
+    }
+    QString SettingsFile() const { return home.path() + "/config/corrige-detalhes/corrige-detalhes.ini"; }
+
+    TCliRun Run(const QStringList& args, const QProcessEnvironment& env) const
+    {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(CLI_EXECUTABLE), args);
+        TCliRun run;
+        if (!p.waitForFinished(120000)) {
+            ADD_FAILURE() << "the program did not finish: " << args.join(' ');
+            p.kill();
+            p.waitForFinished();
+            return run;
+        }
+        run.Status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        run.Out = QString::fromUtf8(p.readAllStandardOutput());
+        run.Err = QString::fromUtf8(p.readAllStandardError());
+        return run;
+    }
+    TCliRun Run(const QStringList& args) const { return Run(args, Environment()); }
+
+    // The window's run of the same correction, in this process.
+    bool WindowRun(TTestDatabase& t, const TStringList& params, bool updateProducts)
+    {
+        TClassesConversaoController controller;
+        return controller.FEfetuaConversao(params, updateProducts, t.Db(), t.Db().DefaultTransaction(), gauge, label);
+    }
+
+    QString File(const QString& name, const QByteArray& content) const
+    {
+        const QString path = home.path() + '/' + name;
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size())
+            ADD_FAILURE() << "could not write " << path;
+        return path;
+    }
+    QStringList ReadLines(const QString& path) const
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) {
+            ADD_FAILURE() << "no file " << path;
+            return {};
+        }
+        return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+
+    TFormatSettingsGuard settings;
+    QTemporaryDir home;
+    TMessageRecorder boxes;
+    TRecordingGauge gauge;
+    TRecordingLabel label;
+};
+
+}  // namespace
+
+TEST_F(Cli, CountShowsProductsAndThoseWithoutDetailAndWritesNothing)
+{
+    TTestDatabase t;
+    Seed(t, {"000001", "000002", "000003", "000003"}, {"000001"});
+    t.Db().Close();
+    const QString before = Database(t);
+
+    const TCliRun run = Run({"count", "--database", t.ConnectionString()});
+
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out, "Produtos: 4\nProdutos sem PRODUTODETALHE: 3\n");
+    EXPECT_EQ(Database(t), before);
+}
+
+struct TSameAsWindow {
+    const char* Name;
+    bool FromFile;
+    bool UpdateProducts;
+    Access Via;
+};
+
+class SameAsWindow : public Cli, public ::testing::WithParamInterface<TSameAsWindow> {};
+
+TEST_P(SameAsWindow, WritesTheRowsTheWindowWrites)
+{
+    const TSameAsWindow& c = GetParam();
+    if (c.Via == Access::Server && qEnvironmentVariableIsSet("CD_NO_SERVER"))
+        GTEST_SKIP() << "no local server in this run";
+    const QStringList codes = {"000001", "000002", "000003", "000004"};
+    const QStringList complete = {"000003"};
+    TTestDatabase window(c.Via);
+    TTestDatabase cli(c.Via);
+    Seed(window, codes, complete);
+    Seed(cli, codes, complete);
+    ASSERT_TRUE(WindowRun(window, TypicalList(), c.UpdateProducts));
+    cli.Db().Close();
+
+    QStringList args = {"run", "--database", cli.ConnectionString()};
+    if (c.FromFile)
+        // As a Windows editor saves it: byte-order mark, CR LF, a blank line at the end.
+        args << "--params"
+             << File("valores.txt", "\xEF\xBB\xBF" + TypicalAssignments().join("\r\n").toUtf8() + "\r\n\r\n");
+    else
+        args << "--set" << TypicalAssignments();
+    if (c.UpdateProducts)
+        args << "--update-products";
+    if (c.Via == Access::Server)
+        args << "--user" << TTestDatabase::ServerUser();
+    const TCliRun run = Run(args, c.Via == Access::Server ? ServerEnvironment() : Environment());
+
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(Database(cli), Database(window));
+    ASSERT_EQ(boxes.Entries.size(), 1u);
+    EXPECT_TRUE(run.EndsWith(boxes.Entries[0].Text)) << run.Err;
+    EXPECT_TRUE(run.Err.startsWith("Corrigindo Produtos - Registro 1 de 4 (")) << run.Err;
+    EXPECT_TRUE(run.Err.contains("\nCorrigindo Produtos - Registro 4 de 4 (100%")) << run.Err;
+    EXPECT_EQ(Number(run.Out, "Linhas inseridas em PRODUTODETALHE"), 3);
+    EXPECT_EQ(Number(run.Out, "Produtos atualizados"), c.UpdateProducts ? 3 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SameAsWindow,
+                         ::testing::Values(TSameAsWindow{"SetWithProducts", false, true, Access::Embedded},
+                                           TSameAsWindow{"ParamsFileWithProducts", true, true, Access::Embedded},
+                                           TSameAsWindow{"SetDetailOnly", false, false, Access::Embedded},
+                                           TSameAsWindow{"ParamsFileThroughTheServer", true, true, Access::Server}),
+                         [](const ::testing::TestParamInfo<TSameAsWindow>& info) { return info.param.Name; });
+
+struct TRejected {
+    const char* Name;
+    std::vector<const char*> Args;   // %DB: a database that does not exist; %DIR: the test's folder
+    const char* ParamsFile;          // written to %DIR/valores.txt when given
+    std::vector<const char*> Message;
+};
+
+const TRejected kRejected[] = {
+    {"LongerThanTheField", {"run", "--database", "%DB", "--set", "CST=1234"}, nullptr, {"CST", "no máximo 3"}},
+    {"SixthCharacterOfLucroST", {"run", "--database", "%DB", "--set", "LUCROST=12,345"}, nullptr,
+     {"LUCROST", "no máximo 5"}},
+    {"CommaWhereOnlyDigits", {"run", "--database", "%DB", "--set", "ALIQECF=1,5"}, nullptr,
+     {"ALIQECF", "\",\"", "só dígitos (0 a 9)."}},
+    {"FullStopInARate", {"run", "--database", "%DB", "--set", "ALIQICMS=7.5"}, nullptr,
+     {"ALIQICMS", "\".\"", "só dígitos (0 a 9) e vírgula."}},
+    {"LetterInACode", {"run", "--database", "%DB", "--set", "STPIS=1a"}, nullptr, {"STPIS", "\"a\"", "só dígitos"}},
+    {"BlankInACode", {"run", "--database", "%DB", "--set", "CODCSOSN= 10"}, nullptr, {"CODCSOSN", "\" \""}},
+    {"OtherLetterForTheFlag", {"run", "--database", "%DB", "--set", "SUBSTRIB=x"}, nullptr,
+     {"SUBSTRIB", "só S ou N"}},
+    {"TwoLettersForTheFlag", {"run", "--database", "%DB", "--set", "SUBSTRIB=SN"}, nullptr,
+     {"SUBSTRIB", "no máximo 1"}},
+    {"UnknownKey", {"run", "--database", "%DB", "--set", "CST=60", "XPTO=1"}, nullptr,
+     {"Chave desconhecida", "XPTO"}},
+    {"AssignmentWithoutEquals", {"run", "--database", "%DB", "--set", "CST"}, nullptr, {"CHAVE=VALOR"}},
+    {"BadLineInTheParamsFile", {"run", "--database", "%DB", "--params", "%DIR/valores.txt"}, "CST=60\nALIQPIS=1a\n",
+     {"ALIQPIS", "linha 2", "\"a\""}},
+    {"UnknownKeyInTheParamsFile", {"run", "--database", "%DB", "--params", "%DIR/valores.txt"}, "ALIQ=1\n",
+     {"Chave desconhecida", "ALIQ"}},
+    {"ParamsFileMissing", {"run", "--database", "%DB", "--params", "%DIR/nenhum.txt"}, nullptr,
+     {"arquivo de parâmetros", "nenhum.txt"}},
+    {"PasswordOption", {"run", "--database", "%DB", "--password", "segredo"}, nullptr, {"ISC_PASSWORD"}},
+    {"PasswordOptionWithItsValue", {"count", "--database", "%DB", "--password=segredo"}, nullptr, {"ISC_PASSWORD"}},
+    {"NoCommand", {}, nullptr, {"Falta o comando"}},
+    {"UnknownCommand", {"fix", "--database", "%DB"}, nullptr, {"Comando desconhecido", "fix"}},
+    {"NoDatabase", {"run", "--set", "CST=60"}, nullptr, {"--database"}},
+    {"UnknownOption", {"run", "--database", "%DB", "--force"}, nullptr, {"--force"}},
+    {"CountTakesNoValues", {"count", "--database", "%DB", "--set", "CST=60"}, nullptr, {"--set"}},
+    {"OptionWithoutItsValue", {"run", "--database", "%DB", "--report"}, nullptr, {"--report"}},
+    {"ReportInAMissingFolder", {"run", "--database", "%DB", "--report", "%DIR/nenhuma/r.csv"}, nullptr,
+     {"relatório", "r.csv"}},
+};
+
+class Rejected : public Cli, public ::testing::WithParamInterface<TRejected> {};
+
+TEST_P(Rejected, BeforeAnythingIsOpenedNamingWhatIsWrong)
+{
+    const TRejected& c = GetParam();
+    if (c.ParamsFile)
+        File("valores.txt", c.ParamsFile);
+    QStringList args;
+    for (const char* arg : c.Args)
+        args << QString::fromUtf8(arg).replace("%DB", home.path() + "/NAOEXISTE.FB").replace("%DIR", home.path());
+
+    const TCliRun run = Run(args);
+
+    // A database that cannot be opened would give 3; the settings file is read only on the
+    // way to opening the database.
+    EXPECT_EQ(run.Status, 2) << run.Err;
+    EXPECT_FALSE(QFile::exists(SettingsFile()));
+    EXPECT_EQ(run.Out, "");
+    for (const char* part : c.Message)
+        EXPECT_TRUE(run.Err.contains(QString::fromUtf8(part))) << run.Err.toStdString() << " lacks " << part;
+    EXPECT_FALSE(run.Err.contains("segredo"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Rejected, ::testing::ValuesIn(kRejected),
+                         [](const ::testing::TestParamInfo<TRejected>& info) { return info.param.Name; });
+
+TEST_F(Cli, DryRunLeavesTheDatabaseAsItWasAndCountsWhatTheRealRunThenWrites)
+{
+    TTestDatabase t;
+    Seed(t, {"000001", "000002", "000002", "000003", "000004"}, {"000001"});
+    t.Db().Close();
+    const QString before = Database(t);
+    QStringList args = {"run", "--database", t.ConnectionString(), "--update-products", "--set"};
+    args << TypicalAssignments();
+
+    const TCliRun dry = Run(QStringList(args) << "--dry-run");
+
+    EXPECT_EQ(dry.Status, 0) << dry.Err;
+    EXPECT_EQ(Database(t), before);
+    EXPECT_TRUE(dry.EndsWith(QString::fromUtf8("Simulação concluída: nada foi gravado."))) << dry.Err;
+    const int inserts = Number(dry.Out, "Linhas que seriam inseridas em PRODUTODETALHE");
+    const int updates = Number(dry.Out, "Produtos que seriam atualizados");
+    EXPECT_EQ(inserts, 3);
+    EXPECT_EQ(updates, 4);
+
+    const TCliRun real = Run(args);
+
+    EXPECT_EQ(real.Status, 0) << real.Err;
+    EXPECT_TRUE(real.EndsWith(kSucesso)) << real.Err;
+    EXPECT_EQ(Number(real.Out, "Linhas inseridas em PRODUTODETALHE"), inserts);
+    EXPECT_EQ(Number(real.Out, "Produtos atualizados"), updates);
+    EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE").toInt(), 1 + inserts);
+    EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTO WHERE CODTRIBUT00 = '060'").toInt(), updates);
+}
+
+class Report : public Cli, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(Report, BeforeAndAfterAreTheDatabasesValuesAndADryRunIsMarked)
+{
+    const bool updateProducts = GetParam();
+    TTestDatabase t;
+    Seed(t, {"000001", "000002"}, {"000001"});
+    // A second row with the code 000002 but other values, and a product with empty columns.
+    t.Exec("INSERT INTO PRODUTO (CODPROD, CODTRIBUT00, SUBSTRIB, LUCROSUBSTRIB, ALIQICMSREG00, BASEICMSREG00, "
+           "ALIQICMSPDV, ALIQISS) VALUES ('000002', '040', 'S', 6.5, 7, 8, 9, 10.25)");
+    t.Exec("INSERT INTO PRODUTO (CODPROD) VALUES ('000003')");
+    t.Db().Close();
+    const std::vector<QStringList> before = TaxRows(t);
+    QStringList args = {"run", "--database", t.ConnectionString(), "--set"};
+    args << TypicalAssignments();
+    if (updateProducts)
+        args << "--update-products";
+
+    const TCliRun dry = Run(QStringList(args) << "--dry-run" << "--report" << home.path() + "/simulacao.csv");
+    const TCliRun real = Run(QStringList(args) << "--report" << home.path() + "/correcao.csv");
+
+    ASSERT_EQ(dry.Status, 0) << dry.Err;
+    ASSERT_EQ(real.Status, 0) << real.Err;
+    const std::vector<QStringList> after = TaxRows(t);
+    ASSERT_EQ(after.size(), before.size());
+    const QStringList header = ReadLines(home.path() + "/correcao.csv").mid(0, 1);
+    ASSERT_EQ(header, QStringList{"CODPROD;DETALHE_INSERIDO;CODTRIBUT00_ANTES;CODTRIBUT00_DEPOIS;SUBSTRIB_ANTES;"
+                                  "SUBSTRIB_DEPOIS;LUCROSUBSTRIB_ANTES;LUCROSUBSTRIB_DEPOIS;ALIQICMSREG00_ANTES;"
+                                  "ALIQICMSREG00_DEPOIS;BASEICMSREG00_ANTES;BASEICMSREG00_DEPOIS;ALIQICMSPDV_ANTES;"
+                                  "ALIQICMSPDV_DEPOIS;ALIQISS_ANTES;ALIQISS_DEPOIS;SIMULACAO"});
+    for (const char* dryRun : {"S", "N"}) {
+        // Every row of the three products that lacked their detail row (not 000001).
+        QStringList expected = header;
+        for (std::size_t r = 1; r < before.size(); ++r) {
+            QStringList fields = {before[r][0], "S"};
+            for (int c = 1; c <= 7; ++c)
+                fields << before[r][c] << after[r][c];
+            expected << fields.join(';') + ';' + dryRun;
+        }
+        const QString file = home.path() + (dryRun == QLatin1String("S") ? "/simulacao.csv" : "/correcao.csv");
+        EXPECT_EQ(ReadLines(file), expected) << dryRun;
+    }
+    EXPECT_EQ(after[1] != before[1], updateProducts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Report, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "WithProducts" : "DetailOnly";
+                         });
+
+struct TFailedRun {
+    const char* Name;
+    const char* Assignment;
+    const char* Trigger;   // makes the database refuse a product, when given
+};
+
+class FailedRun : public Cli, public ::testing::WithParamInterface<TFailedRun> {};
+
+TEST_P(FailedRun, ExitsWithOneRollsBackWritesNoReportAndEndsWithTheWindowsMessage)
+{
+    const TFailedRun& c = GetParam();
+    TTestDatabase window;
+    TTestDatabase cli;
+    for (TTestDatabase* t : {&window, &cli}) {
+        Seed(*t, {"000001", "000002", "000003"});
+        if (c.Trigger) {
+            t->Exec("CREATE EXCEPTION RECUSADO 'produto 000002 recusado'");
+            t->Exec(c.Trigger);
+        }
+    }
+    TStringList params = TypicalList();
+    const QStringList assignment = QString::fromUtf8(c.Assignment).split('=');
+    params.SetValues(assignment[0], assignment[1]);
+    WindowRun(window, params, true);
+    cli.Db().Close();
+    const QString before = Database(cli);
+    const QString report = home.path() + "/r.csv";
+
+    const TCliRun run = Run({"run", "--database", cli.ConnectionString(), "--update-products", "--set",
+                             QString::fromUtf8(c.Assignment), "--report", report});
+
+    EXPECT_EQ(run.Status, 1) << run.Err;
+    ASSERT_EQ(boxes.Entries.size(), 1u);
+    EXPECT_TRUE(run.EndsWith(boxes.Entries[0].Text)) << run.Err;
+    EXPECT_EQ(Database(cli), before);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_FALSE(QFile::exists(report));
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailedRun,
+    ::testing::Values(TFailedRun{"ValueThatIsNoNumber", "ALIQPIS=,,", nullptr},
+                      TFailedRun{"DatabaseRefusesAProduct", "CST=60",
+                                 "CREATE TRIGGER RECUSA FOR PRODUTODETALHE BEFORE INSERT AS BEGIN "
+                                 "IF (NEW.CODPROD = '000002') THEN EXCEPTION RECUSADO; END"}),
+    [](const ::testing::TestParamInfo<TFailedRun>& info) { return info.param.Name; });
+
+TEST_F(Cli, AMissingDatabaseFileExitsWithThree)
+{
+    const TCliRun missing = Run({"count", "--database", home.path() + "/NAOEXISTE.FB"});
+    EXPECT_EQ(missing.Status, 3) << missing.Err;
+    EXPECT_TRUE(missing.Err.contains("NAOEXISTE.FB")) << missing.Err;
+}
+
+TEST_F(Cli, AWrongPasswordExitsWithThreeWithoutShowingIt)
+{
+    if (qEnvironmentVariableIsSet("CD_NO_SERVER"))
+        GTEST_SKIP() << "no local server in this run";
+    TTestDatabase t(Access::Server);
+    QProcessEnvironment env = Environment();
+    env.insert("ISC_PASSWORD", "senha-errada-123");
+    const TCliRun refused = Run({"run", "--database", t.ConnectionString(), "--user", "SYSDBA"}, env);
+    EXPECT_EQ(refused.Status, 3) << refused.Err;
+    EXPECT_FALSE(refused.Err.contains("senha-errada-123")) << refused.Err;
+}
+
+TEST_F(Cli, ThePasswordIsNeverOnTheProcessesCommandLine)
+{
+    if (qEnvironmentVariableIsSet("CD_NO_SERVER"))
+        GTEST_SKIP() << "no local server in this run";
+    TTestDatabase t(Access::Server);
+    Seed(t, {"000001", "000002"});
+    const QString password = TTestDatabase::ServerPassword();
+    ASSERT_FALSE(password.isEmpty());
+
+    // Another transaction holds every product row, so the run waits inside its walk
+    // until that transaction ends.
+    auto holder = t.Connect();
+    TIBQuery hold(holder.get());
+    hold.SQL().SetText("UPDATE PRODUTO SET DESCRICAO = 'EM USO'");
+    hold.ExecSQL();
+
+    QProcess p;
+    p.setProcessEnvironment(ServerEnvironment());
+    p.start(QStringLiteral(CLI_EXECUTABLE),
+            {"run", "--database", t.ConnectionString(), "--user", TTestDatabase::ServerUser(), "--update-products"});
+    p.setReadChannel(QProcess::StandardError);
+    QByteArray err;
+    while (!err.contains("Registro 1 de 2") && p.waitForReadyRead(30000))
+        err += p.readAllStandardError();
+    ASSERT_TRUE(err.contains("Registro 1 de 2")) << err.toStdString();
+
+    const QString proc = QStringLiteral("/proc/%1/").arg(p.processId());
+    QFile cmdline(proc + "cmdline");
+    QFile environ(proc + "environ");
+    ASSERT_TRUE(cmdline.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(environ.open(QIODevice::ReadOnly));
+    const QByteArray args = cmdline.readAll();
+    EXPECT_TRUE(args.contains(t.ConnectionString().toUtf8())) << "not the program's command line";
+    EXPECT_FALSE(args.contains(password.toUtf8()));
+    EXPECT_TRUE(environ.readAll().contains("ISC_PASSWORD=" + password.toUtf8()));
+
+    holder->DefaultTransaction().Rollback();
+    ASSERT_TRUE(p.waitForFinished(60000));
+    err += p.readAllStandardError();
+    EXPECT_EQ(p.exitCode(), 0) << err.toStdString();
+    EXPECT_FALSE(err.contains(password.toUtf8()));
+    EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "2");
+}

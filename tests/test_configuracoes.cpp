@@ -1,0 +1,140 @@
+// The connection settings file and the number conventions chosen at start-up, shared by
+// the window and the command line.
+
+#include <QDir>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "runtime/ConnectionSettings.h"
+#include "runtime/Startup.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+class Configuracoes : public ::testing::Test {
+protected:
+    QString Caminho() const { return FPasta.path() + QStringLiteral("/sub/corrige-detalhes.ini"); }
+
+    void Grava(const QByteArray& conteudo, QFileDevice::Permissions permissoes)
+    {
+        QDir().mkpath(FPasta.path() + QStringLiteral("/sub"));
+        QFile f(Caminho());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(conteudo);
+        f.close();
+        ASSERT_TRUE(f.setPermissions(permissoes));
+    }
+
+    QTemporaryDir FPasta;
+};
+
+const QFileDevice::Permissions kSoDono = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+TEST_F(Configuracoes, PathIsTheSameForEveryProgramUnderTheUsersConfigFolder)
+{
+    const QByteArray antes = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", FPasta.path().toUtf8());
+    const QString caminho = SettingsFilePath();
+    qputenv("XDG_CONFIG_HOME", antes);
+    EXPECT_EQ(caminho, FPasta.path() + QStringLiteral("/corrige-detalhes/corrige-detalhes.ini"));
+}
+
+TEST_F(Configuracoes, MissingFileIsCreatedForItsOwnerOnlyWithTheDefaults)
+{
+    const TSettingsLoad lido = LoadConnectionSettings(Caminho(), QProcessEnvironment());
+
+    EXPECT_TRUE(lido.Warnings.isEmpty());
+    EXPECT_EQ(lido.Settings.UserName, QStringLiteral("SYSDBA"));
+    EXPECT_EQ(lido.Settings.Password, QString());
+    EXPECT_EQ(lido.Settings.Charset, QStringLiteral("WIN1252"));
+    ASSERT_TRUE(QFile::exists(Caminho()));
+    EXPECT_EQ(QFile::permissions(Caminho()) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), kSoDono);
+
+    // The file it wrote reads back the same, without a warning.
+    const TSettingsLoad relido = LoadConnectionSettings(Caminho(), QProcessEnvironment());
+    EXPECT_TRUE(relido.Warnings.isEmpty());
+    EXPECT_EQ(relido.Settings.UserName, QStringLiteral("SYSDBA"));
+    EXPECT_EQ(relido.Settings.Charset, QStringLiteral("WIN1252"));
+}
+
+struct TCasoLeitura {
+    const char* Nome;
+    const char* Arquivo;
+    const char* IscUser;       // nullptr: not set
+    const char* IscPassword;
+    const char* Usuario;
+    const char* Senha;
+    const char* Charset;
+};
+
+const char* const kArquivoCompleto = "[Conexao]\nUsuario=LOJA\nSenha=s3gr;edo\nCharSet=UTF8\n";
+
+const TCasoLeitura kLeituras[] = {
+    {"FileValues", kArquivoCompleto, nullptr, nullptr, "LOJA", "s3gr;edo", "UTF8"},
+    {"EnvironmentWins", kArquivoCompleto, "ADMIN", "outra", "ADMIN", "outra", "UTF8"},
+    {"EmptyEnvironmentIgnored", kArquivoCompleto, "", "", "LOJA", "s3gr;edo", "UTF8"},
+    {"BlankLinesMeanDefaults", "[conexao]\nusuario=\nSENHA=\ncharset=\n", nullptr, nullptr, "SYSDBA", "",
+     "WIN1252"},
+    {"OtherSectionIgnored", "[Outra]\nUsuario=X\nSenha=y\n", nullptr, nullptr, "SYSDBA", "", "WIN1252"},
+    {"EmptyFile", "", nullptr, "x", "SYSDBA", "x", "WIN1252"},
+};
+
+class Leitura : public Configuracoes, public ::testing::WithParamInterface<TCasoLeitura> {};
+
+TEST_P(Leitura, ValuesComeFromFileThenEnvironment)
+{
+    const TCasoLeitura& caso = GetParam();
+    Grava(caso.Arquivo, kSoDono);
+    QProcessEnvironment ambiente;
+    if (caso.IscUser)
+        ambiente.insert(QStringLiteral("ISC_USER"), QString::fromUtf8(caso.IscUser));
+    if (caso.IscPassword)
+        ambiente.insert(QStringLiteral("ISC_PASSWORD"), QString::fromUtf8(caso.IscPassword));
+
+    const TSettingsLoad lido = LoadConnectionSettings(Caminho(), ambiente);
+
+    EXPECT_TRUE(lido.Warnings.isEmpty());
+    EXPECT_EQ(lido.Settings.UserName, QString::fromUtf8(caso.Usuario));
+    EXPECT_EQ(lido.Settings.Password, QString::fromUtf8(caso.Senha));
+    EXPECT_EQ(lido.Settings.Charset, QString::fromUtf8(caso.Charset));
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, Leitura, ::testing::ValuesIn(kLeituras),
+                         [](const ::testing::TestParamInfo<TCasoLeitura>& info) {
+                             return std::string(info.param.Nome);
+                         });
+
+TEST_F(Configuracoes, FileReadableByOthersIsUsedButWarnedAbout)
+{
+    for (const auto permissoes : {kSoDono | QFileDevice::ReadGroup, kSoDono | QFileDevice::ReadOther}) {
+        Grava(kArquivoCompleto, permissoes);
+        const TSettingsLoad lido = LoadConnectionSettings(Caminho(), QProcessEnvironment());
+        ASSERT_EQ(lido.Warnings.size(), 1);
+        EXPECT_TRUE(lido.Warnings[0].contains(QDir::toNativeSeparators(Caminho())));
+        EXPECT_FALSE(lido.Warnings[0].contains(QStringLiteral("s3gr")));
+        EXPECT_EQ(lido.Settings.Password, QStringLiteral("s3gr;edo"));
+    }
+}
+
+TEST(FormatoInicial, CommaLocaleKeptOtherwiseBrazilian)
+{
+    TFormatSettings virgula;
+    virgula.DecimalSeparator = QLatin1Char(',');
+    virgula.DateSeparator = QLatin1Char('.');
+    virgula.ShortDatePattern = QStringLiteral("dd/mm/yyyy");
+    const TFormatSettings mantido = StartupFormatSettings(virgula);
+    EXPECT_EQ(mantido.DecimalSeparator, QLatin1Char(','));
+    EXPECT_EQ(mantido.DateSeparator, QLatin1Char('.'));
+
+    TFormatSettings ponto;
+    ponto.DecimalSeparator = QLatin1Char('.');
+    ponto.DateSeparator = QLatin1Char('-');
+    const TFormatSettings brasileiro = StartupFormatSettings(ponto);
+    EXPECT_EQ(brasileiro.DecimalSeparator, QLatin1Char(','));
+    EXPECT_EQ(brasileiro.DateSeparator, QLatin1Char('/'));
+    EXPECT_EQ(brasileiro.ShortDatePattern, BrazilianFormatSettings().ShortDatePattern);
+}
+
+}  // namespace

@@ -1,0 +1,312 @@
+// Opening the database file, the two checks before a run and "Sair", on real database files.
+
+#include <QCoreApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "app/TelaPrincipal.h"
+#include "db/IBQuery.h"
+#include "runtime/Errors.h"
+#include "runtime/FormatSettings.h"
+#include "support/TelaSupport.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+const QString kCaminhoVazio = QStringLiteral("O caminho do banco de dados está vazio!");
+const QString kSemConexao = QStringLiteral(
+    "Não foi possível se conectar ao Banco de Dados! Verifique sua conexão ou se o arquivo selecionado é válido! ");
+
+class Conexao : public TTelaTest {
+protected:
+    Conexao() { tela.show(); }
+
+    void Clica(QPushButton* botao) { QTest::mouseClick(botao, Qt::LeftButton); }
+
+    void AbreArquivo(const QString& caminho)
+    {
+        dialogo.Answers.push_back(caminho);
+        Clica(tela.btnAbrirOrvanta);
+    }
+
+    // A change inside the window's transaction, to see whether it was rolled back.
+    void GravaNaTransacaoDaTela()
+    {
+        TIBQuery q(&tela.ibdOrvanta);
+        q.SQL().SetText(QStringLiteral("INSERT INTO GRUPROD (CODGRUPO, DESCRICAO) VALUES ('001', 'TESTE')"));
+        q.ExecSQL();
+    }
+
+    void EsperaMensagens(const std::vector<std::pair<TMsgKind, QString>>& esperadas)
+    {
+        ASSERT_EQ(mensagens.Entries.size(), esperadas.size());
+        for (size_t i = 0; i < esperadas.size(); ++i) {
+            EXPECT_EQ(mensagens.Entries[i].Kind, esperadas[i].first);
+            EXPECT_EQ(mensagens.Entries[i].Text, esperadas[i].second);
+        }
+    }
+
+    void EsperaBotoesHabilitados()
+    {
+        EXPECT_TRUE(tela.btnAbrirOrvanta->isEnabled());
+        EXPECT_TRUE(tela.btnConverter->isEnabled());
+        EXPECT_TRUE(tela.btnSair->isEnabled());
+    }
+};
+
+TEST_F(Conexao, ConverterRightAfterStartWarnsOfTheEmptyPath)
+{
+    Clica(tela.btnConverter);
+
+    EsperaMensagens({{TMsgKind::Warning, kCaminhoVazio}});
+    EXPECT_TRUE(dialogo.Calls.empty());
+    EsperaBotoesHabilitados();
+}
+
+TEST_F(Conexao, AbrirAsksForAnFbFileInTheProgramsFolderAndStartsTheTransaction)
+{
+    TTestDatabase banco;
+    AbreArquivo(banco.FilePath());
+
+    ASSERT_EQ(dialogo.Calls.size(), 1u);
+    EXPECT_EQ(dialogo.Calls[0].Owner, &tela);
+    EXPECT_EQ(dialogo.Calls[0].InitialDir, QCoreApplication::applicationDirPath());
+    EXPECT_EQ(dialogo.Calls[0].Description, QStringLiteral("*.FB"));
+    EXPECT_EQ(dialogo.Calls[0].Pattern, QStringLiteral("*.FB"));
+    EsperaMensagens({});
+    EXPECT_EQ(tela.edtCaminhoBDDestino->text(), banco.FilePath());
+    EXPECT_EQ(tela.ibdOrvanta.DatabaseName(), banco.FilePath());
+    EXPECT_TRUE(tela.ibdOrvanta.Connected());
+    EXPECT_TRUE(tela.ibtTransacaoOrvanta.Active());
+}
+
+// A second "Abrir" ends the open transaction and the connection before the dialog shows;
+// cancelling keeps the old path, so "Converter" then warns of the connection.
+TEST_F(Conexao, CancelAfterASuccessfulAbrirKeepsThePathButNotTheConnection)
+{
+    TTestDatabase banco;
+    AbreArquivo(banco.FilePath());
+    ASSERT_TRUE(tela.ibtTransacaoOrvanta.Active());
+    GravaNaTransacaoDaTela();
+
+    bool ativaNoDialogo = true;
+    bool conectadoNoDialogo = true;
+    dialogo.OnExecute = [&] {
+        ativaNoDialogo = tela.ibtTransacaoOrvanta.Active();
+        conectadoNoDialogo = tela.ibdOrvanta.Connected();
+    };
+    Clica(tela.btnAbrirOrvanta);
+
+    EXPECT_FALSE(ativaNoDialogo);
+    EXPECT_FALSE(conectadoNoDialogo);
+    EXPECT_EQ(banco.Scalar(QStringLiteral("SELECT COUNT(*) FROM GRUPROD")), QStringLiteral("0"));
+    EXPECT_EQ(tela.edtCaminhoBDDestino->text(), banco.FilePath());
+    EXPECT_FALSE(tela.ibdOrvanta.Connected());
+
+    Clica(tela.btnConverter);
+    EsperaMensagens({{TMsgKind::Warning, kSemConexao}});
+    EsperaBotoesHabilitados();
+}
+
+TEST_F(Conexao, FileThatFailsToConnectShowsTheErrorAndKeepsItsPath)
+{
+    QTemporaryDir pasta;
+    const QString caminho = pasta.path() + QStringLiteral("/NAOEBANCO.FB");
+    {
+        QFile arquivo(caminho);
+        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+        arquivo.write("isto nao e um banco de dados Firebird\n");
+    }
+    QString erroDaCamada;
+    try {
+        TIBDatabase db;
+        db.SetDatabaseName(caminho);
+        db.SetParam(QStringLiteral("user_name"), QStringLiteral("SYSDBA"));
+        db.Open();
+    } catch (const EDatabaseError& e) {
+        erroDaCamada = e.Message();
+    }
+    ASSERT_FALSE(erroDaCamada.isEmpty());
+
+    AbreArquivo(caminho);
+
+    EsperaMensagens({{TMsgKind::Error, erroDaCamada}});
+    EXPECT_EQ(tela.edtCaminhoBDDestino->text(), caminho);
+    EXPECT_EQ(tela.ibdOrvanta.DatabaseName(), caminho);
+    EXPECT_FALSE(tela.ibdOrvanta.Connected());
+    EXPECT_FALSE(tela.ibtTransacaoOrvanta.Active());
+    EsperaBotoesHabilitados();
+
+    mensagens.Entries.clear();
+    Clica(tela.btnConverter);
+    EsperaMensagens({{TMsgKind::Warning, kSemConexao}});
+}
+
+TEST_F(Conexao, SairRollsBackTheOpenTransactionAndClosesTheWindow)
+{
+    TTestDatabase banco;
+    AbreArquivo(banco.FilePath());
+    GravaNaTransacaoDaTela();
+
+    Clica(tela.btnSair);
+
+    EXPECT_FALSE(tela.isVisible());
+    EXPECT_FALSE(tela.ibtTransacaoOrvanta.Active());
+    EXPECT_EQ(banco.Scalar(QStringLiteral("SELECT COUNT(*) FROM GRUPROD")), QStringLiteral("0"));
+    EsperaMensagens({});
+}
+
+TEST_F(Conexao, SairWithoutAFileJustCloses)
+{
+    Clica(tela.btnSair);
+
+    EXPECT_FALSE(tela.isVisible());
+    EsperaMensagens({});
+}
+
+// What the window looks like each time the run lets pending messages through.
+class TSondaDaExecucao : public IMessagePump {
+public:
+    struct TFoto {
+        bool BotaoHabilitado;   // any of the three
+        bool CampoHabilitado;   // any of the twenty
+        bool ChkHabilitado;
+        QString Info;
+        int Maximo;
+    };
+
+    explicit TSondaDaExecucao(TFPrincipal& tela) : FTela(tela) { SetMessagePump(this); }
+    ~TSondaDaExecucao() override { SetMessagePump(nullptr); }
+
+    void ProcessMessages() override
+    {
+        bool campo = false;
+        for (QLineEdit* e : FTela.findChildren<QLineEdit*>())
+            if (e != FTela.edtCaminhoBDDestino)
+                campo = campo || e->isEnabled();
+        Fotos.push_back({FTela.btnAbrirOrvanta->isEnabled() || FTela.btnConverter->isEnabled()
+                             || FTela.btnSair->isEnabled(),
+                         campo, FTela.chkAtualizaProdutos->isEnabled(), FTela.lblInfo->text(), FTela.Barra->maximum()});
+    }
+
+    std::vector<TFoto> Fotos;
+
+private:
+    TFPrincipal& FTela;
+};
+
+class Converter : public Conexao {
+protected:
+    Converter() { FormatSettings() = BrazilianFormatSettings(); }
+
+    void ProdutosSemDetalhe(const QStringList& codigos)
+    {
+        for (const QString& codigo : codigos)
+            banco.Exec(QStringLiteral("INSERT INTO PRODUTO (CODPROD, DESCRICAO) VALUES ('%1', 'PRODUTO %1')").arg(codigo));
+    }
+
+    void EsperaTudoHabilitado()
+    {
+        EsperaBotoesHabilitados();
+        for (QLineEdit* e : tela.findChildren<QLineEdit*>())
+            EXPECT_EQ(e->isEnabled(), e != tela.edtCaminhoBDDestino) << e->objectName().toStdString();
+        EXPECT_TRUE(tela.chkAtualizaProdutos->isEnabled());
+    }
+
+    // After a run the gauge is at 0 with maximum 0, drawn as an empty bar.
+    void EsperaBarraZerada()
+    {
+        EXPECT_EQ(tela.Barra->value(), 0);
+        EXPECT_GT(tela.Barra->maximum(), tela.Barra->minimum());
+    }
+
+    TFormatSettingsGuard formato;
+    TTestDatabase banco;
+};
+
+TEST_F(Converter, SuccessfulRunFreezesTheControlsAndGivesThemBack)
+{
+    ProdutosSemDetalhe({"000001", "000002"});
+    banco.Exec(QStringLiteral("INSERT INTO PRODUTO (CODPROD, DESCRICAO) VALUES ('000003', 'COMPLETO')"));
+    banco.Exec(QStringLiteral("INSERT INTO PRODUTODETALHE (CODPROD, CODCSOSN) VALUES ('000003', '0500')"));
+    AbreArquivo(banco.FilePath());
+    QTest::keyClicks(tela.edtCSOSN, "0102");
+    QTest::keyClicks(tela.edtAliqPISEnt, "1,65");
+    QTest::keyClicks(tela.edtAliqICMS, "7,5");
+    QTest::mouseClick(tela.chkAtualizaProdutos, Qt::LeftButton);
+    ASSERT_TRUE(tela.chkAtualizaProdutos->isChecked());
+
+    TSondaDaExecucao sonda(tela);
+    Clica(tela.btnConverter);
+
+    EsperaMensagens({{TMsgKind::Information, QStringLiteral("Correção concluída com sucesso!")}});
+    // The run lets messages through at least once (for the first product), not necessarily
+    // for every one.
+    ASSERT_FALSE(sonda.Fotos.empty());
+    EXPECT_EQ(sonda.Fotos[0].Info, QStringLiteral("Corrigindo Produtos - Registro 1 de 3"));
+    for (const TSondaDaExecucao::TFoto& foto : sonda.Fotos) {
+        SCOPED_TRACE(foto.Info.toStdString());
+        EXPECT_FALSE(foto.BotaoHabilitado);
+        EXPECT_FALSE(foto.CampoHabilitado);
+        EXPECT_TRUE(foto.ChkHabilitado);
+        EXPECT_TRUE(foto.Info.startsWith(QStringLiteral("Corrigindo Produtos - Registro ")));
+        EXPECT_EQ(foto.Maximo, 3);
+    }
+    EsperaTudoHabilitado();
+    EXPECT_TRUE(tela.chkAtualizaProdutos->isChecked());
+    EXPECT_TRUE(tela.lblInfo->text().isEmpty());
+    EsperaBarraZerada();
+    EXPECT_FALSE(tela.ibtTransacaoOrvanta.Active());
+
+    // The typed values reached the new rows, the ticked box the product rows.
+    EXPECT_EQ(banco.Scalar(QStringLiteral("SELECT COUNT(*) FROM PRODUTODETALHE WHERE CODCSOSN = '0102' "
+                                          "AND ALIQPISENT = 1.65")),
+              QStringLiteral("2"));
+    EXPECT_EQ(banco.Scalar(QStringLiteral("SELECT COUNT(*) FROM PRODUTO WHERE ALIQICMSREG00 = 7.5")), QStringLiteral("2"));
+}
+
+TEST_F(Converter, FailedRunShowsWhyAndGivesTheControlsBack)
+{
+    ProdutosSemDetalhe({"000001"});
+    AbreArquivo(banco.FilePath());
+    QTest::keyClicks(tela.edtAliqPISEnt, "1,,5");
+
+    Clica(tela.btnConverter);
+
+    EsperaMensagens({{TMsgKind::Error, QStringLiteral("Ocorreu um erro durante a correção dos dados! Motivo: "
+                                                      "'1,,5' is not a valid floating point value")}});
+    EsperaTudoHabilitado();
+    EXPECT_EQ(tela.lblInfo->text(), QStringLiteral("Corrigindo Produtos - Registro 1 de 1"));
+    EsperaBarraZerada();
+    EXPECT_FALSE(tela.ibtTransacaoOrvanta.Active());
+    EXPECT_EQ(banco.Scalar(QStringLiteral("SELECT COUNT(*) FROM PRODUTODETALHE")), QStringLiteral("0"));
+}
+
+// The first run ends the transaction "Abrir" started, the second starts its own, and
+// "Sair" then finds none to roll back.
+TEST_F(Converter, TwoRunsInARowThenSair)
+{
+    ProdutosSemDetalhe({"000001"});
+    AbreArquivo(banco.FilePath());
+    Clica(tela.btnConverter);
+    ProdutosSemDetalhe({"000002"});
+    Clica(tela.btnConverter);
+
+    const QString sucesso = QStringLiteral("Correção concluída com sucesso!");
+    EsperaMensagens({{TMsgKind::Information, sucesso}, {TMsgKind::Information, sucesso}});
+    EXPECT_EQ(banco.Scalar(QStringLiteral("SELECT COUNT(*) FROM PRODUTODETALHE")), QStringLiteral("2"));
+
+    Clica(tela.btnSair);
+    EXPECT_FALSE(tela.isVisible());
+    EXPECT_FALSE(tela.ibtTransacaoOrvanta.Active());
+    EXPECT_EQ(mensagens.Entries.size(), 2u);
+}
+
+}  // namespace

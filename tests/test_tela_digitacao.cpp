@@ -1,0 +1,113 @@
+// Typing rules of the twenty parameter fields, typed key by key as a person types.
+
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "app/TelaPrincipal.h"
+#include "support/TelaSupport.h"
+
+namespace {
+
+enum class Entrada {
+    Digita,   // key by key with QTest
+    Cola,     // inserted as a paste inserts, unfiltered
+    SetText,  // the field's text replaced whole
+};
+
+struct TCaso {
+    const char* Nome;
+    const char* Campo;
+    Entrada Como;
+    const char* Texto;
+    const char* Esperado;
+};
+
+void PrintTo(const TCaso& caso, std::ostream* os)
+{
+    *os << caso.Nome;
+}
+
+const TCaso kCasos[] = {
+    {"AliqICMS_Comma", "edtAliqICMS", Entrada::Digita, "7,5", "7,5"},
+    {"AliqICMS_FullStopDiscarded", "edtAliqICMS", Entrada::Digita, "7.5", "75"},
+    {"AliqICMS_LettersAndBlanksDiscarded", "edtAliqICMS", Entrada::Digita, "a1 b-2", "12"},
+    {"BaseICMS_TwoCommas", "edtBaseICMS", Entrada::Digita, "1,,5", "1,,5"},
+    {"AliqCOFINSSaida_LeadingComma", "edtAliqCOFINSSaida", Entrada::Digita, ",65", ",65"},
+    {"AliqECF_CommaRefusedByDigitOnly", "edtAliqECF", Entrada::Digita, "1,7", "17"},
+    {"SubstTrib_LowerSShownUpper", "edtSubstTrib", Entrada::Digita, "s", "S"},
+    {"SubstTrib_LowerN", "edtSubstTrib", Entrada::Digita, "n", "N"},
+    {"SubstTrib_OtherLettersDiscarded", "edtSubstTrib", Entrada::Digita, "xaZ1", ""},
+    {"SubstTrib_OneCharacterAtMost", "edtSubstTrib", Entrada::Digita, "sn", "S"},
+    {"SubstTrib_BackspaceThenAnother", "edtSubstTrib", Entrada::Digita, "s\bN", "N"},
+    {"LucroST_SixthRefused", "edtLucroST", Entrada::Digita, "123456", "12345"},
+    {"AliqISS_FifthRefused", "edtAliqISS", Entrada::Digita, "12345", "1234"},
+    {"AliqPISEnt_Backspace", "edtAliqPISEnt", Entrada::Digita, "1,65\b\b", "1,"},
+    {"CST_LettersRefused", "edtCST", Entrada::Digita, "a0b6c0", "060"},
+    {"CST_FourthRefused", "edtCST", Entrada::Digita, "0601", "060"},
+    {"CSOSN_Digits", "edtCSOSN", Entrada::Digita, "0102", "0102"},
+    {"CSTCOFINSEnt_CommaAndBlankRefused", "edtCSTCOFINSEnt", Entrada::Digita, "0, 1", "01"},
+    {"STPISSaida_ThirdRefused", "edtSTPISSaida", Entrada::Digita, "x123", "12"},
+    {"AliqICMS_PasteKeepsBlanks", "edtAliqICMS", Entrada::Cola, " 7 ", " 7 "},
+    {"AliqICMS_PasteNotFiltered", "edtAliqICMS", Entrada::Cola, "7.5", "7.5"},
+    {"CST_PasteCutToLength", "edtCST", Entrada::Cola, "a 0601", "a 0"},
+    {"SubstTrib_PasteUpperCased", "edtSubstTrib", Entrada::Cola, "x", "X"},
+    {"LucroST_SetTextKeepsBlanks", "edtLucroST", Entrada::SetText, " 3,5 ", " 3,5 "},
+    {"LucroST_SetTextCutToLength", "edtLucroST", Entrada::SetText, "1234567", "12345"},
+};
+
+class Digitacao : public ::testing::TestWithParam<TCaso> {
+protected:
+    TAplicacao aplicacao;
+};
+
+TEST_P(Digitacao, FieldHoldsWhatTheRulesLetThrough)
+{
+    const TCaso& caso = GetParam();
+    TFileDialogRecorder dialogo;
+    TFPrincipal tela(TConnectionSettings{}, dialogo);
+    tela.show();
+    auto* campo = tela.findChild<QLineEdit*>(QLatin1String(caso.Campo));
+    ASSERT_NE(campo, nullptr);
+    campo->setFocus();
+
+    const QString texto = QString::fromUtf8(caso.Texto);
+    switch (caso.Como) {
+    case Entrada::Digita:
+        for (const QChar c : texto)
+            QTest::keyClick(campo, c.toLatin1());
+        break;
+    case Entrada::Cola:
+        campo->insert(texto);
+        break;
+    case Entrada::SetText:
+        campo->setText(texto);
+        break;
+    }
+    EXPECT_EQ(campo->text(), QString::fromUtf8(caso.Esperado));
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, Digitacao, ::testing::ValuesIn(kCasos),
+                         [](const ::testing::TestParamInfo<TCaso>& info) { return std::string(info.param.Nome); });
+
+// Keys that type nothing still work in a filtered field: the cursor moves, Delete deletes,
+// and Tab moves the focus on instead of being swallowed by the filter.
+using DigitacaoTeclas = TTelaTest;
+
+TEST_F(DigitacaoTeclas, EditingKeysAreNotFiltered)
+{
+    tela.show();
+    QApplication::setActiveWindow(&tela);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&tela));
+
+    tela.edtAliqICMS->setFocus();
+    QTest::keyClicks(tela.edtAliqICMS, "12,5");
+    QTest::keyClick(tela.edtAliqICMS, Qt::Key_Home);
+    QTest::keyClick(tela.edtAliqICMS, Qt::Key_Delete);
+    EXPECT_EQ(tela.edtAliqICMS->text(), QStringLiteral("2,5"));
+
+    QTest::keyClick(tela.edtAliqICMS, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), tela.edtBaseICMS);
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <thread>
+
+#include "db/IBQuery.h"
+#include "db/IBTransaction.h"
+#include "runtime/FormatSettings.h"
+#include "support/PrivateServer.h"
+#include "support/TelaSupport.h"
+
+namespace {
+
+const QString kSemConexao = QStringLiteral(
+    "Não foi possível se conectar ao Banco de Dados! Verifique sua conexão ou se o arquivo selecionado é válido! ");
+const QString kErroNaCorrecao = QStringLiteral("Ocorreu um erro durante a correção dos dados! Motivo: ");
+
+// Products 1..n; the even ones already have their detail row.
+void Semeia(const TTestDatabase& t, int n)
+{
+    t.Exec(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                          "INSERT INTO PRODUTO (CODPROD, DESCRICAO, CODTRIBUT00) VALUES (LPAD(:I, 6, '0'), 'P', '000'); "
+                          "IF (MOD(I, 2) = 0) THEN INSERT INTO PRODUTODETALHE (CODPROD) VALUES (LPAD(:I, 6, '0')); "
+                          "I = I + 1; END END")
+               .arg(n));
+}
+
+class Falhas : public TTelaTest {
+protected:
+    Falhas()
+    {
+        FormatSettings() = BrazilianFormatSettings();
+        tela.ibdOrvanta.SetParam(QStringLiteral("password"), TTestDatabase::ServerPassword());
+        tela.show();
+    }
+    void Clica(QPushButton* botao) { QTest::mouseClick(botao, Qt::LeftButton); }
+    void AbreArquivo(const QString& caminho)
+    {
+        dialogo.Answers.push_back(caminho);
+        Clica(tela.btnAbrirOrvanta);
+    }
+    void EsperaControlesDeVolta()
+    {
+        EXPECT_TRUE(tela.btnAbrirOrvanta->isEnabled());
+        EXPECT_TRUE(tela.btnConverter->isEnabled());
+        EXPECT_TRUE(tela.btnSair->isEnabled());
+        EXPECT_TRUE(tela.edtCSOSN->isEnabled());
+    }
+    QString UltimaMensagem() const { return mensagens.Entries.empty() ? QString() : mensagens.Entries.back().Text; }
+
+    TFormatSettingsGuard formatos;
+};
+
+} // namespace
+
+TEST_F(Falhas, ServerKilledInTheMiddleOfARunLeavesNothingOfIt)
+{
+    TPrivateServer servidor;
+    TTestDatabase t(TTestDatabase::Access::Server, 1, QStringLiteral("localhost/%1").arg(servidor.Port()));
+    Semeia(t, 10000);
+    AbreArquivo(t.ConnectionString());
+    ASSERT_TRUE(mensagens.Entries.empty()) << UltimaMensagem();
+    // Well past the first batch of writes, so some of the run has reached the server.
+    QObject::connect(tela.Barra, &QProgressBar::valueChanged, [&](int v) {
+        if (v == 9000)
+            servidor.Kill();
+    });
+    tela.chkAtualizaProdutos->setChecked(true);
+    Clica(tela.btnConverter);
+
+    ASSERT_EQ(mensagens.Entries.size(), 1u);
+    EXPECT_EQ(mensagens.Entries[0].Kind, TMsgKind::Error);
+    EXPECT_TRUE(UltimaMensagem().startsWith(kErroNaCorrecao)) << UltimaMensagem();
+    EXPECT_GT(UltimaMensagem().size(), kErroNaCorrecao.size() + 10) << UltimaMensagem();
+    EsperaControlesDeVolta();
+
+    servidor.Start();
+    EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "5000");
+    EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTO WHERE CODTRIBUT00 <> '000'"), "0");
+
+    Clica(tela.btnConverter);
+    ASSERT_EQ(mensagens.Entries.size(), 2u);
+    EXPECT_EQ(mensagens.Entries[1].Kind, TMsgKind::Warning);
+    EXPECT_EQ(mensagens.Entries[1].Text, kSemConexao);
+}
+
+TEST_F(Falhas, ConnectionLostBetweenAbrirAndConverterWarns)
+{
+    TPrivateServer servidor;
+    TTestDatabase t(TTestDatabase::Access::Server, 1, QStringLiteral("localhost/%1").arg(servidor.Port()));
+    Semeia(t, 10);
+    AbreArquivo(t.ConnectionString());
+    servidor.Kill();
+    Clica(tela.btnConverter);
+    ASSERT_EQ(mensagens.Entries.size(), 1u);
+    EXPECT_EQ(mensagens.Entries[0].Kind, TMsgKind::Warning);
+    EXPECT_EQ(mensagens.Entries[0].Text, kSemConexao);
+    EsperaControlesDeVolta();
+}
+
+TEST_F(Falhas, ARowChangedByAnotherCommittedTransactionEndsTheRunWithTheServersConflict)
+{
+    TTestDatabase t;
+    Semeia(t, 5);
+    AbreArquivo(t.ConnectionString());
+    auto outra = t.Connect();
+    TIBQuery bloqueio(outra.get());
+    bloqueio.SQL().SetText("UPDATE PRODUTO SET DESCRICAO = 'MUDADO' WHERE CODPROD = '000003'");
+    bloqueio.ExecSQL();
+    // The run waits on the locked row; the other program then commits its change.
+    std::thread confirma([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        outra->DefaultTransaction().Commit();
+    });
+    tela.chkAtualizaProdutos->setChecked(true);
+    Clica(tela.btnConverter);
+    confirma.join();
+
+    ASSERT_EQ(mensagens.Entries.size(), 1u);
+    EXPECT_EQ(mensagens.Entries[0].Kind, TMsgKind::Error);
+    EXPECT_TRUE(UltimaMensagem().startsWith(kErroNaCorrecao)) << UltimaMensagem();
+    EXPECT_TRUE(UltimaMensagem().contains("update conflicts with concurrent update")) << UltimaMensagem();
+    EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "2");
+    EXPECT_EQ(t.Row("SELECT DESCRICAO, CODTRIBUT00 FROM PRODUTO WHERE CODPROD = '000003'"), "MUDADO|000");
+    EsperaControlesDeVolta();
+}
+
+TEST_F(Falhas, AReadOnlyDatabaseGivesAClearErrorAndNothingIsWritten)
+{
+    TTestDatabase t;
+    Semeia(t, 6);
+    t.Db().Close();
+    ASSERT_EQ(QProcess::execute("gfix", {"-user", "SYSDBA", "-mode", "read_only", t.FilePath()}), 0);
+    AbreArquivo(t.ConnectionString());
+    Clica(tela.btnConverter);
+
+    ASSERT_FALSE(mensagens.Entries.empty());
+    const TMessageRecorder::TEntry& erro = mensagens.Entries.back();
+    EXPECT_EQ(erro.Kind, TMsgKind::Error);
+    EXPECT_TRUE(erro.Text.contains("read-only")) << erro.Text;
+    EsperaControlesDeVolta();
+    EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "3");
+}
