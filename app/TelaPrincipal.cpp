@@ -17,6 +17,7 @@
 #include "controllers/ClassesConversaoController.h"
 #include "runtime/Errors.h"
 #include "runtime/StringList.h"
+#include "controllers/CamposParametros.h"
 #include "runtime/Ui.h"
 
 using KeyFilter = void (TFPrincipal::*)(QLineEdit*, char16_t&);
@@ -29,7 +30,6 @@ struct TFPrincipal::TCampo {
     const char* Rotulo;
     int Coluna;      // 0 left, 1 right
     int Linha;       // 0 to 9, top to bottom
-    int MaxLength;
     bool SoDigitos;  // only the digits 0 to 9 among printable characters
     KeyFilter KeyPress;
 };
@@ -142,33 +142,33 @@ QIcon Glifo(const QString& name)
 }
 
 const TFPrincipal::TCampo kCampos[] = {
-    {"CST", &TFPrincipal::edtCST, "edtCST", "CST:", 0, 0, 3, true, nullptr},
-    {"CODCSOSN", &TFPrincipal::edtCSOSN, "edtCSOSN", "Cód. CSOSN:", 0, 1, 4, true, nullptr},
-    {"ALIQICMS", &TFPrincipal::edtAliqICMS, "edtAliqICMS", "Alíq. ICMS:", 0, 2, 4, false,
+    {"CST", &TFPrincipal::edtCST, "edtCST", "CST:", 0, 0, true, nullptr},
+    {"CODCSOSN", &TFPrincipal::edtCSOSN, "edtCSOSN", "Cód. CSOSN:", 0, 1, true, nullptr},
+    {"ALIQICMS", &TFPrincipal::edtAliqICMS, "edtAliqICMS", "Alíq. ICMS:", 0, 2, false,
      &TFPrincipal::edtAliqICMSKeyPress},
-    {"BASEICMS", &TFPrincipal::edtBaseICMS, "edtBaseICMS", "Base ICMS:", 0, 3, 4, false,
+    {"BASEICMS", &TFPrincipal::edtBaseICMS, "edtBaseICMS", "Base ICMS:", 0, 3, false,
      &TFPrincipal::edtBaseICMSKeyPress},
-    {"ALIQECF", &TFPrincipal::edtAliqECF, "edtAliqECF", "Alíq. ECF:", 0, 4, 4, true, &TFPrincipal::edtAliqECFKeyPress},
-    {"SUBSTRIB", &TFPrincipal::edtSubstTrib, "edtSubstTrib", "Subst. Trib.:", 0, 5, 1, false,
+    {"ALIQECF", &TFPrincipal::edtAliqECF, "edtAliqECF", "Alíq. ECF:", 0, 4, true, &TFPrincipal::edtAliqECFKeyPress},
+    {"SUBSTRIB", &TFPrincipal::edtSubstTrib, "edtSubstTrib", "Subst. Trib.:", 0, 5, false,
      &TFPrincipal::edtSubstTribKeyPress},
-    {"LUCROST", &TFPrincipal::edtLucroST, "edtLucroST", "Lucro ST:", 0, 6, 5, false, &TFPrincipal::edtLucroSTKeyPress},
-    {"ALIQISS", &TFPrincipal::edtAliqISS, "edtAliqISS", "Alíq. ISS:", 0, 7, 4, false, &TFPrincipal::edtAliqISSKeyPress},
-    {"ALIQPISENT", &TFPrincipal::edtAliqPISEnt, "edtAliqPISEnt", "Alíq. PIS Ent.:", 0, 8, 4, false,
+    {"LUCROST", &TFPrincipal::edtLucroST, "edtLucroST", "Lucro ST:", 0, 6, false, &TFPrincipal::edtLucroSTKeyPress},
+    {"ALIQISS", &TFPrincipal::edtAliqISS, "edtAliqISS", "Alíq. ISS:", 0, 7, false, &TFPrincipal::edtAliqISSKeyPress},
+    {"ALIQPISENT", &TFPrincipal::edtAliqPISEnt, "edtAliqPISEnt", "Alíq. PIS Ent.:", 0, 8, false,
      &TFPrincipal::edtAliqPISEntKeyPress},
-    {"ALIQPIS", &TFPrincipal::edtAliqPISSaida, "edtAliqPISSaida", "Alíq. PIS Saída:", 0, 9, 4, false,
+    {"ALIQPIS", &TFPrincipal::edtAliqPISSaida, "edtAliqPISSaida", "Alíq. PIS Saída:", 0, 9, false,
      &TFPrincipal::edtAliqPISSaidaKeyPress},
-    {"ALIQCOFINSENT", &TFPrincipal::edtAliqCOFINSEnt, "edtAliqCOFINSEnt", "Alíq. COFINS Ent.:", 1, 0, 4, false,
+    {"ALIQCOFINSENT", &TFPrincipal::edtAliqCOFINSEnt, "edtAliqCOFINSEnt", "Alíq. COFINS Ent.:", 1, 0, false,
      &TFPrincipal::edtAliqCOFINSEntKeyPress},
-    {"ALIQCOFINS", &TFPrincipal::edtAliqCOFINSSaida, "edtAliqCOFINSSaida", "Alíq. COFINS Saída:", 1, 1, 4, false,
+    {"ALIQCOFINS", &TFPrincipal::edtAliqCOFINSSaida, "edtAliqCOFINSSaida", "Alíq. COFINS Saída:", 1, 1, false,
      &TFPrincipal::edtAliqCOFINSSaidaKeyPress},
-    {"CSTCOFINSENT", &TFPrincipal::edtCSTCOFINSEnt, "edtCSTCOFINSEnt", "CST COFINS Ent.:", 1, 2, 2, true, nullptr},
-    {"STCOFINSENT", &TFPrincipal::edtSTCOFINSEnt, "edtSTCOFINSEnt", "ST COFINS Ent.:", 1, 3, 2, true, nullptr},
-    {"CSTCOFINS", &TFPrincipal::edtCSTCOFINSSaida, "edtCSTCOFINSSaida", "CST COFINS Saída:", 1, 4, 2, true, nullptr},
-    {"STCOFINS", &TFPrincipal::edtSTCOFINSSaida, "edtSTCOFINSSaida", "ST COFINS Saída:", 1, 5, 2, true, nullptr},
-    {"CSTPISENT", &TFPrincipal::edtCSTPISEnt, "edtCSTPISEnt", "CST PIS Ent.:", 1, 6, 2, true, nullptr},
-    {"STPISENT", &TFPrincipal::edtSTPISEnt, "edtSTPISEnt", "ST PIS Ent.:", 1, 7, 2, true, nullptr},
-    {"CSTPIS", &TFPrincipal::edtCSTPISSaida, "edtCSTPISSaida", "CST PIS Saída", 1, 8, 2, true, nullptr},
-    {"STPIS", &TFPrincipal::edtSTPISSaida, "edtSTPISSaida", "ST PIS Saída:", 1, 9, 2, true, nullptr},
+    {"CSTCOFINSENT", &TFPrincipal::edtCSTCOFINSEnt, "edtCSTCOFINSEnt", "CST COFINS Ent.:", 1, 2, true, nullptr},
+    {"STCOFINSENT", &TFPrincipal::edtSTCOFINSEnt, "edtSTCOFINSEnt", "ST COFINS Ent.:", 1, 3, true, nullptr},
+    {"CSTCOFINS", &TFPrincipal::edtCSTCOFINSSaida, "edtCSTCOFINSSaida", "CST COFINS Saída:", 1, 4, true, nullptr},
+    {"STCOFINS", &TFPrincipal::edtSTCOFINSSaida, "edtSTCOFINSSaida", "ST COFINS Saída:", 1, 5, true, nullptr},
+    {"CSTPISENT", &TFPrincipal::edtCSTPISEnt, "edtCSTPISEnt", "CST PIS Ent.:", 1, 6, true, nullptr},
+    {"STPISENT", &TFPrincipal::edtSTPISEnt, "edtSTPISEnt", "ST PIS Ent.:", 1, 7, true, nullptr},
+    {"CSTPIS", &TFPrincipal::edtCSTPISSaida, "edtCSTPISSaida", "CST PIS Saída", 1, 8, true, nullptr},
+    {"STPIS", &TFPrincipal::edtSTPISSaida, "edtSTPISSaida", "ST PIS Saída:", 1, 9, true, nullptr},
 };
 
 }  // namespace
@@ -248,7 +248,7 @@ void TFPrincipal::CriaCampos()
         editor->setObjectName(QLatin1String(campo.Nome));
         const int largura = campo.Campo == &TFPrincipal::edtSubstTrib ? kCampoSubstTribLargura : kCampoLargura;
         editor->setGeometry(kCampoX[campo.Coluna], y, largura, kCampoAltura);
-        editor->setMaxLength(campo.MaxLength);
+        editor->setMaxLength(FCampoParametro(QLatin1String(campo.Chave)).TamanhoMaximo);
         editor->installEventFilter(this);
         rotulo->setBuddy(editor);
         this->*campo.Campo = editor;

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/QtAdapters.h"
-#include "app/Settings.h"
+#include "runtime/ConnectionSettings.h"
 #include "db/IBDatabase.h"
 #include "db/IBTransaction.h"
 

@@ -5,8 +5,8 @@
 #include "app/FileDialog.h"
 #include "app/QtAdapters.h"
 #include "app/Resources.h"
-#include "app/Settings.h"
-#include "app/Startup.h"
+#include "runtime/ConnectionSettings.h"
+#include "runtime/Startup.h"
 #include "app/TelaPrincipal.h"
 #include "runtime/Errors.h"
 

@@ -1,9 +1,11 @@
 #include "bench/BenchDatabase.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <cstdio>
 #include <sys/resource.h>
 
+#include "controllers/ClassesConversaoController.h"
 #include "db/IBDatabase.h"
 #include "db/IBQuery.h"
 #include "db/IBTransaction.h"
@@ -107,4 +109,22 @@ long PeakKiB()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
+}
+
+double RunCorrection(const QString& path, bool server)
+{
+    TIBDatabase db;
+    Connect(db, path, server);
+    TSilentGauge gauge;
+    TSilentLabel label;
+    TSilentBoxes boxes;
+    SetMessageBoxes(&boxes);
+    QElapsedTimer timer;
+    timer.start();
+    TClassesConversaoController().FEfetuaConversao(Params(), true, db, db.DefaultTransaction(), gauge, label);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    SetMessageBoxes(nullptr);
+    if (boxes.Failed)
+        throw Exception(QStringLiteral("the correction failed"));
+    return seconds;
 }

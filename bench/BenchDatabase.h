@@ -17,6 +17,8 @@ void Connect(TIBDatabase& db, const QString& name, bool server);
 void MakeDatabase(const QString& path, int products);
 TStringList Params();
 long PeakKiB();
+// The whole correction through the controllers, with the product update; its seconds.
+double RunCorrection(const QString& path, bool server);
 
 class TSilentGauge : public IGauge {
 public:

@@ -24,24 +24,6 @@
 
 namespace {
 
-double RunCorrection(const QString& path, bool server)
-{
-    TIBDatabase db;
-    Connect(db, path, server);
-    TSilentGauge gauge;
-    TSilentLabel label;
-    TSilentBoxes boxes;
-    SetMessageBoxes(&boxes);
-    QElapsedTimer timer;
-    timer.start();
-    TClassesConversaoController().FEfetuaConversao(Params(), true, db, db.DefaultTransaction(), gauge, label);
-    const double seconds = timer.nsecsElapsed() / 1e9;
-    SetMessageBoxes(nullptr);
-    if (boxes.Failed)
-        throw Exception(QStringLiteral("the correction failed"));
-    return seconds;
-}
-
 double RunFloor(const QString& path, bool server)
 {
     TIBDatabase db;

@@ -33,24 +33,6 @@ private:
     QString FPath;
 };
 
-double Headless(const QString& path)
-{
-    TIBDatabase db;
-    Connect(db, path, false);
-    TSilentGauge gauge;
-    TSilentLabel label;
-    TSilentBoxes boxes;
-    SetMessageBoxes(&boxes);
-    QElapsedTimer timer;
-    timer.start();
-    TClassesConversaoController().FEfetuaConversao(Params(), true, db, db.DefaultTransaction(), gauge, label);
-    const double seconds = timer.nsecsElapsed() / 1e9;
-    SetMessageBoxes(nullptr);
-    if (boxes.Failed)
-        throw Exception(QStringLiteral("the run without a window failed"));
-    return seconds;
-}
-
 double ThroughTheWindow(const QString& path)
 {
     TFixedDialog dialog(path);
@@ -105,7 +87,7 @@ int main(int argc, char* argv[])
         const QString b = dir.path() + QStringLiteral("/window.fdb");
         QFile::copy(source, a);
         QFile::copy(source, b);
-        const double headless = Headless(a);
+        const double headless = RunCorrection(a, false);
         const double window = ThroughTheWindow(b);
         std::printf("%-14s %10s\n%-14s %10.2f\n%-14s %10.2f\n%-14s %10.2f\n", "", "seconds", "no window", headless,
                     "window", window, "ratio", window / headless);

@@ -19,26 +19,6 @@ using Access = TTestDatabase::Access;
 
 const QString kSucesso = QString::fromUtf8("Correção concluída com sucesso!");
 
-// Products by code, each with the same seven tax columns; those in `complete` already
-// have their detail row.
-void Seed(const TTestDatabase& t, const QStringList& codes, const QStringList& complete = {})
-{
-    auto db = t.Connect();
-    TIBQuery q(db.get());
-    for (const QString& code : codes) {
-        q.SQL().SetText("INSERT INTO PRODUTO (CODPROD, DESCRICAO, CODTRIBUT00, SUBSTRIB, LUCROSUBSTRIB, ALIQICMSREG00, "
-                        "BASEICMSREG00, ALIQICMSPDV, ALIQISS) VALUES (:C, 'PRODUTO ' || :C, '000', 'N', 1, 2, 3, 4, 5)");
-        q.ParamByName("C").SetAsString(code);
-        q.ExecSQL();
-    }
-    for (const QString& code : complete) {
-        q.SQL().SetText("INSERT INTO PRODUTODETALHE (CODPROD, CODCSOSN) VALUES (:C, 'OLD')");
-        q.ParamByName("C").SetAsString(code);
-        q.ExecSQL();
-    }
-    db->DefaultTransaction().Commit();
-}
-
 const char* const kTypical[][2] = {
     {"CST", "60"},          {"CODCSOSN", "102"},    {"ALIQICMS", "7,5"},   {"BASEICMS", "100"},
     {"ALIQECF", "18"},      {"SUBSTRIB", "S"},      {"LUCROST", "35,25"},  {"ALIQISS", "2"},
@@ -217,7 +197,7 @@ protected:
 TEST_F(Cli, CountShowsProductsAndThoseWithoutDetailAndWritesNothing)
 {
     TTestDatabase t;
-    Seed(t, {"000001", "000002", "000003", "000003"}, {"000001"});
+    t.SeedProducts({"000001", "000002", "000003", "000003"}, {"000001"});
     t.Db().Close();
     const QString before = Database(t);
 
@@ -246,8 +226,8 @@ TEST_P(SameAsWindow, WritesTheRowsTheWindowWrites)
     const QStringList complete = {"000003"};
     TTestDatabase window(c.Via);
     TTestDatabase cli(c.Via);
-    Seed(window, codes, complete);
-    Seed(cli, codes, complete);
+    window.SeedProducts(codes, complete);
+    cli.SeedProducts(codes, complete);
     ASSERT_TRUE(WindowRun(window, TypicalList(), c.UpdateProducts));
     cli.Db().Close();
 
@@ -352,7 +332,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Rejected, ::testing::ValuesIn(kRejected),
 TEST_F(Cli, DryRunLeavesTheDatabaseAsItWasAndCountsWhatTheRealRunThenWrites)
 {
     TTestDatabase t;
-    Seed(t, {"000001", "000002", "000002", "000003", "000004"}, {"000001"});
+    t.SeedProducts({"000001", "000002", "000002", "000003", "000004"}, {"000001"});
     t.Db().Close();
     const QString before = Database(t);
     QStringList args = {"run", "--database", t.ConnectionString(), "--update-products", "--set"};
@@ -384,7 +364,7 @@ TEST_P(Report, BeforeAndAfterAreTheDatabasesValuesAndADryRunIsMarked)
 {
     const bool updateProducts = GetParam();
     TTestDatabase t;
-    Seed(t, {"000001", "000002"}, {"000001"});
+    t.SeedProducts({"000001", "000002"}, {"000001"});
     // A second row with the code 000002 but other values, and a product with empty columns.
     t.Exec("INSERT INTO PRODUTO (CODPROD, CODTRIBUT00, SUBSTRIB, LUCROSUBSTRIB, ALIQICMSREG00, BASEICMSREG00, "
            "ALIQICMSPDV, ALIQISS) VALUES ('000002', '040', 'S', 6.5, 7, 8, 9, 10.25)");
@@ -442,7 +422,7 @@ TEST_P(FailedRun, ExitsWithOneRollsBackWritesNoReportAndEndsWithTheWindowsMessag
     TTestDatabase window;
     TTestDatabase cli;
     for (TTestDatabase* t : {&window, &cli}) {
-        Seed(*t, {"000001", "000002", "000003"});
+        t->SeedProducts({"000001", "000002", "000003"});
         if (c.Trigger) {
             t->Exec("CREATE EXCEPTION RECUSADO 'produto 000002 recusado'");
             t->Exec(c.Trigger);
@@ -500,7 +480,7 @@ TEST_F(Cli, ThePasswordIsNeverOnTheProcessesCommandLine)
     if (qEnvironmentVariableIsSet("CD_NO_SERVER"))
         GTEST_SKIP() << "no local server in this run";
     TTestDatabase t(Access::Server);
-    Seed(t, {"000001", "000002"});
+    t.SeedProducts({"000001", "000002"});
     const QString password = TTestDatabase::ServerPassword();
     ASSERT_FALSE(password.isEmpty());
 

@@ -11,25 +11,6 @@ namespace {
 
 using Access = TTestDatabase::Access;
 
-// Products by code; those listed in `complete` already have their detail row.
-void Seed(const TTestDatabase& t, const QStringList& codes, const QStringList& complete = {})
-{
-    auto db = t.Connect();
-    TIBQuery q(db.get());
-    for (const QString& code : codes) {
-        q.SQL().SetText("INSERT INTO PRODUTO (CODPROD, DESCRICAO, CODTRIBUT00, SUBSTRIB, LUCROSUBSTRIB, ALIQICMSREG00, "
-                        "BASEICMSREG00, ALIQICMSPDV, ALIQISS) VALUES (:C, 'PRODUTO ' || :C, '000', 'N', 1, 2, 3, 4, 5)");
-        q.ParamByName("C").SetAsString(code);
-        q.ExecSQL();
-    }
-    for (const QString& code : complete) {
-        q.SQL().SetText("INSERT INTO PRODUTODETALHE (CODPROD, CODCSOSN) VALUES (:C, 'OLD')");
-        q.ParamByName("C").SetAsString(code);
-        q.ExecSQL();
-    }
-    db->DefaultTransaction().Commit();
-}
-
 TStringList Params(std::initializer_list<std::pair<const char*, const char*>> values)
 {
     TStringList list;
@@ -94,7 +75,7 @@ protected:
 TEST_F(Correction, ThreeProductsTheSecondIncomplete)
 {
     TTestDatabase t;
-    Seed(t, {"000001", "000002", "000003"}, {"000001", "000003"});
+    t.SeedProducts({"000001", "000002", "000003"}, {"000001", "000003"});
     EXPECT_TRUE(Run(t, kTypical, false));
 
     EXPECT_EQ(label.Captions, (std::vector<QString>{"Corrigindo Produtos - Registro 1 de 3",
@@ -116,7 +97,7 @@ TEST_F(Correction, ThreeProductsTheSecondIncomplete)
 TEST_F(Correction, TickedTheProductsTaxColumnsAreUpdatedBeforeTheInsert)
 {
     TTestDatabase t;
-    Seed(t, {"000001", "000002"}, {"000001"});
+    t.SeedProducts({"000001", "000002"}, {"000001"});
     EXPECT_TRUE(Run(t, kTypical, true));
     EXPECT_EQ(TaxColumns(t, "000002"), "060|S|35,25|7,5|100|18|2");
     EXPECT_EQ(TaxColumns(t, "000001"), "000|N|1|2|3|4|5");
@@ -125,7 +106,7 @@ TEST_F(Correction, TickedTheProductsTaxColumnsAreUpdatedBeforeTheInsert)
 TEST_F(Correction, UntickedProductColumnsAreUntouchedAndTheirInvalidTextsUnreported)
 {
     TTestDatabase t;
-    Seed(t, {"000001"});
+    t.SeedProducts({"000001"});
     TStringList params = kTypical;
     for (const char* key : {"ALIQICMS", "BASEICMS", "ALIQECF", "LUCROST", "ALIQISS"})
         params.SetValues(key, "7,,5");
@@ -147,7 +128,7 @@ TEST_F(Correction, EmptyProductTableWritesNothingAndSucceeds)
 TEST_F(Correction, AllProductsCompleteNothingIsConvertedOrWritten)
 {
     TTestDatabase t;
-    Seed(t, {"000001", "000002"}, {"000001", "000002"});
+    t.SeedProducts({"000001", "000002"}, {"000001", "000002"});
     EXPECT_TRUE(Run(t, Params({{"ALIQPIS", "abc"}, {"STPIS", "x"}, {"ALIQICMS", ",,"}}), true));
     EXPECT_EQ(LastMessage(), QString::fromUtf8("Correção concluída com sucesso!"));
     EXPECT_EQ(TaxColumns(t, "000002"), "000|N|1|2|3|4|5");
@@ -157,7 +138,7 @@ TEST_F(Correction, AllProductsCompleteNothingIsConvertedOrWritten)
 TEST_F(Correction, EmptyFieldsGiveZeroAndEmptyText)
 {
     TTestDatabase t;
-    Seed(t, {"000007"});
+    t.SeedProducts({"000007"});
     EXPECT_TRUE(Run(t, TStringList(), true));
     EXPECT_EQ(Detail(t, "000007"), "000007||||||0|0|0|0|0|0|0|0||0|0|0");
     EXPECT_EQ(TaxColumns(t, "000007"), "||0|0|0|0|0");
@@ -179,7 +160,7 @@ TEST_F(Correction, TheFirstInvalidValueInTableOrderIsNamedAndNothingPersists)
     };
     for (const Case& c : cases) {
         TTestDatabase t;
-        Seed(t, {"000001", "000002"});
+        t.SeedProducts({"000001", "000002"});
         boxes.Entries.clear();
         EXPECT_FALSE(Run(t, Params(c.values), c.ticked));
         ASSERT_EQ(boxes.Entries.size(), 1u);
@@ -200,7 +181,7 @@ TEST_F(Correction, AFailureOnThe100thIncompleteProductRollsBackThe99Before)
     QStringList codes;
     for (int i = 1; i <= 150; ++i)
         codes << QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'));
-    Seed(t, codes);
+    t.SeedProducts(codes);
     t.Exec("CREATE EXCEPTION RECUSADO 'produto 000100 recusado'");
     t.Exec("CREATE TRIGGER RECUSA_100 FOR PRODUTODETALHE BEFORE INSERT AS BEGIN "
            "IF (NEW.CODPROD = '000100') THEN EXCEPTION RECUSADO; END");
@@ -220,7 +201,7 @@ TEST_F(Correction, AFailureOnThe100thIncompleteProductRollsBackThe99Before)
 TEST_F(Correction, TwoRowsWithOneCodeGetOneDetailRow)
 {
     TTestDatabase t;
-    Seed(t, {"000005", "000005", "000006"});
+    t.SeedProducts({"000005", "000005", "000006"});
     EXPECT_TRUE(Run(t, kTypical, false));
     EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "2");
     EXPECT_EQ(gauge.Maxima.front(), 3);
@@ -229,7 +210,7 @@ TEST_F(Correction, TwoRowsWithOneCodeGetOneDetailRow)
 TEST_F(Correction, TwoRunsInARowOnOneConnection)
 {
     TTestDatabase t;
-    Seed(t, {"000001", "000002"});
+    t.SeedProducts({"000001", "000002"});
     t.Db().DefaultTransaction().StartTransaction();
     EXPECT_TRUE(Run(t, kTypical, false));
     t.Exec("INSERT INTO PRODUTO (CODPROD) VALUES ('000003')");
@@ -252,7 +233,7 @@ TEST_F(Correction, ThroughTheLocalServer)
     if (qEnvironmentVariableIsSet("CD_NO_SERVER"))
         GTEST_SKIP() << "no local server in this run";
     TTestDatabase t(Access::Server);
-    Seed(t, {"000001", "000002", "000003"}, {"000002"});
+    t.SeedProducts({"000001", "000002", "000003"}, {"000002"});
     EXPECT_TRUE(Run(t, kTypical, true));
     EXPECT_EQ(Detail(t, "000003"), "000003|102|50|01|51|02|1,65|0,65|7,6|3|1|2|3|4||0|0|0");
     EXPECT_EQ(TaxColumns(t, "000001"), "060|S|35,25|7,5|100|18|2");

@@ -165,3 +165,22 @@ QString TTestDatabase::Row(const QString& sql) const
         values << q.Fields(i).AsString();
     return values.join(QLatin1Char('|'));
 }
+
+void TTestDatabase::SeedProducts(const QStringList& codes, const QStringList& complete) const
+{
+    auto db = Connect();
+    TIBQuery q(db.get());
+    for (const QString& code : codes) {
+        q.SQL().SetText(QStringLiteral(
+            "INSERT INTO PRODUTO (CODPROD, DESCRICAO, CODTRIBUT00, SUBSTRIB, LUCROSUBSTRIB, ALIQICMSREG00, "
+            "BASEICMSREG00, ALIQICMSPDV, ALIQISS) VALUES (:C, 'PRODUTO ' || :C, '000', 'N', 1, 2, 3, 4, 5)"));
+        q.ParamByName(QStringLiteral("C")).SetAsString(code);
+        q.ExecSQL();
+    }
+    for (const QString& code : complete) {
+        q.SQL().SetText(QStringLiteral("INSERT INTO PRODUTODETALHE (CODPROD, CODCSOSN) VALUES (:C, 'OLD')"));
+        q.ParamByName(QStringLiteral("C")).SetAsString(code);
+        q.ExecSQL();
+    }
+    db->DefaultTransaction().Commit();
+}

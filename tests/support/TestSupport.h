@@ -29,6 +29,9 @@ public:
     void Exec(const QString& sql) const;
     // The first column of the first row of a select, as text, through a new connection.
     QString Scalar(const QString& sql) const;
+    // Products by code, each with the same seven tax columns (CODTRIBUT00 '000', SUBSTRIB
+    // 'N', then 1 to 5); those in `complete` already have their detail row (CODCSOSN 'OLD').
+    void SeedProducts(const QStringList& codes, const QStringList& complete = {}) const;
     // The columns of the first row of a select as texts joined by "|" ("none" without a row).
     QString Row(const QString& sql) const;
 

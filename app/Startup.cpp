@@ -1,8 +1,0 @@
-#include "app/Startup.h"
-
-TFormatSettings StartupFormatSettings(const TFormatSettings& fromLocale)
-{
-    if (fromLocale.DecimalSeparator == QLatin1Char(','))
-        return fromLocale;
-    return BrazilianFormatSettings();
-}
