@@ -25,12 +25,14 @@ int Caracteres(const QString& s)
 }
 
 // Each code goes into the list as its length in four digits followed by the code itself.
-QString Entrada(const QString& codigo)
+void AcrescentaEntrada(QString& lista, const QString& codigo)
 {
     const int n = Caracteres(codigo);
     if (n > 255)
         throw EDatabaseError(QStringLiteral("O código de produto \"%1...\" é longo demais.").arg(codigo.left(20)));
-    return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')) + codigo;
+    const char digitos[] = {'0', char('0' + n / 100), char('0' + n / 10 % 10), char('0' + n % 10)};
+    lista.append(QLatin1String(digitos, 4));
+    lista.append(codigo);
 }
 
 // Text parameters are declared wide enough for the run's values, in steps, so one run
@@ -95,7 +97,9 @@ void TLoteCorrecao::Adiciona(TConverteProdutoDetalhe& detalhe, const TConvertePr
             TValorColuna::DeNumero("PALIQISS", produto.AliqIss()),
         };
     }
-    const QString entrada = Entrada(codigo) + Entrada(codigoProduto);
+    QString entrada;
+    AcrescentaEntrada(entrada, codigo);
+    AcrescentaEntrada(entrada, codigoProduto);
 
     if (FPendentes > 0 && (!(*valores == *FValores) || !CabeNoLote(entrada)))
         Envia();
@@ -126,11 +130,13 @@ QString TLoteCorrecao::Comando() const
                   QStringLiteral(
                       ") AS\n"
                       "  DECLARE POS INTEGER = 1;\n"
+                      "  DECLARE FIM INTEGER;\n"
                       "  DECLARE TAM INTEGER;\n"
                       "  DECLARE DCODPROD VARCHAR(255) CHARACTER SET %1;\n"
                       "  DECLARE PCODPROD VARCHAR(255) CHARACTER SET %1;\n"
                       "BEGIN\n"
-                      "  WHILE (POS <= CHAR_LENGTH(LISTA)) DO\n"
+                      "  FIM = CHAR_LENGTH(LISTA);\n"
+                      "  WHILE (POS <= FIM) DO\n"
                       "  BEGIN\n"
                       "    TAM = CAST(SUBSTRING(LISTA FROM POS FOR 4) AS INTEGER);\n"
                       "    DCODPROD = SUBSTRING(LISTA FROM POS + 4 FOR TAM);\n"

@@ -1,6 +1,7 @@
 #include "controllers/ProdutosController.h"
 
 #include <QElapsedTimer>
+#include <optional>
 
 #include "controllers/CodigosComDetalhe.h"
 #include "controllers/LoteCorrecao.h"
@@ -31,6 +32,34 @@ QString Texto(const TStringList& params, const char* key)
 {
     return params.Values(QLatin1String(key));
 }
+
+// The typed values, converted in the order of the conversion table: the first invalid one
+// is the one reported. The product's only when its row is to be updated.
+struct TValoresDigitados {
+    QString CodCSOSN, CSTCofinsEnt, CSTCofins, CSTPisEnt, CSTPis;
+    double AliqPisEnt, AliqPis, AliqCofinsEnt, AliqCofins;
+    int STCofinsEnt, STCofins, STPisEnt, STPis;
+    QString CST, SubsTrib;
+    double AliqICMS = 0, BaseICMS = 0, AliqECF = 0, LucroST = 0, AliqISS = 0;
+
+    TValoresDigitados(const TStringList& p, bool produto)
+        : CodCSOSN(Texto(p, "CODCSOSN")), CSTCofinsEnt(Texto(p, "CSTCOFINSENT")), CSTCofins(Texto(p, "CSTCOFINS")),
+          CSTPisEnt(Texto(p, "CSTPISENT")), CSTPis(Texto(p, "CSTPIS")), AliqPisEnt(Numero(p, "ALIQPISENT")),
+          AliqPis(Numero(p, "ALIQPIS")), AliqCofinsEnt(Numero(p, "ALIQCOFINSENT")),
+          AliqCofins(Numero(p, "ALIQCOFINS")), STCofinsEnt(Inteiro(p, "STCOFINSENT")),
+          STCofins(Inteiro(p, "STCOFINS")), STPisEnt(Inteiro(p, "STPISENT")), STPis(Inteiro(p, "STPIS"))
+    {
+        if (!produto)
+            return;
+        CST = Texto(p, "CST");
+        AliqICMS = Numero(p, "ALIQICMS");
+        BaseICMS = Numero(p, "BASEICMS");
+        AliqECF = Numero(p, "ALIQECF");
+        SubsTrib = Texto(p, "SUBSTRIB");
+        LucroST = Numero(p, "LUCROST");
+        AliqISS = Numero(p, "ALIQISS");
+    }
+};
 
 // Lets the window repaint and react a few dozen times a second, however fast the
 // products go by, so that painting never becomes the cost of the run.
@@ -94,41 +123,43 @@ void TProdutosController::PreencheDadosProdutos(const TStringList& MParams, bool
     const TField codigo = qryBusca.FieldByName(QStringLiteral("CODPROD"));
     const QString total = QStringLiteral(" de ") + QString::number(Barra.Max());
 
+    // The parameter list cannot change during the run, so its values are converted once,
+    // at the first product that needs them: the same values, the same first error, at the
+    // same point of the walk, before any of its writes.
+    std::optional<TValoresDigitados> valores;
+
     while (!qryBusca.Eof()) {
         lblInfo.SetCaption(QStringLiteral("Corrigindo Produtos - Registro ") + QString::number(contador) + total);
         pintura.Talvez();
 
-        if (!comDetalhe.TemOuMarca(codigo.AsString())) {
-            try {
-                detalhe.SetCODPROD(codigo.AsString());
-                detalhe.SetCODCSOSN(Texto(MParams, "CODCSOSN"));
-                detalhe.SetCOFINSENT_CST(Texto(MParams, "CSTCOFINSENT"));
-                detalhe.SetCOFINS_CST(Texto(MParams, "CSTCOFINS"));
-                detalhe.SetPISENT_CST(Texto(MParams, "CSTPISENT"));
-                detalhe.SetPIS_CST(Texto(MParams, "CSTPIS"));
-                detalhe.SetALIQPISENT(Numero(MParams, "ALIQPISENT"));
-                detalhe.SetALIQPIS(Numero(MParams, "ALIQPIS"));
-                detalhe.SetALIQCOFINSENT(Numero(MParams, "ALIQCOFINSENT"));
-                detalhe.SetALIQCOFINS(Numero(MParams, "ALIQCOFINS"));
-                detalhe.SetCOFINSENT_ST(Inteiro(MParams, "STCOFINSENT"));
-                detalhe.SetCOFINS_ST(Inteiro(MParams, "STCOFINS"));
-                detalhe.SetPISENT_ST(Inteiro(MParams, "STPISENT"));
-                detalhe.SetPIS_ST(Inteiro(MParams, "STPIS"));
+        const QString codProd = codigo.AsString();
+        if (!comDetalhe.TemOuMarca(codProd)) {
+            if (!valores)
+                valores.emplace(MParams, pAtualizaProdutos);
+            detalhe.SetCODPROD(codProd);
+            detalhe.SetCODCSOSN(valores->CodCSOSN);
+            detalhe.SetCOFINSENT_CST(valores->CSTCofinsEnt);
+            detalhe.SetCOFINS_CST(valores->CSTCofins);
+            detalhe.SetPISENT_CST(valores->CSTPisEnt);
+            detalhe.SetPIS_CST(valores->CSTPis);
+            detalhe.SetALIQPISENT(valores->AliqPisEnt);
+            detalhe.SetALIQPIS(valores->AliqPis);
+            detalhe.SetALIQCOFINSENT(valores->AliqCofinsEnt);
+            detalhe.SetALIQCOFINS(valores->AliqCofins);
+            detalhe.SetCOFINSENT_ST(valores->STCofinsEnt);
+            detalhe.SetCOFINS_ST(valores->STCofins);
+            detalhe.SetPISENT_ST(valores->STPisEnt);
+            detalhe.SetPIS_ST(valores->STPis);
 
-                if (pAtualizaProdutos) {
-                    produto.SetCodProd(detalhe.CodProd());
-                    produto.SetCodTribut00(Texto(MParams, "CST"));
-                    produto.SetAliqIcmsReg00(Numero(MParams, "ALIQICMS"));
-                    produto.SetBaseicmsReg00(Numero(MParams, "BASEICMS"));
-                    produto.SetAliqIcmsPdv(Numero(MParams, "ALIQECF"));
-                    produto.SetSubsTrib(Texto(MParams, "SUBSTRIB"));
-                    produto.SetLucroSubStrib(Numero(MParams, "LUCROST"));
-                    produto.SetAliqIss(Numero(MParams, "ALIQISS"));
-                }
-            } catch (const std::exception&) {
-                // Writes of earlier products come first: their error, if any, is the one to report.
-                lote.Envia();
-                throw;
+            if (pAtualizaProdutos) {
+                produto.SetCodProd(detalhe.CodProd());
+                produto.SetCodTribut00(valores->CST);
+                produto.SetAliqIcmsReg00(valores->AliqICMS);
+                produto.SetBaseicmsReg00(valores->BaseICMS);
+                produto.SetAliqIcmsPdv(valores->AliqECF);
+                produto.SetSubsTrib(valores->SubsTrib);
+                produto.SetLucroSubStrib(valores->LucroST);
+                produto.SetAliqIss(valores->AliqISS);
             }
             lote.Adiciona(detalhe, produto);
         }
