@@ -82,12 +82,12 @@ void TLoteCorrecao::Adiciona(TConverteProdutoDetalhe& detalhe, const TConvertePr
 {
     std::vector<TValorColuna> colunas = detalhe.Colunas();
     const QString codigo = colunas.front().Texto;
-    auto valores = std::make_unique<TValores>();
-    valores->Detalhe.assign(colunas.begin() + 1, colunas.end());
+    TValores valores;
+    valores.Detalhe.assign(colunas.begin() + 1, colunas.end());
     QString codigoProduto;
     if (FAtualizaProdutos) {
         codigoProduto = produto.CodProd();
-        valores->Produto = {
+        valores.Produto = {
             TValorColuna::DeTexto("PCODTRIBUT00", produto.CodTribut00()),
             TValorColuna::DeTexto("PSUBSTRIB", produto.SubsTrib()),
             TValorColuna::DeNumero("PLUCROSUBSTRIB", produto.LucroSubStrib()),
@@ -101,10 +101,11 @@ void TLoteCorrecao::Adiciona(TConverteProdutoDetalhe& detalhe, const TConvertePr
     AcrescentaEntrada(entrada, codigo);
     AcrescentaEntrada(entrada, codigoProduto);
 
-    if (FPendentes > 0 && (!(*valores == *FValores) || !CabeNoLote(entrada)))
+    if (FPendentes > 0 && (!(valores == *FValores) || !CabeNoLote(entrada)))
         Envia();
+    // Only a new batch keeps the values; for the others they are the batch's already.
     if (FPendentes == 0)
-        FValores = std::move(valores);
+        FValores = std::make_unique<TValores>(std::move(valores));
     ++FPendentes;
     FLista += entrada;
     detalhe.LimpaVariavel();
