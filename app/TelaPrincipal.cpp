@@ -124,10 +124,8 @@ void TrataErros(Handler&& handler) noexcept
 {
     try {
         handler();
-    } catch (const Exception& e) {
-        ShowMessage(TMsgKind::Error, e.Message());
     } catch (const std::exception& e) {
-        ShowMessage(TMsgKind::Error, QString::fromUtf8(e.what()));
+        ShowMessage(TMsgKind::Error, ErrorText(e));
     } catch (...) {
         ShowMessage(TMsgKind::Error, QStringLiteral("Ocorreu um erro inesperado."));
     }

@@ -30,10 +30,8 @@ int main(int argc, char* argv[])
         for (const QString& warning : settings.Warnings)
             ShowMessage(TMsgKind::Warning, warning);
         return app.exec();
-    } catch (const Exception& e) {
-        QMessageBox::critical(nullptr, QStringLiteral("Erro"), e.Message());
     } catch (const std::exception& e) {
-        QMessageBox::critical(nullptr, QStringLiteral("Erro"), QString::fromUtf8(e.what()));
+        QMessageBox::critical(nullptr, QStringLiteral("Erro"), ErrorText(e));
     }
     return 1;
 }
