@@ -17,12 +17,18 @@ start)
     fi
     mkdir -p "$(dirname "$pidfile")"
     rm -f "$pidfile"
-    # The guard runs as the packaged service user, so what it creates is not root's.
-    install -d -o firebird -g firebird /run/firebird 2>/dev/null || true
-    touch "$pidfile" && chown firebird "$pidfile"
-    runuser -u firebird -- /usr/sbin/fbguard -daemon -forever -pidfile "$pidfile"
+    # The guard runs as the packaged service user and replaces its PID file, so it writes
+    # into a folder of that user (the caller's may be closed to it); the server's PID and
+    # that file's name are then kept in the caller's file.
+    install -d -o firebird -g firebird /run/firebird
+    guardfile=$(runuser -u firebird -- mktemp /run/firebird/fbserver-XXXXXX.pid)
+    runuser -u firebird -- /usr/sbin/fbguard -daemon -forever -pidfile "$guardfile"
     for _ in $(seq 1 100); do
-        port_open && { echo "fbserver: started (server PID $(cat "$pidfile"))"; exit 0; }
+        if port_open && [ -s "$guardfile" ]; then
+            printf '%s\n%s\n' "$(cat "$guardfile")" "$guardfile" > "$pidfile"
+            echo "fbserver: started (server PID $(head -n 1 "$pidfile"))"
+            exit 0
+        fi
         sleep 0.1
     done
     echo "fbserver: the server did not open port 3050" >&2
@@ -31,7 +37,8 @@ start)
 stop)
     [ -s "$pidfile" ] || exit 0
     # The guard writes its server's PID; the guard itself is that server's parent.
-    server=$(cat "$pidfile")
+    server=$(head -n 1 "$pidfile")
+    guardfile=$(sed -n 2p "$pidfile")
     guard=$(ps -o ppid= -p "$server" 2>/dev/null | tr -d ' ' || true)
     if [ -n "$guard" ] && [ "$(ps -o comm= -p "$guard" 2>/dev/null)" = fbguard ]; then
         kill "$guard" 2>/dev/null || true
@@ -39,7 +46,7 @@ stop)
     kill "$server" 2>/dev/null || true
     for _ in $(seq 1 50); do kill -0 "$server" 2>/dev/null || break; sleep 0.1; done
     kill -9 "$server" 2>/dev/null || true
-    rm -f "$pidfile"
+    rm -f "$pidfile" ${guardfile:+"$guardfile"}
     echo "fbserver: stopped"
     ;;
 *)
