@@ -3,24 +3,11 @@
 #include "db/IBDatabase.h"
 #include "fuzz/FuzzInput.h"
 #include "runtime/TextUtils.h"
+#include "tests/support/TextChecks.h"
 
 #include <algorithm>
 
 namespace {
-
-bool HasAnyOf(const QString& s, const char* chars)
-{
-    for (const char* c = chars; *c; ++c) {
-        if (s.contains(QLatin1Char(*c)))
-            return true;
-    }
-    return false;
-}
-
-bool AllDigits(const QString& s)
-{
-    return std::all_of(s.begin(), s.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
-}
 
 // The normalisers never touch the connection, which therefore is never opened.
 const TConversao& Conversao()

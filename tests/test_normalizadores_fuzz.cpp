@@ -1,6 +1,7 @@
 #include "conversion/classConversao.h"
 #include "db/IBDatabase.h"
 #include "runtime/TextUtils.h"
+#include "support/TextChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -50,20 +51,6 @@ protected:
     TIBDatabase Banco;
     TConversao Conversao{Banco};
 };
-
-bool HasAnyOf(const QString& s, const char* chars)
-{
-    for (const char* c = chars; *c; ++c) {
-        if (s.contains(QLatin1Char(*c)))
-            return true;
-    }
-    return false;
-}
-
-bool AllDigits(const QString& s)
-{
-    return std::all_of(s.begin(), s.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
-}
 
 // The documented recursive definition, one call per run of blanks.
 QString RemoveDuploEspacoByDefinition(const QString& s)
