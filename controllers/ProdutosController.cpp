@@ -1,65 +1,18 @@
 #include "controllers/ProdutosController.h"
 
 #include <QElapsedTimer>
+#include <QStringList>
 #include <optional>
 
-#include "controllers/CodigosComDetalhe.h"
-#include "controllers/LoteCorrecao.h"
+#include "controllers/EscritaCorrecao.h"
+#include "controllers/ValoresCorrecao.h"
 #include "db/IBQuery.h"
 #include "records/Produto.h"
 #include "records/ProdutoDetalhe.h"
-#include "runtime/Conversions.h"
-#include "runtime/StringList.h"
-#include "runtime/TextUtils.h"
+#include "runtime/Errors.h"
 #include "runtime/Ui.h"
 
 namespace {
-
-// An empty (or blank) value counts as 0; anything else must convert as typed.
-double Numero(const TStringList& params, const char* key)
-{
-    const QString value = params.Values(QLatin1String(key));
-    return Trim(value).isEmpty() ? 0.0 : StrToFloat(value);
-}
-
-int Inteiro(const TStringList& params, const char* key)
-{
-    const QString value = params.Values(QLatin1String(key));
-    return Trim(value).isEmpty() ? 0 : StrToInt(value);
-}
-
-QString Texto(const TStringList& params, const char* key)
-{
-    return params.Values(QLatin1String(key));
-}
-
-// The typed values, converted in the order of the conversion table: the first invalid one
-// is the one reported. The product's only when its row is to be updated.
-struct TValoresDigitados {
-    QString CodCSOSN, CSTCofinsEnt, CSTCofins, CSTPisEnt, CSTPis;
-    double AliqPisEnt, AliqPis, AliqCofinsEnt, AliqCofins;
-    int STCofinsEnt, STCofins, STPisEnt, STPis;
-    QString CST, SubsTrib;
-    double AliqICMS = 0, BaseICMS = 0, AliqECF = 0, LucroST = 0, AliqISS = 0;
-
-    TValoresDigitados(const TStringList& p, bool produto)
-        : CodCSOSN(Texto(p, "CODCSOSN")), CSTCofinsEnt(Texto(p, "CSTCOFINSENT")), CSTCofins(Texto(p, "CSTCOFINS")),
-          CSTPisEnt(Texto(p, "CSTPISENT")), CSTPis(Texto(p, "CSTPIS")), AliqPisEnt(Numero(p, "ALIQPISENT")),
-          AliqPis(Numero(p, "ALIQPIS")), AliqCofinsEnt(Numero(p, "ALIQCOFINSENT")),
-          AliqCofins(Numero(p, "ALIQCOFINS")), STCofinsEnt(Inteiro(p, "STCOFINSENT")),
-          STCofins(Inteiro(p, "STCOFINS")), STPisEnt(Inteiro(p, "STPISENT")), STPis(Inteiro(p, "STPIS"))
-    {
-        if (!produto)
-            return;
-        CST = Texto(p, "CST");
-        AliqICMS = Numero(p, "ALIQICMS");
-        BaseICMS = Numero(p, "BASEICMS");
-        AliqECF = Numero(p, "ALIQECF");
-        SubsTrib = Texto(p, "SUBSTRIB");
-        LucroST = Numero(p, "LUCROST");
-        AliqISS = Numero(p, "ALIQISS");
-    }
-};
 
 // Lets the window repaint and react a few dozen times a second, however fast the
 // products go by, so that painting never becomes the cost of the run.
@@ -80,6 +33,19 @@ private:
     bool FPrimeira = true;
 };
 
+QString Progresso(int numero, const QString& total)
+{
+    return QStringLiteral("Corrigindo Produtos - Registro ") + QString::number(numero) + total;
+}
+
+int ContaProdutos(TIBDatabase& db)
+{
+    TIBQuery q(&db);
+    q.SQL().SetText(QStringLiteral("SELECT COUNT(*) FROM PRODUTO"));
+    q.Open();
+    return int(q.Fields(0).AsInteger());
+}
+
 } // namespace
 
 TIBQuery& TProdutosController::FBuscaProdutos(TIBQuery& qryBusca)
@@ -88,6 +54,17 @@ TIBQuery& TProdutosController::FBuscaProdutos(TIBQuery& qryBusca)
     qryBusca.SQL().Add(QStringLiteral(" SELECT PRODUTO.CODPROD FROM PRODUTO "));
     qryBusca.Open();
     return qryBusca;
+}
+
+bool TProdutosController::FBuscaDadosProdutoDetalhe(TIBDatabase& pBDDestino, const QString& pCodProd)
+{
+    TIBQuery query(&pBDDestino);
+    for (const char* linha : {"SELECT", "PRODUTODETALHE.CODPROD", "", "FROM", "PRODUTODETALHE", "", "WHERE",
+                              "PRODUTODETALHE.CODPROD = :PCODPROD"})
+        query.SQL().Add((QStringLiteral(" ") + QLatin1String(linha)).leftJustified(40));
+    query.ParamByName(QStringLiteral("PCODPROD")).SetAsString(pCodProd);
+    query.Open();
+    return !query.Eof();
 }
 
 QString TProdutosController::FRetornaQueryAtualizaProdutos() const
@@ -105,70 +82,54 @@ QString TProdutosController::FRetornaQueryAtualizaProdutos() const
 }
 
 void TProdutosController::PreencheDadosProdutos(const TStringList& MParams, bool pAtualizaProdutos,
-                                                TIBDatabase& DbDestino, IGauge& Barra, ILabel& lblInfo)
+                                                TIBDatabase& DbDestino, IGauge& Barra, ILabel& lblInfo,
+                                                const TOpcoesCorrecao& Opcoes)
 {
     TConverteProduto produto(DbDestino);
     TConverteProdutoDetalhe detalhe(DbDestino);
     TIBQuery qryBusca(&DbDestino);
     int contador = 1;
 
+    // Counted first, in the run's snapshot, so that the products can stream by unheld.
+    Barra.SetMax(ContaProdutos(DbDestino));
+    qryBusca.SetUnidirectional(true);
     FBuscaProdutos(qryBusca);
-    qryBusca.Last();
-    Barra.SetMax(qryBusca.RecordCount());
-    qryBusca.First();
 
-    TCodigosComDetalhe comDetalhe(DbDestino);
-    TLoteCorrecao lote(DbDestino, pAtualizaProdutos, FRetornaQueryAtualizaProdutos());
+    // The parameter list cannot change during the run, so it is converted once. A value
+    // that does not convert is reported at the first product that needs it, if any does.
+    std::optional<TValoresCorrecao> valores;
+    std::exception_ptr erroValores;
+    try {
+        valores = FValoresCorrecao(MParams, pAtualizaProdutos, detalhe, produto);
+    } catch (const EConvertError&) {
+        erroValores = std::current_exception();
+    }
+    const TParametrosEscrita parametros{DbDestino,     MParams,     pAtualizaProdutos,
+                                        valores ? &*valores : nullptr, erroValores, Opcoes.Corrigidos};
+    const std::unique_ptr<IEscritaCorrecao> escrita = FNovaEscrita(parametros, Opcoes.PorProduto);
+
     TPintura pintura;
     const TField codigo = qryBusca.FieldByName(QStringLiteral("CODPROD"));
     const QString total = QStringLiteral(" de ") + QString::number(Barra.Max());
-
-    // The parameter list cannot change during the run, so its values are converted once,
-    // at the first product that needs them: the same values, the same first error, at the
-    // same point of the walk, before any of its writes.
-    std::optional<TValoresDigitados> valores;
-
-    while (!qryBusca.Eof()) {
-        lblInfo.SetCaption(QStringLiteral("Corrigindo Produtos - Registro ") + QString::number(contador) + total);
-        pintura.Talvez();
-
-        const QString codProd = codigo.AsString();
-        if (!comDetalhe.TemOuMarca(codProd)) {
-            if (!valores)
-                valores.emplace(MParams, pAtualizaProdutos);
-            detalhe.SetCODPROD(codProd);
-            detalhe.SetCODCSOSN(valores->CodCSOSN);
-            detalhe.SetCOFINSENT_CST(valores->CSTCofinsEnt);
-            detalhe.SetCOFINS_CST(valores->CSTCofins);
-            detalhe.SetPISENT_CST(valores->CSTPisEnt);
-            detalhe.SetPIS_CST(valores->CSTPis);
-            detalhe.SetALIQPISENT(valores->AliqPisEnt);
-            detalhe.SetALIQPIS(valores->AliqPis);
-            detalhe.SetALIQCOFINSENT(valores->AliqCofinsEnt);
-            detalhe.SetALIQCOFINS(valores->AliqCofins);
-            detalhe.SetCOFINSENT_ST(valores->STCofinsEnt);
-            detalhe.SetCOFINS_ST(valores->STCofins);
-            detalhe.SetPISENT_ST(valores->STPisEnt);
-            detalhe.SetPIS_ST(valores->STPis);
-
-            if (pAtualizaProdutos) {
-                produto.SetCodProd(detalhe.CodProd());
-                produto.SetCodTribut00(valores->CST);
-                produto.SetAliqIcmsReg00(valores->AliqICMS);
-                produto.SetBaseicmsReg00(valores->BaseICMS);
-                produto.SetAliqIcmsPdv(valores->AliqECF);
-                produto.SetSubsTrib(valores->SubsTrib);
-                produto.SetLucroSubStrib(valores->LucroST);
-                produto.SetAliqIss(valores->AliqISS);
-            }
-            lote.Adiciona(detalhe, produto);
+    try {
+        while (!qryBusca.Eof()) {
+            lblInfo.SetCaption(Progresso(contador, total));
+            pintura.Talvez();
+            escrita->Adiciona(contador, codigo);
+            ++contador;
+            qryBusca.Next();
+            Barra.SetPosition(Barra.Position() + 1);
         }
-
-        ++contador;
-        qryBusca.Next();
-        Barra.SetPosition(Barra.Position() + 1);
+        escrita->Envia();
+    } catch (const std::exception&) {
+        // The writes run behind the walk: show the product that failed, as walking them
+        // one at a time would have.
+        if (const int falha = escrita->ProdutoDaFalha(); falha > 0) {
+            lblInfo.SetCaption(Progresso(falha, total));
+            Barra.SetPosition(falha - 1);
+        }
+        throw;
     }
-    lote.Envia();
 
     lblInfo.SetCaption(QString());
     Barra.SetPosition(0);
