@@ -1,12 +1,10 @@
 #include "controllers/CorrecaoEmBloco.h"
 
 #include <QStringList>
-#include <algorithm>
 
 #include "controllers/ColunasImposto.h"
 #include "controllers/FalhaNoProduto.h"
 #include "controllers/ProdutoCorrigido.h"
-#include "controllers/ProdutosController.h"
 #include "controllers/ValoresCorrecao.h"
 #include "db/IBDatabase.h"
 #include "db/IBQuery.h"
@@ -14,18 +12,20 @@
 
 namespace {
 
-// Room for the list of codes in one block parameter, in bytes.
-constexpr int kCapacidadeLista = 32000;
-// Longest code the list carries, in bytes.
-constexpr int kMaiorCodigo = 255;
-// The transaction's context variable that keeps, after an error, which product of the
-// batch was being written.
+// The transaction's context variables that keep, after an error, which product the walk
+// was at and its code.
 const char* const kContexto = "CORRIGE_DETALHES_PRODUTO";
+const char* const kContextoCodigo = "CORRIGE_DETALHES_CODIGO";
 
-// Output columns, after the seven before and the seven after values.
-enum TColuna { kN, kTipo, kChave, kChaveDetalhe, kValores };
-// What a row of the block's answer says of one PRODUTO row of a corrected product.
-enum TTipoLinha { kAntesEDepois = 1, kSoAntes = 2, kSoDepois = 3, kSemLinha = 4 };
+// The block's answer, column by column: the product's number in the walk and what the row
+// is, then the PRODUTO row's code and key and the detail row's key, then the seven
+// columns before and after, interleaved.
+enum TColuna { kN, kTipo, kCodigo, kChave, kChaveDetalhe, kValores };
+enum TTipoLinha {
+    kAndamento = 0,      // only how far the walk has got
+    kLinhaProduto = 1,   // one PRODUTO row of a corrected product
+    kSemLinha = 2,       // a corrected product that has no PRODUTO row by its code
+};
 
 // Text parameters are declared wide enough for the run's values, in steps, so one run
 // keeps one block text and the block is compiled once.
@@ -72,93 +72,18 @@ QString Atribuicoes(const QString& destino, const QString& origem)
     return partes.join(QLatin1Char(' '));
 }
 
-QString CharsetPorNumero(TIBDatabase& db, int id)
-{
-    TIBQuery q(&db);
-    q.SQL().SetText(QStringLiteral(
-        "SELECT TRIM(RDB$CHARACTER_SET_NAME) FROM RDB$CHARACTER_SETS WHERE RDB$CHARACTER_SET_ID = :ID"));
-    q.ParamByName(QStringLiteral("ID")).SetAsInteger(id);
-    q.Open();
-    if (q.Eof())
-        throw EDatabaseError(QStringLiteral("O banco de dados não conhece o conjunto de caracteres %1.").arg(id));
-    return q.Fields(0).AsString();
-}
-
-// A row that went out before and after on its own becomes one line again, in the order
-// the rows were read after the product's writes; rows gone by then come last.
-void JuntaLinhasSeparadas(TProdutoCorrigido& produto)
-{
-    std::vector<TLinhaCorrigida> juntas;
-    std::vector<TLinhaCorrigida> soAntes;
-    for (TLinhaCorrigida& linha : produto.Linhas) {
-        if (!linha.TemDepois) {
-            soAntes.push_back(std::move(linha));
-            continue;
-        }
-        if (!linha.TemAntes) {
-            const auto antes = std::find_if(soAntes.begin(), soAntes.end(),
-                                            [&](const TLinhaCorrigida& l) { return l.Chave == linha.Chave; });
-            if (antes != soAntes.end()) {
-                linha.TemAntes = true;
-                linha.Antes = antes->Antes;
-                soAntes.erase(antes);
-            }
-        }
-        juntas.push_back(std::move(linha));
-    }
-    for (TLinhaCorrigida& linha : soAntes)
-        juntas.push_back(std::move(linha));
-    produto.Linhas = std::move(juntas);
-}
-
 } // namespace
-
-TCorrecaoEmBloco::TCorrecaoEmBloco(const TParametrosEscrita& Parametros)
-    : FParametros(Parametros), FQuery(std::make_unique<TIBQuery>(&Parametros.Db))
-{
-    // The block's own ":NAME" variables are not parameters; its "?" markers are.
-    FQuery->SetParamCheck(false);
-    FQuery->SetUnidirectional(true);
-    FLista.reserve(kCapacidadeLista);
-}
-
-TCorrecaoEmBloco::~TCorrecaoEmBloco() = default;
 
 bool TCorrecaoEmBloco::Suportado(const TIBDatabase& Db)
 {
     return Db.ServerVersion().AtLeast(2, 5);
 }
 
-void TCorrecaoEmBloco::Adiciona(int Numero, const TField& CodProd)
-{
-    // The code goes back exactly as PRODUTO holds it: its bytes, in the character set
-    // they came in; a code that is not text, as the text it reads as.
-    QByteArray bytes;
-    if (FCharsetCodigos.isEmpty()) {
-        const int id = CodProd.CharSetId();
-        FCharsetCodigos = id < 0 ? CharsetName(FParametros.Db.Charset()) : CharsetPorNumero(FParametros.Db, id);
-    }
-    const QString codigo = CodProd.AsString();
-    bytes = CodProd.CharSetId() < 0 ? EncodeText(codigo, FParametros.Db.Charset()) : CodProd.AsBytes();
-    if (bytes.size() > kMaiorCodigo) {
-        FProdutoDaFalha = Numero;
-        throw EDatabaseError(QStringLiteral("O código de produto \"%1...\" é longo demais.").arg(codigo.left(20)));
-    }
-    if (!FCodigos.empty()
-        && (int(FCodigos.size()) >= MaximoPorLote || FLista.size() + 4 + bytes.size() > kCapacidadeLista))
-        Envia();
-    if (FCodigos.empty())
-        FPrimeiro = Numero;
-    FLista.append(QByteArray::number(bytes.size()).rightJustified(4, '0'));
-    FLista.append(bytes);
-    FCodigos.push_back(codigo);
-}
-
 QString TCorrecaoEmBloco::Comando() const
 {
     const QString cs = CharsetName(FParametros.Db.Charset());
     const TValoresCorrecao* valores = FParametros.Valores;
-    QStringList entradas{QStringLiteral("LISTA VARCHAR(%1) CHARACTER SET OCTETS = ?").arg(kCapacidadeLista)};
+    QStringList entradas;
     QStringList colunasDetalhe{QStringLiteral("CODPROD")};
     QStringList valoresDetalhe{QStringLiteral(":CD")};
     if (valores) {
@@ -171,201 +96,176 @@ QString TCorrecaoEmBloco::Comando() const
         for (const TValorColuna& v : valores->Produto)
             entradas << QLatin1String(v.Coluna) + QLatin1Char(' ') + Declaracao(v, cs) + QStringLiteral(" = ?");
     }
-    QStringList saidas;
+    QStringList saidas{QStringLiteral("N INTEGER"), QStringLiteral("TIPO SMALLINT"),
+                       QStringLiteral("CODIGO TYPE OF COLUMN PRODUTO.CODPROD"),
+                       QStringLiteral("CHAVE CHAR(8) CHARACTER SET OCTETS"),
+                       QStringLiteral("CHAVE_DETALHE CHAR(8) CHARACTER SET OCTETS")};
     QStringList locais;
     for (std::size_t i = 0; i < ColunasImposto().size(); ++i) {
         const QString tipo = QStringLiteral(" TYPE OF COLUMN PRODUTO.") + QLatin1String(ColunasImposto()[i].Coluna);
         const QString n = QString::number(i + 1);
         saidas << QStringLiteral("B") + n + tipo << QStringLiteral("D") + n + tipo;
-        locais << QStringLiteral("  DECLARE L") + n + tipo + QStringLiteral(";\n")
-               << QStringLiteral("  DECLARE X") + n + tipo + QStringLiteral(";\n");
+        locais << QStringLiteral("  DECLARE X") + n + tipo + QStringLiteral(";\n");
     }
 
-    // A product without its detail row: its PRODUTO rows are read before its writes and
-    // after them. The first row's values wait in L1..L7 to go out with its values after
-    // (TIPO 1); further rows go out on their own, before (2) and after (3); a product left
-    // without rows says so (4). Every row carries N, the product's place in the batch.
+    // A product without its detail row: each of its PRODUTO rows goes out with its values
+    // as read just before its update and as the update left them; the last one waits for
+    // the detail insert, to carry that row's key too. A product without rows says so.
     QString escrita;
     if (!valores) {
         // Nothing converted: only find the first product that would have needed the values.
-        escrita = QStringLiteral("        N = I;\n        SUSPEND;\n        EXIT;\n");
+        escrita = QStringLiteral("        N = I;\n        TIPO = {SEM_LINHA};\n        SUSPEND;\n        EXIT;\n");
     } else {
         escrita = QStringLiteral(
             "        N = I;\n"
+            "        CODIGO = PCODPROD;\n"
             "        QTD = 0;\n"
-            "        FOR SELECT PRODUTO.RDB$DB_KEY, {COLUNAS} {DE_PRODUTO} INTO :K, {X} DO\n"
+            "        CHAVE_DETALHE = NULL;\n"
+            "        FOR SELECT PRODUTO.RDB$DB_KEY AS CHAVE_PRODUTO, {COLUNAS} FROM PRODUTO\n"
+            "            WHERE PRODUTO.CODPROD = :PCODPROD INTO :K, {X} AS CURSOR LINHA DO\n"
             "        BEGIN\n"
+            "          IF (QTD > 0) THEN SUSPEND;\n"
             "          QTD = QTD + 1;\n"
-            "          IF (QTD = 1) THEN\n"
-            "          BEGIN\n"
-            "            K1 = K; {L_DE_X}\n"
-            "          END\n"
-            "          ELSE\n"
-            "          BEGIN\n"
-            "            TIPO = {SO_ANTES}; CHAVE = K; CHAVE_DETALHE = NULL; {B_DE_X}\n"
-            "            SUSPEND;\n"
-            "          END\n"
-            "        END\n"
+            "          TIPO = {LINHA_PRODUTO}; CHAVE = K; {B_DE_X}\n"
             "{ATUALIZACAO}"
+            "        END\n"
             "        Insert Into ProdutoDetalhe ( {COLUNAS_DETALHE} ) Values ( {VALORES_DETALHE} )"
             " RETURNING RDB$DB_KEY INTO :CHAVE_DETALHE;\n"
-            "        K1VISTO = 0;\n"
-            "        TIPO = {SEM_LINHA};\n"
-            "        FOR SELECT PRODUTO.RDB$DB_KEY, {COLUNAS} {DE_PRODUTO} INTO :CHAVE, {D} DO\n"
-            "        BEGIN\n"
-            "          TIPO = {SO_DEPOIS};\n"
-            "          IF (QTD > 0 AND CHAVE = K1) THEN\n"
-            "          BEGIN\n"
-            "            TIPO = {ANTES_E_DEPOIS}; K1VISTO = 1; {B_DE_L}\n"
-            "          END\n"
-            "          SUSPEND;\n"
-            "        END\n"
-            "        IF (QTD > 0 AND K1VISTO = 0) THEN\n"
-            "        BEGIN\n"
-            "          TIPO = {SO_ANTES}; CHAVE = K1; {B_DE_L}\n"
-            "          SUSPEND;\n"
-            "        END\n"
-            "        ELSE IF (TIPO = {SEM_LINHA}) THEN\n"
-            "          SUSPEND;\n");
-        const QString atualizacao = FParametros.AtualizaProdutos
-                                        ? QStringLiteral("        ") + TProdutosController().FRetornaQueryAtualizaProdutos()
-                                              + QStringLiteral(";\n")
-                                        : QString();
+            "        IF (QTD = 0) THEN TIPO = {SEM_LINHA};\n"
+            "        SUSPEND;\n");
+        QStringList atribuicoes;
+        for (const TColunaImposto& c : ColunasImposto())
+            atribuicoes << QStringLiteral("PRODUTO.%1 = :%2").arg(QLatin1String(c.Coluna), QLatin1String(c.Parametro));
+        // The product update's assignments, on the row just read, which also gives back
+        // what the row then holds (a store's trigger may have changed it).
+        const QString atualizacao =
+            FParametros.AtualizaProdutos
+                ? QStringLiteral("          UPDATE PRODUTO SET ") + atribuicoes.join(QStringLiteral(", "))
+                      + QStringLiteral(" WHERE CURRENT OF LINHA RETURNING ") + Colunas(QStringLiteral("PRODUTO."))
+                      + QStringLiteral(" INTO ") + Sete(QStringLiteral(":D")) + QStringLiteral(";\n")
+                : QStringLiteral("          ") + Atribuicoes(QStringLiteral("D"), QStringLiteral("X"))
+                      + QStringLiteral("\n");
         escrita.replace(QStringLiteral("{ATUALIZACAO}"), atualizacao)
             .replace(QStringLiteral("{COLUNAS}"), Colunas(QStringLiteral("PRODUTO.")))
-            .replace(QStringLiteral("{DE_PRODUTO}"), QStringLiteral("FROM PRODUTO WHERE PRODUTO.CODPROD = :PCODPROD"))
             .replace(QStringLiteral("{X}"), Sete(QStringLiteral(":X")))
-            .replace(QStringLiteral("{D}"), Sete(QStringLiteral(":D")))
-            .replace(QStringLiteral("{L_DE_X}"), Atribuicoes(QStringLiteral("L"), QStringLiteral("X")))
             .replace(QStringLiteral("{B_DE_X}"), Atribuicoes(QStringLiteral("B"), QStringLiteral("X")))
-            .replace(QStringLiteral("{B_DE_L}"), Atribuicoes(QStringLiteral("B"), QStringLiteral("L")))
             .replace(QStringLiteral("{COLUNAS_DETALHE}"), colunasDetalhe.join(QStringLiteral(" , ")))
             .replace(QStringLiteral("{VALORES_DETALHE}"), valoresDetalhe.join(QStringLiteral(", ")))
-            .replace(QStringLiteral("{ANTES_E_DEPOIS}"), QString::number(kAntesEDepois))
-            .replace(QStringLiteral("{SO_ANTES}"), QString::number(kSoAntes))
-            .replace(QStringLiteral("{SO_DEPOIS}"), QString::number(kSoDepois))
-            .replace(QStringLiteral("{SEM_LINHA}"), QString::number(kSemLinha));
+            .replace(QStringLiteral("{LINHA_PRODUTO}"), QString::number(kLinhaProduto));
     }
 
     QString sql = QStringLiteral(
-        "EXECUTE BLOCK ({ENTRADAS})\n"
-        "RETURNS (N INTEGER, TIPO SMALLINT, CHAVE CHAR(8) CHARACTER SET OCTETS,"
-        " CHAVE_DETALHE CHAR(8) CHARACTER SET OCTETS, {SAIDAS})\n"
+        "EXECUTE BLOCK {ENTRADAS}\n"
+        "RETURNS ({SAIDAS})\n"
         "AS\n"
-        "  DECLARE POS INTEGER = 1;\n"
-        "  DECLARE FIM INTEGER;\n"
-        "  DECLARE TAM INTEGER;\n"
         "  DECLARE I INTEGER = 0;\n"
-        "  DECLARE T VARCHAR({MAIOR_CODIGO}) CHARACTER SET {CHARSET_CODIGOS};\n"
         "  DECLARE PCODPROD TYPE OF COLUMN PRODUTO.CODPROD;\n"
         "  DECLARE CD TYPE OF COLUMN PRODUTODETALHE.CODPROD;\n"
         "  DECLARE K CHAR(8) CHARACTER SET OCTETS;\n"
-        "  DECLARE K1 CHAR(8) CHARACTER SET OCTETS;\n"
         "  DECLARE QTD INTEGER;\n"
-        "  DECLARE K1VISTO SMALLINT;\n"
         "{LOCAIS}"
         "BEGIN\n"
         "  RDB$SET_CONTEXT('USER_TRANSACTION', '{CONTEXTO}', NULL);\n"
-        "  FIM = OCTET_LENGTH(LISTA);\n"
         "  BEGIN\n"
-        "    WHILE (POS <= FIM) DO\n"
+        "    FOR SELECT PRODUTO.CODPROD FROM PRODUTO INTO :PCODPROD DO\n"
         "    BEGIN\n"
         "      I = I + 1;\n"
-        "      TAM = CAST(SUBSTRING(LISTA FROM POS FOR 4) AS INTEGER);\n"
-        "      T = CAST(SUBSTRING(LISTA FROM POS + 4 FOR TAM) AS VARCHAR({MAIOR_CODIGO}) CHARACTER SET {CHARSET_CODIGOS});\n"
-        "      POS = POS + 4 + TAM;\n"
-        "      PCODPROD = T;\n"
-        "      CD = T;\n"
+        // The code as the walk reads it, NULL as empty text, for the question and the row.
+        "      IF (PCODPROD IS NULL) THEN CD = ''; ELSE CD = PCODPROD;\n"
         "      IF (NOT EXISTS (SELECT 1 FROM PRODUTODETALHE WHERE PRODUTODETALHE.CODPROD = :CD)) THEN\n"
         "      BEGIN\n"
         "{ESCRITA}"
         "      END\n"
+        "      ELSE IF (MOD(I, {POR_ANDAMENTO}) = 0) THEN\n"
+        "      BEGIN\n"
+        "        N = I; TIPO = {ANDAMENTO};\n"
+        "        SUSPEND;\n"
+        "      END\n"
         "    END\n"
+        "    N = I; TIPO = {ANDAMENTO};\n"
+        "    SUSPEND;\n"
         "    WHEN ANY DO\n"
         "    BEGIN\n"
         "      RDB$SET_CONTEXT('USER_TRANSACTION', '{CONTEXTO}', I);\n"
+        "      RDB$SET_CONTEXT('USER_TRANSACTION', '{CONTEXTO_CODIGO}', CD);\n"
         "      EXCEPTION;\n"
         "    END\n"
         "  END\n"
         "END");
-    return sql.replace(QStringLiteral("{ENTRADAS}"), entradas.join(QStringLiteral(", ")))
+    return sql
+        .replace(QStringLiteral("{ENTRADAS}"),
+                 entradas.isEmpty() ? QString() : QLatin1Char('(') + entradas.join(QStringLiteral(", ")) + QLatin1Char(')'))
         .replace(QStringLiteral("{SAIDAS}"), saidas.join(QStringLiteral(", ")))
         .replace(QStringLiteral("{LOCAIS}"), locais.join(QString()))
         .replace(QStringLiteral("{ESCRITA}"), escrita)
-        .replace(QStringLiteral("{MAIOR_CODIGO}"), QString::number(kMaiorCodigo))
-        .replace(QStringLiteral("{CHARSET_CODIGOS}"), FCharsetCodigos)
-        .replace(QStringLiteral("{CONTEXTO}"), QLatin1String(kContexto));
+        .replace(QStringLiteral("{SEM_LINHA}"), QString::number(kSemLinha))
+        .replace(QStringLiteral("{ANDAMENTO}"), QString::number(kAndamento))
+        .replace(QStringLiteral("{POR_ANDAMENTO}"), QString::number(ProdutosPorAndamento))
+        .replace(QStringLiteral("{CONTEXTO}"), QLatin1String(kContexto))
+        .replace(QStringLiteral("{CONTEXTO_CODIGO}"), QLatin1String(kContextoCodigo));
 }
 
-void TCorrecaoEmBloco::Envia()
+void TCorrecaoEmBloco::Percorre(IAndamentoCorrecao& Andamento)
 {
-    if (FCodigos.empty())
-        return;
-    try {
-        const QString sql = Comando();
-        if (FQuery->SQL().Text() != sql)
-            FQuery->SQL().SetText(sql);
-        int posicao = 1;
-        FQuery->ParamByName(QString::number(posicao++)).SetAsBytes(FLista);
-        if (const TValoresCorrecao* valores = FParametros.Valores) {
-            // The detail insert wrote literals, the product update binds its values as they are.
-            for (const TValorColuna& v : valores->Detalhe)
-                LigaValor(FQuery->ParamByName(QString::number(posicao++)), v, true);
-            for (const TValorColuna& v : valores->Produto)
-                LigaValor(FQuery->ParamByName(QString::number(posicao++)), v, false);
-        }
-        FQuery->Open();
-        LeResultado();
-        FQuery->Close();
-    } catch (const std::exception&) {
-        FQuery->Close();
-        MarcaFalha();
-        RelancaFalha(FProdutoDaFalha > 0 ? FCodigos[FProdutoDaFalha - FPrimeiro] : QString(), FParametros.Db);
-    }
-    FLista.clear();
-    FCodigos.clear();
-}
-
-void TCorrecaoEmBloco::LeResultado()
-{
+    TIBQuery bloco(&FParametros.Db);
+    // The block's own ":NAME" variables are not parameters; its "?" markers are.
+    bloco.SetParamCheck(false);
+    bloco.SetUnidirectional(true);
     TProdutoCorrigido produto;
+    // A product's rows come one after the other; it is complete at the next one's.
     const auto conclui = [&]() {
         if (produto.Numero == 0)
             return;
-        JuntaLinhasSeparadas(produto);
         if (FParametros.Corrigidos)
             FParametros.Corrigidos->ProdutoCorrigido(produto);
+        Andamento.Visto(produto.Numero);
         produto = TProdutoCorrigido();
     };
-    for (; !FQuery->Eof(); FQuery->Next()) {
-        const int numero = FPrimeiro + int(FQuery->Fields(kN).AsInteger()) - 1;
-        if (!FParametros.Valores) {
-            FProdutoDaFalha = numero;
-            std::rethrow_exception(FParametros.ErroValores);
+    try {
+        bloco.SQL().SetText(Comando());
+        if (const TValoresCorrecao* valores = FParametros.Valores) {
+            int posicao = 1;
+            // The detail insert wrote literals, the product update binds its values as they are.
+            for (const TValorColuna& v : valores->Detalhe)
+                LigaValor(bloco.ParamByName(QString::number(posicao++)), v, true);
+            for (const TValorColuna& v : valores->Produto)
+                LigaValor(bloco.ParamByName(QString::number(posicao++)), v, false);
         }
-        if (numero != produto.Numero) {
-            conclui();
+        for (bloco.Open(); !bloco.Eof(); bloco.Next()) {
+            const int numero = int(bloco.Fields(kN).AsInteger());
+            const int tipo = int(bloco.Fields(kTipo).AsInteger());
+            if (numero != produto.Numero)
+                conclui();
+            if (tipo == kAndamento) {
+                Andamento.Visto(numero);
+                continue;
+            }
+            if (!FParametros.Valores) {
+                FProdutoDaFalha = numero;
+                std::rethrow_exception(FParametros.ErroValores);
+            }
             produto.Numero = numero;
-            produto.CodProd = FCodigos[numero - FPrimeiro];
+            produto.CodProd = bloco.Fields(kCodigo).AsString();
+            if (!bloco.Fields(kChaveDetalhe).IsNull())
+                produto.ChaveDetalhe = bloco.Fields(kChaveDetalhe).AsBytes();
+            if (tipo == kSemLinha)
+                continue;
+            TLinhaCorrigida linha;
+            linha.Chave = bloco.Fields(kChave).AsBytes();
+            linha.TemAntes = true;
+            linha.TemDepois = true;
+            for (std::size_t i = 0; i < ColunasImposto().size(); ++i) {
+                linha.Antes[i] = bloco.Fields(kValores + 2 * int(i)).AsValue();
+                linha.Depois[i] = bloco.Fields(kValores + 2 * int(i) + 1).AsValue();
+            }
+            produto.Linhas.push_back(std::move(linha));
         }
-        if (!FQuery->Fields(kChaveDetalhe).IsNull())
-            produto.ChaveDetalhe = FQuery->Fields(kChaveDetalhe).AsBytes();
-        const int tipo = int(FQuery->Fields(kTipo).AsInteger());
-        if (tipo == kSemLinha)
-            continue;
-        TLinhaCorrigida linha;
-        linha.Chave = FQuery->Fields(kChave).AsBytes();
-        linha.TemAntes = tipo != kSoDepois;
-        linha.TemDepois = tipo != kSoAntes;
-        for (std::size_t i = 0; i < ColunasImposto().size(); ++i) {
-            if (linha.TemAntes)
-                linha.Antes[i] = FQuery->Fields(kValores + 2 * int(i)).AsValue();
-            if (linha.TemDepois)
-                linha.Depois[i] = FQuery->Fields(kValores + 2 * int(i) + 1).AsValue();
-        }
-        produto.Linhas.push_back(std::move(linha));
+        conclui();
+    } catch (const std::exception&) {
+        bloco.Close();
+        MarcaFalha();
+        RelancaFalha(FCodigoDaFalha, FParametros.Db);
     }
-    conclui();
 }
 
 void TCorrecaoEmBloco::MarcaFalha()
@@ -374,12 +274,12 @@ void TCorrecaoEmBloco::MarcaFalha()
         return;
     try {
         TIBQuery q(&FParametros.Db);
-        q.SQL().SetText(QStringLiteral("SELECT RDB$GET_CONTEXT('USER_TRANSACTION', '%1') FROM RDB$DATABASE")
-                            .arg(QLatin1String(kContexto)));
+        q.SQL().SetText(QStringLiteral("SELECT RDB$GET_CONTEXT('USER_TRANSACTION', '%1'), "
+                                       "RDB$GET_CONTEXT('USER_TRANSACTION', '%2') FROM RDB$DATABASE")
+                            .arg(QLatin1String(kContexto), QLatin1String(kContextoCodigo)));
         q.Open();
-        const int i = q.Fields(0).IsNull() ? 0 : int(q.Fields(0).AsInteger());
-        if (i > 0 && i <= int(FCodigos.size()))
-            FProdutoDaFalha = FPrimeiro + i - 1;
+        FProdutoDaFalha = q.Fields(0).IsNull() ? 0 : int(q.Fields(0).AsInteger());
+        FCodigoDaFalha = q.Fields(1).AsString();
     } catch (const std::exception&) {
         // The connection is gone: the error itself is what the user must see.
     }

@@ -1,44 +1,32 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
-#include <memory>
-#include <vector>
 
-#include "controllers/EscritaCorrecao.h"
+#include "controllers/PercursoCorrecao.h"
 
-class TIBQuery;
-
-// Sends the walk's products to the server many at a time: one EXECUTE BLOCK, compiled
-// once per run, asks for each product in turn whether its detail row exists and, if not,
-// runs the product update and the detail insert, and returns what it changed. The
-// database thus decides every product in walk order, with its own equality and triggers,
-// exactly as asking product by product would.
-class TCorrecaoEmBloco final : public IEscritaCorrecao {
+// The whole walk on the server, in one EXECUTE BLOCK compiled once per run: it reads the
+// products in the walk's order and, for each, asks whether its detail row exists and, if
+// not, runs the product update and the detail insert. It answers with a row per PRODUTO
+// row it changed (the seven columns just before and as the update left them) and, now
+// and then, how far it has got, so the client neither holds nor sends the products.
+class TCorrecaoEmBloco final : public IPercursoCorrecao {
 public:
-    explicit TCorrecaoEmBloco(const TParametrosEscrita& Parametros);
-    ~TCorrecaoEmBloco() override;
+    explicit TCorrecaoEmBloco(const TParametrosPercurso& Parametros) : FParametros(Parametros) {}
 
-    void Adiciona(int Numero, const TField& CodProd) override;
-    void Envia() override;
+    void Percorre(IAndamentoCorrecao& Andamento) override;
     int ProdutoDaFalha() const override { return FProdutoDaFalha; }
 
     // The block declares its variables with TYPE OF COLUMN, which Firebird 2.5 brought.
     static bool Suportado(const TIBDatabase& Db);
 
-    // Upper bound of products per round trip, whatever the codes' lengths.
-    static constexpr int MaximoPorLote = 4000;
+    // How many products the block looks at, at most, between two answers.
+    static constexpr int ProdutosPorAndamento = 128;
 
 private:
     QString Comando() const;
-    void LeResultado();
     void MarcaFalha();
 
-    TParametrosEscrita FParametros;
-    QString FCharsetCodigos;         // what the codes' bytes are, for the block's cast
-    QByteArray FLista;               // each code as its byte length in four digits, then its bytes
-    std::vector<QString> FCodigos;   // the batch's codes as read, for the corrected products
-    int FPrimeiro = 0;               // number of the batch's first product
+    TParametrosPercurso FParametros;
     int FProdutoDaFalha = 0;
-    std::unique_ptr<TIBQuery> FQuery;
+    QString FCodigoDaFalha;
 };

@@ -8,7 +8,7 @@
 #include "controllers/ProdutosController.h"
 #include "controllers/ValoresCorrecao.h"
 
-TCorrecaoPorProduto::TCorrecaoPorProduto(const TParametrosEscrita& Parametros)
+TCorrecaoPorProduto::TCorrecaoPorProduto(const TParametrosPercurso& Parametros)
     : FParametros(Parametros), FDetalhe(Parametros.Db), FLinhas(&Parametros.Db), FAtualiza(&Parametros.Db),
       FChaveDetalhe(&Parametros.Db)
 {
@@ -22,14 +22,22 @@ TCorrecaoPorProduto::TCorrecaoPorProduto(const TParametrosEscrita& Parametros)
         QStringLiteral("SELECT RDB$DB_KEY FROM PRODUTODETALHE WHERE PRODUTODETALHE.CODPROD = :PCODPROD"));
 }
 
-void TCorrecaoPorProduto::Adiciona(int Numero, const TField& CodProd)
+void TCorrecaoPorProduto::Percorre(IAndamentoCorrecao& Andamento)
 {
-    FProdutoDaFalha = Numero;
-    const QString codigo = CodProd.AsString();
-    try {
-        Corrige(Numero, codigo);
-    } catch (const std::exception&) {
-        RelancaFalha(codigo, FParametros.Db);
+    TIBQuery qryBusca(&FParametros.Db);
+    qryBusca.SetUnidirectional(true);
+    TProdutosController().FBuscaProdutos(qryBusca);
+    const TField campo = qryBusca.FieldByName(QStringLiteral("CODPROD"));
+    for (int numero = 1; !qryBusca.Eof(); ++numero) {
+        FProdutoDaFalha = numero;
+        const QString codigo = campo.AsString();
+        try {
+            Corrige(numero, codigo);
+            qryBusca.Next();
+        } catch (const std::exception&) {
+            RelancaFalha(codigo, FParametros.Db);
+        }
+        Andamento.Visto(numero);
     }
     FProdutoDaFalha = 0;
 }

@@ -3,27 +3,26 @@
 #include <QString>
 #include <vector>
 
-#include "controllers/EscritaCorrecao.h"
+#include "controllers/PercursoCorrecao.h"
 #include "controllers/ProdutoCorrigido.h"
 #include "db/IBQuery.h"
 #include "records/ProdutoDetalhe.h"
 
 // For servers that cannot run the run's EXECUTE BLOCK (Firebird before 2.5, InterBase):
-// each product in turn, one prepared statement at a time, with the same questions, writes
-// and answers as the block.
-class TCorrecaoPorProduto final : public IEscritaCorrecao {
+// the products stream by from the walk's own query and each in turn gets the same
+// question, writes and answer as in the block, one prepared statement at a time.
+class TCorrecaoPorProduto final : public IPercursoCorrecao {
 public:
-    explicit TCorrecaoPorProduto(const TParametrosEscrita& Parametros);
+    explicit TCorrecaoPorProduto(const TParametrosPercurso& Parametros);
 
-    void Adiciona(int Numero, const TField& CodProd) override;
-    void Envia() override {}
+    void Percorre(IAndamentoCorrecao& Andamento) override;
     int ProdutoDaFalha() const override { return FProdutoDaFalha; }
 
 private:
     void Corrige(int Numero, const QString& CodProd);
     std::vector<TLinhaCorrigida> LeLinhas(const QString& CodProd);
 
-    TParametrosEscrita FParametros;
+    TParametrosPercurso FParametros;
     TConverteProdutoDetalhe FDetalhe;
     TIBQuery FLinhas;
     TIBQuery FAtualiza;

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "controllers/EscritaCorrecao.h"
+#include "controllers/PercursoCorrecao.h"
 #include "controllers/ValoresCorrecao.h"
 #include "db/IBQuery.h"
 #include "records/Produto.h"
@@ -14,13 +14,37 @@
 
 namespace {
 
-// Lets the window repaint and react a few dozen times a second, however fast the
-// products go by, so that painting never becomes the cost of the run.
-class TPintura {
+// The label and the gauge follow the walk product by product, and the window repaints
+// and reacts a few dozen times a second, however fast the products go by, so that
+// painting never becomes the cost of the run.
+class TAndamento final : public IAndamentoCorrecao {
 public:
-    TPintura() { FRelogio.start(); }
-    void Talvez()
+    TAndamento(IGauge& barra, ILabel& rotulo)
+        : FBarra(barra), FRotulo(rotulo), FTotal(QStringLiteral(" de ") + QString::number(barra.Max()))
     {
+        FRelogio.start();
+        if (FBarra.Max() > 0)
+            Mostra(1);
+    }
+    void Visto(int numero) override
+    {
+        for (int n = FVisto + 1; n <= numero; ++n) {
+            FBarra.SetPosition(n);
+            if (n < FBarra.Max())
+                Mostra(n + 1);
+        }
+        FVisto = std::max(FVisto, numero);
+    }
+    QString Texto(int numero) const
+    {
+        return QStringLiteral("Corrigindo Produtos - Registro ") + QString::number(numero) + FTotal;
+    }
+
+private:
+    // The label names the product being worked on.
+    void Mostra(int numero)
+    {
+        FRotulo.SetCaption(Texto(numero));
         if (FPrimeira || FRelogio.elapsed() >= 30) {
             MessagePump().ProcessMessages();
             FRelogio.restart();
@@ -28,15 +52,13 @@ public:
         }
     }
 
-private:
+    IGauge& FBarra;
+    ILabel& FRotulo;
+    const QString FTotal;
     QElapsedTimer FRelogio;
     bool FPrimeira = true;
+    int FVisto = 0;
 };
-
-QString Progresso(int numero, const QString& total)
-{
-    return QStringLiteral("Corrigindo Produtos - Registro ") + QString::number(numero) + total;
-}
 
 int ContaProdutos(TIBDatabase& db)
 {
@@ -87,13 +109,9 @@ void TProdutosController::PreencheDadosProdutos(const TStringList& MParams, bool
 {
     TConverteProduto produto(DbDestino);
     TConverteProdutoDetalhe detalhe(DbDestino);
-    TIBQuery qryBusca(&DbDestino);
-    int contador = 1;
 
-    // Counted first, in the run's snapshot, so that the products can stream by unheld.
+    // Counted first, in the run's snapshot, so that the products need not be held.
     Barra.SetMax(ContaProdutos(DbDestino));
-    qryBusca.SetUnidirectional(true);
-    FBuscaProdutos(qryBusca);
 
     // The parameter list cannot change during the run, so it is converted once. A value
     // that does not convert is reported at the first product that needs it, if any does.
@@ -104,28 +122,17 @@ void TProdutosController::PreencheDadosProdutos(const TStringList& MParams, bool
     } catch (const EConvertError&) {
         erroValores = std::current_exception();
     }
-    const TParametrosEscrita parametros{DbDestino,     MParams,     pAtualizaProdutos,
-                                        valores ? &*valores : nullptr, erroValores, Opcoes.Corrigidos};
-    const std::unique_ptr<IEscritaCorrecao> escrita = FNovaEscrita(parametros, Opcoes.PorProduto);
-
-    TPintura pintura;
-    const TField codigo = qryBusca.FieldByName(QStringLiteral("CODPROD"));
-    const QString total = QStringLiteral(" de ") + QString::number(Barra.Max());
+    const TParametrosPercurso parametros{DbDestino,     MParams,     pAtualizaProdutos,
+                                         valores ? &*valores : nullptr, erroValores, Opcoes.Corrigidos};
+    const std::unique_ptr<IPercursoCorrecao> percurso = FNovoPercurso(parametros, Opcoes.PorProduto);
+    TAndamento andamento(Barra, lblInfo);
     try {
-        while (!qryBusca.Eof()) {
-            lblInfo.SetCaption(Progresso(contador, total));
-            pintura.Talvez();
-            escrita->Adiciona(contador, codigo);
-            ++contador;
-            qryBusca.Next();
-            Barra.SetPosition(Barra.Position() + 1);
-        }
-        escrita->Envia();
+        percurso->Percorre(andamento);
     } catch (const std::exception&) {
-        // The writes run behind the walk: show the product that failed, as walking them
+        // The walk may have gone on ahead: show the product that failed, as walking them
         // one at a time would have.
-        if (const int falha = escrita->ProdutoDaFalha(); falha > 0) {
-            lblInfo.SetCaption(Progresso(falha, total));
+        if (const int falha = percurso->ProdutoDaFalha(); falha > 0) {
+            lblInfo.SetCaption(andamento.Texto(falha));
             Barra.SetPosition(falha - 1);
         }
         throw;

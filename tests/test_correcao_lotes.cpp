@@ -10,10 +10,10 @@
 #include "runtime/StringList.h"
 #include "support/TestSupport.h"
 
-// The run sends its writes in batches; these cases are where batching could go wrong.
+// The block answers every so many products; these cases are where that could go wrong.
 namespace {
 
-constexpr int kLote = TCorrecaoEmBloco::MaximoPorLote;
+constexpr int kLote = TCorrecaoEmBloco::ProdutosPorAndamento;
 
 // Products 1..n (codes of six digits); the given ones are written twice, at the end.
 void Semeia(const TTestDatabase& t, int n, const QString& repetidos = QString())
@@ -79,13 +79,16 @@ TEST_F(Lotes, DuplicateCodesInsideOneBatchAndAcrossBatchesGetOneRow)
 TEST_F(Lotes, AnErrorInTheMiddleOfABatchShowsTheServersTextAndNothingPersists)
 {
     TTestDatabase t;
-    Semeia(t, kLote + 500);
-    t.Exec("CREATE EXCEPTION RECUSADO 'produto 002000 recusado'");
-    t.Exec("CREATE TRIGGER RECUSA FOR PRODUTODETALHE BEFORE INSERT AS BEGIN "
-           "IF (NEW.CODPROD = '002000') THEN EXCEPTION RECUSADO; END");
+    Semeia(t, 3 * kLote);
+    const QString recusado = QStringLiteral("%1").arg(2 * kLote + kLote / 2, 6, 10, QLatin1Char('0'));
+    t.Exec(QStringLiteral("CREATE EXCEPTION RECUSADO 'produto %1 recusado'").arg(recusado));
+    t.Exec(QStringLiteral("CREATE TRIGGER RECUSA FOR PRODUTODETALHE BEFORE INSERT AS BEGIN "
+                          "IF (NEW.CODPROD = '%1') THEN EXCEPTION RECUSADO; END")
+               .arg(recusado));
     EXPECT_FALSE(Run(t));
     EXPECT_TRUE(Mensagem().startsWith(QString::fromUtf8("Ocorreu um erro durante a correção dos dados! Motivo: ")));
-    EXPECT_TRUE(Mensagem().contains("produto 002000 recusado")) << Mensagem();
+    EXPECT_TRUE(Mensagem().contains(QStringLiteral("produto %1 recusado").arg(recusado))) << Mensagem();
+    EXPECT_EQ(label.Caption(), QStringLiteral("Corrigindo Produtos - Registro %1 de %2").arg(recusado.toInt()).arg(3 * kLote));
     EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "0");
     EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTO WHERE CODTRIBUT00 <> '000'"), "0");
 }

@@ -1,9 +1,9 @@
-#include "controllers/EscritaCorrecao.h"
+#include "controllers/PercursoCorrecao.h"
 
 #include "controllers/CorrecaoEmBloco.h"
 #include "controllers/CorrecaoPorProduto.h"
 
-std::unique_ptr<IEscritaCorrecao> FNovaEscrita(const TParametrosEscrita& Parametros, bool PorProduto)
+std::unique_ptr<IPercursoCorrecao> FNovoPercurso(const TParametrosPercurso& Parametros, bool PorProduto)
 {
     if (!PorProduto && TCorrecaoEmBloco::Suportado(Parametros.Db))
         return std::make_unique<TCorrecaoEmBloco>(Parametros);
