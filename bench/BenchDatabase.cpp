@@ -111,6 +111,13 @@ long PeakKiB()
     return usage.ru_maxrss;
 }
 
+double CpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 double RunCorrection(const QString& path, bool server)
 {
     TIBDatabase db;
