@@ -24,7 +24,8 @@ public:
     // True when the run committed; false when an error was caught and rolled back.
     // An error in starting the transaction is not caught.
     bool FEfetuaConversao(const TStringList& MParams, bool pAtualizaProdutos, TIBDatabase& BDDestino,
-                          TIBTransaction& Transacao, IGauge& Barra, ILabel& lblInfo);
+                          TIBTransaction& Transacao, IGauge& Barra, ILabel& lblInfo,
+                          const TOpcoesCorrecao& Opcoes = {});
     // The same run without the message box: the window's and the command line's.
     TResultadoCorrecao FExecutaCorrecao(const TStringList& MParams, bool pAtualizaProdutos, TIBDatabase& BDDestino,
                                         TIBTransaction& Transacao, IGauge& Barra, ILabel& lblInfo,

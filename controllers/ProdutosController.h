@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class IDiarioCorrecao;
 class IGauge;
 class ILabel;
 class IProdutosCorrigidos;
@@ -14,6 +15,7 @@ struct TOpcoesCorrecao {
     bool Simulacao = false;                     // walk to the end, then roll back
     IProdutosCorrigidos* Corrigidos = nullptr;  // told of every product the run corrects
     bool PorProduto = false;                    // one statement per product even where blocks run
+    IDiarioCorrecao* Diario = nullptr;          // keeps the run so it can be taken back
 };
 
 // Walks every product and gives each one without its detail row that row, filled from the
