@@ -52,6 +52,7 @@ public:
     bool TestConnected();
 
     TIBTransaction& DefaultTransaction() { return *FTransaction; }
+    const TIBTransaction& DefaultTransaction() const { return *FTransaction; }
     int SQLDialect() const { return FDialect; }
     TCharset Charset() const { return FCharset; }
     const TServerVersion& ServerVersion() const { return FServerVersion; }

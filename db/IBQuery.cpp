@@ -46,6 +46,25 @@ void TSQLText::SetText(const QString& text)
     FOwner.SQLChanged();
 }
 
+void TParam::SetAsValue(const TFieldValue& v)
+{
+    switch (v.Kind) {
+    case TFieldValue::TKind::Null:
+        Clear();
+        break;
+    case TFieldValue::TKind::Text:
+    case TFieldValue::TKind::Decimal:
+        SetAsString(v.Text);
+        break;
+    case TFieldValue::TKind::Integer:
+        SetAsInteger(v.Integer);
+        break;
+    case TFieldValue::TKind::Float:
+        SetAsFloat(v.Float);
+        break;
+    }
+}
+
 bool TField::IsNull() const
 {
     const int row = FQuery.CurrentRow();

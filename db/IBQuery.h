@@ -49,6 +49,9 @@ public:
     void SetAsDate(TDateTime v) { FKind = Kind::Date; FFloat = v; }
     // Raw bytes (character set OCTETS), such as a row's RDB$DB_KEY.
     void SetAsBytes(const QByteArray& v) { FKind = Kind::Bytes; FBytes = v; }
+    // A value as a column gave it, to be written back exactly: a float as the double it
+    // is, a whole number as such, a decimal and a text as text the server converts.
+    void SetAsValue(const TFieldValue& v);
     void Clear() { FKind = Kind::Null; }
     Kind ValueKind() const { return FKind; }
     const QString& Text() const { return FText; }

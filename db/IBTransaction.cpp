@@ -75,6 +75,25 @@ void TIBTransaction::SetActive(bool value)
         Rollback();
 }
 
+int64_t TIBTransaction::Id() const
+{
+    if (!FHandle)
+        return 0;
+    const unsigned char items[] = {isc_info_tra_id, isc_info_end};
+    unsigned char buffer[32] = {};
+    TFbStatus status(FDatabase.Charset());
+    FHandle->getInfo(&status, sizeof items, items, sizeof buffer, buffer);
+    status.Check();
+    if (buffer[0] != isc_info_tra_id)
+        return 0;
+    // A little-endian number of the given length.
+    const int length = buffer[1] | (buffer[2] << 8);
+    int64_t id = 0;
+    for (int i = 0; i < length && i < 8; ++i)
+        id |= static_cast<int64_t>(buffer[3 + i]) << (8 * i);
+    return id;
+}
+
 ITransaction* TIBTransaction::EnsureHandle()
 {
     if (!FHandle)

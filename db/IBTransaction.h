@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace Firebird {
 class ITransaction;
 }
@@ -26,6 +28,10 @@ public:
     // 0 waits as long as that transaction lives. Applies from the next start.
     void SetLockTimeout(int seconds) { FLockTimeout = seconds; }
     int LockTimeout() const { return FLockTimeout; }
+
+    // The server's number of the active transaction, which also marks the record versions
+    // it writes (RDB$RECORD_VERSION); 0 when inactive.
+    int64_t Id() const;
 
     TIBDatabase& Database() const { return FDatabase; }
     // For the layer: the handle, started first when inactive.

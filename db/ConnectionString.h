@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// A database name as Firebird reads it: "server:path" goes through that server
+// ("host" or "host/port"), anything else is a file the embedded engine opens. A single
+// letter before the colon is a Windows drive, and a name that starts with a slash is a
+// file, whatever colons it holds.
+struct TConnectionTarget {
+    QString Server;   // empty for the embedded engine
+    QString Path;     // the file, as the server (or this process) sees it
+};
+
+TConnectionTarget ParseConnectionString(const QString& databaseName);
+
+// The name of the services manager that reaches the same database: the server's or
+// the embedded engine's.
+QString ServiceManagerName(const TConnectionTarget& target);
