@@ -7,37 +7,14 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 
+#include "runtime/IniFile.h"
+
 namespace {
 
 const QString kUserKey = QStringLiteral("conexao/usuario");
 const QString kPasswordKey = QStringLiteral("conexao/senha");
 const QString kCharsetKey = QStringLiteral("conexao/charset");
 const QString kLockTimeoutKey = QStringLiteral("conexao/esperabloqueio");
-
-// "section/key" (lower case) to value. Our own reading rather than QSettings', which
-// cuts a value at ";" and treats backslashes and quotes specially: a password may hold
-// any of them. A value is the text after the first "=", blanks around it removed.
-QHash<QString, QString> ReadIni(const QString& path)
-{
-    QHash<QString, QString> values;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return values;
-    QString section;
-    for (const QString& raw : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-        const QString line = raw.trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
-            continue;
-        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            section = line.mid(1, line.size() - 2).trimmed().toLower();
-            continue;
-        }
-        const int eq = line.indexOf(QLatin1Char('='));
-        if (eq > 0)
-            values.insert(section + QLatin1Char('/') + line.left(eq).trimmed().toLower(), line.mid(eq + 1).trimmed());
-    }
-    return values;
-}
 
 // Written by hand so that the file exists with owner-only access before anything is in
 // it, and so that it explains itself to the technician.
@@ -107,7 +84,7 @@ TSettingsLoad LoadConnectionSettings(const QString& path, const QProcessEnvironm
                                .arg(shownPath);
     }
 
-    const QHash<QString, QString> ini = ReadIni(path);
+    const QHash<QString, QString> ini = ReadIniFile(path);
     // A line left blank means the default, except for the password, which has none.
     const auto valueOr = [&ini](const QString& key, const QString& fallback) {
         const QString value = ini.value(key);
