@@ -20,9 +20,7 @@ public:
     void ProdutoCorrigido(const TProdutoCorrigido& produto) override
     {
         ++DetalhesInseridos;
-        if (FAtualiza)
-            for (const TLinhaCorrigida& linha : produto.Linhas)
-                ProdutosAtualizados += linha.TemAntes ? 1 : 0;
+        ProdutosAtualizados += FLinhasAtualizadas(produto, FAtualiza);
         if (FCorrigidos)
             FCorrigidos->ProdutoCorrigido(produto);
         if (FDiario)
