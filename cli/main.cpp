@@ -8,10 +8,12 @@
 #include <cstdio>
 #include <memory>
 
+#include "cli/Console.h"
 #include "cli/Correcao.h"
 #include "cli/Opcoes.h"
 #include "cli/Progresso.h"
 #include "cli/Relatorio.h"
+#include "cli/Saida.h"
 #include "controllers/ClassesConversaoController.h"
 #include "db/ApplySettings.h"
 #include "db/IBDatabase.h"
@@ -20,14 +22,6 @@
 #include "runtime/Ui.h"
 
 namespace {
-
-enum TSaida { kGravado = 0, kFalhou = 1, kUso = 2, kBancoNaoAbriu = 3, kRelatorioNaoEscrito = 4 };
-
-void Escreve(FILE* saida, const QString& texto)
-{
-    std::fputs((texto + QLatin1Char('\n')).toLocal8Bit().constData(), saida);
-    std::fflush(saida);
-}
 
 // The console takes the message boxes of every routine while it lives.
 class TCaixasNoConsole {
