@@ -11,11 +11,13 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QValidator>
+#include <optional>
 
 #include "app/FileDialog.h"
 #include "app/Resources.h"
 #include "controllers/ClassesConversaoController.h"
 #include "db/ApplySettings.h"
+#include "journal/DiarioExecucao.h"
 #include "runtime/Errors.h"
 #include "runtime/StringList.h"
 #include "controllers/CamposParametros.h"
@@ -352,8 +354,12 @@ void TFPrincipal::btnConverterClick(QObject*)
 
     TStringList MParams;
     pCarregaParametros(MParams);
+    TOpcoesCorrecao opcoes;
+    std::optional<TDiarioExecucao> diario;
+    if (FDiario.Ativo)
+        opcoes.Diario = &diario.emplace(FDiario.Pasta);
     TClassesConversaoController().FEfetuaConversao(MParams, chkAtualizaProdutos->isChecked(), ibdOrvanta,
-                                                   ibtTransacaoOrvanta, *FBarra, *FLblInfo);
+                                                   ibtTransacaoOrvanta, *FBarra, *FLblInfo, opcoes);
 }
 
 void TFPrincipal::btnSairClick(QObject*)

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/QtAdapters.h"
+#include "journal/ConfiguracaoDiario.h"
 #include "runtime/ConnectionSettings.h"
 #include "db/IBDatabase.h"
 #include "db/IBTransaction.h"
@@ -27,6 +28,10 @@ public:
     // The file dialog is borrowed; it must outlive the window.
     TFPrincipal(const TConnectionSettings& settings, IFileDialog& fileDialog, QWidget* parent = nullptr);
     ~TFPrincipal() override;
+
+    // Where the runs are journalled; until this is called, as when the journal is turned
+    // off, they are not.
+    void SetDiario(const TConfiguracaoDiario& Diario) { FDiario = Diario; }
 
     void btnAbrirOrvantaClick(QObject* Sender);
     void btnConverterClick(QObject* Sender);
@@ -107,6 +112,7 @@ private:
     QPushButton* CriaBotao(const char* name, const QString& caption, const QString& glyph, int x, int y);
 
     IFileDialog& FFileDialog;
+    TConfiguracaoDiario FDiario{false, QString()};
     QHash<const QObject*, const TCampo*> FCampoDoEditor;
     std::unique_ptr<TQtGauge> FBarra;
     std::unique_ptr<TQtLabel> FLblInfo;

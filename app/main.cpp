@@ -8,6 +8,7 @@
 #include "runtime/ConnectionSettings.h"
 #include "runtime/Startup.h"
 #include "app/TelaPrincipal.h"
+#include "journal/ConfiguracaoDiario.h"
 #include "runtime/Errors.h"
 
 int main(int argc, char* argv[])
@@ -23,11 +24,13 @@ int main(int argc, char* argv[])
             LoadConnectionSettings(SettingsFilePath(), QProcessEnvironment::systemEnvironment());
         TQtFileDialog fileDialog;
         TFPrincipal window(settings.Settings, fileDialog);
+        QStringList warnings = settings.Warnings;
+        window.SetDiario(FLeConfiguracaoDiario(SettingsFilePath(), warnings));
         TQtMessageBoxes boxes(&window);
         TQtMessagePump pump;
         const TUiInstallation ui(boxes, pump);
         window.show();
-        for (const QString& warning : settings.Warnings)
+        for (const QString& warning : warnings)
             ShowMessage(TMsgKind::Warning, warning);
         return app.exec();
     } catch (const std::exception& e) {

@@ -17,6 +17,8 @@
 #include "controllers/ClassesConversaoController.h"
 #include "db/ApplySettings.h"
 #include "db/IBDatabase.h"
+#include "journal/ConfiguracaoDiario.h"
+#include "journal/DiarioExecucao.h"
 #include "runtime/ConnectionSettings.h"
 #include "runtime/Startup.h"
 #include "runtime/Ui.h"
@@ -46,13 +48,18 @@ int Contagem(TIBDatabase& banco)
     }
 }
 
-int Correcao(const TOpcoes& opcoes, TIBDatabase& banco, QSaveFile* relatorio)
+int Correcao(const TOpcoes& opcoes, TIBDatabase& banco, QSaveFile* relatorio, const TConfiguracaoDiario& diario)
 {
     TProgressoConsole progresso;
     const TCaixasNoConsole caixas(progresso);
     std::unique_ptr<TRelatorioCsv> linhas;
     TOpcoesCorrecao execucao;
     execucao.Simulacao = opcoes.Simulacao;
+    std::unique_ptr<TDiarioExecucao> registro;
+    if (diario.Ativo) {
+        registro = std::make_unique<TDiarioExecucao>(diario.Pasta);
+        execucao.Diario = registro.get();
+    }
     if (relatorio) {
         linhas = std::make_unique<TRelatorioCsv>(*relatorio, opcoes.Simulacao);
         execucao.Corrigidos = linhas.get();
@@ -79,6 +86,8 @@ int Correcao(const TOpcoes& opcoes, TIBDatabase& banco, QSaveFile* relatorio)
     Escreve(stdout, (s ? QStringLiteral("Produtos que seriam atualizados: %1")
                        : QStringLiteral("Produtos atualizados: %1"))
                         .arg(resultado.ProdutosAtualizados));
+    if (registro)
+        Escreve(stdout, QStringLiteral("Execução no diário: %1").arg(registro->Id()));
     ShowMessage(TMsgKind::Information, resultado.Mensagem);
 
     if (relatorio && !relatorio->commit()) {
@@ -130,6 +139,10 @@ int main(int argc, char* argv[])
         configuracao.Settings.UserName = opcoes.Usuario;
     if (opcoes.EsperaBloqueio >= 0)
         configuracao.Settings.LockTimeout = opcoes.EsperaBloqueio;
+    QStringList avisosDiario;
+    const TConfiguracaoDiario diario = FLeConfiguracaoDiario(SettingsFilePath(), avisosDiario);
+    for (const QString& aviso : avisosDiario)
+        Escreve(stderr, QStringLiteral("Aviso: ") + aviso);
 
     TIBDatabase banco;
     banco.SetDatabaseName(opcoes.Banco);
@@ -143,5 +156,5 @@ int main(int argc, char* argv[])
 
     if (opcoes.Comando == TComando::Contagem)
         return Contagem(banco);
-    return Correcao(opcoes, banco, relatorio.get());
+    return Correcao(opcoes, banco, relatorio.get(), diario);
 }

@@ -31,7 +31,14 @@ QByteArray DefaultFileContent(const TConnectionSettings& defaults)
                              "Usuario=%1\n"
                              "Senha=\n"
                              "CharSet=%2\n"
-                             "EsperaBloqueio=%3\n")
+                             "EsperaBloqueio=%3\n"
+                             "\n"
+                             "; Diário das correções, que permite desfazê-las (corrige-detalhes-cli undo).\n"
+                             "; Diario: 1 mantém o diário, 0 desliga. JournalDir: pasta do diário; vazia, a\n"
+                             ";   pasta de dados do usuário (~/.local/share/corrige-detalhes).\n"
+                             "[Diario]\n"
+                             "Diario=1\n"
+                             "JournalDir=\n")
                              .arg(defaults.UserName, defaults.Charset)
                              .arg(defaults.LockTimeout);
     return text.toUtf8();

@@ -128,6 +128,7 @@ protected:
         env.remove("ISC_PASSWORD");
         env.insert("HOME", home.path());
         env.insert("XDG_CONFIG_HOME", home.path() + "/config");
+        env.insert("XDG_DATA_HOME", home.path() + "/data");
         env.insert("LC_ALL", "C.UTF-8");
         return env;
     }
@@ -138,6 +139,8 @@ protected:
         return env;
     }
     QString SettingsFile() const { return home.path() + "/config/corrige-detalhes/corrige-detalhes.ini"; }
+    // Where the program keeps its journal unless the settings move it.
+    QString JournalDir() const { return home.path() + "/data/corrige-detalhes"; }
 
     TCliRun Run(const QStringList& args, const QProcessEnvironment& env) const
     {

@@ -1,0 +1,287 @@
+#include "journal/Diario.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "controllers/CamposParametros.h"
+#include "db/ConnectionString.h"
+#include "journal/LinhasDiario.h"
+#include "journal/Sqlite.h"
+
+namespace {
+
+// The journal's layout; user_version tells a journal of this layout from a newer one.
+const int kVersaoEsquema = 1;
+
+const char* const kEstados[] = {"andamento", "pendente", "confirmada", "desfeita", "simulada", "revertida"};
+
+QString CodigoEstado(TEstadoExecucao estado)
+{
+    return QLatin1String(kEstados[static_cast<int>(estado)]);
+}
+
+TEstadoExecucao EstadoDoCodigo(const QString& codigo)
+{
+    for (int i = 0; i < int(std::size(kEstados)); ++i)
+        if (codigo == QLatin1String(kEstados[i]))
+            return static_cast<TEstadoExecucao>(i);
+    throw EDiario(QStringLiteral("Estado desconhecido no diário de correções: \"%1\".").arg(codigo));
+}
+
+QString Instante(const QDateTime& momento)
+{
+    return momento.isValid() ? momento.toUTC().toString(Qt::ISODateWithMs) : QString();
+}
+
+void LigaTextoOuNulo(TComandoSqlite& comando, int posicao, const QString& texto)
+{
+    if (texto.isEmpty())
+        comando.LigaNulo(posicao);
+    else
+        comando.LigaTexto(posicao, texto);
+}
+
+void LigaIdOuNulo(TComandoSqlite& comando, int posicao, int64_t id)
+{
+    if (id == 0)
+        comando.LigaNulo(posicao);
+    else
+        comando.LigaInteiro(posicao, id);
+}
+
+const char* const kColunasExecucao =
+    "id, tipo, simulacao, estado, inicio, fim, banco, conexao, servidor, usuario, conjunto, atualiza_produtos, "
+    "transacao, detalhes, produtos, ignorados, copia, mensagem, reverte, revertida_por";
+
+TExecucao LeExecucao(const TComandoSqlite& c)
+{
+    TExecucao e;
+    e.Id = c.Inteiro(0);
+    e.Tipo = c.Texto(1) == QLatin1String("reversao") ? TTipoExecucao::Reversao : TTipoExecucao::Correcao;
+    e.Simulacao = c.Inteiro(2) != 0;
+    e.Estado = EstadoDoCodigo(c.Texto(3));
+    e.Inicio = QDateTime::fromString(c.Texto(4), Qt::ISODateWithMs);
+    e.Fim = QDateTime::fromString(c.Texto(5), Qt::ISODateWithMs);
+    e.Banco = c.Texto(6);
+    e.Conexao = c.Texto(7);
+    e.Servidor = c.Texto(8);
+    e.Usuario = c.Texto(9);
+    e.Conjunto = c.Texto(10);
+    e.AtualizaProdutos = c.Inteiro(11) != 0;
+    e.Transacao = c.Inteiro(12);
+    e.Detalhes = int(c.Inteiro(13));
+    e.Produtos = int(c.Inteiro(14));
+    e.Ignorados = int(c.Inteiro(15));
+    e.Copia = c.Texto(16);
+    e.Mensagem = c.Texto(17);
+    e.Reverte = c.Inteiro(18);
+    e.RevertidaPor = c.Inteiro(19);
+    return e;
+}
+
+} // namespace
+
+QString FConexaoDoBanco(const QString& Banco)
+{
+    if (!ParseConnectionString(Banco).Server.isEmpty())
+        return Banco;
+    return QFileInfo(Banco).absoluteFilePath();
+}
+
+QString TextoEstado(TEstadoExecucao Estado)
+{
+    switch (Estado) {
+    case TEstadoExecucao::Andamento:
+        return QStringLiteral("em andamento");
+    case TEstadoExecucao::Pendente:
+        return QStringLiteral("pendente");
+    case TEstadoExecucao::Confirmada:
+        return QStringLiteral("confirmada");
+    case TEstadoExecucao::Desfeita:
+        return QStringLiteral("desfeita");
+    case TEstadoExecucao::Simulada:
+        return QStringLiteral("simulada");
+    case TEstadoExecucao::Revertida:
+        return QStringLiteral("revertida");
+    }
+    return QString();
+}
+
+QString TDiario::FArquivoDoDiario(const QString& Pasta)
+{
+    return Pasta + QStringLiteral("/diario.sqlite");
+}
+
+TDiario::TDiario(const QString& Pasta) : FPasta(Pasta), FArquivo(FArquivoDoDiario(Pasta))
+{
+    // The journal names databases and users: a folder of its own, for its owner only.
+    if (!QDir(Pasta).exists()) {
+        if (!QDir().mkpath(Pasta))
+            throw EDiario(QStringLiteral("A pasta do diário de correções %1 não pôde ser criada.")
+                              .arg(QDir::toNativeSeparators(Pasta)));
+        QFile::setPermissions(Pasta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    FBanco = std::make_unique<TBancoSqlite>(FArquivo);
+    // Another program writing the journal holds it for one batch of rows at most.
+    FBanco->EsperaBloqueio(30000);
+    // Write-ahead: readers do not wait for a run that writes; a run's batches need no
+    // sync of their own, only the commit that makes the run "pendente" (see TRegistroExecucao).
+    FBanco->Executa("PRAGMA journal_mode = WAL");
+    FBanco->Executa("PRAGMA synchronous = NORMAL");
+    TTransacaoSqlite transacao(*FBanco);
+    TComandoSqlite versao(*FBanco, QStringLiteral("PRAGMA user_version"));
+    versao.Proxima();
+    const int64_t atual = versao.Inteiro(0);
+    versao.Proxima();
+    if (atual > kVersaoEsquema)
+        throw EDiario(QStringLiteral("O diário de correções %1 foi criado por uma versão mais nova da ferramenta.")
+                          .arg(QDir::toNativeSeparators(FArquivo)));
+    if (atual < kVersaoEsquema) {
+        FBanco->Executa("CREATE TABLE IF NOT EXISTS execucao ("
+                        " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                        " tipo TEXT NOT NULL CHECK (tipo IN ('correcao', 'reversao')),"
+                        " simulacao INTEGER NOT NULL,"
+                        " estado TEXT NOT NULL,"
+                        " inicio TEXT NOT NULL,"
+                        " fim TEXT,"
+                        " banco TEXT NOT NULL,"
+                        " conexao TEXT NOT NULL,"
+                        " servidor TEXT,"
+                        " usuario TEXT,"
+                        " conjunto TEXT,"
+                        " atualiza_produtos INTEGER NOT NULL,"
+                        " transacao INTEGER,"
+                        " detalhes INTEGER NOT NULL DEFAULT 0,"
+                        " produtos INTEGER NOT NULL DEFAULT 0,"
+                        " ignorados INTEGER NOT NULL DEFAULT 0,"
+                        " copia TEXT,"
+                        " mensagem TEXT,"
+                        " reverte INTEGER REFERENCES execucao (id),"
+                        " revertida_por INTEGER REFERENCES execucao (id))");
+        FBanco->Executa("CREATE TABLE IF NOT EXISTS parametro ("
+                        " execucao INTEGER NOT NULL REFERENCES execucao (id),"
+                        " chave TEXT NOT NULL,"
+                        " valor TEXT NOT NULL,"
+                        " PRIMARY KEY (execucao, chave)) WITHOUT ROWID");
+        FBanco->Executa(EsquemaProdutos().toUtf8().constData());
+        FBanco->Executa(QStringLiteral("PRAGMA user_version = %1").arg(kVersaoEsquema).toUtf8().constData());
+    }
+    transacao.Confirma();
+}
+
+TDiario::~TDiario() = default;
+
+std::vector<TExecucao> TDiario::FExecucoes(const QString& Banco)
+{
+    TComandoSqlite c(*FBanco, QStringLiteral("SELECT %1 FROM execucao %2 ORDER BY id")
+                                  .arg(QLatin1String(kColunasExecucao),
+                                       Banco.isEmpty() ? QString() : QStringLiteral("WHERE conexao = ?1 OR banco = ?1")));
+    if (!Banco.isEmpty())
+        c.LigaTexto(1, Banco);
+    std::vector<TExecucao> execucoes;
+    while (c.Proxima())
+        execucoes.push_back(LeExecucao(c));
+    return execucoes;
+}
+
+std::optional<TExecucao> TDiario::FExecucao(int64_t Id)
+{
+    TComandoSqlite c(*FBanco,
+                     QStringLiteral("SELECT %1 FROM execucao WHERE id = ?").arg(QLatin1String(kColunasExecucao)));
+    c.LigaInteiro(1, Id);
+    std::optional<TExecucao> execucao;
+    while (c.Proxima())
+        execucao = LeExecucao(c);
+    return execucao;
+}
+
+TStringList TDiario::FParametros(int64_t Id)
+{
+    TComandoSqlite c(*FBanco, QStringLiteral("SELECT chave, valor FROM parametro WHERE execucao = ?"));
+    c.LigaInteiro(1, Id);
+    TStringList parametros;
+    while (c.Proxima())
+        parametros.SetValues(c.Texto(0), c.Texto(1));
+    return parametros;
+}
+
+int TDiario::FProdutosDaExecucao(int64_t Id)
+{
+    TComandoSqlite c(*FBanco, QStringLiteral("SELECT TOTAL(quantidade) FROM produtos WHERE ") + FFaixaProdutos());
+    LigaFaixaProdutos(c, Id);
+    int produtos = 0;
+    while (c.Proxima())
+        produtos = int(c.Inteiro(0));
+    return produtos;
+}
+
+int64_t TDiario::FInsere(const TExecucao& Execucao, const TStringList& Parametros)
+{
+    TTransacaoSqlite transacao(*FBanco);
+    TComandoSqlite c(*FBanco, QStringLiteral("INSERT INTO execucao (tipo, simulacao, estado, inicio, banco, conexao, "
+                                             "servidor, usuario, conjunto, atualiza_produtos, transacao, copia, "
+                                             "reverte) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    c.LigaTexto(1, Execucao.Tipo == TTipoExecucao::Reversao ? QStringLiteral("reversao") : QStringLiteral("correcao"));
+    c.LigaInteiro(2, Execucao.Simulacao ? 1 : 0);
+    c.LigaTexto(3, CodigoEstado(TEstadoExecucao::Andamento));
+    c.LigaTexto(4, Instante(Execucao.Inicio));
+    c.LigaTexto(5, Execucao.Banco);
+    c.LigaTexto(6, Execucao.Conexao);
+    LigaTextoOuNulo(c, 7, Execucao.Servidor);
+    LigaTextoOuNulo(c, 8, Execucao.Usuario);
+    LigaTextoOuNulo(c, 9, Execucao.Conjunto);
+    c.LigaInteiro(10, Execucao.AtualizaProdutos ? 1 : 0);
+    LigaIdOuNulo(c, 11, Execucao.Transacao);
+    LigaTextoOuNulo(c, 12, Execucao.Copia);
+    LigaIdOuNulo(c, 13, Execucao.Reverte);
+    c.Executa();
+    const int64_t id = FBanco->UltimoId();
+    // A correction keeps the twenty values as typed, the empty ones too.
+    if (Execucao.Tipo == TTipoExecucao::Correcao) {
+        TComandoSqlite parametro(*FBanco,
+                                 QStringLiteral("INSERT INTO parametro (execucao, chave, valor) VALUES (?, ?, ?)"));
+        for (const TCampoParametro& campo : CamposParametros()) {
+            const QString chave = QLatin1String(campo.Chave);
+            parametro.LigaInteiro(1, id);
+            parametro.LigaTexto(2, chave);
+            parametro.LigaTexto(3, Parametros.Values(chave));
+            parametro.Executa();
+        }
+    }
+    transacao.Confirma();
+    return id;
+}
+
+void TDiario::PTermina(const TExecucao& Execucao)
+{
+    TComandoSqlite c(*FBanco, QStringLiteral("UPDATE execucao SET estado = ?, fim = ?, detalhes = ?, produtos = ?, "
+                                             "ignorados = ?, mensagem = ? WHERE id = ?"));
+    c.LigaTexto(1, CodigoEstado(Execucao.Estado));
+    if (Execucao.Fim.isValid())
+        c.LigaTexto(2, Instante(Execucao.Fim));
+    else
+        c.LigaNulo(2);
+    c.LigaInteiro(3, Execucao.Detalhes);
+    c.LigaInteiro(4, Execucao.Produtos);
+    c.LigaInteiro(5, Execucao.Ignorados);
+    LigaTextoOuNulo(c, 6, Execucao.Mensagem);
+    c.LigaInteiro(7, Execucao.Id);
+    c.Executa();
+}
+
+void TDiario::PMarcaRevertida(int64_t Id, int64_t Reversao)
+{
+    TComandoSqlite c(*FBanco, QStringLiteral("UPDATE execucao SET estado = ?, revertida_por = ? WHERE id = ?"));
+    c.LigaTexto(1, CodigoEstado(TEstadoExecucao::Revertida));
+    c.LigaInteiro(2, Reversao);
+    c.LigaInteiro(3, Id);
+    c.Executa();
+}
+
+void TDiario::PApagaProdutos(int64_t Id)
+{
+    TComandoSqlite c(*FBanco, QStringLiteral("DELETE FROM produtos WHERE ") + FFaixaProdutos());
+    LigaFaixaProdutos(c, Id);
+    c.Executa();
+}

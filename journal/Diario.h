@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "runtime/StringList.h"
+
+class TBancoSqlite;
+
+// What the journal keeps to reach a database again: a local file by its absolute path,
+// a server's database as given.
+QString FConexaoDoBanco(const QString& Banco);
+
+// Where a journalled run stands. A run is written "andamento" when it starts and
+// "pendente", synced to disk, just before its commit; the journal's readers settle one
+// left there by a program that died (see ResolucaoPendentes.h).
+enum class TEstadoExecucao { Andamento, Pendente, Confirmada, Desfeita, Simulada, Revertida };
+
+// A correction, or the undo of one.
+enum class TTipoExecucao { Correcao, Reversao };
+
+QString TextoEstado(TEstadoExecucao Estado);
+
+// One journalled run.
+struct TExecucao {
+    int64_t Id = 0;
+    TTipoExecucao Tipo = TTipoExecucao::Correcao;
+    bool Simulacao = false;
+    TEstadoExecucao Estado = TEstadoExecucao::Andamento;
+    QDateTime Inicio;             // UTC
+    QDateTime Fim;                // UTC; invalid while the run has not ended
+    QString Banco;                // the database as given
+    QString Conexao;              // what to open to reach it again (a local file by its absolute path)
+    QString Servidor;             // the server's host ("host" or "host/port"); empty for the embedded engine
+    QString Usuario;              // never the password
+    QString Conjunto;             // the connection's character set
+    bool AtualizaProdutos = false;
+    int64_t Transacao = 0;        // the server's number of the run's transaction
+    int Detalhes = 0;             // PRODUTODETALHE rows inserted (an undo: removed)
+    int Produtos = 0;             // PRODUTO rows updated (an undo: written back)
+    int Ignorados = 0;            // an undo: products left alone because they changed since
+    QString Copia;                // the backup taken before the run, if any
+    QString Mensagem;             // what the user read at the end
+    int64_t Reverte = 0;          // an undo: the run it takes back
+    int64_t RevertidaPor = 0;     // a correction: the undo that took it back
+};
+
+// The journal: an SQLite database in its folder, created with its tables on first use.
+// Each object is one connection; several programs may use the journal at once.
+class TDiario {
+public:
+    explicit TDiario(const QString& Pasta);
+    // The journal's file in its folder.
+    static QString FArquivoDoDiario(const QString& Pasta);
+    ~TDiario();
+    TDiario(const TDiario&) = delete;
+    TDiario& operator=(const TDiario&) = delete;
+
+    QString Arquivo() const { return FArquivo; }
+    QString Pasta() const { return FPasta; }
+    TBancoSqlite& Banco() { return *FBanco; }
+
+    // Every run, oldest first; with Banco, only the runs of that database.
+    std::vector<TExecucao> FExecucoes(const QString& Banco = QString());
+    std::optional<TExecucao> FExecucao(int64_t Id);
+    // The twenty values typed for a correction.
+    TStringList FParametros(int64_t Id);
+    // How many products a run changed.
+    int FProdutosDaExecucao(int64_t Id);
+
+    // A new run in state Andamento with its typed values; its id.
+    int64_t FInsere(const TExecucao& Execucao, const TStringList& Parametros);
+    // The run's end: its state, counts, end time and message.
+    void PTermina(const TExecucao& Execucao);
+    // A correction taken back by an undo.
+    void PMarcaRevertida(int64_t Id, int64_t Reversao);
+    // Removes what was journalled of a run's products (a run that wrote nothing).
+    void PApagaProdutos(int64_t Id);
+
+private:
+    QString FPasta;
+    QString FArquivo;
+    std::unique_ptr<TBancoSqlite> FBanco;
+};

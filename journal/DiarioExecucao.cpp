@@ -1,0 +1,70 @@
+#include "journal/DiarioExecucao.h"
+
+#include "db/ConnectionString.h"
+#include "db/IBDatabase.h"
+#include "db/IBTransaction.h"
+#include "journal/Diario.h"
+#include "journal/RegistroExecucao.h"
+
+TDiarioExecucao::TDiarioExecucao(const QString& Pasta, const QString& CopiaSeguranca)
+    : FPasta(Pasta), FCopia(CopiaSeguranca)
+{
+}
+
+TDiarioExecucao::~TDiarioExecucao() = default;
+
+void TDiarioExecucao::Comeca(const TIBDatabase& Db, const TStringList& MParams, bool pAtualizaProdutos,
+                             bool pSimulacao)
+{
+    FDiario = std::make_unique<TDiario>(FPasta);
+    FAtualizaProdutos = pAtualizaProdutos;
+    TExecucao execucao;
+    execucao.Tipo = TTipoExecucao::Correcao;
+    execucao.Simulacao = pSimulacao;
+    execucao.Inicio = QDateTime::currentDateTimeUtc();
+    execucao.Banco = Db.DatabaseName();
+    execucao.Conexao = FConexaoDoBanco(Db.DatabaseName());
+    execucao.Servidor = ParseConnectionString(Db.DatabaseName()).Server;
+    execucao.Usuario = Db.Param(QStringLiteral("user_name"));
+    execucao.Conjunto = CharsetName(Db.Charset());
+    execucao.AtualizaProdutos = pAtualizaProdutos;
+    execucao.Transacao = Db.DefaultTransaction().Id();
+    execucao.Copia = FCopia;
+    FRegistro = std::make_unique<TRegistroExecucao>(*FDiario, execucao, MParams);
+}
+
+void TDiarioExecucao::ProdutoCorrigido(const TProdutoCorrigido& Produto)
+{
+    ++FDetalhes;
+    FProdutos += FLinhasAtualizadas(Produto, FAtualizaProdutos);
+    FRegistro->Grava(TProdutoDiario{Produto, 0, false});
+}
+
+void TDiarioExecucao::VaiConfirmar(int DetalhesInseridos, int ProdutosAtualizados)
+{
+    FRegistro->Contagens(DetalhesInseridos, ProdutosAtualizados, 0);
+    FRegistro->Pendente();
+}
+
+void TDiarioExecucao::Terminou(TFimCorrecao Fim, const QString& Mensagem) noexcept
+{
+    if (!FRegistro)
+        return;
+    switch (Fim) {
+    case TFimCorrecao::Confirmada:
+        FRegistro->Termina(TEstadoExecucao::Confirmada, Mensagem);
+        break;
+    case TFimCorrecao::Simulada:
+        FRegistro->Contagens(FDetalhes, FProdutos, 0);
+        FRegistro->Termina(TEstadoExecucao::Simulada, Mensagem);
+        break;
+    case TFimCorrecao::Desfeita:
+        FRegistro->Termina(TEstadoExecucao::Desfeita, Mensagem);
+        break;
+    }
+}
+
+int64_t TDiarioExecucao::Id() const
+{
+    return FRegistro ? FRegistro->Id() : 0;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "controllers/DiarioCorrecao.h"
+#include "journal/ConfiguracaoDiario.h"
+
+class TDiario;
+class TRegistroExecucao;
+
+// The journal of one correction run, the window's or the command line's: what the run's
+// bracket tells it goes to the journal in the configured folder, opened when the run
+// starts. An error opening or writing the journal before the commit stops the run, which
+// is then rolled back: a run that commits is always journalled.
+class TDiarioExecucao final : public IDiarioCorrecao {
+public:
+    // CopiaSeguranca: the backup taken just before the run, if any.
+    explicit TDiarioExecucao(const QString& Pasta, const QString& CopiaSeguranca = QString());
+    ~TDiarioExecucao() override;
+
+    void Comeca(const TIBDatabase& Db, const TStringList& MParams, bool pAtualizaProdutos, bool pSimulacao) override;
+    void ProdutoCorrigido(const TProdutoCorrigido& Produto) override;
+    void VaiConfirmar(int DetalhesInseridos, int ProdutosAtualizados) override;
+    void Terminou(TFimCorrecao Fim, const QString& Mensagem) noexcept override;
+
+    // The run's number in the journal; 0 before it starts.
+    int64_t Id() const;
+
+private:
+    QString FPasta;
+    QString FCopia;
+    bool FAtualizaProdutos = false;
+    int FDetalhes = 0;
+    int FProdutos = 0;
+    std::unique_ptr<TDiario> FDiario;
+    std::unique_ptr<TRegistroExecucao> FRegistro;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+
+#include "journal/Diario.h"
+#include "journal/LinhasDiario.h"
+
+// One run as the journal keeps it, from its start to its end. Its products are written in
+// blocks as they come, each block committed on its own and none synced to disk, so that
+// other programs may use the journal meanwhile and the run pays little; just before the
+// run commits, one synced commit writes the last block and makes the whole run "pendente".
+class TRegistroExecucao {
+public:
+    // Journals the run (state Andamento) with its typed values.
+    TRegistroExecucao(TDiario& Diario, const TExecucao& Execucao, const TStringList& Parametros);
+
+    int64_t Id() const { return FExecucao.Id; }
+    void Grava(const TProdutoDiario& Produto);
+    // What the run wrote, or would have written.
+    void Contagens(int Detalhes, int Produtos, int Ignorados);
+    // The whole run written and synced, in state Pendente: the commit may now go ahead.
+    void Pendente();
+    // The run's end. A run that wrote nothing (rolled back) keeps its record and message
+    // but not its products. A failure here leaves the run as it stood, for the journal's
+    // next reader to settle.
+    void Termina(TEstadoExecucao Estado, const QString& Mensagem) noexcept;
+
+private:
+    TDiario& FDiario;
+    TExecucao FExecucao;
+    std::optional<TGravadorProdutos> FGravador;
+};

@@ -1,0 +1,292 @@
+// The journal: what it keeps of a run and where it lives.
+
+#include <QDateTime>
+#include <map>
+
+#include "controllers/CamposParametros.h"
+#include "controllers/ColunasImposto.h"
+#include "journal/ConfiguracaoDiario.h"
+#include "journal/Diario.h"
+#include "journal/LinhasDiario.h"
+#include "support/CliSupport.h"
+
+namespace {
+
+using Access = TTestDatabase::Access;
+
+TFieldValue Valor(TFieldValue::TKind kind, const QString& text = QString(), int64_t integer = 0, double real = 0)
+{
+    TFieldValue v;
+    v.Kind = kind;
+    v.Text = text;
+    v.Integer = integer;
+    v.Float = real;
+    return v;
+}
+
+TLinhaCorrigida Linha(const char* chave, bool temAntes, bool temDepois, int seed)
+{
+    using K = TFieldValue::TKind;
+    TLinhaCorrigida linha;
+    linha.Chave = QByteArray(chave, 8);
+    linha.TemAntes = temAntes;
+    linha.TemDepois = temDepois;
+    const TFieldValue valores[] = {Valor(K::Text, QString::fromUtf8("ção;\"'")), Valor(K::Null),
+                                   Valor(K::Decimal, "-12.3456"), Valor(K::Integer, QString(), -9007199254740993),
+                                   Valor(K::Float, QString(), 0, 0.1 + seed), Valor(K::Text, QString()),
+                                   Valor(K::Float, QString(), 0, -1e-300)};
+    for (int i = 0; i < 7; ++i) {
+        linha.Antes[i] = temAntes ? valores[(i + seed) % 7] : TFieldValue();
+        linha.Depois[i] = temDepois ? valores[(i + seed + 3) % 7] : TFieldValue();
+    }
+    return linha;
+}
+
+bool Igual(const TProdutoDiario& a, const TProdutoDiario& b)
+{
+    if (a.Produto.Numero != b.Produto.Numero || a.Produto.CodProd != b.Produto.CodProd
+        || a.Produto.ChaveDetalhe != b.Produto.ChaveDetalhe || a.VersaoDetalhe != b.VersaoDetalhe
+        || a.Ignorado != b.Ignorado || a.Produto.Linhas.size() != b.Produto.Linhas.size())
+        return false;
+    for (std::size_t i = 0; i < a.Produto.Linhas.size(); ++i) {
+        const TLinhaCorrigida& x = a.Produto.Linhas[i];
+        const TLinhaCorrigida& y = b.Produto.Linhas[i];
+        if (x.Chave != y.Chave || x.TemAntes != y.TemAntes || x.TemDepois != y.TemDepois || x.Antes != y.Antes
+            || x.Depois != y.Depois)
+            return false;
+    }
+    return true;
+}
+
+TEST(Diario, ProductsComeBackExactlyInWalkOrderOrFromTheLastBlockByBlock)
+{
+    QTemporaryDir pasta;
+    TDiario diario(pasta.path());
+    TExecucao execucao;
+    execucao.Inicio = QDateTime::currentDateTimeUtc();
+    execucao.Banco = execucao.Conexao = "/dados/ORVANTA.FB";
+    const int64_t id = diario.FInsere(execucao, TStringList());
+    std::vector<TProdutoDiario> produtos(4);
+    produtos[0].Produto = {1, "000001", QByteArray("\x81\0\0\0\x01\0\0\0", 8), {Linha("AAAAAAAA", true, true, 0)}};
+    // Two PRODUTO rows of one code; a row that appeared during the writes, one that vanished.
+    produtos[1].Produto = {3, "  12  ", QByteArray("\x81\0\0\0\x02\0\0\0", 8),
+                           {Linha("BBBBBBBB", true, true, 1), Linha("CCCCCCCC", false, true, 2),
+                            Linha("DDDDDDDD", true, false, 3)}};
+    // No PRODUTO row left, and an undo's own marks.
+    produtos[2].Produto = {7, QString(), QByteArray("\x81\0\0\0\x03\0\0\0", 8), {}};
+    produtos[2].VersaoDetalhe = 123456789012;
+    produtos[2].Ignorado = true;
+    produtos[3].Produto = {8, QString::fromUtf8("ÀÉÎ"), QByteArray(), {Linha("EEEEEEEE", true, true, 4)}};
+    {
+        // Blocks of another run in between do not mix in.
+        TGravadorProdutos gravador(diario.Banco(), id);
+        TGravadorProdutos outro(diario.Banco(), id + 1);
+        for (int bloco = 0; bloco < 2; ++bloco) {
+            for (const TProdutoDiario& p : produtos)
+                gravador.Grava(p);
+            gravador.Descarrega();
+            outro.Grava(produtos[0]);
+            outro.Descarrega();
+        }
+    }
+
+    std::vector<TProdutoDiario> escritos = produtos;
+    escritos.insert(escritos.end(), produtos.begin(), produtos.end());
+    for (const bool doUltimo : {false, true}) {
+        TLeitorProdutos leitor(diario.Banco(), id, doUltimo);
+        std::vector<TProdutoDiario> lidos;
+        for (TProdutoDiario p; leitor.Proximo(p);)
+            lidos.push_back(p);
+        ASSERT_EQ(lidos.size(), escritos.size()) << doUltimo;
+        for (std::size_t i = 0; i < escritos.size(); ++i)
+            EXPECT_TRUE(Igual(lidos[i], escritos[doUltimo ? escritos.size() - 1 - i : i]))
+                << "product " << i << (doUltimo ? " from the last" : "");
+    }
+    EXPECT_EQ(diario.FProdutosDaExecucao(id), 8);
+}
+
+struct TConfiguracao {
+    const char* Name;
+    const char* Ini;
+    bool Ativo;
+    const char* Pasta;   // %DIR: the settings file's folder; nullptr: the default
+    bool Aviso;
+};
+
+const TConfiguracao kConfiguracoes[] = {
+    {"Default", "", true, nullptr, false},
+    {"Off", "[Diario]\nDiario=0\n", false, nullptr, false},
+    {"On", "[diario]\ndiario = 1\n", true, nullptr, false},
+    {"Nonsense", "[Diario]\nDiario=talvez\n", true, nullptr, true},
+    {"AbsoluteFolder", "[Diario]\nJournalDir=/srv/diarios\n", true, "/srv/diarios", false},
+    {"RelativeFolder", "[Diario]\nJournalDir=diarios/loja\n", true, "%DIR/diarios/loja", false},
+    {"OtherSectionsIgnored", "[Conexao]\nDiario=0\nJournalDir=/x\n", true, nullptr, false},
+};
+
+class Configuracao : public ::testing::TestWithParam<TConfiguracao> {};
+
+TEST_P(Configuracao, SectionDiarioTurnsTheJournalOffOrMovesIt)
+{
+    const TConfiguracao& c = GetParam();
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.path() + "/corrige-detalhes.ini";
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(c.Ini);
+    f.close();
+    QStringList avisos;
+
+    const TConfiguracaoDiario lida = FLeConfiguracaoDiario(arquivo, avisos);
+
+    EXPECT_EQ(lida.Ativo, c.Ativo);
+    EXPECT_EQ(lida.Pasta, c.Pasta ? QString(c.Pasta).replace("%DIR", pasta.path()) : PastaPadraoDiario());
+    EXPECT_EQ(avisos.size(), c.Aviso ? 1 : 0);
+    if (c.Aviso)
+        EXPECT_TRUE(avisos[0].contains("Diario=talvez")) << avisos[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Configuracao, ::testing::ValuesIn(kConfiguracoes),
+                         [](const ::testing::TestParamInfo<TConfiguracao>& info) { return info.param.Name; });
+
+class Journal : public Cli {
+protected:
+    QStringList RunArgs(const TTestDatabase& t) const
+    {
+        QStringList args = {"run", "--database", t.ConnectionString(), "--update-products", "--set"};
+        return args << TypicalAssignments();
+    }
+    std::vector<TExecucao> Runs() const
+    {
+        TDiario diario(JournalDir());
+        return diario.FExecucoes();
+    }
+    void Settings(const QByteArray& content) const
+    {
+        QDir().mkpath(QFileInfo(SettingsFile()).absolutePath());
+        QFile f(SettingsFile());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+};
+
+TEST_F(Journal, KeepsTheRunItsValuesAndEveryProductsColumnsBeforeAndAfterButNoPassword)
+{
+    if (!TTestDatabase::ServerAvailable())
+        GTEST_SKIP() << "no local server in this run";
+    TTestDatabase t(Access::Server);
+    t.SeedProducts({"000001", "000002", "000003"}, {"000001"});
+    t.Exec("INSERT INTO PRODUTO (CODPROD, CODTRIBUT00, SUBSTRIB, LUCROSUBSTRIB, ALIQICMSREG00, BASEICMSREG00, "
+           "ALIQICMSPDV, ALIQISS) VALUES ('000002', '040', 'S', 6.5, 7, 8, 9, 10.25)");
+    t.Db().Close();
+    const std::vector<QStringList> before = TaxRows(t);
+    const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-1);
+
+    const TCliRun run = Run(RunArgs(t) << "--user" << TTestDatabase::ServerUser(), ServerEnvironment());
+
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const std::vector<QStringList> after = TaxRows(t);
+    const std::vector<TExecucao> runs = Runs();
+    ASSERT_EQ(runs.size(), 1u);
+    const TExecucao& e = runs[0];
+    EXPECT_EQ(e.Tipo, TTipoExecucao::Correcao);
+    EXPECT_FALSE(e.Simulacao);
+    EXPECT_EQ(e.Estado, TEstadoExecucao::Confirmada);
+    EXPECT_EQ(e.Banco, t.ConnectionString());
+    EXPECT_EQ(e.Servidor, "localhost");
+    EXPECT_EQ(e.Usuario, TTestDatabase::ServerUser());
+    EXPECT_EQ(e.Conjunto, "WIN1252");
+    EXPECT_TRUE(e.AtualizaProdutos);
+    EXPECT_EQ(e.Detalhes, 2);
+    EXPECT_EQ(e.Produtos, 3);
+    EXPECT_GT(e.Transacao, 0);
+    EXPECT_TRUE(start <= e.Inicio && e.Inicio <= e.Fim && e.Fim <= QDateTime::currentDateTimeUtc());
+    EXPECT_EQ(e.Mensagem, QString::fromUtf8("Correção concluída com sucesso!"));
+    TDiario diario(JournalDir());
+    const TStringList valores = diario.FParametros(e.Id);
+    for (const auto& kv : kTypical)
+        EXPECT_EQ(valores.Values(kv[0]), QString::fromUtf8(kv[1]).toUpper()) << kv[0];
+
+    // Every PRODUTO row of the corrected products, as the database had and has it.
+    std::multimap<QString, QStringList> expected;
+    for (std::size_t r = 1; r < before.size(); ++r)
+        expected.insert({before[r][0], before[r].mid(1) + after[r].mid(1)});
+    std::multimap<QString, QStringList> journalled;
+    TLeitorProdutos leitor(diario.Banco(), e.Id, false);
+    for (TProdutoDiario p; leitor.Proximo(p);) {
+        EXPECT_FALSE(p.Produto.ChaveDetalhe.isEmpty());
+        for (const TLinhaCorrigida& l : p.Produto.Linhas) {
+            QStringList values;
+            for (const TFieldValue& v : l.Antes)
+                values << v.DisplayText();
+            for (const TFieldValue& v : l.Depois)
+                values << v.DisplayText();
+            journalled.insert({p.Produto.CodProd, values});
+        }
+    }
+    EXPECT_EQ(journalled, expected);
+
+    const QString password = TTestDatabase::ServerPassword();
+    ASSERT_FALSE(password.isEmpty());
+    for (const QString& name : QDir(JournalDir()).entryList(QDir::Files)) {
+        QFile f(JournalDir() + '/' + name);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        EXPECT_FALSE(bytes.contains(password.toUtf8())) << name.toStdString();
+    }
+}
+
+TEST_F(Journal, ADryRunIsJournalledAsSuchAndARunThatFailedAsRolledBackWithoutProducts)
+{
+    TTestDatabase t;
+    t.SeedProducts({"000001", "000002", "000003"});
+    t.Exec("CREATE EXCEPTION RECUSADO 'Produto não é válido: 000003'");
+    t.Exec("CREATE TRIGGER RECUSA FOR PRODUTODETALHE BEFORE INSERT AS BEGIN "
+           "IF (NEW.CODPROD = '000003') THEN EXCEPTION RECUSADO; END");
+    t.Db().Close();
+    const TCliRun dry = Run(RunArgs(t) << "--dry-run");
+    t.Exec("DROP TRIGGER RECUSA");
+    const TCliRun failed = Run(RunArgs(t) << "--set" << "ALIQPIS=,,");
+    ASSERT_EQ(dry.Status, 1) << dry.Err;
+    ASSERT_EQ(failed.Status, 1) << failed.Err;
+    const TCliRun simulated = Run(RunArgs(t) << "--dry-run");
+    ASSERT_EQ(simulated.Status, 0) << simulated.Err;
+
+    const std::vector<TExecucao> runs = Runs();
+
+    ASSERT_EQ(runs.size(), 3u);
+    TDiario diario(JournalDir());
+    for (const TExecucao& e : {runs[0], runs[1]}) {
+        EXPECT_EQ(e.Estado, TEstadoExecucao::Desfeita);
+        EXPECT_EQ(e.Detalhes, 0);
+        EXPECT_EQ(diario.FProdutosDaExecucao(e.Id), 0);
+    }
+    EXPECT_TRUE(runs[0].Simulacao);
+    EXPECT_TRUE(runs[0].Mensagem.contains(QString::fromUtf8("Produto não é válido: 000003"))) << runs[0].Mensagem;
+    EXPECT_FALSE(runs[1].Simulacao);
+    EXPECT_TRUE(runs[1].Mensagem.startsWith(QString::fromUtf8("Ocorreu um erro durante a correção"))) << runs[1].Mensagem;
+    EXPECT_TRUE(runs[2].Simulacao);
+    EXPECT_EQ(runs[2].Estado, TEstadoExecucao::Simulada);
+    EXPECT_EQ(runs[2].Detalhes, 3);
+    EXPECT_EQ(runs[2].Produtos, 3);
+    EXPECT_EQ(diario.FProdutosDaExecucao(runs[2].Id), 3);
+}
+
+TEST_F(Journal, AJournalThatCannotBeWrittenStopsTheRunBeforeAnythingIsWritten)
+{
+    // A file where the journal's folder should be.
+    const QString blocker = File("ocupado", "não é uma pasta");
+    Settings(QStringLiteral("[Diario]\nJournalDir=%1/sub\n").arg(blocker).toUtf8());
+    TTestDatabase t;
+    t.SeedProducts({"000001", "000002"});
+    t.Db().Close();
+    const QString before = Database(t);
+
+    const TCliRun run = Run(RunArgs(t));
+
+    EXPECT_EQ(run.Status, 1) << run.Err;
+    EXPECT_TRUE(run.Err.contains(QString::fromUtf8("A pasta do diário de correções %1/sub não pôde ser criada.").arg(blocker)))
+        << run.Err;
+    EXPECT_EQ(Database(t), before);
+}
+
+}  // namespace
