@@ -51,7 +51,7 @@ TOpcoes FLeOpcoes(const QStringList& Argumentos)
 {
     TOpcoes opcoes;
     if (Argumentos.isEmpty())
-        throw EUso(QStringLiteral("Falta o comando: run ou count."));
+        throw EUso(QStringLiteral("Falta o comando: run, count ou history."));
     if (Argumentos.contains(QLatin1String("--help")) || Argumentos.contains(QLatin1String("-h")))
         return opcoes;
 
@@ -60,9 +60,13 @@ TOpcoes FLeOpcoes(const QStringList& Argumentos)
         opcoes.Comando = TComando::Correcao;
     else if (comando == QLatin1String("count"))
         opcoes.Comando = TComando::Contagem;
+    else if (comando == QLatin1String("history"))
+        opcoes.Comando = TComando::Historico;
     else
-        throw EUso(QStringLiteral("Comando desconhecido: \"%1\". Os comandos são run e count.").arg(comando));
+        throw EUso(QStringLiteral("Comando desconhecido: \"%1\". Os comandos são run, count e history.").arg(comando));
     const bool correcao = opcoes.Comando == TComando::Correcao;
+    // The run, and history, which may open databases to settle a run.
+    const bool conecta = correcao || opcoes.Comando == TComando::Historico;
 
     QString arquivoParametros;
     QStringList definicoes;
@@ -104,7 +108,7 @@ TOpcoes FLeOpcoes(const QStringList& Argumentos)
             arquivoParametros = valorDe();
         } else if (correcao && nome == QLatin1String("--report")) {
             opcoes.Relatorio = valorDe();
-        } else if (correcao && nome == QLatin1String("--user")) {
+        } else if (conecta && nome == QLatin1String("--user")) {
             opcoes.Usuario = valorDe();
         } else if (correcao && nome == QLatin1String("--lock-timeout")) {
             const QString segundos = valorDe();
@@ -126,7 +130,7 @@ TOpcoes FLeOpcoes(const QStringList& Argumentos)
             throw EUso(QStringLiteral("Argumento inesperado na posição %1.").arg(i + 1));
         }
     }
-    if (opcoes.Banco.isEmpty())
+    if (opcoes.Banco.isEmpty() && opcoes.Comando != TComando::Historico)
         throw EUso(QStringLiteral("Falta --database CAMINHO ou --database SERVIDOR:CAMINHO."));
 
     // The file first, then --set, so that the command line has the last word.
@@ -153,10 +157,13 @@ QString TextoAjuda(const QString& Programa)
                "                 [--params ARQUIVO] [--dry-run] [--report ARQUIVO.csv] [--user NOME]\n"
                "                 [--lock-timeout SEGUNDOS]\n"
                "  %1 count --database CAMINHO|SERVIDOR:CAMINHO\n"
+               "  %1 history [--database CAMINHO|SERVIDOR:CAMINHO] [--user NOME]\n"
                "\n"
                "run      dá a cada produto sem linha em PRODUTODETALHE essa linha, com os valores dados,\n"
                "         numa só transação (como o botão Converter da janela).\n"
                "count    mostra quantos produtos há e quantos estão sem PRODUTODETALHE; nada grava.\n"
+               "history  lista as execuções guardadas no diário: número, início, tipo, situação,\n"
+               "         linhas gravadas e banco.\n"
                "\n"
                "--update-products  grava também as sete colunas de imposto do produto.\n"
                "--set CHAVE=VALOR  valor de um campo; os valores seguem as regras dos campos da janela.\n"

@@ -6,12 +6,12 @@
 #include "runtime/Errors.h"
 #include "runtime/StringList.h"
 
-enum class TComando { Ajuda, Correcao, Contagem };
+enum class TComando { Ajuda, Correcao, Contagem, Historico };
 
 // What the command line asks for, checked before anything is opened.
 struct TOpcoes {
     TComando Comando = TComando::Ajuda;
-    QString Banco;
+    QString Banco;               // history: only that database's runs, when given
     QString Usuario;             // empty: the settings' user
     bool AtualizaProdutos = false;
     bool Simulacao = false;

@@ -10,6 +10,7 @@
 
 #include "cli/Console.h"
 #include "cli/Correcao.h"
+#include "cli/Historico.h"
 #include "cli/Opcoes.h"
 #include "cli/Progresso.h"
 #include "cli/Relatorio.h"
@@ -143,6 +144,8 @@ int main(int argc, char* argv[])
     const TConfiguracaoDiario diario = FLeConfiguracaoDiario(SettingsFilePath(), avisosDiario);
     for (const QString& aviso : avisosDiario)
         Escreve(stderr, QStringLiteral("Aviso: ") + aviso);
+    if (opcoes.Comando == TComando::Historico)
+        return FHistorico(opcoes, diario, configuracao.Settings);
 
     TIBDatabase banco;
     banco.SetDatabaseName(opcoes.Banco);

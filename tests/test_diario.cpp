@@ -1,6 +1,11 @@
-// The journal: what it keeps of a run and where it lives.
+// The journal: what it keeps of a run, where it lives, and the true state of a run whose
+// program was killed around its commit.
 
 #include <QDateTime>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QThread>
+#include <functional>
 #include <map>
 
 #include "controllers/CamposParametros.h"
@@ -8,6 +13,7 @@
 #include "journal/ConfiguracaoDiario.h"
 #include "journal/Diario.h"
 #include "journal/LinhasDiario.h"
+#include "journal/Sqlite.h"
 #include "support/CliSupport.h"
 
 namespace {
@@ -271,6 +277,46 @@ TEST_F(Journal, ADryRunIsJournalledAsSuchAndARunThatFailedAsRolledBackWithoutPro
     EXPECT_EQ(diario.FProdutosDaExecucao(runs[2].Id), 3);
 }
 
+struct TPasta {
+    const char* Name;
+    const char* Ini;           // %DIR: the test's home
+    const char* Journal;       // where the journal lands; nullptr: nowhere
+};
+
+const TPasta kPastas[] = {
+    {"Default", nullptr, "%DIR/data/corrige-detalhes"},
+    {"Moved", "[Diario]\nJournalDir=%DIR/outro lugar/diário\n", "%DIR/outro lugar/diário"},
+    {"Off", "[Diario]\nDiario=0\nJournalDir=%DIR/nunca\n", nullptr},
+};
+
+class Folder : public Journal, public ::testing::WithParamInterface<TPasta> {};
+
+TEST_P(Folder, TheSettingsMoveTheJournalOrTurnItOff)
+{
+    const TPasta& c = GetParam();
+    if (c.Ini)
+        Settings(QString::fromUtf8(c.Ini).replace("%DIR", home.path()).toUtf8());
+    TTestDatabase t;
+    t.SeedProducts({"000001"});
+    t.Db().Close();
+
+    const TCliRun run = Run(RunArgs(t));
+
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    QStringList journals;
+    QDirIterator it(home.path(), {"diario.sqlite"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        journals << QFileInfo(it.next()).absolutePath();
+    EXPECT_EQ(journals, c.Journal ? QStringList{QString::fromUtf8(c.Journal).replace("%DIR", home.path())} : QStringList());
+    EXPECT_EQ(run.Out.contains(QString::fromUtf8("Execução no diário: 1")), c.Journal != nullptr) << run.Out;
+    const TCliRun history = Run({"history"});
+    EXPECT_EQ(history.Status, 0) << history.Err;
+    EXPECT_EQ(history.Out.contains(t.ConnectionString()), c.Journal != nullptr) << history.Out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Folder, ::testing::ValuesIn(kPastas),
+                         [](const ::testing::TestParamInfo<TPasta>& info) { return info.param.Name; });
+
 TEST_F(Journal, AJournalThatCannotBeWrittenStopsTheRunBeforeAnythingIsWritten)
 {
     // A file where the journal's folder should be.
@@ -288,5 +334,126 @@ TEST_F(Journal, AJournalThatCannotBeWrittenStopsTheRunBeforeAnythingIsWritten)
         << run.Err;
     EXPECT_EQ(Database(t), before);
 }
+
+TEST_F(Journal, HistoryListsRunsOfOneDatabaseWhenAskedAndSaysWhenItIsEmpty)
+{
+    const TCliRun empty = Run({"history"});
+    EXPECT_EQ(empty.Status, 0) << empty.Err;
+    EXPECT_EQ(empty.Out, QString::fromUtf8("O diário de correções está vazio.\n"));
+    TTestDatabase a;
+    TTestDatabase b;
+    for (TTestDatabase* t : {&a, &b}) {
+        t->SeedProducts({"000001", "000002"});
+        t->Db().Close();
+        ASSERT_EQ(Run(RunArgs(*t)).Status, 0);
+    }
+
+    const TCliRun all = Run({"history"});
+    const TCliRun onlyB = Run({"history", "--database", b.ConnectionString()});
+
+    EXPECT_EQ(all.Out.count('\n'), 3) << all.Out;
+    EXPECT_EQ(onlyB.Out.count('\n'), 2) << onlyB.Out;
+    const QString line = onlyB.Out.split('\n')[1].simplified();
+    EXPECT_TRUE(line.startsWith("2 ")) << line;
+    EXPECT_TRUE(line.endsWith(QString::fromUtf8("correção confirmada 2 2 ") + b.ConnectionString())) << line;
+}
+
+// Kills the program at two points of its commit and asks history afterwards. The
+// database holds the commit: a trigger ON TRANSACTION COMMIT, only for a transaction that
+// inserted detail rows, waits for a row the test keeps locked. Released by the test's
+// commit, the trigger's update conflicts and the run's commit fails: the program was
+// killed before its commit. Released by the test's rollback, the commit goes through while
+// the test holds the journal locked, so the program cannot mark the run: it is killed
+// after its commit.
+struct TMorte {
+    const char* Name;
+    bool Committed;
+    const char* State;
+};
+
+class Killed : public Journal, public ::testing::WithParamInterface<TMorte> {
+protected:
+    static bool Eventually(const std::function<bool()>& condition, int ms)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!condition()) {
+            if (timer.elapsed() > ms)
+                return false;
+            QThread::msleep(100);
+        }
+        return true;
+    }
+    // History's line of run 1, blanks folded, and what it says on standard error.
+    QString HistoryOfTheRun(QString* err = nullptr) const
+    {
+        const TCliRun history = Run({"history"}, ServerEnvironment());
+        if (err)
+            *err = history.Err;
+        const QStringList lines = history.Out.split('\n');
+        return lines.size() > 1 ? lines[1].simplified() : QString();
+    }
+};
+
+TEST_P(Killed, AroundItsCommitHistoryShowsTheRunsTrueState)
+{
+    const TMorte& c = GetParam();
+    if (!TTestDatabase::ServerAvailable())
+        GTEST_SKIP() << "no local server in this run";
+    TTestDatabase t(Access::Server);
+    t.SeedProducts({"000001", "000002", "000003"}, {"000001"});
+    t.Exec("CREATE TABLE PORTAO (N INTEGER)");
+    t.Exec("INSERT INTO PORTAO VALUES (0)");
+    t.Exec("CREATE TRIGGER PORTAO_NO_COMMIT ON TRANSACTION COMMIT AS BEGIN "
+           "IF (EXISTS (SELECT 1 FROM PRODUTODETALHE WHERE RDB$RECORD_VERSION = CURRENT_TRANSACTION)) THEN "
+           "UPDATE PORTAO SET N = N + 1; END");
+    t.Db().Close();
+    const QString before = Database(t);
+    const std::unique_ptr<TIBDatabase> gate = t.Connect();
+    TIBQuery hold(gate.get());
+    hold.SQL().SetText("UPDATE PORTAO SET N = -1");
+    hold.ExecSQL();
+
+    QProcess cli;
+    cli.setProcessEnvironment(ServerEnvironment());
+    cli.start(QStringLiteral(CLI_EXECUTABLE),
+              RunArgs(t) << "--user" << TTestDatabase::ServerUser() << "--lock-timeout" << "0");
+    ASSERT_TRUE(cli.waitForStarted());
+    // Journalled "pendente" and still in its transaction: history leaves it as it is.
+    QString err;
+    ASSERT_TRUE(Eventually([&] { return HistoryOfTheRun(&err).contains(QString::fromUtf8("correção pendente")); }, 60000))
+        << HistoryOfTheRun() << QString::fromUtf8(cli.readAllStandardError());
+    EXPECT_TRUE(err.contains(QString::fromUtf8("a transação ainda está aberta no servidor"))) << err;
+
+    std::unique_ptr<TBancoSqlite> journalLock;
+    if (c.Committed) {
+        journalLock = std::make_unique<TBancoSqlite>(TDiario::FArquivoDoDiario(JournalDir()));
+        journalLock->Executa("BEGIN IMMEDIATE");
+        gate->DefaultTransaction().Rollback();
+        ASSERT_TRUE(Eventually([&] { return t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE") == "3"; }, 30000));
+    }
+    ASSERT_FALSE(cli.waitForFinished(200)) << "the program ended: " << QString::fromUtf8(cli.readAllStandardError());
+    cli.kill();
+    ASSERT_TRUE(cli.waitForFinished(10000));
+    if (c.Committed)
+        journalLock.reset();
+    else
+        gate->DefaultTransaction().Commit();
+
+    EXPECT_TRUE(Eventually([&] { return !HistoryOfTheRun().contains(QString::fromUtf8("pendente")); }, 30000))
+        << HistoryOfTheRun();
+    EXPECT_TRUE(HistoryOfTheRun().contains(QString::fromUtf8(c.State))) << HistoryOfTheRun();
+    if (!c.Committed)
+        EXPECT_EQ(Database(t), before);
+    const std::vector<TExecucao> runs = Runs();
+    ASSERT_EQ(runs.size(), 1u);
+    TDiario diario(JournalDir());
+    EXPECT_EQ(diario.FProdutosDaExecucao(runs[0].Id), c.Committed ? 2 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Killed,
+                         ::testing::Values(TMorte{"BetweenTheJournalAndTheCommit", false, "correção desfeita 0 0"},
+                                           TMorte{"AfterTheCommit", true, "correção confirmada 2 2"}),
+                         [](const ::testing::TestParamInfo<TMorte>& info) { return info.param.Name; });
 
 }  // namespace
