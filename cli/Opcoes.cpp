@@ -51,7 +51,7 @@ TOpcoes FLeOpcoes(const QStringList& Argumentos)
 {
     TOpcoes opcoes;
     if (Argumentos.isEmpty())
-        throw EUso(QStringLiteral("Falta o comando: run, count ou history."));
+        throw EUso(QStringLiteral("Falta o comando: run, count, history ou undo."));
     if (Argumentos.contains(QLatin1String("--help")) || Argumentos.contains(QLatin1String("-h")))
         return opcoes;
 
@@ -62,11 +62,16 @@ TOpcoes FLeOpcoes(const QStringList& Argumentos)
         opcoes.Comando = TComando::Contagem;
     else if (comando == QLatin1String("history"))
         opcoes.Comando = TComando::Historico;
+    else if (comando == QLatin1String("undo"))
+        opcoes.Comando = TComando::Reversao;
     else
-        throw EUso(QStringLiteral("Comando desconhecido: \"%1\". Os comandos são run, count e history.").arg(comando));
+        throw EUso(QStringLiteral("Comando desconhecido: \"%1\". Os comandos são run, count, history e undo.")
+                       .arg(comando));
     const bool correcao = opcoes.Comando == TComando::Correcao;
-    // The run, and history, which may open databases to settle a run.
-    const bool conecta = correcao || opcoes.Comando == TComando::Historico;
+    const bool reversao = opcoes.Comando == TComando::Reversao;
+    // The commands that write, and history, which may open databases to settle a run.
+    const bool escreve = correcao || reversao;
+    const bool conecta = escreve || opcoes.Comando == TComando::Historico;
 
     QString arquivoParametros;
     QStringList definicoes;
@@ -93,7 +98,7 @@ TOpcoes FLeOpcoes(const QStringList& Argumentos)
                 throw EUso(QStringLiteral("%1 não leva valor.").arg(nome));
         };
 
-        if (nome == QLatin1String("--database")) {
+        if (!reversao && nome == QLatin1String("--database")) {
             opcoes.Banco = valorDe();
         } else if (EhOpcao(nome) && (nome.contains(QLatin1String("password"), Qt::CaseInsensitive)
                                      || nome.contains(QLatin1String("senha"), Qt::CaseInsensitive))) {
@@ -106,11 +111,11 @@ TOpcoes FLeOpcoes(const QStringList& Argumentos)
                 definicoes << Argumentos[++i];
         } else if (correcao && nome == QLatin1String("--params")) {
             arquivoParametros = valorDe();
-        } else if (correcao && nome == QLatin1String("--report")) {
+        } else if (escreve && nome == QLatin1String("--report")) {
             opcoes.Relatorio = valorDe();
         } else if (conecta && nome == QLatin1String("--user")) {
             opcoes.Usuario = valorDe();
-        } else if (correcao && nome == QLatin1String("--lock-timeout")) {
+        } else if (escreve && nome == QLatin1String("--lock-timeout")) {
             const QString segundos = valorDe();
             bool ok = false;
             opcoes.EsperaBloqueio = segundos.toInt(&ok);
@@ -120,17 +125,28 @@ TOpcoes FLeOpcoes(const QStringList& Argumentos)
         } else if (correcao && nome == QLatin1String("--update-products")) {
             semValor();
             opcoes.AtualizaProdutos = true;
-        } else if (correcao && nome == QLatin1String("--dry-run")) {
+        } else if (escreve && nome == QLatin1String("--dry-run")) {
             semValor();
             opcoes.Simulacao = true;
+        } else if (reversao && nome == QLatin1String("--skip-changed")) {
+            semValor();
+            opcoes.IgnoraAlterados = true;
         } else if (EhOpcao(nome)) {
             throw EUso(QStringLiteral("Opção desconhecida para %1: %2.").arg(comando, nome));
+        } else if (reversao && opcoes.Execucao == 0) {
+            bool ok = false;
+            opcoes.Execucao = nome.toLongLong(&ok);
+            if (!ok || opcoes.Execucao <= 0)
+                throw EUso(QStringLiteral("undo espera o número de uma execução do histórico (history), não \"%1\".")
+                               .arg(nome));
         } else {
             // Not echoed: a stray argument may be something that should not be shown.
             throw EUso(QStringLiteral("Argumento inesperado na posição %1.").arg(i + 1));
         }
     }
-    if (opcoes.Banco.isEmpty() && opcoes.Comando != TComando::Historico)
+    if (reversao && opcoes.Execucao == 0)
+        throw EUso(QStringLiteral("Falta o número da execução a reverter: undo EXECUCAO (veja history)."));
+    if (opcoes.Banco.isEmpty() && (correcao || opcoes.Comando == TComando::Contagem))
         throw EUso(QStringLiteral("Falta --database CAMINHO ou --database SERVIDOR:CAMINHO."));
 
     // The file first, then --set, so that the command line has the last word.
@@ -158,12 +174,17 @@ QString TextoAjuda(const QString& Programa)
                "                 [--lock-timeout SEGUNDOS]\n"
                "  %1 count --database CAMINHO|SERVIDOR:CAMINHO\n"
                "  %1 history [--database CAMINHO|SERVIDOR:CAMINHO] [--user NOME]\n"
+               "  %1 undo EXECUCAO [--dry-run] [--skip-changed] [--report ARQUIVO.csv] [--user NOME]\n"
+               "                 [--lock-timeout SEGUNDOS]\n"
                "\n"
                "run      dá a cada produto sem linha em PRODUTODETALHE essa linha, com os valores dados,\n"
                "         numa só transação (como o botão Converter da janela).\n"
                "count    mostra quantos produtos há e quantos estão sem PRODUTODETALHE; nada grava.\n"
                "history  lista as execuções guardadas no diário: número, início, tipo, situação,\n"
                "         linhas gravadas e banco.\n"
+               "undo     reverte uma correção do diário numa só transação: exclui as linhas de\n"
+               "         PRODUTODETALHE que ela inseriu e devolve aos produtos os valores de antes.\n"
+               "         Um produto alterado depois da correção impede a reversão (veja --skip-changed).\n"
                "\n"
                "--update-products  grava também as sete colunas de imposto do produto.\n"
                "--set CHAVE=VALOR  valor de um campo; os valores seguem as regras dos campos da janela.\n"
@@ -171,12 +192,14 @@ QString TextoAjuda(const QString& Programa)
                "--dry-run          faz tudo e desfaz no fim: mostra o que seria gravado.\n"
                "--report ARQ.csv   uma linha por produto alterado, valores antes e depois.\n"
                "--user NOME        usuário do banco (senha: ISC_PASSWORD ou o arquivo de configurações).\n"
+               "--skip-changed     no undo, deixa como estão os produtos alterados depois da correção e\n"
+               "                   reverte os demais.\n"
                "--lock-timeout SEGUNDOS  quanto esperar por um produto que outro programa está usando\n"
                "                   (padrão: EsperaBloqueio das configurações, 20; 0 espera sem limite).\n"
                "\n"
                "Chaves: %2.\n"
                "\n"
-               "Saída: 0 gravado; 1 a correção falhou e foi desfeita; 2 erro de uso ou de valor;\n"
-               "3 o banco não abriu; 4 gravado, mas o relatório não pôde ser escrito.\n")
+               "Saída: 0 gravado; 1 a correção (ou a reversão) falhou e foi desfeita; 2 erro de uso ou de\n"
+               "valor; 3 o banco não abriu; 4 gravado, mas o relatório não pôde ser escrito.\n")
         .arg(Programa, chaves.join(QStringLiteral(", ")));
 }

@@ -6,7 +6,7 @@
 #include "runtime/Errors.h"
 #include "runtime/StringList.h"
 
-enum class TComando { Ajuda, Correcao, Contagem, Historico };
+enum class TComando { Ajuda, Correcao, Contagem, Historico, Reversao };
 
 // What the command line asks for, checked before anything is opened.
 struct TOpcoes {
@@ -17,6 +17,8 @@ struct TOpcoes {
     bool Simulacao = false;
     QString Relatorio;           // empty: no report
     int EsperaBloqueio = -1;     // seconds; -1: the settings' value
+    qint64 Execucao = 0;         // undo: the journalled run to take back
+    bool IgnoraAlterados = false;   // undo: leave the products changed since the run
     TStringList Parametros;      // as the window builds it from its twenty fields
 };
 

@@ -15,8 +15,6 @@ public:
     void ProdutoCorrigido(const TProdutoCorrigido& Produto) override;
 
 private:
-    void EscreveLinha(const QStringList& Campos);
-
     QIODevice& FSaida;
     bool FSimulacao;
 };

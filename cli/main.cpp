@@ -14,6 +14,7 @@
 #include "cli/Opcoes.h"
 #include "cli/Progresso.h"
 #include "cli/Relatorio.h"
+#include "cli/Reversao.h"
 #include "cli/Saida.h"
 #include "controllers/ClassesConversaoController.h"
 #include "db/ApplySettings.h"
@@ -146,6 +147,8 @@ int main(int argc, char* argv[])
         Escreve(stderr, QStringLiteral("Aviso: ") + aviso);
     if (opcoes.Comando == TComando::Historico)
         return FHistorico(opcoes, diario, configuracao.Settings);
+    if (opcoes.Comando == TComando::Reversao)
+        return FReverte(opcoes, diario, configuracao.Settings, relatorio.get());
 
     TIBDatabase banco;
     banco.SetDatabaseName(opcoes.Banco);

@@ -449,6 +449,12 @@ TEST_P(Killed, AroundItsCommitHistoryShowsTheRunsTrueState)
     ASSERT_EQ(runs.size(), 1u);
     TDiario diario(JournalDir());
     EXPECT_EQ(diario.FProdutosDaExecucao(runs[0].Id), c.Committed ? 2 : 0);
+    // Settled as committed, the run can be undone.
+    if (c.Committed) {
+        const TCliRun undo = Run({"undo", "1", "--user", TTestDatabase::ServerUser()}, ServerEnvironment());
+        EXPECT_EQ(undo.Status, 0) << undo.Err;
+        EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "1");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Killed,

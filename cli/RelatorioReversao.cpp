@@ -1,0 +1,29 @@
+#include "cli/RelatorioReversao.h"
+
+#include "cli/Csv.h"
+#include "controllers/ColunasImposto.h"
+
+TRelatorioReversaoCsv::TRelatorioReversaoCsv(QIODevice& Saida, bool pSimulacao) : FSaida(Saida), FSimulacao(pSimulacao)
+{
+    QStringList cabecalho{QStringLiteral("CODPROD"), QStringLiteral("DETALHE_REMOVIDO")};
+    for (const TColunaImposto& c : ColunasImposto())
+        cabecalho << QLatin1String(c.Coluna) + QStringLiteral("_CORRIGIDO")
+                  << QLatin1String(c.Coluna) + QStringLiteral("_RESTAURADO");
+    cabecalho << QStringLiteral("SITUACAO") << QStringLiteral("SIMULACAO");
+    EscreveLinhaCsv(FSaida, cabecalho);
+}
+
+void TRelatorioReversaoCsv::ProdutoRevertido(const TProdutoCorrigido& Produto, const QStringList& Alteracoes)
+{
+    const bool revertido = Alteracoes.isEmpty();
+    for (const TLinhaCorrigida& linha : Produto.Linhas) {
+        QStringList campos{CampoCsv(Produto.CodProd), SimNao(revertido)};
+        for (std::size_t c = 0; c < ColunasImposto().size(); ++c) {
+            const QString corrigido = linha.TemDepois ? linha.Depois[c].DisplayText() : QString();
+            const QString antes = linha.TemAntes ? linha.Antes[c].DisplayText() : QString();
+            campos << CampoCsv(corrigido) << CampoCsv(revertido ? antes : corrigido);
+        }
+        campos << (revertido ? QStringLiteral("REVERTIDO") : QStringLiteral("MANTIDO")) << SimNao(FSimulacao);
+        EscreveLinhaCsv(FSaida, campos);
+    }
+}

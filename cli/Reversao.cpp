@@ -1,0 +1,107 @@
+#include "cli/Reversao.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <memory>
+
+#include "cli/Console.h"
+#include "cli/Opcoes.h"
+#include "cli/Progresso.h"
+#include "cli/RelatorioReversao.h"
+#include "cli/Saida.h"
+#include "db/IBDatabase.h"
+#include "journal/BancoDaExecucao.h"
+#include "journal/ConfiguracaoDiario.h"
+#include "journal/Diario.h"
+#include "journal/ResolucaoPendentes.h"
+
+namespace {
+
+// Lists the products changed since the run, as the undo finds them, and passes every
+// product on to the report.
+class TListaAlterados final : public IProdutosRevertidos {
+public:
+    TListaAlterados(TProgressoConsole& progresso, IProdutosRevertidos* relatorio)
+        : FProgresso(progresso), FRelatorio(relatorio)
+    {
+    }
+    void ProdutoRevertido(const TProdutoCorrigido& Produto, const QStringList& Alteracoes) override
+    {
+        if (!Alteracoes.isEmpty())
+            FProgresso.Show(TMsgKind::Warning, QStringLiteral("Produto \"%1\" alterado depois da correção: %2.")
+                                                   .arg(Produto.CodProd, Alteracoes.join(QStringLiteral("; "))));
+        if (FRelatorio)
+            FRelatorio->ProdutoRevertido(Produto, Alteracoes);
+    }
+
+private:
+    TProgressoConsole& FProgresso;
+    IProdutosRevertidos* FRelatorio;
+};
+
+} // namespace
+
+int FReverte(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TConnectionSettings& Configuracao,
+             QSaveFile* Relatorio)
+{
+    const TAcessoBancos acesso{Configuracao, Opcoes.Usuario};
+    std::unique_ptr<TDiario> diario;
+    TExecucao execucao;
+    try {
+        if (!QFile::exists(TDiario::FArquivoDoDiario(Diario.Pasta)))
+            throw EReversaoRecusada(
+                QStringLiteral("A execução %1 não está no diário de correções.").arg(Opcoes.Execucao));
+        diario = std::make_unique<TDiario>(Diario.Pasta);
+        // A run a program left unfinished is settled first: it may have committed.
+        if (const std::optional<TExecucao> lida = diario->FExecucao(Opcoes.Execucao))
+            for (const TPendenteAberta& aberta : FResolvePendentes(*diario, acesso, lida->Conexao))
+                Escreve(stderr, QStringLiteral("Aviso: a situação da execução %1 não pôde ser apurada: %2.")
+                                    .arg(aberta.Id)
+                                    .arg(aberta.Motivo));
+        execucao = FExecucaoReversivel(*diario, Opcoes.Execucao);
+    } catch (const EReversaoRecusada& e) {
+        Escreve(stderr, e.Message());
+        return kUso;
+    } catch (const std::exception& e) {
+        Escreve(stderr, ErrorText(e));
+        return kFalhou;
+    }
+
+    TIBDatabase banco;
+    try {
+        PAbreBancoDaExecucao(banco, execucao, acesso);
+    } catch (const std::exception& e) {
+        Escreve(stderr, QStringLiteral("Não foi possível abrir o banco de dados %1: %2").arg(execucao.Banco, ErrorText(e)));
+        return kBancoNaoAbriu;
+    }
+
+    TProgressoConsole progresso;
+    std::unique_ptr<TRelatorioReversaoCsv> linhas;
+    if (Relatorio)
+        linhas = std::make_unique<TRelatorioReversaoCsv>(*Relatorio, Opcoes.Simulacao);
+    TListaAlterados alterados(progresso, linhas.get());
+    const TResultadoReversao resultado =
+        FReverteCorrecao(*diario, execucao, banco, {Opcoes.Simulacao, Opcoes.IgnoraAlterados}, progresso, progresso,
+                         &alterados);
+    if (!resultado.Concluida) {
+        progresso.Show(TMsgKind::Error, resultado.Mensagem);
+        return kFalhou;
+    }
+
+    const bool s = Opcoes.Simulacao;
+    Escreve(stdout, (s ? QStringLiteral("Linhas que seriam excluídas de PRODUTODETALHE: %1")
+                       : QStringLiteral("Linhas excluídas de PRODUTODETALHE: %1"))
+                        .arg(resultado.DetalhesRemovidos));
+    Escreve(stdout, (s ? QStringLiteral("Produtos que seriam restaurados: %1") : QStringLiteral("Produtos restaurados: %1"))
+                        .arg(resultado.ProdutosRestaurados));
+    Escreve(stdout, QStringLiteral("Produtos mantidos por terem mudado depois da correção: %1").arg(resultado.Alterados));
+    Escreve(stdout, QStringLiteral("Execução no diário: %1").arg(resultado.Id));
+    progresso.Show(TMsgKind::Information, resultado.Mensagem);
+
+    if (Relatorio && !Relatorio->commit()) {
+        progresso.Show(TMsgKind::Error, QStringLiteral("O relatório %1 não pôde ser escrito: %2")
+                                            .arg(Relatorio->fileName(), Relatorio->errorString()));
+        return kRelatorioNaoEscrito;
+    }
+    return kGravado;
+}

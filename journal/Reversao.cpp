@@ -1,0 +1,286 @@
+#include "journal/Reversao.h"
+
+#include <optional>
+
+#include "controllers/ColunasImposto.h"
+#include "controllers/TransacaoCorrecao.h"
+#include "controllers/ValoresCorrecao.h"
+#include "db/IBDatabase.h"
+#include "db/IBQuery.h"
+#include "db/IBTransaction.h"
+#include "journal/BancoDaExecucao.h"
+#include "journal/Diario.h"
+#include "journal/RegistroExecucao.h"
+#include "records/Produto.h"
+#include "records/ProdutoDetalhe.h"
+#include "runtime/Ui.h"
+
+namespace {
+
+QString Mostra(const TFieldValue& v)
+{
+    return v.Kind == TFieldValue::TKind::Null ? QStringLiteral("NULL") : QLatin1Char('"') + v.DisplayText() + QLatin1Char('"');
+}
+
+// A PRODUTO row the run's update changed, which the undo must check and write back; a row
+// that appeared or vanished during the run's writes was not changed by the run's update.
+bool LinhaAlteradaPelaCorrecao(const TLinhaCorrigida& linha)
+{
+    return linha.TemAntes && linha.TemDepois && linha.Antes != linha.Depois;
+}
+
+// The undo of one run: its statements, prepared once, and where it has got to.
+class TReversao {
+public:
+    TReversao(TIBDatabase& db, const TValoresCorrecao& valores)
+        : FDetalhe(&db), FLinha(&db), FRemove(&db), FRestaura(&db), FValores(valores)
+    {
+        // The detail row by its key: its code, who wrote it, and for each column the run
+        // inserted whether it still holds the run's value, compared by the database.
+        QStringList colunas{QStringLiteral("D.CODPROD"),
+                            db.ServerVersion().AtLeast(3, 0) ? QStringLiteral("D.RDB$RECORD_VERSION")
+                                                             : QStringLiteral("CAST(0 AS INTEGER)")};
+        for (const TValorColuna& v : FValores.Detalhe)
+            colunas << QStringLiteral("CASE WHEN D.%1 IS NOT DISTINCT FROM ? THEN 0 ELSE 1 END").arg(QLatin1String(v.Coluna));
+        FDetalhe.SetParamCheck(false);
+        FDetalhe.SQL().SetText(QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", "))
+                               + QStringLiteral(" FROM PRODUTODETALHE D WHERE D.RDB$DB_KEY = ?"));
+
+        QStringList imposto;
+        QStringList atribuicoes;
+        int n = 0;
+        for (const TColunaImposto& c : ColunasImposto()) {
+            imposto << QStringLiteral("P.") + QLatin1String(c.Coluna);
+            atribuicoes << QStringLiteral("%1 = :V%2").arg(QLatin1String(c.Coluna)).arg(++n);
+        }
+        FLinha.SQL().SetText(QStringLiteral("SELECT P.CODPROD, ") + imposto.join(QStringLiteral(", "))
+                             + QStringLiteral(" FROM PRODUTO P WHERE P.RDB$DB_KEY = :K"));
+        FRemove.SQL().SetText(QStringLiteral("DELETE FROM PRODUTODETALHE WHERE RDB$DB_KEY = :K"));
+        FRestaura.SQL().SetText(QStringLiteral("UPDATE PRODUTO SET ") + atribuicoes.join(QStringLiteral(", "))
+                                + QStringLiteral(" WHERE RDB$DB_KEY = :K"));
+    }
+
+    // What changed in the product since the run; the detail row's record version.
+    QStringList Verifica(const TProdutoCorrigido& produto, int64_t& versao)
+    {
+        QStringList alteracoes;
+        FDetalhe.Close();
+        int posicao = 1;
+        for (const TValorColuna& v : FValores.Detalhe)
+            LigaValor(FDetalhe.ParamByName(QString::number(posicao++)), v, true);
+        FDetalhe.ParamByName(QString::number(posicao)).SetAsBytes(produto.ChaveDetalhe);
+        FDetalhe.Open();
+        if (FDetalhe.Eof()) {
+            alteracoes << QStringLiteral("a linha de PRODUTODETALHE que a correção inseriu foi excluída");
+        } else if (!FMesmoCodigo(FDetalhe.Fields(0).AsString(), produto.CodProd)) {
+            alteracoes << QStringLiteral("a linha de PRODUTODETALHE que a correção inseriu agora é do produto \"%1\"")
+                              .arg(FDetalhe.Fields(0).AsString());
+        } else {
+            versao = FDetalhe.Fields(1).AsInteger();
+            for (std::size_t i = 0; i < FValores.Detalhe.size(); ++i)
+                if (FDetalhe.Fields(2 + int(i)).AsInteger() != 0)
+                    alteracoes << QStringLiteral("PRODUTODETALHE.%1 mudou depois da correção")
+                                      .arg(QLatin1String(FValores.Detalhe[i].Coluna));
+        }
+        FDetalhe.Close();
+
+        for (const TLinhaCorrigida& linha : produto.Linhas) {
+            if (!LinhaAlteradaPelaCorrecao(linha))
+                continue;
+            FLinha.Close();
+            FLinha.ParamByName(QStringLiteral("K")).SetAsBytes(linha.Chave);
+            FLinha.Open();
+            const QString chave = QString::fromLatin1(linha.Chave.toHex());
+            if (FLinha.Eof()) {
+                alteracoes << QStringLiteral("a linha de PRODUTO %1 foi excluída").arg(chave);
+            } else if (!FMesmoCodigo(FLinha.Fields(0).AsString(), produto.CodProd)) {
+                alteracoes << QStringLiteral("a linha de PRODUTO %1 agora é do produto \"%2\"")
+                                  .arg(chave, FLinha.Fields(0).AsString());
+            } else {
+                for (std::size_t i = 0; i < ColunasImposto().size(); ++i) {
+                    const TFieldValue atual = FLinha.Fields(1 + int(i)).AsValue();
+                    if (atual != linha.Depois[i])
+                        alteracoes << QStringLiteral("PRODUTO.%1 é %2, a correção gravou %3")
+                                          .arg(QLatin1String(ColunasImposto()[i].Coluna), Mostra(atual),
+                                               Mostra(linha.Depois[i]));
+                }
+            }
+            FLinha.Close();
+        }
+        return alteracoes;
+    }
+
+    // Deletes the detail row and writes the PRODUTO rows back; the rows written back.
+    int Reverte(const TProdutoCorrigido& produto)
+    {
+        FRemove.ParamByName(QStringLiteral("K")).SetAsBytes(produto.ChaveDetalhe);
+        FRemove.ExecSQL();
+        int restauradas = 0;
+        for (const TLinhaCorrigida& linha : produto.Linhas) {
+            if (!LinhaAlteradaPelaCorrecao(linha))
+                continue;
+            for (std::size_t i = 0; i < ColunasImposto().size(); ++i)
+                FRestaura.ParamByName(QStringLiteral("V%1").arg(i + 1)).SetAsValue(linha.Antes[i]);
+            FRestaura.ParamByName(QStringLiteral("K")).SetAsBytes(linha.Chave);
+            FRestaura.ExecSQL();
+            ++restauradas;
+        }
+        return restauradas;
+    }
+
+private:
+    TIBQuery FDetalhe;
+    TIBQuery FLinha;
+    TIBQuery FRemove;
+    TIBQuery FRestaura;
+    const TValoresCorrecao& FValores;
+};
+
+// The product as the undo journals it: what it found (the run's after) and what it wrote
+// back (the run's before).
+TProdutoDiario ComoReversao(const TProdutoCorrigido& produto, int64_t versao, bool ignorado)
+{
+    TProdutoDiario revertido{produto, versao, ignorado};
+    for (TLinhaCorrigida& linha : revertido.Produto.Linhas) {
+        std::swap(linha.Antes, linha.Depois);
+        std::swap(linha.TemAntes, linha.TemDepois);
+    }
+    return revertido;
+}
+
+} // namespace
+
+TExecucao FExecucaoReversivel(TDiario& Diario, int64_t Id)
+{
+    const std::optional<TExecucao> execucao = Diario.FExecucao(Id);
+    if (!execucao)
+        throw EReversaoRecusada(QStringLiteral("A execução %1 não está no diário de correções.").arg(Id));
+    if (execucao->Tipo == TTipoExecucao::Reversao)
+        throw EReversaoRecusada(QStringLiteral("A execução %1 é uma reversão e não pode ser revertida.").arg(Id));
+    if (execucao->Simulacao)
+        throw EReversaoRecusada(
+            QStringLiteral("A execução %1 foi uma simulação (--dry-run): nada foi gravado, nada há a reverter.").arg(Id));
+    switch (execucao->Estado) {
+    case TEstadoExecucao::Confirmada:
+        break;
+    case TEstadoExecucao::Revertida:
+        throw EReversaoRecusada(QStringLiteral("A correção %1 já foi revertida (execução %2).")
+                                    .arg(Id)
+                                    .arg(execucao->RevertidaPor));
+    case TEstadoExecucao::Desfeita:
+        throw EReversaoRecusada(
+            QStringLiteral("A correção %1 foi desfeita no banco: nada foi gravado, nada há a reverter.").arg(Id));
+    default:
+        throw EReversaoRecusada(QStringLiteral("A correção %1 está %2: ainda não se sabe se foi gravada. "
+                                               "Veja o histórico (history) quando o banco estiver acessível.")
+                                    .arg(Id)
+                                    .arg(TextoEstado(execucao->Estado)));
+    }
+    for (const TExecucao& outra : Diario.FExecucoes()) {
+        if (outra.Reverte != Id || outra.Simulacao)
+            continue;
+        if (outra.Estado == TEstadoExecucao::Confirmada)
+            throw EReversaoRecusada(
+                QStringLiteral("A correção %1 já foi revertida (execução %2).").arg(Id).arg(outra.Id));
+        if (outra.Estado == TEstadoExecucao::Andamento || outra.Estado == TEstadoExecucao::Pendente)
+            throw EReversaoRecusada(QStringLiteral("A reversão %1 da correção %2 está %3.")
+                                        .arg(outra.Id)
+                                        .arg(Id)
+                                        .arg(TextoEstado(outra.Estado)));
+    }
+    return *execucao;
+}
+
+TResultadoReversao FReverteCorrecao(TDiario& Diario, const TExecucao& Execucao, TIBDatabase& Db,
+                                    const TOpcoesReversao& Opcoes, IGauge& Barra, ILabel& lblInfo,
+                                    IProdutosRevertidos* Revertidos)
+{
+    TResultadoReversao resultado;
+    TConverteProdutoDetalhe detalhe(Db);
+    TConverteProduto produtoRegistro(Db);
+    const TValoresCorrecao valores = FValoresCorrecao(Diario.FParametros(Execucao.Id), false, detalhe, produtoRegistro);
+    const int total = Diario.FProdutosDaExecucao(Execucao.Id);
+
+    TTransacaoCorrecao transacao(detalhe, Db.DefaultTransaction());
+    TExecucao reversao;
+    reversao.Tipo = TTipoExecucao::Reversao;
+    reversao.Simulacao = Opcoes.Simulacao;
+    reversao.Inicio = QDateTime::currentDateTimeUtc();
+    reversao.Banco = Execucao.Banco;
+    reversao.Conexao = Execucao.Conexao;
+    reversao.Servidor = Execucao.Servidor;
+    reversao.Usuario = Db.Param(QStringLiteral("user_name"));
+    reversao.Conjunto = CharsetName(Db.Charset());
+    reversao.AtualizaProdutos = Execucao.AtualizaProdutos;
+    reversao.Transacao = Db.DefaultTransaction().Id();
+    reversao.Reverte = Execucao.Id;
+    TRegistroExecucao registro(Diario, reversao, TStringList());
+    resultado.Id = registro.Id();
+
+    try {
+        TReversao desfaz(Db, valores);
+        // Its own connection, so that reading the run's products does not stand in the
+        // way of the batches the undo writes.
+        TDiario leitura(Diario.Pasta());
+        TLeitorProdutos leitor(leitura.Banco(), Execucao.Id, true);
+        Barra.SetMax(total);
+        int numero = 0;
+        for (TProdutoDiario lido; leitor.Proximo(lido);) {
+            const TProdutoCorrigido& produto = lido.Produto;
+            lblInfo.SetCaption(QStringLiteral("Revertendo Produtos - Registro %1 de %2").arg(++numero).arg(total));
+            int64_t versao = 0;
+            const QStringList alteracoes = desfaz.Verifica(produto, versao);
+            const bool escreve = alteracoes.isEmpty() && (resultado.Alterados == 0 || Opcoes.IgnoraAlterados);
+            if (!alteracoes.isEmpty())
+                ++resultado.Alterados;
+            if (escreve) {
+                resultado.ProdutosRestaurados += desfaz.Reverte(produto);
+                ++resultado.DetalhesRemovidos;
+            }
+            registro.Grava(ComoReversao(produto, versao, !alteracoes.isEmpty()));
+            if (Revertidos)
+                Revertidos->ProdutoRevertido(produto, alteracoes);
+            Barra.SetPosition(numero);
+        }
+        lblInfo.SetCaption(QString());
+        registro.Contagens(resultado.DetalhesRemovidos, resultado.ProdutosRestaurados, resultado.Alterados);
+
+        if (resultado.Alterados > 0 && !Opcoes.IgnoraAlterados) {
+            transacao.Desfaz();
+            resultado.Mensagem =
+                resultado.Alterados == 1
+                    ? QStringLiteral("Reversão recusada: 1 produto mudou depois da correção %1 e nada foi gravado. "
+                                     "Com --skip-changed, ele fica como está e os demais são revertidos.")
+                          .arg(Execucao.Id)
+                    : QStringLiteral("Reversão recusada: %1 produtos mudaram depois da correção %2 e nada foi "
+                                     "gravado. Com --skip-changed, eles ficam como estão e os demais são revertidos.")
+                          .arg(resultado.Alterados)
+                          .arg(Execucao.Id);
+            registro.Termina(TEstadoExecucao::Desfeita, resultado.Mensagem);
+            return resultado;
+        }
+        if (Opcoes.Simulacao) {
+            transacao.Desfaz();
+            resultado.Mensagem = QStringLiteral("Simulação da reversão concluída: nada foi gravado.");
+            resultado.Concluida = true;
+            registro.Termina(TEstadoExecucao::Simulada, resultado.Mensagem);
+            return resultado;
+        }
+        registro.Pendente();
+        transacao.Confirma();
+    } catch (const std::exception& e) {
+        transacao.Desfaz();
+        resultado.Mensagem = QStringLiteral("Ocorreu um erro durante a reversão! Motivo: ") + ErrorText(e);
+        registro.Termina(TEstadoExecucao::Desfeita, resultado.Mensagem);
+        return resultado;
+    }
+    resultado.Concluida = true;
+    resultado.Mensagem = QStringLiteral("Reversão da correção %1 concluída com sucesso!").arg(Execucao.Id);
+    registro.Termina(TEstadoExecucao::Confirmada, resultado.Mensagem);
+    try {
+        Diario.PMarcaRevertida(Execucao.Id, resultado.Id);
+    } catch (const std::exception&) {
+        // The undo is journalled as committed: whoever reads the journal sees it.
+    }
+    return resultado;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+#include "controllers/ProdutoCorrigido.h"
+#include "runtime/Errors.h"
+
+class IGauge;
+class ILabel;
+class TDiario;
+class TIBDatabase;
+struct TExecucao;
+
+// A run that cannot be undone, known from the journal alone.
+class EReversaoRecusada : public Exception {
+public:
+    using Exception::Exception;
+};
+
+struct TOpcoesReversao {
+    bool Simulacao = false;         // walk to the end, then roll back
+    bool IgnoraAlterados = false;   // leave the products changed since the run, undo the rest
+};
+
+// Told of every product of the run as the undo reaches it, from the last one the run
+// wrote: with what was changed since the run (the product is then left as it is), or
+// with nothing when the undo takes it back.
+class IProdutosRevertidos {
+public:
+    virtual ~IProdutosRevertidos() = default;
+    virtual void ProdutoRevertido(const TProdutoCorrigido& Produto, const QStringList& Alteracoes) = 0;
+};
+
+struct TResultadoReversao {
+    bool Concluida = false;       // committed, or for a dry run walked to the end and rolled back
+    QString Mensagem;
+    int64_t Id = 0;               // the undo's own number in the journal
+    int DetalhesRemovidos = 0;
+    int ProdutosRestaurados = 0;  // PRODUTO rows written back
+    int Alterados = 0;            // products changed since the run
+};
+
+// The run to undo: a correction that committed, not a dry run, not undone already.
+// Raises EReversaoRecusada saying why not.
+TExecucao FExecucaoReversivel(TDiario& Diario, int64_t Id);
+
+// Takes a run back in one transaction on its database (open): every product the run
+// changed, from the last one, is first checked to be as the run left it (its detail
+// row, found by its key, holds the code and the values the run inserted; each PRODUTO
+// row the run updated holds the code and the seven values the run wrote), then its
+// detail row is deleted and those rows get their seven values back, by their keys. When
+// a product changed since, nothing is written unless IgnoraAlterados, which leaves it
+// alone. The undo is journalled like a run and marks the run undone once it commits.
+TResultadoReversao FReverteCorrecao(TDiario& Diario, const TExecucao& Execucao, TIBDatabase& Db,
+                                    const TOpcoesReversao& Opcoes, IGauge& Barra, ILabel& lblInfo,
+                                    IProdutosRevertidos* Revertidos);

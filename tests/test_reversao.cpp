@@ -1,0 +1,323 @@
+// undo: a journalled correction taken back on a real database, through the real program.
+
+#include <QRegularExpression>
+
+#include "support/CliSupport.h"
+
+namespace {
+
+using Access = TTestDatabase::Access;
+
+// Products that try the undo: one complete already; one code with two PRODUTO rows of
+// different values; one with NULL tax columns; codes that differ only in letter case from
+// a detail row that was there before (a case-insensitive detail code makes 'ab0006'
+// complete; elsewhere the run gives it a row of its own beside 'AB0006').
+void SeedForUndo(const TTestDatabase& t)
+{
+    const char* const produtos[] = {
+        "'000001', '000', 'N', 1, 2, 3, 4, 5",
+        "'000002', '040', 'S', 6.5, 7, 8, 9, 10.25",
+        "'000002', '000', 'N', 1, 2, 3, 4, 5",
+        "'AB0005', '020', 'N', 0.1, 0.2, 0.3, 0.4, 0.5",
+        "'ab0006', '010', 'S', 1, 1, 1, 1, 1",
+    };
+    for (const char* valores : produtos)
+        t.Exec(QStringLiteral("INSERT INTO PRODUTO (CODPROD, CODTRIBUT00, SUBSTRIB, LUCROSUBSTRIB, ALIQICMSREG00, "
+                              "BASEICMSREG00, ALIQICMSPDV, ALIQISS) VALUES (%1)")
+                   .arg(QLatin1String(valores)));
+    t.Exec("INSERT INTO PRODUTO (CODPROD) VALUES ('000003')");
+    t.Exec("INSERT INTO PRODUTODETALHE (CODPROD, CODCSOSN) VALUES ('000001', 'OLD')");
+    t.Exec("INSERT INTO PRODUTODETALHE (CODPROD, CODCSOSN) VALUES ('AB0006', 'OLD')");
+}
+
+// The journal number a run or an undo printed.
+qint64 RunId(const TCliRun& run)
+{
+    return Number(run.Out, QString::fromUtf8("Execução no diário"));
+}
+
+// The lines of a table's dump that are, or are not, of one product.
+QStringList RowsOf(const QString& table, const QString& code, bool ofCode)
+{
+    QStringList rows;
+    for (const QString& row : table.split('\n'))
+        if (row.startsWith(code + '|') == ofCode)
+            rows << row;
+    return rows;
+}
+
+class Undo : public Cli {
+protected:
+    QStringList RunArgs(const TTestDatabase& t, bool updateProducts = true) const
+    {
+        QStringList args = {"run", "--database", t.ConnectionString(), "--set"};
+        args << TypicalAssignments();
+        if (updateProducts)
+            args << "--update-products";
+        return args;
+    }
+    // History's line of a run, blanks folded.
+    QString HistoryLine(qint64 id, const QProcessEnvironment& env) const
+    {
+        const TCliRun history = Run({"history"}, env);
+        EXPECT_EQ(history.Status, 0) << history.Err;
+        for (const QString& line : history.Out.split('\n'))
+            if (line.startsWith(QString::number(id) + ' '))
+                return line.simplified();
+        ADD_FAILURE() << "no run " << id << " in\n" << history.Out;
+        return QString();
+    }
+};
+
+struct TIdaEVolta {
+    std::string Name;
+    TSchemaShape Shape;
+    bool UpdateProducts;
+    Access Via;
+    std::vector<const char*> Prepare;   // run on the fresh database before the products are seeded
+};
+
+std::vector<TIdaEVolta> IdasEVoltas()
+{
+    std::vector<TIdaEVolta> cases;
+    for (const TSchemaShape& shape : SchemaShapes())
+        cases.push_back({shape.Name, shape, true, Access::Embedded, {}});
+    cases.push_back({"DetailOnly", WrittenSchema(), false, Access::Embedded, {}});
+    cases.push_back({"ThroughTheServer", WrittenSchema(), true, Access::Server, {}});
+    // Values of every kind the journal keeps: decimals, whole numbers, floats, texts, NULLs.
+    cases.push_back({"NumericAndIntegerColumns",
+                     SchemaWithDialect(3),
+                     true,
+                     Access::Embedded,
+                     {"ALTER TABLE PRODUTO DROP LUCROSUBSTRIB", "ALTER TABLE PRODUTO ADD LUCROSUBSTRIB NUMERIC(15,4)",
+                      "ALTER TABLE PRODUTO DROP BASEICMSREG00", "ALTER TABLE PRODUTO ADD BASEICMSREG00 NUMERIC(9,2)",
+                      "ALTER TABLE PRODUTO DROP ALIQISS", "ALTER TABLE PRODUTO ADD ALIQISS INTEGER"}});
+    return cases;
+}
+
+class RoundTrip : public Undo, public ::testing::WithParamInterface<TIdaEVolta> {};
+
+TEST_P(RoundTrip, UndoLeavesBothTablesAsTheyWereBeforeTheRun)
+{
+    const TIdaEVolta& c = GetParam();
+    if (c.Via == Access::Server && !TTestDatabase::ServerAvailable())
+        GTEST_SKIP() << "no local server in this run";
+    const QProcessEnvironment env = c.Via == Access::Server ? ServerEnvironment() : Environment();
+    TTestDatabase t(c.Via, c.Shape);
+    for (const char* sql : c.Prepare)
+        t.Exec(QLatin1String(sql));
+    SeedForUndo(t);
+    t.Db().Close();
+    const QString produtoBefore = Table(t, "PRODUTO");
+    const QString detalheBefore = Table(t, "PRODUTODETALHE");
+
+    const TCliRun run = Run(RunArgs(t, c.UpdateProducts), env);
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    ASSERT_NE(Table(t, "PRODUTODETALHE"), detalheBefore);
+    ASSERT_EQ(Table(t, "PRODUTO") != produtoBefore, c.UpdateProducts);
+    const qint64 id = RunId(run);
+    EXPECT_TRUE(HistoryLine(id, env).contains(QString::fromUtf8("correção confirmada"))) << HistoryLine(id, env);
+
+    const TCliRun undo = Run({"undo", QString::number(id)}, env);
+
+    EXPECT_EQ(undo.Status, 0) << undo.Err;
+    EXPECT_EQ(Table(t, "PRODUTO"), produtoBefore);
+    EXPECT_EQ(Table(t, "PRODUTODETALHE"), detalheBefore);
+    EXPECT_EQ(Number(undo.Out, QString::fromUtf8("Linhas excluídas de PRODUTODETALHE")),
+              Number(run.Out, "Linhas inseridas em PRODUTODETALHE"));
+    EXPECT_EQ(Number(undo.Out, "Produtos restaurados"), c.UpdateProducts ? Number(run.Out, "Produtos atualizados") : 0);
+    EXPECT_TRUE(undo.EndsWith(QString::fromUtf8("Reversão da correção %1 concluída com sucesso!").arg(id))) << undo.Err;
+    EXPECT_TRUE(HistoryLine(id, env).contains(QString::fromUtf8("correção revertida")));
+    EXPECT_TRUE(HistoryLine(RunId(undo), env).contains(QString::fromUtf8("reversão de %1 confirmada").arg(id)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RoundTrip, ::testing::ValuesIn(IdasEVoltas()),
+                         [](const ::testing::TestParamInfo<TIdaEVolta>& info) { return info.param.Name; });
+
+// A product changed by hand after the run, in each of the ways a row can change.
+struct TEdicao {
+    const char* Name;
+    const char* Sql;
+    const char* Listed;   // what the undo says of it
+};
+
+const TEdicao kEdicoes[] = {
+    {"ProductColumn", "UPDATE PRODUTO SET CODTRIBUT00 = '070' WHERE CODPROD = 'AB0005'",
+     "PRODUTO.CODTRIBUT00 é \"070\", a correção gravou \"060\""},
+    {"ProductColumnToNull", "UPDATE PRODUTO SET ALIQISS = NULL WHERE CODPROD = 'AB0005'",
+     "PRODUTO.ALIQISS é NULL, a correção gravou \"2\""},
+    {"DetailColumn", "UPDATE PRODUTODETALHE SET PIS_CST = '99' WHERE CODPROD = 'AB0005'",
+     "PRODUTODETALHE.PIS_CST mudou depois da correção"},
+    {"DetailRowDeleted", "DELETE FROM PRODUTODETALHE WHERE CODPROD = 'AB0005'",
+     "a linha de PRODUTODETALHE que a correção inseriu foi excluída"},
+    {"ProductRowDeleted", "DELETE FROM PRODUTO WHERE CODPROD = 'AB0005'", "foi excluída"},
+};
+
+class ChangedSince : public Undo, public ::testing::WithParamInterface<TEdicao> {};
+
+TEST_P(ChangedSince, UndoIsRefusedListingTheProductAndWritesNothing)
+{
+    const TEdicao& c = GetParam();
+    TTestDatabase t;
+    SeedForUndo(t);
+    t.Db().Close();
+    const TCliRun run = Run(RunArgs(t));
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    t.Exec(QString::fromUtf8(c.Sql));
+    const QString edited = Database(t);
+
+    const TCliRun undo = Run({"undo", QString::number(RunId(run))});
+
+    EXPECT_EQ(undo.Status, 1) << undo.Err;
+    EXPECT_TRUE(undo.Err.contains(QString::fromUtf8("Produto \"AB0005\" alterado depois da correção"))) << undo.Err;
+    EXPECT_TRUE(undo.Err.contains(QString::fromUtf8(c.Listed))) << undo.Err;
+    EXPECT_EQ(undo.Err.count(QString::fromUtf8("alterado depois da correção")), 1) << undo.Err;
+    EXPECT_TRUE(undo.EndsWith(QString::fromUtf8("Reversão recusada: 1 produto mudou depois da correção %1 e nada "
+                                                 "foi gravado. Com --skip-changed, ele fica como está e os demais "
+                                                 "são revertidos.")
+                                  .arg(RunId(run))))
+        << undo.Err;
+    EXPECT_EQ(undo.Out, "");
+    EXPECT_EQ(Database(t), edited);
+    // Refused, the run can still be undone once the product is dealt with.
+    EXPECT_TRUE(HistoryLine(RunId(run), Environment()).contains(QString::fromUtf8("correção confirmada")));
+}
+
+TEST_P(ChangedSince, SkipChangedLeavesThatProductAndUndoesTheRest)
+{
+    const TEdicao& c = GetParam();
+    TTestDatabase t;
+    SeedForUndo(t);
+    t.Db().Close();
+    const QStringList tables = {"PRODUTO", "PRODUTODETALHE"};
+    QStringList before, edited;
+    for (const QString& table : tables)
+        before << Table(t, table);
+    const TCliRun run = Run(RunArgs(t));
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    t.Exec(QString::fromUtf8(c.Sql));
+    for (const QString& table : tables)
+        edited << Table(t, table);
+    const QString report = home.path() + "/reversao.csv";
+
+    const TCliRun undo = Run({"undo", QString::number(RunId(run)), "--skip-changed", "--report", report});
+
+    EXPECT_EQ(undo.Status, 0) << undo.Err;
+    EXPECT_TRUE(undo.Err.contains(QString::fromUtf8(c.Listed))) << undo.Err;
+    EXPECT_EQ(Number(undo.Out, QString::fromUtf8("Produtos mantidos por terem mudado depois da correção")), 1);
+    for (int i = 0; i < tables.size(); ++i) {
+        const QString now = Table(t, tables[i]);
+        EXPECT_EQ(RowsOf(now, "AB0005", false), RowsOf(before[i], "AB0005", false)) << tables[i];
+        EXPECT_EQ(RowsOf(now, "AB0005", true), RowsOf(edited[i], "AB0005", true)) << tables[i];
+    }
+    // One line per PRODUTO row: AB0005's kept, its detail row too; every other taken back.
+    const QStringList lines = ReadLines(report).mid(1);
+    EXPECT_EQ(lines.filter(QRegularExpression("^AB0005;N;.*;MANTIDO;N$")).size(), 1) << lines.join('\n');
+    EXPECT_EQ(lines.filter(QRegularExpression("^[^;]+;S;.*;REVERTIDO;N$")).size(), lines.size() - 1) << lines.join('\n');
+    const TCliRun again = Run({"undo", QString::number(RunId(run))});
+    EXPECT_EQ(again.Status, 2) << again.Err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChangedSince, ::testing::ValuesIn(kEdicoes),
+                         [](const ::testing::TestParamInfo<TEdicao>& info) { return info.param.Name; });
+
+TEST_F(Undo, ASecondUndoIsRefusedAndWritesNothing)
+{
+    TTestDatabase t;
+    SeedForUndo(t);
+    t.Db().Close();
+    const TCliRun run = Run(RunArgs(t));
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const TCliRun first = Run({"undo", QString::number(RunId(run))});
+    ASSERT_EQ(first.Status, 0) << first.Err;
+    // The same values typed again: products that look as the run left them.
+    const TCliRun rerun = Run(RunArgs(t));
+    ASSERT_EQ(rerun.Status, 0) << rerun.Err;
+    const QString now = Database(t);
+
+    const TCliRun second = Run({"undo", QString::number(RunId(run))});
+
+    EXPECT_EQ(second.Status, 2) << second.Err;
+    EXPECT_TRUE(second.Err.contains(
+        QString::fromUtf8("A correção %1 já foi revertida (execução %2).").arg(RunId(run)).arg(RunId(first))))
+        << second.Err;
+    EXPECT_EQ(Database(t), now);
+}
+
+struct TRecusa {
+    const char* Name;
+    const char* Args;   // %RUN: a dry run's number, %UNDO: an undo's number
+    const char* Message;
+};
+
+const TRecusa kRecusas[] = {
+    {"DryRun", "undo %DRY", "foi uma simulação (--dry-run): nada foi gravado, nada há a reverter."},
+    {"AnUndo", "undo %UNDO", "é uma reversão e não pode ser revertida."},
+    {"NotInTheJournal", "undo 999", "A execução 999 não está no diário de correções."},
+    {"RunThatFailed", "undo %FAILED", "foi desfeita no banco: nada foi gravado, nada há a reverter."},
+};
+
+class Refused : public Undo, public ::testing::WithParamInterface<TRecusa> {};
+
+TEST_P(Refused, BeforeTheDatabaseIsOpenedSayingWhy)
+{
+    const TRecusa& c = GetParam();
+    TTestDatabase t;
+    SeedForUndo(t);
+    t.Exec("CREATE EXCEPTION RECUSADO 'recusado'");
+    t.Exec("CREATE TRIGGER RECUSA FOR PRODUTODETALHE BEFORE INSERT AS BEGIN "
+           "IF (NEW.CODPROD = 'ZZZZZZ') THEN EXCEPTION RECUSADO; END");
+    t.Db().Close();
+    const TCliRun dry = Run(RunArgs(t) << "--dry-run");
+    const TCliRun run = Run(RunArgs(t));
+    const TCliRun undo = Run({"undo", QString::number(RunId(run)), "--dry-run"});
+    ASSERT_EQ(undo.Status, 0) << undo.Err;
+    t.Exec("INSERT INTO PRODUTO (CODPROD) VALUES ('ZZZZZZ')");
+    const TCliRun failed = Run(RunArgs(t));
+    ASSERT_EQ(failed.Status, 1) << failed.Err;
+    // The failed run is the last one journalled.
+    const TCliRun history = Run({"history"});
+    const qint64 failedId = history.Out.trimmed().split('\n').last().section(' ', 0, 0).toLongLong();
+    const QString now = Database(t);
+
+    QStringList args = QString::fromUtf8(c.Args).split(' ');
+    for (QString& arg : args)
+        arg.replace("%DRY", QString::number(RunId(dry)))
+            .replace("%UNDO", QString::number(RunId(undo)))
+            .replace("%FAILED", QString::number(failedId));
+    const TCliRun refused = Run(args);
+
+    EXPECT_EQ(refused.Status, 2) << refused.Err;
+    EXPECT_TRUE(refused.Err.contains(QString::fromUtf8(c.Message))) << refused.Err;
+    EXPECT_EQ(refused.Out, "");
+    EXPECT_EQ(Database(t), now);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Refused, ::testing::ValuesIn(kRecusas),
+                         [](const ::testing::TestParamInfo<TRecusa>& info) { return info.param.Name; });
+
+TEST_F(Undo, ADryRunWritesNothingAndTheRealUndoFollows)
+{
+    TTestDatabase t;
+    SeedForUndo(t);
+    t.Db().Close();
+    const QString before = Database(t);
+    const TCliRun run = Run(RunArgs(t));
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const QString corrected = Database(t);
+
+    const TCliRun dry = Run({"undo", QString::number(RunId(run)), "--dry-run"});
+
+    EXPECT_EQ(dry.Status, 0) << dry.Err;
+    EXPECT_EQ(Database(t), corrected);
+    EXPECT_EQ(Number(dry.Out, QString::fromUtf8("Linhas que seriam excluídas de PRODUTODETALHE")),
+              Number(run.Out, "Linhas inseridas em PRODUTODETALHE"));
+    EXPECT_TRUE(dry.EndsWith(QString::fromUtf8("Simulação da reversão concluída: nada foi gravado."))) << dry.Err;
+    EXPECT_TRUE(HistoryLine(RunId(dry), Environment()).contains(QString::fromUtf8("reversão de %1 simulada").arg(RunId(run))));
+
+    const TCliRun undo = Run({"undo", QString::number(RunId(run))});
+    EXPECT_EQ(undo.Status, 0) << undo.Err;
+    EXPECT_EQ(Database(t), before);
+}
+
+}  // namespace
