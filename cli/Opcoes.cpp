@@ -115,6 +115,8 @@ TOpcoes FLeOpcoes(const QStringList& Argumentos)
             opcoes.Relatorio = valorDe();
         } else if (conecta && nome == QLatin1String("--user")) {
             opcoes.Usuario = valorDe();
+        } else if (correcao && nome == QLatin1String("--backup")) {
+            opcoes.CopiaSeguranca = valorDe();
         } else if (escreve && nome == QLatin1String("--lock-timeout")) {
             const QString segundos = valorDe();
             bool ok = false;
@@ -171,7 +173,7 @@ QString TextoAjuda(const QString& Programa)
                "Uso:\n"
                "  %1 run   --database CAMINHO|SERVIDOR:CAMINHO [--update-products] [--set CHAVE=VALOR ...]\n"
                "                 [--params ARQUIVO] [--dry-run] [--report ARQUIVO.csv] [--user NOME]\n"
-               "                 [--lock-timeout SEGUNDOS]\n"
+               "                 [--lock-timeout SEGUNDOS] [--backup ARQUIVO.fbk]\n"
                "  %1 count --database CAMINHO|SERVIDOR:CAMINHO\n"
                "  %1 history [--database CAMINHO|SERVIDOR:CAMINHO] [--user NOME]\n"
                "  %1 undo EXECUCAO [--dry-run] [--skip-changed] [--report ARQUIVO.csv] [--user NOME]\n"
@@ -192,6 +194,8 @@ QString TextoAjuda(const QString& Programa)
                "--dry-run          faz tudo e desfaz no fim: mostra o que seria gravado.\n"
                "--report ARQ.csv   uma linha por produto alterado, valores antes e depois.\n"
                "--user NOME        usuário do banco (senha: ISC_PASSWORD ou o arquivo de configurações).\n"
+               "--backup ARQ.fbk   antes de gravar, faz uma cópia de segurança do banco (a do gbak); se ela\n"
+               "                   falhar, nada é gravado. Num servidor, o arquivo é gravado pelo servidor.\n"
                "--skip-changed     no undo, deixa como estão os produtos alterados depois da correção e\n"
                "                   reverte os demais.\n"
                "--lock-timeout SEGUNDOS  quanto esperar por um produto que outro programa está usando\n"
@@ -200,6 +204,7 @@ QString TextoAjuda(const QString& Programa)
                "Chaves: %2.\n"
                "\n"
                "Saída: 0 gravado; 1 a correção (ou a reversão) falhou e foi desfeita; 2 erro de uso ou de\n"
-               "valor; 3 o banco não abriu; 4 gravado, mas o relatório não pôde ser escrito.\n")
+               "valor; 3 o banco não abriu; 4 gravado, mas o relatório não pôde ser escrito; 5 a cópia de\n"
+               "segurança falhou e nada foi gravado.\n")
         .arg(Programa, chaves.join(QStringLiteral(", ")));
 }

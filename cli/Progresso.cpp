@@ -49,9 +49,12 @@ TProgressoConsole::TProgressoConsole() : FSaida(stderr), FTerminal(EhTerminal(st
 void TProgressoConsole::SetMax(int value)
 {
     FMaximo = value;
-    // The walk sets the maximum once it has counted the products: its work starts now.
-    if (value > 0)
+    // The walk sets the maximum once it has counted the products: its work starts now,
+    // and its first line is written whatever came before it.
+    if (value > 0) {
         FInicio.start();
+        FTextoEscrito.clear();
+    }
 }
 
 void TProgressoConsole::SetPosition(int value)
@@ -75,6 +78,8 @@ void TProgressoConsole::SetCaption(const QString& text)
         return;
     }
     FTexto = text;
+    if (!FInicio.isValid())
+        FInicio.start();
     if (FTerminal)
         DesenhaBarra(false);
     else if (FTextoEscrito.isEmpty() || FUltimaSaida.elapsed() >= kIntervaloLinhaMs)
@@ -89,6 +94,9 @@ void TProgressoConsole::Show(TMsgKind, const QString& text)
 
 QString TProgressoConsole::Ritmo() const
 {
+    // Work of no known size (a backup) shows how long it has taken.
+    if (FMaximo <= 0)
+        return Duracao(FInicio.isValid() ? FInicio.elapsed() / 1000 : 0);
     QString ritmo = QStringLiteral("%1%").arg(FMaximo > 0 ? qint64(FPosicao) * 100 / FMaximo : 0);
     const double segundos = FInicio.isValid() ? FInicio.elapsed() / 1000.0 : 0;
     if (FPosicao > 0 && segundos >= 0.5) {

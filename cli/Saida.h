@@ -7,4 +7,5 @@ enum TSaida {
     kUso = 2,                  // a usage or value error; nothing opened
     kBancoNaoAbriu = 3,
     kRelatorioNaoEscrito = 4,  // done, but the report could not be written
+    kCopiaFalhou = 5,          // the backup before the run failed; nothing written
 };

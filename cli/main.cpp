@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "cli/Console.h"
+#include "cli/CopiaSeguranca.h"
 #include "cli/Correcao.h"
 #include "cli/Historico.h"
 #include "cli/Opcoes.h"
@@ -50,16 +51,21 @@ int Contagem(TIBDatabase& banco)
     }
 }
 
-int Correcao(const TOpcoes& opcoes, TIBDatabase& banco, QSaveFile* relatorio, const TConfiguracaoDiario& diario)
+int Correcao(const TOpcoes& opcoes, TIBDatabase& banco, QSaveFile* relatorio, const TConfiguracaoDiario& diario,
+             const TConnectionSettings& configuracao)
 {
     TProgressoConsole progresso;
     const TCaixasNoConsole caixas(progresso);
+    if (!opcoes.CopiaSeguranca.isEmpty()
+        && !FFazCopiaSeguranca(opcoes.Banco, opcoes.CopiaSeguranca, configuracao, progresso))
+        return kCopiaFalhou;
     std::unique_ptr<TRelatorioCsv> linhas;
     TOpcoesCorrecao execucao;
     execucao.Simulacao = opcoes.Simulacao;
     std::unique_ptr<TDiarioExecucao> registro;
     if (diario.Ativo) {
-        registro = std::make_unique<TDiarioExecucao>(diario.Pasta);
+        registro = std::make_unique<TDiarioExecucao>(
+            diario.Pasta, opcoes.CopiaSeguranca.isEmpty() ? QString() : FArquivoDaCopia(opcoes.Banco, opcoes.CopiaSeguranca));
         execucao.Diario = registro.get();
     }
     if (relatorio) {
@@ -162,5 +168,5 @@ int main(int argc, char* argv[])
 
     if (opcoes.Comando == TComando::Contagem)
         return Contagem(banco);
-    return Correcao(opcoes, banco, relatorio.get(), diario);
+    return Correcao(opcoes, banco, relatorio.get(), diario, configuracao.Settings);
 }

@@ -1,0 +1,96 @@
+// run --backup: the database's backup through the services manager before the run writes.
+
+#include "journal/Diario.h"
+#include "support/CliSupport.h"
+
+namespace {
+
+using Access = TTestDatabase::Access;
+
+int Count(const TTestDatabase& t, const char* table)
+{
+    return t.Scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt();
+}
+
+// gbak, Firebird's own tool, restores the backup into a new database file.
+bool Restore(const QString& backup, const QString& database, QString& output)
+{
+    QProcess gbak;
+    gbak.setProcessChannelMode(QProcess::MergedChannels);
+    gbak.start(QStringLiteral("gbak"), {"-c", backup, database, "-user", "SYSDBA"});
+    const bool finished = gbak.waitForFinished(120000);
+    output = QString::fromUtf8(gbak.readAll());
+    return finished && gbak.exitStatus() == QProcess::NormalExit && gbak.exitCode() == 0;
+}
+
+class Backup : public Cli, public ::testing::WithParamInterface<Access> {};
+
+TEST_P(Backup, RestoredByGbakItHoldsTheRowsOfBeforeTheRunAndTheJournalNamesIt)
+{
+    const Access via = GetParam();
+    if (via == Access::Server && !TTestDatabase::ServerAvailable())
+        GTEST_SKIP() << "no local server in this run";
+    TTestDatabase t(via);
+    t.SeedProducts({"000001", "000002", "000003", "000004", "000005"}, {"000001", "000004"});
+    t.Db().Close();
+    const int produtos = Count(t, "PRODUTO");
+    const int detalhes = Count(t, "PRODUTODETALHE");
+    // Through a server the server writes the file: into the database's folder, which it may.
+    const QString backup = QFileInfo(t.FilePath()).absolutePath() + "/antes da correção.fbk";
+    QStringList args = {"run", "--database", t.ConnectionString(), "--update-products", "--backup", backup, "--set"};
+    args << TypicalAssignments();
+
+    const TCliRun run = Run(args, via == Access::Server ? ServerEnvironment() : Environment());
+
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(Count(t, "PRODUTODETALHE"), detalhes + 3);
+    EXPECT_TRUE(run.Err.contains(QString::fromUtf8("Cópia de segurança concluída: ") + backup)) << run.Err;
+    EXPECT_LT(run.Err.indexOf(QString::fromUtf8("Cópia de segurança concluída")),
+              run.Err.indexOf("Corrigindo Produtos - Registro 1 de 5"))
+        << run.Err;
+    QString output;
+    const QString restored = home.path() + "/restaurado.fdb";
+    ASSERT_TRUE(Restore(backup, restored, output)) << output;
+    TIBDatabase db;
+    db.SetDatabaseName(restored);
+    db.SetParam("user_name", "SYSDBA");
+    db.Open();
+    for (const auto& [table, expected] : {std::pair{"PRODUTO", produtos}, std::pair{"PRODUTODETALHE", detalhes}}) {
+        TIBQuery q(&db);
+        q.SQL().SetText(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)));
+        q.Open();
+        EXPECT_EQ(q.Fields(0).AsInteger(), expected) << table;
+    }
+    TDiario diario(JournalDir());
+    const std::vector<TExecucao> execucoes = diario.FExecucoes();
+    ASSERT_EQ(execucoes.size(), 1u);
+    EXPECT_EQ(execucoes[0].Copia, backup);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Backup, ::testing::Values(Access::Embedded, Access::Server),
+                         [](const ::testing::TestParamInfo<Access>& info) {
+                             return info.param == Access::Server ? "ThroughTheServer" : "Embedded";
+                         });
+
+TEST_F(Cli, ABackupThatFailsExitsWithFiveAndWritesNothing)
+{
+    TTestDatabase t;
+    t.SeedProducts({"000001", "000002"});
+    t.Db().Close();
+    const QString before = Database(t);
+    const QString backup = home.path() + "/sem-pasta/copia.fbk";
+    QStringList args = {"run", "--database", t.ConnectionString(), "--update-products", "--backup", backup, "--set"};
+    args << TypicalAssignments();
+
+    const TCliRun run = Run(args);
+
+    EXPECT_EQ(run.Status, 5) << run.Err;
+    EXPECT_TRUE(run.Err.contains(QString::fromUtf8("A cópia de segurança %1 falhou; nada foi gravado no banco").arg(backup)))
+        << run.Err;
+    EXPECT_FALSE(run.Err.contains("Corrigindo Produtos")) << run.Err;
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(Database(t), before);
+    EXPECT_FALSE(QFile::exists(TDiario::FArquivoDoDiario(JournalDir())));
+}
+
+}  // namespace
