@@ -21,7 +21,11 @@ long PeakKiB();
 // figure less shaken than the clock when the machine is busy.
 double CpuSeconds();
 // The whole correction through the controllers, with the product update; its seconds.
-double RunCorrection(const QString& path, bool server);
+// With a journal folder, the run is journalled there as the window and the command line
+// journal it, and journalSeconds, when given, receives the time spent in the journal's
+// own calls, from opening it to closing it.
+double RunCorrection(const QString& path, bool server, const QString& journalDir = QString(),
+                     double* journalSeconds = nullptr);
 
 class TSilentGauge : public IGauge {
 public:

@@ -1,13 +1,19 @@
 // Times the whole correction (controllers, product update included) against the set-based
-// floor on a copy of the same database, on the embedded engine and through a local server.
+// floor on a copy of the same database, on the embedded engine and through a local server,
+// and the same correction journalled as the window and the command line journal it: that
+// run's time and, a figure a busy machine shakes less, the time spent in the journal's
+// own calls within it.
 //
-//   bench_correcao [--products N] [--embedded-only] [--server-only] [--server-port P]
+//   bench_correcao [--products N] [--embedded-only] [--server-only] [--server-port P] [--repeat R]
 // --server-port sends the server runs through localhost/P (e.g. bench/latency_proxy).
+// --repeat takes the best of R runs with and without the journal, each on a fresh copy,
+// the two taking turns to go first, so that neither is always first on a busy machine.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <sys/resource.h>
 
@@ -56,6 +62,7 @@ int main(int argc, char* argv[])
     int products = 100000;
     bool embedded = true;
     bool server = true;
+    int repeat = 1;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--products") && i + 1 < args.size())
@@ -66,6 +73,8 @@ int main(int argc, char* argv[])
             embedded = false;
         else if (args[i] == QLatin1String("--server-port") && i + 1 < args.size())
             gServerPort = args[++i].toInt();
+        else if (args[i] == QLatin1String("--repeat") && i + 1 < args.size())
+            repeat = std::max(1, args[++i].toInt());
     }
     FormatSettings() = BrazilianFormatSettings();
     try {
@@ -77,27 +86,46 @@ int main(int argc, char* argv[])
         std::fflush(stdout);
         MakeDatabase(source, products);
         // The processor columns count this process only: through a server, the server's work is not in them.
-        std::printf("%-9s %10s %10s %7s %14s %12s %9s %9s\n", "engine", "run s", "floor s", "ratio", "products/s",
-                    "peak MiB", "run cpu", "floor cpu");
+        std::printf("%-9s %10s %10s %7s %14s %12s %9s %9s %10s %9s %10s %8s\n", "engine", "run s", "floor s",
+                    "ratio", "products/s", "peak MiB", "run cpu", "floor cpu", "journalled", "jrnl cpu",
+                    "in journal", "share");
         for (const bool viaServer : {false, true}) {
             if ((viaServer && !server) || (!viaServer && !embedded))
                 continue;
             const QString run = dir.path() + QStringLiteral("/run.fdb");
             const QString floor = dir.path() + QStringLiteral("/floor.fdb");
-            for (const QString& copy : {run, floor}) {
-                QFile::remove(copy);
-                QFile::copy(source, copy);
-                QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther |
-                                                QFileDevice::WriteOther);
-            }
-            const double floorCpu = CpuSeconds();
+            const auto copy = [&](const QString& to) {
+                QFile::remove(to);
+                QFile::copy(source, to);
+                QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther |
+                                              QFileDevice::WriteOther);
+            };
+            copy(floor);
+            const double floorStart = CpuSeconds();
             const double floorSeconds = RunFloor(floor, viaServer);
-            const double runCpu = CpuSeconds();
-            const double runSeconds = RunCorrection(run, viaServer);
-            const double endCpu = CpuSeconds();
-            std::printf("%-9s %10.2f %10.2f %7.2f %14.0f %12.1f %9.2f %9.2f\n", viaServer ? "server" : "embedded",
-                        runSeconds, floorSeconds, runSeconds / floorSeconds, products / runSeconds, PeakKiB() / 1024.0,
-                        endCpu - runCpu, runCpu - floorCpu);
+            const double floorCpu = CpuSeconds() - floorStart;
+            double runSeconds = 1e9, runCpu = 1e9, journalSeconds = 1e9, journalCpu = 1e9, inJournal = 1e9;
+            for (int r = 0; r < repeat; ++r) {
+                for (const bool journalled : {r % 2 == 1, r % 2 == 0}) {
+                    copy(run);
+                    QTemporaryDir journal(dir.path() + QStringLiteral("/journal-XXXXXX"));
+                    const double cpu = CpuSeconds();
+                    double own = 0;
+                    const double seconds =
+                        RunCorrection(run, viaServer, journalled ? journal.path() : QString(), &own);
+                    const double used = CpuSeconds() - cpu;
+                    double& bestSeconds = journalled ? journalSeconds : runSeconds;
+                    double& bestCpu = journalled ? journalCpu : runCpu;
+                    bestSeconds = std::min(bestSeconds, seconds);
+                    bestCpu = std::min(bestCpu, used);
+                    if (journalled)
+                        inJournal = std::min(inJournal, own);
+                }
+            }
+            std::printf("%-9s %10.2f %10.2f %7.2f %14.0f %12.1f %9.2f %9.2f %10.2f %9.2f %10.3f %7.1f%%\n",
+                        viaServer ? "server" : "embedded", runSeconds, floorSeconds, runSeconds / floorSeconds,
+                        products / runSeconds, PeakKiB() / 1024.0, runCpu, floorCpu, journalSeconds, journalCpu,
+                        inJournal, inJournal / runSeconds * 100);
             std::fflush(stdout);
         }
     } catch (const std::exception& e) {

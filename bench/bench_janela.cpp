@@ -1,6 +1,7 @@
 // Times the correction through the real window (run it under a display, e.g. xvfb-run)
-// against the same run without a window, on two copies of one database. With --database,
-// only the run through the window, on that database, with its peak resident memory.
+// against the same run without a window, on two copies of one database, neither journalled.
+// With --database, only the run through the window, on that database, journalled as the
+// program journals it, with its peak resident memory.
 //
 //   xvfb-run -a bench_janela [--products N]
 //   bench_janela --database PATH          (QT_QPA_PLATFORM=offscreen will do)
@@ -19,6 +20,7 @@
 #include "app/TelaPrincipal.h"
 #include "bench/BenchDatabase.h"
 #include "controllers/ClassesConversaoController.h"
+#include "journal/ConfiguracaoDiario.h"
 #include "db/IBDatabase.h"
 #include "runtime/Errors.h"
 #include "runtime/FormatSettings.h"
@@ -35,11 +37,16 @@ private:
     QString FPath;
 };
 
-double ThroughTheWindow(const QString& path)
+// Journalled, as the program is, where the settings say, when asked.
+double ThroughTheWindow(const QString& path, bool journalled)
 {
     TFixedDialog dialog(path);
     TConnectionSettings settings;
     TFPrincipal window(settings, dialog);
+    if (journalled) {
+        QStringList warnings;
+        window.SetDiario(FLeConfiguracaoDiario(SettingsFilePath(), warnings));
+    }
     TSilentBoxes boxes;
     TQtMessagePump pump;
     const TUiInstallation ui(boxes, pump);
@@ -85,7 +92,7 @@ int main(int argc, char* argv[])
     FormatSettings() = BrazilianFormatSettings();
     try {
         if (!database.isEmpty()) {
-            const double seconds = ThroughTheWindow(database);
+            const double seconds = ThroughTheWindow(database, true);
             std::printf("window %.2f s, peak %.1f MiB\n", seconds, PeakKiB() / 1024.0);
             return 0;
         }
@@ -99,7 +106,7 @@ int main(int argc, char* argv[])
         QFile::copy(source, a);
         QFile::copy(source, b);
         const double headless = RunCorrection(a, false);
-        const double window = ThroughTheWindow(b);
+        const double window = ThroughTheWindow(b, false);
         std::printf("%-14s %10s\n%-14s %10.2f\n%-14s %10.2f\n%-14s %10.2f\n", "", "seconds", "no window", headless,
                     "window", window, "ratio", window / headless);
     } catch (const std::exception& e) {

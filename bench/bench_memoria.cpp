@@ -31,6 +31,8 @@ TPico Pico(const QString& program, const QStringList& args, const QString& home)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home);
+    // Journalled, as a run is, into the bench's own folder.
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home);
     std::vector<QByteArray> texts{program.toLocal8Bit()};
     for (const QString& a : args)
         texts.push_back(a.toLocal8Bit());
