@@ -21,7 +21,9 @@ QString Tipo(const TExecucao& e)
 QString Situacao(const TExecucao& e)
 {
     QString situacao = TextoEstado(e.Estado);
-    if (e.Ignorados > 0)
+    if (e.Ignorados == 1)
+        situacao += QStringLiteral(", 1 mantido");
+    else if (e.Ignorados > 1)
         situacao += QStringLiteral(", %1 mantidos").arg(e.Ignorados);
     return situacao;
 }

@@ -80,9 +80,15 @@ int FReverte(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TCo
     if (Relatorio)
         linhas = std::make_unique<TRelatorioReversaoCsv>(*Relatorio, Opcoes.Simulacao);
     TListaAlterados alterados(progresso, linhas.get());
-    const TResultadoReversao resultado =
-        FReverteCorrecao(*diario, execucao, banco, {Opcoes.Simulacao, Opcoes.IgnoraAlterados}, progresso, progresso,
-                         &alterados);
+    TResultadoReversao resultado;
+    try {
+        resultado = FReverteCorrecao(*diario, execucao, banco, {Opcoes.Simulacao, Opcoes.IgnoraAlterados}, progresso,
+                                     progresso, &alterados);
+    } catch (const std::exception& e) {
+        // Before the undo began: its transaction or its journal record could not be started.
+        progresso.Show(TMsgKind::Error, ErrorText(e));
+        return kFalhou;
+    }
     if (!resultado.Concluida) {
         progresso.Show(TMsgKind::Error, resultado.Mensagem);
         return kFalhou;
