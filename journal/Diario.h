@@ -60,7 +60,6 @@ public:
     TDiario(const TDiario&) = delete;
     TDiario& operator=(const TDiario&) = delete;
 
-    QString Arquivo() const { return FArquivo; }
     QString Pasta() const { return FPasta; }
     TBancoSqlite& Banco() { return *FBanco; }
 

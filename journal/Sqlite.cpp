@@ -91,11 +91,6 @@ void TComandoSqlite::LigaInteiro(int Posicao, int64_t Valor)
     Verifica(sqlite3_bind_int64(FComando, Posicao, Valor));
 }
 
-void TComandoSqlite::LigaReal(int Posicao, double Valor)
-{
-    Verifica(sqlite3_bind_double(FComando, Posicao, Valor));
-}
-
 void TComandoSqlite::LigaTexto(int Posicao, const QString& Valor)
 {
     Verifica(sqlite3_bind_text16(FComando, Posicao, Valor.utf16(), int(Valor.size() * sizeof(char16_t)),
@@ -132,19 +127,9 @@ void TComandoSqlite::Executa()
     }
 }
 
-bool TComandoSqlite::Nulo(int Coluna) const
-{
-    return sqlite3_column_type(FComando, Coluna) == SQLITE_NULL;
-}
-
 int64_t TComandoSqlite::Inteiro(int Coluna) const
 {
     return sqlite3_column_int64(FComando, Coluna);
-}
-
-double TComandoSqlite::Real(int Coluna) const
-{
-    return sqlite3_column_double(FComando, Coluna);
 }
 
 QString TComandoSqlite::Texto(int Coluna) const
@@ -160,7 +145,3 @@ QByteArray TComandoSqlite::Bytes(int Coluna) const
     return dados ? QByteArray(static_cast<const char*>(dados), sqlite3_column_bytes(FComando, Coluna)) : QByteArray();
 }
 
-int TComandoSqlite::Tipo(int Coluna) const
-{
-    return sqlite3_column_type(FComando, Coluna);
-}

@@ -62,7 +62,6 @@ public:
 
     // Parameters by position, from 1.
     void LigaInteiro(int Posicao, int64_t Valor);
-    void LigaReal(int Posicao, double Valor);
     void LigaTexto(int Posicao, const QString& Valor);
     void LigaBytes(int Posicao, const QByteArray& Valor);   // an empty array binds NULL
     void LigaNulo(int Posicao);
@@ -73,13 +72,9 @@ public:
     void Executa();
 
     // Columns of the current row, from 0.
-    bool Nulo(int Coluna) const;
     int64_t Inteiro(int Coluna) const;
-    double Real(int Coluna) const;
     QString Texto(int Coluna) const;
     QByteArray Bytes(int Coluna) const;
-    // SQLite's storage class of the column's value (SQLITE_INTEGER, SQLITE_TEXT...).
-    int Tipo(int Coluna) const;
 
 private:
     void Verifica(int Resultado) const;
