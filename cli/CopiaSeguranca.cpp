@@ -15,6 +15,14 @@ QString FArquivoDaCopia(const QString& Banco, const QString& Arquivo)
     return QFileInfo(Arquivo).absoluteFilePath();
 }
 
+QString FCopiaRecusada(const QString& Banco, const QString& Arquivo)
+{
+    if (!ParseConnectionString(Banco).Server.isEmpty() || !QFileInfo::exists(Arquivo))
+        return QString();
+    return QStringLiteral("A cópia de segurança %1 já existe e não será substituída: escolha outro nome.")
+        .arg(FArquivoDaCopia(Banco, Arquivo));
+}
+
 bool FFazCopiaSeguranca(const QString& Banco, const QString& Arquivo, const TConnectionSettings& Configuracao,
                         TProgressoConsole& Progresso)
 {

@@ -10,6 +10,11 @@ struct TConnectionSettings;
 // absolute path. The journal keeps the same.
 QString FArquivoDaCopia(const QString& Banco, const QString& Arquivo);
 
+// Why the backup file may not be written, checked before anything is opened: an existing
+// file of this machine is never overwritten (the engine would). Through a server the file
+// is the server's to check. Empty when it may.
+QString FCopiaRecusada(const QString& Banco, const QString& Arquivo);
+
 // --backup: the database's backup, taken before the run writes anything, the engine's
 // lines as progress. False, after the reason, when it failed.
 bool FFazCopiaSeguranca(const QString& Banco, const QString& Arquivo, const TConnectionSettings& Configuracao,

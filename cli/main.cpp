@@ -127,6 +127,14 @@ int main(int argc, char* argv[])
         return kGravado;
     }
 
+    if (!opcoes.CopiaSeguranca.isEmpty()) {
+        const QString recusa = FCopiaRecusada(opcoes.Banco, opcoes.CopiaSeguranca);
+        if (!recusa.isEmpty()) {
+            Escreve(stderr, recusa);
+            return kUso;
+        }
+    }
+
     // Opened before the database so that a report that cannot be written stops the run
     // before it starts; the file itself appears only once the report is complete.
     std::unique_ptr<QSaveFile> relatorio;

@@ -72,6 +72,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, Backup, ::testing::Values(Access::Embedded, Acce
                              return info.param == Access::Server ? "ThroughTheServer" : "Embedded";
                          });
 
+TEST_F(Cli, AnExistingFileIsNotOverwrittenAndNothingIsOpened)
+{
+    TTestDatabase t;
+    t.SeedProducts({"000001", "000002"});
+    t.Db().Close();
+    const QString before = Database(t);
+    const QString backup = File("ontem.fbk", "a cópia de ontem");
+    QStringList args = {"run", "--database", t.ConnectionString(), "--backup", backup, "--set"};
+    args << TypicalAssignments();
+
+    const TCliRun run = Run(args);
+
+    EXPECT_EQ(run.Status, 2) << run.Err;
+    EXPECT_TRUE(run.Err.contains(QString::fromUtf8("A cópia de segurança %1 já existe e não será substituída").arg(backup)))
+        << run.Err;
+    EXPECT_EQ(ReadLines(backup), QStringList{QString::fromUtf8("a cópia de ontem")});
+    EXPECT_EQ(Database(t), before);
+    EXPECT_FALSE(QFile::exists(SettingsFile()));
+}
+
 TEST_F(Cli, ABackupThatFailsExitsWithFiveAndWritesNothing)
 {
     TTestDatabase t;
