@@ -115,6 +115,16 @@ TFieldValue LeValor(TLeitura& l, const TFieldValue* anterior, const TFieldValue*
 
 } // namespace
 
+void TLinhaAnterior::Lembra(const TLinhaCorrigida& Linha)
+{
+    if (Linha.TemAntes)
+        FAntes = Linha.Antes;
+    if (Linha.TemDepois)
+        FDepois = Linha.Depois;
+    FTemAntes = FTemAntes || Linha.TemAntes;
+    FTemDepois = FTemDepois || Linha.TemDepois;
+}
+
 TEmpacotador::TEmpacotador(QByteArray& Bloco) : FBloco(Bloco)
 {
     static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "the journal's blocks are little-endian");
@@ -175,16 +185,11 @@ void TEmpacotador::Empacota(const TProdutoDiario& Produto)
     for (const TLinhaCorrigida& linha : p.Linhas) {
         Bytes(linha.Chave);
         FBloco.append(char((linha.TemAntes ? kTemAntes : 0) | (linha.TemDepois ? kTemDepois : 0)));
-        for (std::size_t i = 0; linha.TemAntes && i < FAntes.size(); ++i)
-            Valor(linha.Antes[i], FTemAntes ? &FAntes[i] : nullptr, nullptr);
-        for (std::size_t i = 0; linha.TemDepois && i < FDepois.size(); ++i)
-            Valor(linha.Depois[i], FTemDepois ? &FDepois[i] : nullptr, linha.TemAntes ? &linha.Antes[i] : nullptr);
-        if (linha.TemAntes)
-            FAntes = linha.Antes;
-        if (linha.TemDepois)
-            FDepois = linha.Depois;
-        FTemAntes = FTemAntes || linha.TemAntes;
-        FTemDepois = FTemDepois || linha.TemDepois;
+        for (std::size_t i = 0; linha.TemAntes && i < linha.Antes.size(); ++i)
+            Valor(linha.Antes[i], FAnterior.Antes(i), nullptr);
+        for (std::size_t i = 0; linha.TemDepois && i < linha.Depois.size(); ++i)
+            Valor(linha.Depois[i], FAnterior.Depois(i), linha.TemAntes ? &linha.Antes[i] : nullptr);
+        FAnterior.Lembra(linha);
     }
 }
 
@@ -195,10 +200,7 @@ std::vector<TProdutoDiario> FDesempacota(const QByteArray& Bloco)
     if (versao != kVersao)
         throw EDiario(QStringLiteral("Um bloco do diário de correções tem um formato desconhecido (%1).").arg(versao));
     std::vector<TProdutoDiario> produtos;
-    std::array<TFieldValue, 7> antes;
-    std::array<TFieldValue, 7> depois;
-    bool temAntes = false;
-    bool temDepois = false;
+    TLinhaAnterior anterior;
     while (!l.Fim()) {
         TProdutoDiario produto;
         TProdutoCorrigido& p = produto.Produto;
@@ -214,16 +216,11 @@ std::vector<TProdutoDiario> FDesempacota(const QByteArray& Bloco)
             const quint8 tem = l.Byte();
             linha.TemAntes = (tem & kTemAntes) != 0;
             linha.TemDepois = (tem & kTemDepois) != 0;
-            for (std::size_t i = 0; linha.TemAntes && i < antes.size(); ++i)
-                linha.Antes[i] = LeValor(l, temAntes ? &antes[i] : nullptr, nullptr);
-            for (std::size_t i = 0; linha.TemDepois && i < depois.size(); ++i)
-                linha.Depois[i] = LeValor(l, temDepois ? &depois[i] : nullptr, linha.TemAntes ? &linha.Antes[i] : nullptr);
-            if (linha.TemAntes)
-                antes = linha.Antes;
-            if (linha.TemDepois)
-                depois = linha.Depois;
-            temAntes = temAntes || linha.TemAntes;
-            temDepois = temDepois || linha.TemDepois;
+            for (std::size_t i = 0; linha.TemAntes && i < linha.Antes.size(); ++i)
+                linha.Antes[i] = LeValor(l, anterior.Antes(i), nullptr);
+            for (std::size_t i = 0; linha.TemDepois && i < linha.Depois.size(); ++i)
+                linha.Depois[i] = LeValor(l, anterior.Depois(i), linha.TemAntes ? &linha.Antes[i] : nullptr);
+            anterior.Lembra(linha);
             p.Linhas.push_back(std::move(linha));
         }
         produtos.push_back(std::move(produto));

@@ -6,6 +6,21 @@
 
 #include "journal/ProdutoDiario.h"
 
+// The block's previous PRODUTO row, whose values a row may repeat; packing and unpacking
+// keep it alike.
+class TLinhaAnterior {
+public:
+    const TFieldValue* Antes(std::size_t Coluna) const { return FTemAntes ? &FAntes[Coluna] : nullptr; }
+    const TFieldValue* Depois(std::size_t Coluna) const { return FTemDepois ? &FDepois[Coluna] : nullptr; }
+    void Lembra(const TLinhaCorrigida& Linha);
+
+private:
+    std::array<TFieldValue, 7> FAntes;
+    std::array<TFieldValue, 7> FDepois;
+    bool FTemAntes = false;
+    bool FTemDepois = false;
+};
+
 // Products packed into one block of bytes, exactly, in little space: numbers as variable
 // length integers, texts as UTF-8, and a value that repeats the same column of the
 // block's previous PRODUTO row (the values a run writes, the values most products had)
@@ -16,16 +31,12 @@ public:
     void Empacota(const TProdutoDiario& Produto);
 
 private:
-    using TValores = std::array<TFieldValue, 7>;
     void Valor(const TFieldValue& Valor, const TFieldValue* Anterior, const TFieldValue* Antes);
     void Natural(quint64 Valor);
     void Bytes(const QByteArray& Valor);
 
     QByteArray& FBloco;
-    TValores FAntes;
-    TValores FDepois;
-    bool FTemAntes = false;
-    bool FTemDepois = false;
+    TLinhaAnterior FAnterior;
 };
 
 // The products of a block, in the order they were packed. Raises EDiario when the block
