@@ -9,6 +9,7 @@
 #include "db/RowBuffer.h"
 #include "db/StatementCache.h"
 #include "runtime/Errors.h"
+#include "runtime/Termination.h"
 
 using namespace Firebird;
 
@@ -279,6 +280,7 @@ void TIBQuery::Open()
 {
     if (FActive)
         return;
+    CheckTermination();
     ITransaction* transaction = Prepare();
     IStatement* statement = FStatement->Statement();
     IMessageMetadata* in = Bind();
@@ -302,6 +304,7 @@ bool TIBQuery::FetchOne()
 {
     if (!FCursor)
         return false;
+    CheckTermination();
     TFbStatus status;
     const int rc = FCursor->fetchNext(&status, FRows->Append());
     if (rc == IStatus::RESULT_OK) {
@@ -331,6 +334,7 @@ void TIBQuery::CloseCursor()
 void TIBQuery::ExecSQL()
 {
     Close();
+    CheckTermination();
     ITransaction* transaction = Prepare();
     TIBTransaction& owner = FDatabase->DefaultTransaction();
     switch (FStatement->Type()) {
