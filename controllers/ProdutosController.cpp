@@ -10,6 +10,7 @@
 #include "records/ProdutoDetalhe.h"
 #include "runtime/Conversions.h"
 #include "runtime/StringList.h"
+#include "runtime/Termination.h"
 #include "runtime/TextUtils.h"
 #include "runtime/Ui.h"
 
@@ -131,6 +132,7 @@ void TProdutosController::PreencheDadosProdutos(const TStringList& MParams, bool
     while (!qryBusca.Eof()) {
         lblInfo.SetCaption(QStringLiteral("Corrigindo Produtos - Registro ") + QString::number(contador) + total);
         pintura.Talvez();
+        CheckTermination();
 
         const QString codProd = codigo.AsString();
         if (!comDetalhe.TemOuMarca(codProd)) {
