@@ -15,6 +15,8 @@
 #include "db/IBDatabase.h"
 #include "runtime/ConnectionSettings.h"
 #include "runtime/Startup.h"
+#include "runtime/Termination.h"
+#include "runtime/TerminationCapture.h"
 #include "runtime/Ui.h"
 
 namespace {
@@ -93,6 +95,8 @@ int Correcao(const TOpcoes& opcoes, TIBDatabase& banco, QSaveFile* relatorio)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
+    // Ctrl+C, SIGTERM or SIGHUP during a run roll it back: the run ends with its error, 1.
+    const TTerminationCapture termination;
     FormatSettings() = StartupFormatSettings(FormatSettingsFromLocale());
     const QString programa = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
 
@@ -135,6 +139,9 @@ int main(int argc, char* argv[])
     banco.SetParam(QStringLiteral("lc_ctype"), configuracao.Settings.Charset);
     try {
         banco.Open();
+    } catch (const ETermination& e) {
+        Escreve(stderr, e.Message());
+        return kFalhou;
     } catch (const std::exception& e) {
         Escreve(stderr, QStringLiteral("Não foi possível abrir o banco de dados %1: %2").arg(opcoes.Banco, ErrorText(e)));
         return kBancoNaoAbriu;
