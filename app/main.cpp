@@ -1,37 +1,12 @@
 #include <QApplication>
-#include <QMessageBox>
-#include <QProcessEnvironment>
 
 #include "app/FileDialog.h"
-#include "app/QtAdapters.h"
-#include "app/Resources.h"
-#include "runtime/ConnectionSettings.h"
-#include "runtime/Startup.h"
-#include "app/TelaPrincipal.h"
-#include "runtime/Errors.h"
+#include "app/Programa.h"
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("corrige-detalhes"));
-    FormatSettings() = StartupFormatSettings(FormatSettingsFromLocale());
-    // Every top-level Qt window has its own task-bar button; nothing to ask for here.
-    app.setStyleSheet(TurquoiseGrayStyleSheet());
-
-    try {
-        const TSettingsLoad settings =
-            LoadConnectionSettings(SettingsFilePath(), QProcessEnvironment::systemEnvironment());
-        TQtFileDialog fileDialog;
-        TFPrincipal window(settings.Settings, fileDialog);
-        TQtMessageBoxes boxes(&window);
-        TQtMessagePump pump;
-        const TUiInstallation ui(boxes, pump);
-        window.show();
-        for (const QString& warning : settings.Warnings)
-            ShowMessage(TMsgKind::Warning, warning);
-        return app.exec();
-    } catch (const std::exception& e) {
-        QMessageBox::critical(nullptr, QStringLiteral("Erro"), ErrorText(e));
-    }
-    return 1;
+    TQtFileDialog fileDialog;
+    return ExecutaPrograma(app, fileDialog);
 }
