@@ -1,6 +1,7 @@
 #include "app/TelaPrincipal.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QIcon>
@@ -301,6 +302,9 @@ void TFPrincipal::CriaRodape()
     });
     connect(btnConverter, &QPushButton::clicked, this, [this] {
         TrataErros([this] { btnConverterClick(btnConverter); });
+        // After the outcome box, as the run's end.
+        if (FFechaAoTerminar)
+            close();
     });
     connect(btnSair, &QPushButton::clicked, this, [this] { TrataErros([this] { btnSairClick(btnSair); }); });
 }
@@ -345,10 +349,12 @@ void TFPrincipal::btnConverterClick(QObject*)
         TFPrincipal& Tela;
         ~TReabilita()
         {
+            Tela.FEmExecucao = false;
             Tela.HabilitaBotoes();
             Tela.HabDesabCampos(true);
         }
     } reabilita{*this};
+    FEmExecucao = true;
     DesabilitaBotoes();
     HabDesabCampos(false);
 
@@ -479,4 +485,15 @@ bool TFPrincipal::eventFilter(QObject* watched, QEvent* event)
             return true;
     }
     return false;
+}
+
+void TFPrincipal::closeEvent(QCloseEvent* event)
+{
+    // A run in progress is never cut short from the close box.
+    if (FEmExecucao) {
+        FFechaAoTerminar = true;
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }

@@ -98,6 +98,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void CriaCabecalho();
@@ -110,4 +111,7 @@ private:
     QHash<const QObject*, const TCampo*> FCampoDoEditor;
     std::unique_ptr<TQtGauge> FBarra;
     std::unique_ptr<TQtLabel> FLblInfo;
+    bool FEmExecucao = false;
+    // The close box was used during a run: the window closes once the run has returned.
+    bool FFechaAoTerminar = false;
 };
