@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QIcon>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -465,26 +466,42 @@ void TFPrincipal::edtSubstTribKeyPress(QLineEdit*, char16_t& Key)
         Key = 0;
 }
 
+bool TFPrincipal::AceitaCaractere(const TCampo& campo, char16_t Key)
+{
+    // The filters only ever discard a character.
+    if (campo.KeyPress)
+        (this->*campo.KeyPress)(this->*campo.Campo, Key);
+    if (Key == 0)
+        return false;
+    return !(campo.SoDigitos && Key >= 32 && !(Key >= u'0' && Key <= u'9'));
+}
+
 bool TFPrincipal::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress)
-        return QWidget::eventFilter(watched, event);
     const TCampo* campo = FCampoDoEditor.value(watched);
     if (!campo)
         return QWidget::eventFilter(watched, event);
 
-    QLineEdit* editor = this->*campo->Campo;
-    // The filters only ever discard a character; the field then never sees the key.
-    for (const QChar c : CaracteresDigitados(*static_cast<QKeyEvent*>(event))) {
-        char16_t Key = c.unicode();
-        if (campo->KeyPress)
-            (this->*campo->KeyPress)(editor, Key);
-        if (Key == 0)
-            return true;
-        if (campo->SoDigitos && Key >= 32 && !(Key >= u'0' && Key <= u'9'))
-            return true;
+    if (event->type() == QEvent::KeyPress) {
+        // A key with a discarded character never reaches the field.
+        for (const QChar c : CaracteresDigitados(*static_cast<QKeyEvent*>(event)))
+            if (!AceitaCaractere(*campo, c.unicode()))
+                return true;
+        return false;
     }
-    return false;
+    if (event->type() == QEvent::InputMethod) {
+        // Dead keys and input methods deliver composed text here instead of key presses:
+        // the field takes the characters it would take typed, and no others.
+        auto* composicao = static_cast<QInputMethodEvent*>(event);
+        QString aceitos;
+        for (const QChar c : composicao->commitString())
+            if (AceitaCaractere(*campo, c.unicode()))
+                aceitos += c;
+        if (aceitos != composicao->commitString())
+            composicao->setCommitString(aceitos, composicao->replacementStart(), composicao->replacementLength());
+        return false;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TFPrincipal::closeEvent(QCloseEvent* event)

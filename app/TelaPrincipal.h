@@ -106,6 +106,8 @@ private:
     void CriaRodape();
     void DefineOrdemDeFoco();
     QPushButton* CriaBotao(const char* name, const QString& caption, const QString& glyph, int x, int y);
+    // Whether the field takes the character, typed or composed by an input method.
+    bool AceitaCaractere(const TCampo& campo, char16_t Key);
 
     IFileDialog& FFileDialog;
     QHash<const QObject*, const TCampo*> FCampoDoEditor;
