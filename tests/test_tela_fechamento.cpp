@@ -37,6 +37,11 @@ struct TCaso {
     bool SomenteLeitura;   // the database refuses the run's writes: it fails and rolls back
 };
 
+void PrintTo(const TCaso& c, std::ostream* os)
+{
+    *os << c.Nome;
+}
+
 class Fechamento : public TTelaTest, public ::testing::WithParamInterface<TCaso> {
 protected:
     Fechamento()

@@ -41,6 +41,11 @@ const char* NomeDoMomento(Momento m)
     return "";
 }
 
+void PrintTo(Momento m, std::ostream* os)
+{
+    *os << NomeDoMomento(m);
+}
+
 // What the run writes: detail rows, and the products' tax code with the update ticked.
 QString Escrito(const TTestDatabase& t)
 {
