@@ -4,12 +4,12 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QProcess>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 
+#include "app/QtAdapters.h"
 #include "runtime/FormatSettings.h"
 #include "support/TelaSupport.h"
 
@@ -23,13 +23,45 @@ public:
         QString Text;
         bool JanelaVisivel;
     };
-    explicit TCaixasComJanela(const QWidget& janela) : FJanela(janela) { SetMessageBoxes(this); }
-    ~TCaixasComJanela() override { SetMessageBoxes(nullptr); }
+    explicit TCaixasComJanela(const QWidget& janela) : FJanela(janela) {}
     void Show(TMsgKind kind, const QString& text) override { Caixas.push_back({kind, text, FJanela.isVisible()}); }
     std::vector<TCaixa> Caixas;
 
 private:
     const QWidget& FJanela;
+};
+
+// Uses the close box as the run starts, the way a user would: the request reaches the
+// window through the event loop, which the run keeps turning. Notes whether the run was
+// still going when the window got it.
+class TUsaFechamento : public QObject {
+public:
+    explicit TUsaFechamento(TFPrincipal& tela) : FTela(tela)
+    {
+        tela.btnConverter->installEventFilter(this);
+        tela.windowHandle()->installEventFilter(this);
+    }
+    bool Recebido = false;
+    bool DuranteExecucao = false;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (objeto == FTela.btnConverter && evento->type() == QEvent::EnabledChange && !FTela.btnConverter->isEnabled()
+            && !FPedido) {
+            FPedido = true;
+            QCoreApplication::postEvent(FTela.windowHandle(), new QCloseEvent);
+        }
+        if (objeto == FTela.windowHandle() && evento->type() == QEvent::Close && !Recebido) {
+            Recebido = true;
+            DuranteExecucao = !FTela.btnConverter->isEnabled();
+        }
+        return false;
+    }
+
+private:
+    TFPrincipal& FTela;
+    bool FPedido = false;
 };
 
 struct TCaso {
@@ -69,26 +101,19 @@ TEST_P(Fechamento, TheWindowStaysUntilTheRunHasReturnedThenCloses)
     QTest::mouseClick(tela.btnAbrirOrvanta, Qt::LeftButton);
     ASSERT_TRUE(mensagens.Entries.empty());
 
+    // The window's own pump: the run lets the event loop turn as it goes.
     TCaixasComJanela caixas(tela);
-    bool pedidoAceito = true;
-    bool fechouDurante = true;
-    QObject::connect(tela.Barra, &QProgressBar::valueChanged, &tela, [&](int posicao) {
-        if (posicao != 1)
-            return;
-        // What the close box sends: the window system's close request to the window.
-        QCloseEvent pedido;
-        QCoreApplication::sendEvent(tela.windowHandle(), &pedido);
-        pedidoAceito = pedido.isAccepted();
-        fechouDurante = !tela.isVisible();
-    });
+    TQtMessagePump bomba;
+    const TUiInstallation ui(caixas, bomba);
+    const TUsaFechamento fechamento(tela);
     tela.chkAtualizaProdutos->setChecked(true);
     QTimer::singleShot(0, &tela, [&] { QTest::mouseClick(tela.btnConverter, Qt::LeftButton); });
     QTimer::singleShot(60000, qApp, [] { QCoreApplication::exit(99); });
 
     // The event loop ends by itself when the last window has closed: the program ends.
     EXPECT_EQ(QApplication::exec(), 0);
-    EXPECT_FALSE(pedidoAceito);
-    EXPECT_FALSE(fechouDurante);
+    EXPECT_TRUE(fechamento.Recebido);
+    EXPECT_TRUE(fechamento.DuranteExecucao);
     ASSERT_EQ(caixas.Caixas.size(), 1u);
     EXPECT_EQ(caixas.Caixas[0].Kind, c.SomenteLeitura ? TMsgKind::Error : TMsgKind::Information)
         << caixas.Caixas[0].Text;
