@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QProcessEnvironment>
+#include <cstdio>
+#include <cstring>
 
 #include "app/FileDialog.h"
 #include "app/QtAdapters.h"
@@ -9,9 +11,28 @@
 #include "runtime/Startup.h"
 #include "app/TelaPrincipal.h"
 #include "runtime/Errors.h"
+#include "runtime/Version.h"
+
+namespace {
+
+// Looked at before QApplication exists: it needs a display, and the version must be
+// told without one (over SSH, by package scripts).
+bool AsksForVersion(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--version") == 0)
+            return true;
+    return false;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[])
 {
+    if (AsksForVersion(argc, argv)) {
+        std::fputs(VersionText(QStringLiteral("corrige-detalhes")).toLocal8Bit().constData(), stdout);
+        return 0;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("corrige-detalhes"));
     FormatSettings() = StartupFormatSettings(FormatSettingsFromLocale());

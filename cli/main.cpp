@@ -16,6 +16,7 @@
 #include "runtime/ConnectionSettings.h"
 #include "runtime/Startup.h"
 #include "runtime/Ui.h"
+#include "runtime/Version.h"
 
 namespace {
 
@@ -106,6 +107,10 @@ int main(int argc, char* argv[])
     }
     if (opcoes.Comando == TComando::Ajuda) {
         std::fputs(TextoAjuda(programa).toLocal8Bit().constData(), stdout);
+        return kGravado;
+    }
+    if (opcoes.Comando == TComando::Versao) {
+        std::fputs(VersionText(QStringLiteral("corrige-detalhes-cli")).toLocal8Bit().constData(), stdout);
         return kGravado;
     }
 
