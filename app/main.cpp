@@ -35,6 +35,9 @@ int main(int argc, char* argv[])
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("corrige-detalhes"));
+    // Lets a Wayland desktop match the window with its menu entry and that entry's icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("corrige-detalhes"));
+    QApplication::setWindowIcon(ProgramIcon());
     FormatSettings() = StartupFormatSettings(FormatSettingsFromLocale());
     // Every top-level Qt window has its own task-bar button; nothing to ask for here.
     app.setStyleSheet(TurquoiseGrayStyleSheet());
