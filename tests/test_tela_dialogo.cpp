@@ -22,11 +22,10 @@ TEST(DialogoAbrir, FbFilterMatchesRegardlessOfLetterCase)
         ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
     }
 
-    const std::unique_ptr<QFileDialog> dialogo =
-        CreateOpenDialog(nullptr, pasta.path(), QStringLiteral("*.FB"), QStringLiteral("*.FB"));
-    auto* modelo = dialogo->findChild<QFileSystemModel*>();
+    TOpenDialog dialogo(nullptr, pasta.path(), QStringLiteral("*.FB"), QStringLiteral("*.FB"));
+    auto* modelo = dialogo.findChild<QFileSystemModel*>();
     ASSERT_NE(modelo, nullptr);
-    dialogo->show();
+    dialogo.show();
 
     const QModelIndex raiz = modelo->index(pasta.path());
     for (int i = 0; i < 100 && modelo->rowCount(raiz) < 3; ++i)
@@ -37,8 +36,8 @@ TEST(DialogoAbrir, FbFilterMatchesRegardlessOfLetterCase)
     mostrados.sort();
 
     EXPECT_EQ(mostrados, QStringList({"LOJA.FB", "Matriz.Fb", "filial.fb"}));
-    EXPECT_EQ(dialogo->directory().path(), pasta.path());
-    auto* tipos = dialogo->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    EXPECT_EQ(dialogo.directory().path(), pasta.path());
+    auto* tipos = dialogo.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
     ASSERT_NE(tipos, nullptr);
     EXPECT_EQ(tipos->currentText(), QStringLiteral("*.FB"));
     EXPECT_EQ(tipos->count(), 1);
