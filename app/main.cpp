@@ -8,6 +8,7 @@
 #include "app/QtAdapters.h"
 #include "app/Resources.h"
 #include "runtime/ConnectionSettings.h"
+#include "runtime/QtTranslations.h"
 #include "runtime/Startup.h"
 #include "app/TelaPrincipal.h"
 #include "runtime/Errors.h"
@@ -39,6 +40,7 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("corrige-detalhes"));
     QApplication::setWindowIcon(ProgramIcon());
     FormatSettings() = StartupFormatSettings(FormatSettingsFromLocale());
+    const TQtTranslations qtTranslations(StartupLanguage(QLocale::system()));
     // Every top-level Qt window has its own task-bar button; nothing to ask for here.
     app.setStyleSheet(TurquoiseGrayStyleSheet());
 

@@ -14,6 +14,7 @@
 #include "cli/Relatorio.h"
 #include "db/IBDatabase.h"
 #include "runtime/ConnectionSettings.h"
+#include "runtime/QtTranslations.h"
 #include "runtime/Startup.h"
 #include "runtime/Ui.h"
 #include "runtime/Version.h"
@@ -95,6 +96,8 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     FormatSettings() = StartupFormatSettings(FormatSettingsFromLocale());
+    // For the few texts of Qt's that reach the user, such as a file's error.
+    const TQtTranslations qtTranslations(StartupLanguage(QLocale::system()));
     const QString programa = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
 
     TOpcoes opcoes;
