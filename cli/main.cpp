@@ -95,6 +95,9 @@ int Correcao(const TOpcoes& opcoes, TIBDatabase& banco, QSaveFile* relatorio)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
+    // The window's name, so that both programs find the same data folders
+    // (QStandardPaths::AppLocalDataLocation and the like) whatever this file is called.
+    QCoreApplication::setApplicationName(QStringLiteral("corrige-detalhes"));
     FormatSettings() = StartupFormatSettings(FormatSettingsFromLocale());
     // For the few texts of Qt's that reach the user, such as a file's error.
     const TQtTranslations qtTranslations(StartupLanguage(QLocale::system()));
