@@ -15,6 +15,7 @@
 #include "app/FileDialog.h"
 #include "app/Resources.h"
 #include "controllers/ClassesConversaoController.h"
+#include "db/ApplySettings.h"
 #include "runtime/Errors.h"
 #include "runtime/StringList.h"
 #include "controllers/CamposParametros.h"
@@ -184,10 +185,7 @@ TFPrincipal::TFPrincipal(const TConnectionSettings& settings, IFileDialog& fileD
     setFont(FonteBase());
     setFixedSize(633, 519);
 
-    ibdOrvanta.SetParam(QStringLiteral("user_name"), settings.UserName);
-    if (!settings.Password.isEmpty())
-        ibdOrvanta.SetParam(QStringLiteral("password"), settings.Password);
-    ibdOrvanta.SetParam(QStringLiteral("lc_ctype"), settings.Charset);
+    ApplyConnectionSettings(ibdOrvanta, settings);
 
     CriaCabecalho();
     CriaCampos();

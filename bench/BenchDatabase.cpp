@@ -47,16 +47,6 @@ void Connect(TIBDatabase& db, const QString& name, bool server)
     db.Open();
 }
 
-namespace {
-
-// Six-character codes in base 36, so a million products still fit the product code.
-QString Code(int i)
-{
-    return QString::number(i, 36).toUpper().rightJustified(6, QLatin1Char('0'));
-}
-
-} // namespace
-
 void MakeDatabase(const QString& path, int products)
 {
     QFile schema(QStringLiteral(SCHEMA_SQL));
@@ -67,25 +57,42 @@ void MakeDatabase(const QString& path, int products)
     db.SetParam(QStringLiteral("user_name"), QStringLiteral("SYSDBA"));
     CreateDatabase(db, 1, QStringLiteral("WIN1252"), false);
     RunSqlScript(db, QString::fromUtf8(schema.readAll()));
-    TIBQuery produto(&db);
-    produto.SQL().SetText(QStringLiteral(
-        "INSERT INTO PRODUTO (CODPROD, TIPOPROD, ATIVO, PRODBLOQUEADO, DESCRICAO, CODGRUPO, UNIDADEENT, UNIDADESAIDA, "
-        "CODTRIBUT00, SUBSTRIB, ALIQICMSREG00, BASEICMSREG00, ALIQICMSPDV, ALIQISS, LUCROSUBSTRIB, PRECO, PRECO2, "
-        "CODCLASFIS, DT_CADASTRO, OBSERVACAO) VALUES (:C, 'R', 'S', 'N', :D, '001', 'UN', 'UN', '000', 'N', 18, 100, 18, "
-        "0, 0, :P, :P, '0001', '01.01.2020', 'Produto importado sem detalhes fiscais')"));
-    TIBQuery detalhe(&db);
-    detalhe.SQL().SetText(QStringLiteral("INSERT INTO PRODUTODETALHE (CODPROD, CODCSOSN, ALIQPIS, ALIQCOFINS) "
-                                         "VALUES (:C, '102', 0.65, 3)"));
-    for (int i = 1; i <= products; ++i) {
-        produto.ParamByName(QStringLiteral("C")).SetAsString(Code(i));
-        produto.ParamByName(QStringLiteral("D")).SetAsString(QStringLiteral("PRODUTO DE TESTE NUMERO %1").arg(i));
-        produto.ParamByName(QStringLiteral("P")).SetAsFloat(i % 1000 + 0.99);
-        produto.ExecSQL();
-        if (i % 2 == 0) {
-            detalhe.ParamByName(QStringLiteral("C")).SetAsString(Code(i));
-            detalhe.ExecSQL();
-        }
-    }
+    // Filled by the server in one statement. Six-digit codes while they suffice (every
+    // six-digit code for 999 999 products), base 36 beyond, so a product code still fits.
+    TIBQuery fill(&db);
+    fill.SetParamCheck(false);
+    fill.SQL().SetText(QStringLiteral(
+        "EXECUTE BLOCK AS\n"
+        "  DECLARE I INTEGER = 1;\n"
+        "  DECLARE N INTEGER;\n"
+        "  DECLARE C VARCHAR(6);\n"
+        "  DECLARE D VARCHAR(6);\n"
+        "BEGIN\n"
+        "  WHILE (I <= %1) DO\n"
+        "  BEGIN\n"
+        "    IF (%1 < 1000000) THEN C = LPAD(I, 6, '0');\n"
+        "    ELSE\n"
+        "    BEGIN\n"
+        "      C = ''; N = I;\n"
+        "      WHILE (N > 0) DO\n"
+        "      BEGIN\n"
+        "        C = SUBSTRING('0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ' FROM MOD(N, 36) + 1 FOR 1) || C;\n"
+        "        N = N / 36;\n"
+        "      END\n"
+        "      C = LPAD(C, 6, '0');\n"
+        "    END\n"
+        "    INSERT INTO PRODUTO (CODPROD, TIPOPROD, ATIVO, PRODBLOQUEADO, DESCRICAO, CODGRUPO, UNIDADEENT,\n"
+        "      UNIDADESAIDA, CODTRIBUT00, SUBSTRIB, ALIQICMSREG00, BASEICMSREG00, ALIQICMSPDV, ALIQISS, LUCROSUBSTRIB,\n"
+        "      PRECO, PRECO2, CODCLASFIS, DT_CADASTRO, OBSERVACAO)\n"
+        "    VALUES (:C, 'R', 'S', 'N', 'PRODUTO DE TESTE NUMERO ' || :I, '001', 'UN', 'UN', '000', 'N', 18, 100, 18,\n"
+        "      0, 0, MOD(:I, 1000) + 0.99, MOD(:I, 1000) + 0.99, '0001', '01.01.2020',\n"
+        "      'Produto importado sem detalhes fiscais');\n"
+        "    IF (MOD(I, 2) = 0) THEN\n"
+        "      INSERT INTO PRODUTODETALHE (CODPROD, CODCSOSN, ALIQPIS, ALIQCOFINS) VALUES (:C, '102', 0.65, 3);\n"
+        "    I = I + 1;\n"
+        "  END\n"
+        "END").arg(products));
+    fill.ExecSQL();
     db.DefaultTransaction().Commit();
 }
 
@@ -109,6 +116,13 @@ long PeakKiB()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
+}
+
+double CpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 double RunCorrection(const QString& path, bool server)

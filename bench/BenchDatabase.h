@@ -17,6 +17,9 @@ void Connect(TIBDatabase& db, const QString& name, bool server);
 void MakeDatabase(const QString& path, int products);
 TStringList Params();
 long PeakKiB();
+// Processor seconds the process has used so far (the embedded engine works in it), a
+// figure less shaken than the clock when the machine is busy.
+double CpuSeconds();
 // The whole correction through the controllers, with the product update; its seconds.
 double RunCorrection(const QString& path, bool server);
 

@@ -76,7 +76,9 @@ int main(int argc, char* argv[])
         std::printf("making a database of %d products, half without their detail row...\n", products);
         std::fflush(stdout);
         MakeDatabase(source, products);
-        std::printf("%-9s %10s %10s %7s %14s %12s\n", "engine", "run s", "floor s", "ratio", "products/s", "peak MiB");
+        // The processor columns count this process only: through a server, the server's work is not in them.
+        std::printf("%-9s %10s %10s %7s %14s %12s %9s %9s\n", "engine", "run s", "floor s", "ratio", "products/s",
+                    "peak MiB", "run cpu", "floor cpu");
         for (const bool viaServer : {false, true}) {
             if ((viaServer && !server) || (!viaServer && !embedded))
                 continue;
@@ -88,10 +90,14 @@ int main(int argc, char* argv[])
                 QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther |
                                                 QFileDevice::WriteOther);
             }
+            const double floorCpu = CpuSeconds();
             const double floorSeconds = RunFloor(floor, viaServer);
+            const double runCpu = CpuSeconds();
             const double runSeconds = RunCorrection(run, viaServer);
-            std::printf("%-9s %10.2f %10.2f %7.2f %14.0f %12.1f\n", viaServer ? "server" : "embedded", runSeconds,
-                        floorSeconds, runSeconds / floorSeconds, products / runSeconds, PeakKiB() / 1024.0);
+            const double endCpu = CpuSeconds();
+            std::printf("%-9s %10.2f %10.2f %7.2f %14.0f %12.1f %9.2f %9.2f\n", viaServer ? "server" : "embedded",
+                        runSeconds, floorSeconds, runSeconds / floorSeconds, products / runSeconds, PeakKiB() / 1024.0,
+                        endCpu - runCpu, runCpu - floorCpu);
             std::fflush(stdout);
         }
     } catch (const std::exception& e) {

@@ -1,7 +1,9 @@
 // Times the correction through the real window (run it under a display, e.g. xvfb-run)
-// against the same run without a window, on two copies of one database.
+// against the same run without a window, on two copies of one database. With --database,
+// only the run through the window, on that database, with its peak resident memory.
 //
 //   xvfb-run -a bench_janela [--products N]
+//   bench_janela --database PATH          (QT_QPA_PLATFORM=offscreen will do)
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -72,12 +74,21 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     int products = 100000;
+    QString database;
     const QStringList args = app.arguments();
-    for (int i = 1; i < args.size(); ++i)
+    for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--products") && i + 1 < args.size())
             products = args[++i].toInt();
+        else if (args[i] == QLatin1String("--database") && i + 1 < args.size())
+            database = args[++i];
+    }
     FormatSettings() = BrazilianFormatSettings();
     try {
+        if (!database.isEmpty()) {
+            const double seconds = ThroughTheWindow(database);
+            std::printf("window %.2f s, peak %.1f MiB\n", seconds, PeakKiB() / 1024.0);
+            return 0;
+        }
         QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/cd-bench-XXXXXX"));
         const QString source = dir.path() + QStringLiteral("/source.fdb");
         std::printf("making a database of %d products, half without their detail row...\n", products);

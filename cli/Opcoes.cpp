@@ -110,6 +110,13 @@ TOpcoes FLeOpcoes(const QStringList& Argumentos)
             opcoes.Relatorio = valorDe();
         } else if (correcao && nome == QLatin1String("--user")) {
             opcoes.Usuario = valorDe();
+        } else if (correcao && nome == QLatin1String("--lock-timeout")) {
+            const QString segundos = valorDe();
+            bool ok = false;
+            opcoes.EsperaBloqueio = segundos.toInt(&ok);
+            if (!ok || opcoes.EsperaBloqueio < 0)
+                throw EUso(QStringLiteral("--lock-timeout espera um número de segundos (0 ou mais), não \"%1\".")
+                               .arg(segundos));
         } else if (correcao && nome == QLatin1String("--update-products")) {
             semValor();
             opcoes.AtualizaProdutos = true;
@@ -148,6 +155,7 @@ QString TextoAjuda(const QString& Programa)
                "Uso:\n"
                "  %1 run   --database CAMINHO|SERVIDOR:CAMINHO [--update-products] [--set CHAVE=VALOR ...]\n"
                "                 [--params ARQUIVO] [--dry-run] [--report ARQUIVO.csv] [--user NOME]\n"
+               "                 [--lock-timeout SEGUNDOS]\n"
                "  %1 count --database CAMINHO|SERVIDOR:CAMINHO\n"
                "  %1 --help\n"
                "  %1 --version\n"
@@ -166,6 +174,9 @@ QString TextoAjuda(const QString& Programa)
                "--report ARQUIVO.csv\n"
                "                   uma linha por produto alterado, valores antes e depois.\n"
                "--user NOME        usuário do banco (senha: ISC_PASSWORD ou o arquivo de configurações).\n"
+               "--lock-timeout SEGUNDOS\n"
+               "                   quanto esperar por um produto que outro programa está usando\n"
+               "                   (padrão: EsperaBloqueio das configurações, 20; 0 espera sem limite).\n"
                "--help             mostra este texto.\n"
                "--version          mostra a versão do programa.\n"
                "\n"

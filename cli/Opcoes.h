@@ -16,6 +16,7 @@ struct TOpcoes {
     bool AtualizaProdutos = false;
     bool Simulacao = false;
     QString Relatorio;           // empty: no report
+    int EsperaBloqueio = -1;     // seconds; -1: the settings' value
     TStringList Parametros;      // as the window builds it from its twenty fields
 };
 

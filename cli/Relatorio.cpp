@@ -1,8 +1,9 @@
 #include "cli/Relatorio.h"
 
+#include <QIODevice>
 #include <QStringList>
 
-#include "cli/Correcao.h"
+#include "controllers/ColunasImposto.h"
 
 namespace {
 
@@ -23,20 +24,28 @@ QString SimNao(bool valor)
 
 }  // namespace
 
-QByteArray FTextoRelatorio(const std::vector<TLinhaRelatorio>& Linhas, bool pSimulacao)
+TRelatorioCsv::TRelatorioCsv(QIODevice& Saida, bool pSimulacao) : FSaida(Saida), FSimulacao(pSimulacao)
 {
     QStringList cabecalho{QStringLiteral("CODPROD"), QStringLiteral("DETALHE_INSERIDO")};
-    for (const char* coluna : kColunasProduto)
-        cabecalho << QLatin1String(coluna) + QStringLiteral("_ANTES") << QLatin1String(coluna) + QStringLiteral("_DEPOIS");
+    for (const TColunaImposto& c : ColunasImposto())
+        cabecalho << QLatin1String(c.Coluna) + QStringLiteral("_ANTES") << QLatin1String(c.Coluna) + QStringLiteral("_DEPOIS");
     cabecalho << QStringLiteral("SIMULACAO");
+    EscreveLinha(cabecalho);
+}
 
-    QString texto = cabecalho.join(QLatin1Char(';')) + QLatin1Char('\n');
-    for (const TLinhaRelatorio& linha : Linhas) {
-        QStringList campos{Campo(linha.CodProd), SimNao(linha.DetalheInserido)};
-        for (std::size_t c = 0; c < kColunasProduto.size(); ++c)
-            campos << Campo(linha.Antes[c]) << Campo(linha.Depois[c]);
-        campos << SimNao(pSimulacao);
-        texto += campos.join(QLatin1Char(';')) + QLatin1Char('\n');
+void TRelatorioCsv::ProdutoCorrigido(const TProdutoCorrigido& Produto)
+{
+    for (const TLinhaCorrigida& linha : Produto.Linhas) {
+        QStringList campos{Campo(Produto.CodProd), SimNao(true)};
+        for (std::size_t c = 0; c < ColunasImposto().size(); ++c)
+            campos << Campo(linha.TemAntes ? linha.Antes[c].DisplayText() : QString())
+                   << Campo(linha.TemDepois ? linha.Depois[c].DisplayText() : QString());
+        campos << SimNao(FSimulacao);
+        EscreveLinha(campos);
     }
-    return texto.toUtf8();
+}
+
+void TRelatorioCsv::EscreveLinha(const QStringList& Campos)
+{
+    FSaida.write((Campos.join(QLatin1Char(';')) + QLatin1Char('\n')).toUtf8());
 }

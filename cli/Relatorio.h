@@ -1,12 +1,22 @@
 #pragma once
 
-#include <QByteArray>
-#include <vector>
+#include "controllers/ProdutoCorrigido.h"
 
-struct TLinhaRelatorio;
+class QIODevice;
 
-// The report as CSV (UTF-8): a header, then one line per changed product with its code,
-// whether its detail row was inserted (S/N), each of the seven columns before and after,
-// and whether the run was a dry run (S/N). Fields are separated by ";", as spreadsheets
-// expect where the comma is the decimal mark, which the values carry.
-QByteArray FTextoRelatorio(const std::vector<TLinhaRelatorio>& Linhas, bool pSimulacao);
+// The report as CSV (UTF-8), written as the run reports its products: a header, then one
+// line per PRODUTO row of a corrected product with its code, whether its detail row was
+// inserted (S/N), each of the seven columns before and after, and whether the run was a
+// dry run (S/N). Fields are separated by ";", as spreadsheets expect where the comma is
+// the decimal mark, which the values carry.
+class TRelatorioCsv final : public IProdutosCorrigidos {
+public:
+    TRelatorioCsv(QIODevice& Saida, bool pSimulacao);
+    void ProdutoCorrigido(const TProdutoCorrigido& Produto) override;
+
+private:
+    void EscreveLinha(const QStringList& Campos);
+
+    QIODevice& FSaida;
+    bool FSimulacao;
+};

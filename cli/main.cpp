@@ -12,6 +12,8 @@
 #include "cli/Opcoes.h"
 #include "cli/Progresso.h"
 #include "cli/Relatorio.h"
+#include "controllers/ClassesConversaoController.h"
+#include "db/ApplySettings.h"
 #include "db/IBDatabase.h"
 #include "runtime/ConnectionSettings.h"
 #include "runtime/QtTranslations.h"
@@ -56,10 +58,18 @@ int Correcao(const TOpcoes& opcoes, TIBDatabase& banco, QSaveFile* relatorio)
 {
     TProgressoConsole progresso;
     const TCaixasNoConsole caixas(progresso);
+    std::unique_ptr<TRelatorioCsv> linhas;
+    TOpcoesCorrecao execucao;
+    execucao.Simulacao = opcoes.Simulacao;
+    if (relatorio) {
+        linhas = std::make_unique<TRelatorioCsv>(*relatorio, opcoes.Simulacao);
+        execucao.Corrigidos = linhas.get();
+    }
     TResultadoCorrecao resultado;
     try {
-        resultado = FExecutaCorrecao(opcoes.Parametros, opcoes.AtualizaProdutos, opcoes.Simulacao,
-                                     relatorio != nullptr, banco, progresso, progresso);
+        resultado = TClassesConversaoController().FExecutaCorrecao(opcoes.Parametros, opcoes.AtualizaProdutos, banco,
+                                                                    banco.DefaultTransaction(), progresso, progresso,
+                                                                    execucao);
     } catch (const std::exception& e) {
         // The transaction did not start: the window shows such an error with its own text.
         ShowMessage(TMsgKind::Error, ErrorText(e));
@@ -79,13 +89,10 @@ int Correcao(const TOpcoes& opcoes, TIBDatabase& banco, QSaveFile* relatorio)
                         .arg(resultado.ProdutosAtualizados));
     ShowMessage(TMsgKind::Information, resultado.Mensagem);
 
-    if (relatorio) {
-        const QByteArray texto = FTextoRelatorio(resultado.Relatorio, opcoes.Simulacao);
-        if (relatorio->write(texto) != texto.size() || !relatorio->commit()) {
-            ShowMessage(TMsgKind::Error, QStringLiteral("O relatório %1 não pôde ser escrito: %2")
-                                             .arg(relatorio->fileName(), relatorio->errorString()));
-            return kRelatorioNaoEscrito;
-        }
+    if (relatorio && !relatorio->commit()) {
+        ShowMessage(TMsgKind::Error, QStringLiteral("O relatório %1 não pôde ser escrito: %2")
+                                         .arg(relatorio->fileName(), relatorio->errorString()));
+        return kRelatorioNaoEscrito;
     }
     return kGravado;
 }
@@ -132,18 +139,18 @@ int main(int argc, char* argv[])
         }
     }
 
-    const TSettingsLoad configuracao =
+    TSettingsLoad configuracao =
         LoadConnectionSettings(SettingsFilePath(), QProcessEnvironment::systemEnvironment());
     for (const QString& aviso : configuracao.Warnings)
         Escreve(stderr, QStringLiteral("Aviso: ") + aviso);
+    if (!opcoes.Usuario.isEmpty())
+        configuracao.Settings.UserName = opcoes.Usuario;
+    if (opcoes.EsperaBloqueio >= 0)
+        configuracao.Settings.LockTimeout = opcoes.EsperaBloqueio;
 
     TIBDatabase banco;
     banco.SetDatabaseName(opcoes.Banco);
-    banco.SetParam(QStringLiteral("user_name"),
-                   opcoes.Usuario.isEmpty() ? configuracao.Settings.UserName : opcoes.Usuario);
-    if (!configuracao.Settings.Password.isEmpty())
-        banco.SetParam(QStringLiteral("password"), configuracao.Settings.Password);
-    banco.SetParam(QStringLiteral("lc_ctype"), configuracao.Settings.Charset);
+    ApplyConnectionSettings(banco, configuracao.Settings);
     try {
         banco.Open();
     } catch (const std::exception& e) {

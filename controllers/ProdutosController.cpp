@@ -1,73 +1,50 @@
 #include "controllers/ProdutosController.h"
 
 #include <QElapsedTimer>
+#include <QStringList>
 #include <optional>
 
-#include "controllers/CodigosComDetalhe.h"
-#include "controllers/LoteCorrecao.h"
+#include "controllers/PercursoCorrecao.h"
+#include "controllers/ValoresCorrecao.h"
 #include "db/IBQuery.h"
 #include "records/Produto.h"
 #include "records/ProdutoDetalhe.h"
-#include "runtime/Conversions.h"
-#include "runtime/StringList.h"
-#include "runtime/TextUtils.h"
+#include "runtime/Errors.h"
 #include "runtime/Ui.h"
 
 namespace {
 
-// An empty (or blank) value counts as 0; anything else must convert as typed.
-double Numero(const TStringList& params, const char* key)
-{
-    const QString value = params.Values(QLatin1String(key));
-    return Trim(value).isEmpty() ? 0.0 : StrToFloat(value);
-}
-
-int Inteiro(const TStringList& params, const char* key)
-{
-    const QString value = params.Values(QLatin1String(key));
-    return Trim(value).isEmpty() ? 0 : StrToInt(value);
-}
-
-QString Texto(const TStringList& params, const char* key)
-{
-    return params.Values(QLatin1String(key));
-}
-
-// The typed values, converted in the order of the conversion table: the first invalid one
-// is the one reported. The product's only when its row is to be updated.
-struct TValoresDigitados {
-    QString CodCSOSN, CSTCofinsEnt, CSTCofins, CSTPisEnt, CSTPis;
-    double AliqPisEnt, AliqPis, AliqCofinsEnt, AliqCofins;
-    int STCofinsEnt, STCofins, STPisEnt, STPis;
-    QString CST, SubsTrib;
-    double AliqICMS = 0, BaseICMS = 0, AliqECF = 0, LucroST = 0, AliqISS = 0;
-
-    TValoresDigitados(const TStringList& p, bool produto)
-        : CodCSOSN(Texto(p, "CODCSOSN")), CSTCofinsEnt(Texto(p, "CSTCOFINSENT")), CSTCofins(Texto(p, "CSTCOFINS")),
-          CSTPisEnt(Texto(p, "CSTPISENT")), CSTPis(Texto(p, "CSTPIS")), AliqPisEnt(Numero(p, "ALIQPISENT")),
-          AliqPis(Numero(p, "ALIQPIS")), AliqCofinsEnt(Numero(p, "ALIQCOFINSENT")),
-          AliqCofins(Numero(p, "ALIQCOFINS")), STCofinsEnt(Inteiro(p, "STCOFINSENT")),
-          STCofins(Inteiro(p, "STCOFINS")), STPisEnt(Inteiro(p, "STPISENT")), STPis(Inteiro(p, "STPIS"))
-    {
-        if (!produto)
-            return;
-        CST = Texto(p, "CST");
-        AliqICMS = Numero(p, "ALIQICMS");
-        BaseICMS = Numero(p, "BASEICMS");
-        AliqECF = Numero(p, "ALIQECF");
-        SubsTrib = Texto(p, "SUBSTRIB");
-        LucroST = Numero(p, "LUCROST");
-        AliqISS = Numero(p, "ALIQISS");
-    }
-};
-
-// Lets the window repaint and react a few dozen times a second, however fast the
-// products go by, so that painting never becomes the cost of the run.
-class TPintura {
+// The label and the gauge follow the walk product by product, and the window repaints
+// and reacts a few dozen times a second, however fast the products go by, so that
+// painting never becomes the cost of the run.
+class TAndamento final : public IAndamentoCorrecao {
 public:
-    TPintura() { FRelogio.start(); }
-    void Talvez()
+    TAndamento(IGauge& barra, ILabel& rotulo)
+        : FBarra(barra), FRotulo(rotulo), FTotal(QStringLiteral(" de ") + QString::number(barra.Max()))
     {
+        FRelogio.start();
+        if (FBarra.Max() > 0)
+            Mostra(1);
+    }
+    void Visto(int numero) override
+    {
+        for (int n = FVisto + 1; n <= numero; ++n) {
+            FBarra.SetPosition(n);
+            if (n < FBarra.Max())
+                Mostra(n + 1);
+        }
+        FVisto = std::max(FVisto, numero);
+    }
+    QString Texto(int numero) const
+    {
+        return QStringLiteral("Corrigindo Produtos - Registro ") + QString::number(numero) + FTotal;
+    }
+
+private:
+    // The label names the product being worked on.
+    void Mostra(int numero)
+    {
+        FRotulo.SetCaption(Texto(numero));
         if (FPrimeira || FRelogio.elapsed() >= 30) {
             MessagePump().ProcessMessages();
             FRelogio.restart();
@@ -75,10 +52,21 @@ public:
         }
     }
 
-private:
+    IGauge& FBarra;
+    ILabel& FRotulo;
+    const QString FTotal;
     QElapsedTimer FRelogio;
     bool FPrimeira = true;
+    int FVisto = 0;
 };
+
+int ContaProdutos(TIBDatabase& db)
+{
+    TIBQuery q(&db);
+    q.SQL().SetText(QStringLiteral("SELECT COUNT(*) FROM PRODUTO"));
+    q.Open();
+    return int(q.Fields(0).AsInteger());
+}
 
 } // namespace
 
@@ -88,6 +76,17 @@ TIBQuery& TProdutosController::FBuscaProdutos(TIBQuery& qryBusca)
     qryBusca.SQL().Add(QStringLiteral(" SELECT PRODUTO.CODPROD FROM PRODUTO "));
     qryBusca.Open();
     return qryBusca;
+}
+
+bool TProdutosController::FBuscaDadosProdutoDetalhe(TIBDatabase& pBDDestino, const QString& pCodProd)
+{
+    TIBQuery query(&pBDDestino);
+    for (const char* linha : {"SELECT", "PRODUTODETALHE.CODPROD", "", "FROM", "PRODUTODETALHE", "", "WHERE",
+                              "PRODUTODETALHE.CODPROD = :PCODPROD"})
+        query.SQL().Add((QStringLiteral(" ") + QLatin1String(linha)).leftJustified(40));
+    query.ParamByName(QStringLiteral("PCODPROD")).SetAsString(pCodProd);
+    query.Open();
+    return !query.Eof();
 }
 
 QString TProdutosController::FRetornaQueryAtualizaProdutos() const
@@ -105,70 +104,39 @@ QString TProdutosController::FRetornaQueryAtualizaProdutos() const
 }
 
 void TProdutosController::PreencheDadosProdutos(const TStringList& MParams, bool pAtualizaProdutos,
-                                                TIBDatabase& DbDestino, IGauge& Barra, ILabel& lblInfo)
+                                                TIBDatabase& DbDestino, IGauge& Barra, ILabel& lblInfo,
+                                                const TOpcoesCorrecao& Opcoes)
 {
     TConverteProduto produto(DbDestino);
     TConverteProdutoDetalhe detalhe(DbDestino);
-    TIBQuery qryBusca(&DbDestino);
-    int contador = 1;
 
-    FBuscaProdutos(qryBusca);
-    qryBusca.Last();
-    Barra.SetMax(qryBusca.RecordCount());
-    qryBusca.First();
+    // Counted first, in the run's snapshot, so that the products need not be held.
+    Barra.SetMax(ContaProdutos(DbDestino));
 
-    TCodigosComDetalhe comDetalhe(DbDestino);
-    TLoteCorrecao lote(DbDestino, pAtualizaProdutos, FRetornaQueryAtualizaProdutos());
-    TPintura pintura;
-    const TField codigo = qryBusca.FieldByName(QStringLiteral("CODPROD"));
-    const QString total = QStringLiteral(" de ") + QString::number(Barra.Max());
-
-    // The parameter list cannot change during the run, so its values are converted once,
-    // at the first product that needs them: the same values, the same first error, at the
-    // same point of the walk, before any of its writes.
-    std::optional<TValoresDigitados> valores;
-
-    while (!qryBusca.Eof()) {
-        lblInfo.SetCaption(QStringLiteral("Corrigindo Produtos - Registro ") + QString::number(contador) + total);
-        pintura.Talvez();
-
-        const QString codProd = codigo.AsString();
-        if (!comDetalhe.TemOuMarca(codProd)) {
-            if (!valores)
-                valores.emplace(MParams, pAtualizaProdutos);
-            detalhe.SetCODPROD(codProd);
-            detalhe.SetCODCSOSN(valores->CodCSOSN);
-            detalhe.SetCOFINSENT_CST(valores->CSTCofinsEnt);
-            detalhe.SetCOFINS_CST(valores->CSTCofins);
-            detalhe.SetPISENT_CST(valores->CSTPisEnt);
-            detalhe.SetPIS_CST(valores->CSTPis);
-            detalhe.SetALIQPISENT(valores->AliqPisEnt);
-            detalhe.SetALIQPIS(valores->AliqPis);
-            detalhe.SetALIQCOFINSENT(valores->AliqCofinsEnt);
-            detalhe.SetALIQCOFINS(valores->AliqCofins);
-            detalhe.SetCOFINSENT_ST(valores->STCofinsEnt);
-            detalhe.SetCOFINS_ST(valores->STCofins);
-            detalhe.SetPISENT_ST(valores->STPisEnt);
-            detalhe.SetPIS_ST(valores->STPis);
-
-            if (pAtualizaProdutos) {
-                produto.SetCodProd(detalhe.CodProd());
-                produto.SetCodTribut00(valores->CST);
-                produto.SetAliqIcmsReg00(valores->AliqICMS);
-                produto.SetBaseicmsReg00(valores->BaseICMS);
-                produto.SetAliqIcmsPdv(valores->AliqECF);
-                produto.SetSubsTrib(valores->SubsTrib);
-                produto.SetLucroSubStrib(valores->LucroST);
-                produto.SetAliqIss(valores->AliqISS);
-            }
-            lote.Adiciona(detalhe, produto);
-        }
-
-        ++contador;
-        qryBusca.Next();
-        Barra.SetPosition(Barra.Position() + 1);
+    // The parameter list cannot change during the run, so it is converted once. A value
+    // that does not convert is reported at the first product that needs it, if any does.
+    std::optional<TValoresCorrecao> valores;
+    std::exception_ptr erroValores;
+    try {
+        valores = FValoresCorrecao(MParams, pAtualizaProdutos, detalhe, produto);
+    } catch (const EConvertError&) {
+        erroValores = std::current_exception();
     }
-    lote.Envia();
+    const TParametrosPercurso parametros{DbDestino,     MParams,     pAtualizaProdutos,
+                                         valores ? &*valores : nullptr, erroValores, Opcoes.Corrigidos};
+    const std::unique_ptr<IPercursoCorrecao> percurso = FNovoPercurso(parametros, Opcoes.PorProduto);
+    TAndamento andamento(Barra, lblInfo);
+    try {
+        percurso->Percorre(andamento);
+    } catch (const std::exception&) {
+        // The walk may have gone on ahead: show the product that failed, as walking them
+        // one at a time would have.
+        if (const int falha = percurso->ProdutoDaFalha(); falha > 0) {
+            lblInfo.SetCaption(andamento.Texto(falha));
+            Barra.SetPosition(falha - 1);
+        }
+        throw;
+    }
 
     lblInfo.SetCaption(QString());
     Barra.SetPosition(0);

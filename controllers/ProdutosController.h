@@ -2,20 +2,31 @@
 
 #include <QString>
 
+class IDiarioCorrecao;
 class IGauge;
 class ILabel;
+class IProdutosCorrigidos;
 class TIBDatabase;
 class TIBQuery;
 class TStringList;
 
+// How a run goes, beyond what the window asks for.
+struct TOpcoesCorrecao {
+    bool Simulacao = false;                     // walk to the end, then roll back
+    IProdutosCorrigidos* Corrigidos = nullptr;  // told of every product the run corrects
+    bool PorProduto = false;                    // one statement per product even where blocks run
+    IDiarioCorrecao* Diario = nullptr;          // keeps the run so it can be taken back
+};
+
 // Walks every product and gives each one without its detail row that row, filled from the
-// parameter list, and (when asked) its seven tax columns. Which products have their row is
-// read once, and the writes travel in batches, so the run costs what the database work
-// costs even across a slow network.
+// parameter list, and (when asked) its seven tax columns. The products stream by in walk
+// order and the database, many products per round trip, decides and writes each one.
 class TProdutosController {
 public:
     void PreencheDadosProdutos(const TStringList& MParams, bool pAtualizaProdutos, TIBDatabase& DbDestino,
-                               IGauge& Barra, ILabel& lblInfo);
+                               IGauge& Barra, ILabel& lblInfo, const TOpcoesCorrecao& Opcoes = {});
     TIBQuery& FBuscaProdutos(TIBQuery& qryBusca);
+    // True when PRODUTODETALHE has a row for the code, in the database's own comparison.
+    bool FBuscaDadosProdutoDetalhe(TIBDatabase& pBDDestino, const QString& pCodProd);
     QString FRetornaQueryAtualizaProdutos() const;
 };

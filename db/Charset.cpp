@@ -47,17 +47,36 @@ TCharset CharsetFromName(const QString& name)
         return TCharset::Win1252;
     if (n == QLatin1String("UTF8") || n == QLatin1String("UTF-8"))
         return TCharset::Utf8;
-    throw EDatabaseError(QStringLiteral("Conjunto de caracteres de conexão não suportado: %1 (use WIN1252 ou UTF8).").arg(name));
+    if (n == QLatin1String("NONE"))
+        return TCharset::None;
+    throw EDatabaseError(
+        QStringLiteral("Conjunto de caracteres de conexão não suportado: %1 (use WIN1252, UTF8 ou NONE).").arg(name));
 }
 
 QString CharsetName(TCharset cs)
 {
-    return cs == TCharset::Utf8 ? QStringLiteral("UTF8") : QStringLiteral("WIN1252");
+    switch (cs) {
+    case TCharset::Utf8:
+        return QStringLiteral("UTF8");
+    case TCharset::None:
+        return QStringLiteral("NONE");
+    case TCharset::Win1252:
+        break;
+    }
+    return QStringLiteral("WIN1252");
 }
 
 int CharsetId(TCharset cs)
 {
-    return cs == TCharset::Utf8 ? 4 : 53;
+    switch (cs) {
+    case TCharset::Utf8:
+        return 4;
+    case TCharset::None:
+        return 0;
+    case TCharset::Win1252:
+        break;
+    }
+    return 53;
 }
 
 QByteArray EncodeText(const QString& text, TCharset cs)

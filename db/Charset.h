@@ -3,8 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
-// The connection character sets the layer speaks.
-enum class TCharset { Win1252, Utf8 };
+// The connection character sets the layer speaks. NONE passes bytes unconverted; the
+// stores' programs write them in code page 1252, so the layer reads and writes that.
+enum class TCharset { Win1252, Utf8, None };
 
 TCharset CharsetFromName(const QString& name);   // raises EDatabaseError when unsupported
 QString CharsetName(TCharset cs);

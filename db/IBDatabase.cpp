@@ -1,5 +1,8 @@
 #include "db/IBDatabase.h"
 
+#include <QRegularExpression>
+#include <algorithm>
+
 #include "db/FbApi.h"
 #include "db/IBQuery.h"
 #include "db/IBTransaction.h"
@@ -25,6 +28,27 @@ int ReadDialect(IAttachment* attachment)
         return value;
     }
     return 3;
+}
+
+TServerVersion ReadServerVersion(IAttachment* attachment, TCharset charset)
+{
+    const unsigned char items[] = {isc_info_firebird_version, isc_info_end};
+    unsigned char buffer[256] = {};
+    TFbStatus status(charset);
+    attachment->getInfo(&status, sizeof items, items, sizeof buffer, buffer);
+    TServerVersion version;
+    // Answered as: the item, a two-byte length, a count of texts, then each text after
+    // its one-byte length, such as "LI-V3.0.11.33703 Firebird 3.0".
+    if (status.Failed() || buffer[0] != isc_info_firebird_version || buffer[3] < 1)
+        return version;
+    const int length = std::min<int>(buffer[4], static_cast<int>(sizeof buffer) - 5);
+    version.Text = QString::fromLatin1(reinterpret_cast<const char*>(buffer + 5), length);
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("V(\\d+)\\.(\\d+)")).match(version.Text);
+    if (m.hasMatch()) {
+        version.Major = m.captured(1).toInt();
+        version.Minor = m.captured(2).toInt();
+    }
+    return version;
 }
 
 } // namespace
@@ -92,6 +116,7 @@ void TIBDatabase::Open()
     FStatements->Reset();
     try {
         FDialect = ReadDialect(FAttachment);
+        FServerVersion = ReadServerVersion(FAttachment, FCharset);
     } catch (...) {
         ForceClose();
         throw;

@@ -15,6 +15,15 @@ class TIBQuery;
 class TIBTransaction;
 class TStatementCache;
 
+// The server's (or the embedded engine's) version, read when the database opens.
+// InterBase and servers too old to report a Firebird version read as 0.0.
+struct TServerVersion {
+    int Major = 0;
+    int Minor = 0;
+    QString Text;
+    bool AtLeast(int major, int minor) const { return Major > major || (Major == major && Minor >= minor); }
+};
+
 // One connection to a Firebird database: a plain path opens the file through the
 // embedded engine, "host:path" goes through a server. It owns its default transaction,
 // in which every query bound to it runs.
@@ -45,6 +54,7 @@ public:
     TIBTransaction& DefaultTransaction() { return *FTransaction; }
     int SQLDialect() const { return FDialect; }
     TCharset Charset() const { return FCharset; }
+    const TServerVersion& ServerVersion() const { return FServerVersion; }
 
     // For the layer itself.
     Firebird::IAttachment* Handle() const { return FAttachment; }
@@ -60,6 +70,7 @@ private:
     std::map<QString, QString> FParams;
     Firebird::IAttachment* FAttachment = nullptr;
     int FDialect = 3;
+    TServerVersion FServerVersion;
     TCharset FCharset = TCharset::Win1252;
     std::unique_ptr<TIBTransaction> FTransaction;
     std::unique_ptr<TStatementCache> FStatements;

@@ -15,6 +15,7 @@ using namespace Firebird;
 namespace {
 
 constexpr int kDateShift = 15018;
+constexpr unsigned kCharsetOctets = 1;
 
 void StoreTimestamp(unsigned char* p, TDateTime dt)
 {
@@ -65,6 +66,23 @@ int64_t TField::AsInteger() const
     if (row < 0)
         return 0;
     return FQuery.Rows().AsInteger(row, FIndex, &FQuery.Database()->DefaultTransaction());
+}
+
+int TField::CharSetId() const
+{
+    return FQuery.Rows().CharSetId(FIndex);
+}
+
+TFieldValue TField::AsValue() const
+{
+    const int row = FQuery.CurrentRow();
+    return row < 0 ? TFieldValue() : FQuery.Rows().AsValue(row, FIndex, &FQuery.Database()->DefaultTransaction());
+}
+
+QByteArray TField::AsBytes() const
+{
+    const int row = FQuery.CurrentRow();
+    return row < 0 ? QByteArray() : FQuery.Rows().AsBytes(row, FIndex);
 }
 
 double TField::AsFloat() const
@@ -178,8 +196,8 @@ IMessageMetadata* TIBQuery::Bind()
         values[i] = &ParamByName(FScanned.Markers[i]);
         const TParam::Kind kind = values[i]->ValueKind();
         unsigned length = 8;
-        if (kind == TParam::Kind::Text) {
-            texts[i] = EncodeText(values[i]->Text(), charset);
+        if (kind == TParam::Kind::Text || kind == TParam::Kind::Bytes) {
+            texts[i] = kind == TParam::Kind::Text ? EncodeText(values[i]->Text(), charset) : values[i]->Bytes();
             length = static_cast<unsigned>(std::max<int>(texts[i].size(), 1));
         } else if (kind == TParam::Kind::Null) {
             length = 1;
@@ -187,7 +205,7 @@ IMessageMetadata* TIBQuery::Bind()
         shape[i] = {static_cast<int>(kind), length};
     }
 
-    TFbStatus status;
+    TFbStatus status(FDatabase->Charset());
     bool rebuild = !FInMeta || shape.size() != FInShape.size();
     for (int i = 0; !rebuild && i < n; ++i)
         rebuild = shape[i].first != FInShape[i].first || shape[i].second > FInShape[i].second;
@@ -208,10 +226,13 @@ IMessageMetadata* TIBQuery::Bind()
             switch (static_cast<TParam::Kind>(shape[i].first)) {
             case TParam::Kind::Text:
             case TParam::Kind::Null:
+            case TParam::Kind::Bytes:
                 length = std::max(length, declared->getLength(&status, idx));
                 builder->setType(&status, idx, SQL_VARYING | 1);
                 builder->setLength(&status, idx, length);
-                builder->setCharSet(&status, idx, static_cast<unsigned>(CharsetId(charset)));
+                builder->setCharSet(&status, idx, static_cast<TParam::Kind>(shape[i].first) == TParam::Kind::Bytes
+                                                      ? kCharsetOctets
+                                                      : static_cast<unsigned>(CharsetId(charset)));
                 break;
             case TParam::Kind::Float:
                 builder->setType(&status, idx, SQL_DOUBLE | 1);
@@ -251,7 +272,8 @@ IMessageMetadata* TIBQuery::Bind()
         case TParam::Kind::Null:
             *null = -1;
             break;
-        case TParam::Kind::Text: {
+        case TParam::Kind::Text:
+        case TParam::Kind::Bytes: {
             const uint16_t len = static_cast<uint16_t>(texts[i].size());
             std::memcpy(p, &len, 2);
             std::memcpy(p + 2, texts[i].constData(), len);
@@ -282,7 +304,7 @@ void TIBQuery::Open()
     ITransaction* transaction = Prepare();
     IStatement* statement = FStatement->Statement();
     IMessageMetadata* in = Bind();
-    TFbStatus status;
+    TFbStatus status(FDatabase->Charset());
     TFbRef<IMessageMetadata> out(statement->getOutputMetadata(&status));
     status.Check();
     auto rows = std::make_unique<TRowBuffer>(out.get(), FDatabase->Charset());
@@ -302,7 +324,7 @@ bool TIBQuery::FetchOne()
 {
     if (!FCursor)
         return false;
-    TFbStatus status;
+    TFbStatus status(FDatabase->Charset());
     const int rc = FCursor->fetchNext(&status, FRows->Append());
     if (rc == IStatus::RESULT_OK) {
         FRows->Commit();
@@ -321,7 +343,7 @@ void TIBQuery::CloseCursor()
 {
     if (!FCursor)
         return;
-    TFbStatus status;
+    TFbStatus status(FDatabase->Charset());
     FCursor->close(&status);
     if (status.Failed())
         FCursor->release();
@@ -344,7 +366,7 @@ void TIBQuery::ExecSQL()
         break;
     }
     IMessageMetadata* in = Bind();
-    TFbStatus status;
+    TFbStatus status(FDatabase->Charset());
     FStatement->Statement()->execute(&status, transaction, in, in ? FInBuffer.data() : nullptr, nullptr, nullptr);
     status.Check();
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "db/FieldValue.h"
 #include "db/ParamScanner.h"
 #include "runtime/DateTime.h"
 
@@ -39,16 +40,19 @@ private:
 // A named parameter's value; set it before Open or ExecSQL.
 class TParam {
 public:
-    enum class Kind { Null, Text, Float, Integer, Date };
+    enum class Kind { Null, Text, Float, Integer, Date, Bytes };
     explicit TParam(QString name) : FName(std::move(name)) {}
     const QString& Name() const { return FName; }
     void SetAsString(const QString& v) { FKind = Kind::Text; FText = v; }
     void SetAsFloat(double v) { FKind = Kind::Float; FFloat = v; }
     void SetAsInteger(int64_t v) { FKind = Kind::Integer; FInteger = v; }
     void SetAsDate(TDateTime v) { FKind = Kind::Date; FFloat = v; }
+    // Raw bytes (character set OCTETS), such as a row's RDB$DB_KEY.
+    void SetAsBytes(const QByteArray& v) { FKind = Kind::Bytes; FBytes = v; }
     void Clear() { FKind = Kind::Null; }
     Kind ValueKind() const { return FKind; }
     const QString& Text() const { return FText; }
+    const QByteArray& Bytes() const { return FBytes; }
     double Float() const { return FFloat; }
     int64_t Integer() const { return FInteger; }
 
@@ -56,6 +60,7 @@ private:
     QString FName;
     Kind FKind = Kind::Null;
     QString FText;
+    QByteArray FBytes;
     double FFloat = 0;
     int64_t FInteger = 0;
 };
@@ -68,6 +73,11 @@ public:
     QString AsString() const;      // null reads as empty text
     int64_t AsInteger() const;     // raises EConvertError when the value is not a whole number
     double AsFloat() const;
+    QByteArray AsBytes() const;    // a text column's bytes as stored, such as RDB$DB_KEY
+    TFieldValue AsValue() const;   // the value exactly, with its kind
+    // Firebird's number of the character set the column's bytes arrive in; -1 for a
+    // column that is not text.
+    int CharSetId() const;
 
 private:
     const TIBQuery& FQuery;

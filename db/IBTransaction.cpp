@@ -10,7 +10,7 @@ TIBTransaction::~TIBTransaction()
 {
     if (!FHandle)
         return;
-    TFbStatus status;
+    TFbStatus status(FDatabase.Charset());
     FHandle->rollback(&status);
     if (status.Failed())
         FHandle->release();
@@ -23,8 +23,19 @@ void TIBTransaction::StartTransaction()
         throw EDatabaseError(QStringLiteral("A transação já está ativa."));
     if (!FDatabase.Connected())
         throw EDatabaseError(QStringLiteral("O banco de dados não está conectado."));
-    TFbStatus status;
-    ITransaction* handle = FDatabase.Handle()->startTransaction(&status, 0, nullptr);
+    TFbStatus status(FDatabase.Charset());
+    ITransaction* handle = nullptr;
+    if (FLockTimeout > 0) {
+        TFbRef<IXpbBuilder> tpb(FbUtil()->getXpbBuilder(&status, IXpbBuilder::TPB, nullptr, 0));
+        status.Check();
+        for (const unsigned char tag : {isc_tpb_concurrency, isc_tpb_wait, isc_tpb_write})
+            tpb->insertTag(&status, tag);
+        tpb->insertInt(&status, isc_tpb_lock_timeout, FLockTimeout);
+        status.Check();
+        handle = FDatabase.Handle()->startTransaction(&status, tpb->getBufferLength(&status), tpb->getBuffer(&status));
+    } else {
+        handle = FDatabase.Handle()->startTransaction(&status, 0, nullptr);
+    }
     status.Check();
     FHandle = handle;
 }
@@ -34,7 +45,7 @@ void TIBTransaction::Commit()
     if (!Active())
         throw EDatabaseError(QStringLiteral("A transação não está ativa."));
     FDatabase.CloseQueries();
-    TFbStatus status;
+    TFbStatus status(FDatabase.Charset());
     FHandle->commit(&status);
     status.Check();
     FHandle = nullptr;
@@ -45,7 +56,7 @@ void TIBTransaction::Rollback()
     if (!Active())
         throw EDatabaseError(QStringLiteral("A transação não está ativa."));
     FDatabase.CloseQueries();
-    TFbStatus status;
+    TFbStatus status(FDatabase.Charset());
     FHandle->rollback(&status);
     if (status.Failed()) {
         // Without a live connection the server discards the transaction on its own.

@@ -7,7 +7,8 @@ class ITransaction;
 class TIBDatabase;
 
 // The default transaction of one connection, with Firebird's default parameters
-// (snapshot, wait, read-write).
+// (snapshot, wait, read-write), except that the wait for a row another transaction holds
+// may be bounded.
 class TIBTransaction {
 public:
     explicit TIBTransaction(TIBDatabase& db) : FDatabase(db) {}
@@ -21,6 +22,10 @@ public:
     void Rollback();             // closes open cursors, then rolls back
     // Active := false rolls back an open transaction; Active := true starts one.
     void SetActive(bool value);
+    // Seconds to wait for a row another transaction holds before the statement fails;
+    // 0 waits as long as that transaction lives. Applies from the next start.
+    void SetLockTimeout(int seconds) { FLockTimeout = seconds; }
+    int LockTimeout() const { return FLockTimeout; }
 
     TIBDatabase& Database() const { return FDatabase; }
     // For the layer: the handle, started first when inactive.
@@ -31,4 +36,5 @@ public:
 private:
     TIBDatabase& FDatabase;
     Firebird::ITransaction* FHandle = nullptr;
+    int FLockTimeout = 0;
 };

@@ -30,17 +30,25 @@ double Scaled(int64_t v, int scale)
     return scale == 0 ? static_cast<double>(v) : static_cast<double>(v) * std::pow(10.0, scale);
 }
 
-QString ScaledText(int64_t v, int scale)
+TFieldValue ScaledValue(int64_t v, int scale)
 {
-    if (scale >= 0)
-        return QString::number(v) + QString(scale, QLatin1Char('0'));
+    TFieldValue value;
+    if (scale >= 0) {
+        value.Kind = TFieldValue::TKind::Integer;
+        value.Integer = v;
+        for (int i = 0; i < scale; ++i)
+            value.Integer *= 10;
+        return value;
+    }
     const bool negative = v < 0;
     QString digits = QString::number(negative ? -static_cast<uint64_t>(v) : static_cast<uint64_t>(v));
     const int places = -scale;
     if (digits.size() <= places)
         digits = QString(places - digits.size() + 1, QLatin1Char('0')) + digits;
-    digits.insert(digits.size() - places, FormatSettings().DecimalSeparator);
-    return negative ? QLatin1Char('-') + digits : digits;
+    digits.insert(digits.size() - places, QLatin1Char('.'));
+    value.Kind = TFieldValue::TKind::Decimal;
+    value.Text = negative ? QLatin1Char('-') + digits : digits;
+    return value;
 }
 
 } // namespace
@@ -118,7 +126,7 @@ QString TRowBuffer::BlobText(const TColumn& c, const unsigned char* p, TIBTransa
     if (!transaction)
         throw EDatabaseError(QStringLiteral("O campo %1 só pode ser lido com a transação aberta.").arg(c.Name));
     ISC_QUAD id = Load<ISC_QUAD>(p);
-    TFbStatus status;
+    TFbStatus status(FConnectionCharset);
     TFbRef<IBlob> blob(transaction->Database().Handle()->openBlob(&status, transaction->EnsureHandle(), &id, 0, nullptr));
     status.Check();
     QByteArray bytes;
@@ -153,16 +161,12 @@ QString TRowBuffer::AsString(int row, int column, TIBTransaction* transaction) c
     case SQL_VARYING:
         return Text(c, p);
     case SQL_SHORT:
-        return ScaledText(Load<int16_t>(p), c.Scale);
     case SQL_LONG:
-        return ScaledText(Load<int32_t>(p), c.Scale);
     case SQL_INT64:
-        return ScaledText(Load<int64_t>(p), c.Scale);
     case SQL_FLOAT:
-        return FloatToStr(Load<float>(p));
     case SQL_DOUBLE:
     case SQL_D_FLOAT:
-        return FloatToStr(Load<double>(p));
+        return AsValue(row, column, transaction).DisplayText();
     case SQL_TYPE_DATE:
         return DateToStr(Load<int32_t>(p) - kDateShift);
     case SQL_TIMESTAMP: {
@@ -178,6 +182,53 @@ QString TRowBuffer::AsString(int row, int column, TIBTransaction* transaction) c
         throw EDatabaseError(QStringLiteral("O campo %1 tem um tipo de dado que a ferramenta não lê (%2).")
                                  .arg(c.Name)
                                  .arg(c.Type));
+    }
+}
+
+int TRowBuffer::CharSetId(int column) const
+{
+    const TColumn& c = FColumns[column];
+    return c.Type == SQL_TEXT || c.Type == SQL_VARYING ? static_cast<int>(c.CharSet) : -1;
+}
+
+QByteArray TRowBuffer::AsBytes(int row, int column) const
+{
+    const TColumn& c = FColumns[column];
+    if (IsNull(row, column) || (c.Type != SQL_TEXT && c.Type != SQL_VARYING))
+        return QByteArray();
+    const unsigned char* p = Row(row) + c.Offset;
+    if (c.Type == SQL_VARYING)
+        return QByteArray(reinterpret_cast<const char*>(p + 2), Load<uint16_t>(p));
+    return QByteArray(reinterpret_cast<const char*>(p), static_cast<int>(c.Length));
+}
+
+TFieldValue TRowBuffer::AsValue(int row, int column, TIBTransaction* transaction) const
+{
+    TFieldValue value;
+    if (IsNull(row, column))
+        return value;
+    const TColumn& c = FColumns[column];
+    const unsigned char* p = Row(row) + c.Offset;
+    switch (c.Type) {
+    case SQL_SHORT:
+        return ScaledValue(Load<int16_t>(p), c.Scale);
+    case SQL_LONG:
+        return ScaledValue(Load<int32_t>(p), c.Scale);
+    case SQL_INT64:
+        return ScaledValue(Load<int64_t>(p), c.Scale);
+    case SQL_FLOAT:
+        value.Kind = TFieldValue::TKind::Float;
+        value.Float = Load<float>(p);
+        return value;
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        value.Kind = TFieldValue::TKind::Float;
+        value.Float = Load<double>(p);
+        return value;
+    default:
+        value.Kind = TFieldValue::TKind::Text;
+        value.Text = AsString(row, column, transaction);
+        return value;
     }
 }
 

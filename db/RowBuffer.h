@@ -6,6 +6,7 @@
 
 #include "db/Charset.h"
 #include "db/FbApi.h"
+#include "db/FieldValue.h"
 
 class TIBTransaction;
 
@@ -40,11 +41,14 @@ public:
     void Discard() { FCount = 0; }
     int IndexOf(const QString& name) const;   // -1 when no column has the name
     int ColumnCount() const { return static_cast<int>(FColumns.size()); }
+    int CharSetId(int column) const;
 
     bool IsNull(int row, int column) const;
     QString AsString(int row, int column, TIBTransaction* transaction) const;
     int64_t AsInteger(int row, int column, TIBTransaction* transaction) const;
     double AsFloat(int row, int column, TIBTransaction* transaction) const;
+    QByteArray AsBytes(int row, int column) const;
+    TFieldValue AsValue(int row, int column, TIBTransaction* transaction) const;
 
 private:
     const unsigned char* Row(int row) const;

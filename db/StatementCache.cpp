@@ -37,7 +37,7 @@ std::unique_ptr<TStatementLease> TStatementCache::Lease(const QByteArray& sql, I
             return std::make_unique<TStatementLease>(*this, idle.Key, idle.Statement, idle.Type);
         }
     }
-    TFbStatus status;
+    TFbStatus status(FDatabase.Charset());
     IStatement* statement = FDatabase.Handle()->prepare(&status, transaction, static_cast<unsigned>(sql.size()),
                                                         sql.constData(), static_cast<unsigned>(FDatabase.SQLDialect()),
                                                         IStatement::PREPARE_PREFETCH_METADATA);

@@ -12,6 +12,7 @@ namespace {
 const QString kUserKey = QStringLiteral("conexao/usuario");
 const QString kPasswordKey = QStringLiteral("conexao/senha");
 const QString kCharsetKey = QStringLiteral("conexao/charset");
+const QString kLockTimeoutKey = QStringLiteral("conexao/esperabloqueio");
 
 // "section/key" (lower case) to value. Our own reading rather than QSettings', which
 // cuts a value at ";" and treats backslashes and quotes specially: a password may hold
@@ -45,13 +46,17 @@ QByteArray DefaultFileContent(const TConnectionSettings& defaults)
     const QString text = QStringLiteral(
                              "; Conexão com o banco de dados Orvanta.\n"
                              "; Usuario: usuário do banco; Senha: senha desse usuário;\n"
-                             "; CharSet: conjunto de caracteres da conexão (WIN1252 ou UTF8).\n"
+                             "; CharSet: conjunto de caracteres da conexão (WIN1252, UTF8 ou NONE).\n"
+                             "; EsperaBloqueio: segundos que a correção espera por um produto que outro\n"
+                             ";   programa (um caixa aberto) está usando; 0 espera o quanto for preciso.\n"
                              "; As variáveis de ambiente ISC_USER e ISC_PASSWORD, quando definidas, valem mais.\n"
                              "[Conexao]\n"
                              "Usuario=%1\n"
                              "Senha=\n"
-                             "CharSet=%2\n")
-                             .arg(defaults.UserName, defaults.Charset);
+                             "CharSet=%2\n"
+                             "EsperaBloqueio=%3\n")
+                             .arg(defaults.UserName, defaults.Charset)
+                             .arg(defaults.LockTimeout);
     return text.toUtf8();
 }
 
@@ -111,6 +116,18 @@ TSettingsLoad LoadConnectionSettings(const QString& path, const QProcessEnvironm
     result.Settings.UserName = valueOr(kUserKey, defaults.UserName);
     result.Settings.Password = ini.value(kPasswordKey);
     result.Settings.Charset = valueOr(kCharsetKey, defaults.Charset);
+    const QString lockTimeout = ini.value(kLockTimeoutKey);
+    if (!lockTimeout.isEmpty()) {
+        bool ok = false;
+        const int seconds = lockTimeout.toInt(&ok);
+        if (ok && seconds >= 0)
+            result.Settings.LockTimeout = seconds;
+        else
+            result.Warnings << QStringLiteral("EsperaBloqueio=%1 no arquivo de configurações %2 não é um número de "
+                                              "segundos (0 ou mais). Será usado %3.")
+                                   .arg(lockTimeout, shownPath)
+                                   .arg(defaults.LockTimeout);
+    }
 
     const QString envUser = env.value(QStringLiteral("ISC_USER"));
     if (!envUser.isEmpty())

@@ -10,6 +10,9 @@ struct TConnectionSettings {
     QString UserName = QStringLiteral("SYSDBA");
     QString Password;                              // no built-in value
     QString Charset = QStringLiteral("WIN1252");   // what the stores' Windows clients write
+    // Seconds a run waits for a row another program holds (a till left open) before it
+    // gives up; 0 waits as long as that program keeps it.
+    int LockTimeout = 20;
 };
 
 struct TSettingsLoad {

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <exception>
+#include <vector>
 
 // The one error base of the tool: every failure the user may see carries its text here.
 class Exception : public std::exception {
@@ -29,9 +30,21 @@ public:
 };
 
 // Any error reported by the database or its client library; the text is the server's.
+// Codes are the server's error numbers (gdscodes), in the order it reported them; for a
+// conflict, the server also names the transaction whose change stood in the way.
 class EDatabaseError : public Exception {
 public:
-    using Exception::Exception;
+    explicit EDatabaseError(QString message, std::vector<long> codes = {}, long concurrentTransaction = 0)
+        : Exception(std::move(message)), FCodes(std::move(codes)), FConcurrentTransaction(concurrentTransaction)
+    {
+    }
+    const std::vector<long>& Codes() const noexcept { return FCodes; }
+    bool HasCode(long code) const noexcept;
+    long ConcurrentTransaction() const noexcept { return FConcurrentTransaction; }
+
+private:
+    std::vector<long> FCodes;
+    long FConcurrentTransaction;
 };
 
 // The text of any error: our own message, or what() of other standard errors.

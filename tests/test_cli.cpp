@@ -299,6 +299,9 @@ const TRejected kRejected[] = {
     {"UnknownOption", {"run", "--database", "%DB", "--force"}, nullptr, {"--force"}},
     {"CountTakesNoValues", {"count", "--database", "%DB", "--set", "CST=60"}, nullptr, {"--set"}},
     {"OptionWithoutItsValue", {"run", "--database", "%DB", "--report"}, nullptr, {"--report"}},
+    {"LockWaitThatIsNoNumber", {"run", "--database", "%DB", "--lock-timeout", "meia"}, nullptr,
+     {"--lock-timeout", "meia"}},
+    {"NegativeLockWait", {"run", "--database", "%DB", "--lock-timeout=-5"}, nullptr, {"--lock-timeout", "-5"}},
     {"ReportInAMissingFolder", {"run", "--database", "%DB", "--report", "%DIR/nenhuma/r.csv"}, nullptr,
      {"relatório", "r.csv"}},
 };
@@ -455,6 +458,31 @@ INSTANTIATE_TEST_SUITE_P(
                                  "CREATE TRIGGER RECUSA FOR PRODUTODETALHE BEFORE INSERT AS BEGIN "
                                  "IF (NEW.CODPROD = '000002') THEN EXCEPTION RECUSADO; END"}),
     [](const ::testing::TestParamInfo<TFailedRun>& info) { return info.param.Name; });
+
+TEST_F(Cli, ARowAnotherProgramHoldsEndsTheRunAfterTheLockWaitWithNothingWritten)
+{
+    if (!TTestDatabase::ServerAvailable())
+        GTEST_SKIP() << "no local server in this run";
+    TTestDatabase t(Access::Server);
+    t.SeedProducts({"000001", "000002", "000003"});
+    t.Db().Close();
+    const QString before = Database(t);
+    // A till with product 000002 in a transaction that stays open.
+    const std::unique_ptr<TIBDatabase> till = t.Connect();
+    TIBQuery sale(till.get());
+    sale.SQL().SetText("UPDATE PRODUTO SET DESCRICAO = 'EM VENDA' WHERE CODPROD = '000002'");
+    sale.ExecSQL();
+
+    QStringList args = {"run", "--database", t.ConnectionString(), "--update-products", "--lock-timeout", "1", "--set"};
+    const TCliRun run = Run(args << TypicalAssignments(), ServerEnvironment());
+
+    EXPECT_EQ(run.Status, 1) << run.Err;
+    EXPECT_TRUE(run.Err.contains(QString::fromUtf8("O produto \"000002\" está em uso por outro programa"))) << run.Err;
+    EXPECT_TRUE(run.Err.contains(QString::fromUtf8("não foi liberado em 1 segundo."))) << run.Err;
+    EXPECT_TRUE(run.Err.contains("Nada foi gravado")) << run.Err;
+    till->DefaultTransaction().Rollback();
+    EXPECT_EQ(Database(t), before);
+}
 
 TEST_F(Cli, AMissingDatabaseFileExitsWithThree)
 {

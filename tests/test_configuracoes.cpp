@@ -57,6 +57,7 @@ TEST_F(Configuracoes, MissingFileIsCreatedForItsOwnerOnlyWithTheDefaults)
     EXPECT_TRUE(relido.Warnings.isEmpty());
     EXPECT_EQ(relido.Settings.UserName, QStringLiteral("SYSDBA"));
     EXPECT_EQ(relido.Settings.Charset, QStringLiteral("WIN1252"));
+    EXPECT_EQ(relido.Settings.LockTimeout, 20);
 }
 
 struct TCasoLeitura {
@@ -115,6 +116,27 @@ TEST_F(Configuracoes, FileReadableByOthersIsUsedButWarnedAbout)
         EXPECT_TRUE(lido.Warnings[0].contains(QDir::toNativeSeparators(Caminho())));
         EXPECT_FALSE(lido.Warnings[0].contains(QStringLiteral("s3gr")));
         EXPECT_EQ(lido.Settings.Password, QStringLiteral("s3gr;edo"));
+    }
+}
+
+TEST_F(Configuracoes, LockWaitIsSecondsZeroOrMoreAndOtherwiseTheDefaultWithAWarning)
+{
+    const struct {
+        const char* Linha;
+        int Segundos;
+        bool Aviso;
+    } casos[] = {
+        {"", 20, false},          {"EsperaBloqueio=5\n", 5, false},   {"esperabloqueio = 0\n", 0, false},
+        {"EsperaBloqueio=\n", 20, false}, {"EsperaBloqueio=-1\n", 20, true}, {"EsperaBloqueio=meia hora\n", 20, true},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.Linha);
+        Grava(QByteArray("[Conexao]\n") + caso.Linha, kSoDono);
+        const TSettingsLoad lido = LoadConnectionSettings(Caminho(), QProcessEnvironment());
+        EXPECT_EQ(lido.Settings.LockTimeout, caso.Segundos);
+        ASSERT_EQ(lido.Warnings.size(), caso.Aviso ? 1 : 0);
+        if (caso.Aviso)
+            EXPECT_TRUE(lido.Warnings[0].contains(QStringLiteral("EsperaBloqueio"))) << lido.Warnings[0];
     }
 }
 

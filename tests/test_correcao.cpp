@@ -190,8 +190,10 @@ TEST_F(Correction, AFailureOnThe100thIncompleteProductRollsBackThe99Before)
     EXPECT_TRUE(boxes.Entries[0].Text.startsWith(
         QString::fromUtf8("Ocorreu um erro durante a correção dos dados! Motivo: ")));
     EXPECT_TRUE(boxes.Entries[0].Text.contains("produto 000100 recusado")) << boxes.Entries[0].Text;
-    // The label keeps the last progress text it showed; the gauge is reset after the box.
-    EXPECT_TRUE(label.Caption().startsWith("Corrigindo Produtos - Registro ")) << label.Caption();
+    // While the box was up, the label and the gauge showed the product that failed; the
+    // gauge is reset after the box.
+    EXPECT_EQ(label.Caption(), "Corrigindo Produtos - Registro 100 de 150");
+    EXPECT_EQ(gauge.Positions.at(gauge.Positions.size() - 2), 99);
     EXPECT_EQ(gauge.Position(), 0);
     EXPECT_EQ(gauge.Max(), 0);
     EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "0");

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "controllers/ClassesConversaoController.h"
-#include "controllers/LoteCorrecao.h"
+#include "controllers/CorrecaoEmBloco.h"
 #include "controllers/ProdutosController.h"
 #include "db/IBTransaction.h"
 #include "records/Produto.h"
@@ -10,10 +10,10 @@
 #include "runtime/StringList.h"
 #include "support/TestSupport.h"
 
-// The run sends its writes in batches; these cases are where batching could go wrong.
+// The block answers every so many products; these cases are where that could go wrong.
 namespace {
 
-constexpr int kLote = TLoteCorrecao::MaximoPorLote;
+constexpr int kLote = TCorrecaoEmBloco::ProdutosPorAndamento;
 
 // Products 1..n (codes of six digits); the given ones are written twice, at the end.
 void Semeia(const TTestDatabase& t, int n, const QString& repetidos = QString())
@@ -79,13 +79,16 @@ TEST_F(Lotes, DuplicateCodesInsideOneBatchAndAcrossBatchesGetOneRow)
 TEST_F(Lotes, AnErrorInTheMiddleOfABatchShowsTheServersTextAndNothingPersists)
 {
     TTestDatabase t;
-    Semeia(t, kLote + 500);
-    t.Exec("CREATE EXCEPTION RECUSADO 'produto 002000 recusado'");
-    t.Exec("CREATE TRIGGER RECUSA FOR PRODUTODETALHE BEFORE INSERT AS BEGIN "
-           "IF (NEW.CODPROD = '002000') THEN EXCEPTION RECUSADO; END");
+    Semeia(t, 3 * kLote);
+    const QString recusado = QStringLiteral("%1").arg(2 * kLote + kLote / 2, 6, 10, QLatin1Char('0'));
+    t.Exec(QStringLiteral("CREATE EXCEPTION RECUSADO 'produto %1 recusado'").arg(recusado));
+    t.Exec(QStringLiteral("CREATE TRIGGER RECUSA FOR PRODUTODETALHE BEFORE INSERT AS BEGIN "
+                          "IF (NEW.CODPROD = '%1') THEN EXCEPTION RECUSADO; END")
+               .arg(recusado));
     EXPECT_FALSE(Run(t));
     EXPECT_TRUE(Mensagem().startsWith(QString::fromUtf8("Ocorreu um erro durante a correção dos dados! Motivo: ")));
-    EXPECT_TRUE(Mensagem().contains("produto 002000 recusado")) << Mensagem();
+    EXPECT_TRUE(Mensagem().contains(QStringLiteral("produto %1 recusado").arg(recusado))) << Mensagem();
+    EXPECT_EQ(label.Caption(), QStringLiteral("Corrigindo Produtos - Registro %1 de %2").arg(recusado.toInt()).arg(3 * kLote));
     EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "0");
     EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTO WHERE CODTRIBUT00 <> '000'"), "0");
 }
@@ -110,41 +113,15 @@ TEST_F(Lotes, ARowCommittedAfterTheRunsSnapshotIsNotSeenByTheRun)
     EXPECT_EQ(t.Scalar("SELECT CODCSOSN FROM PRODUTODETALHE WHERE CODPROD = '000002'"), "NEW");
 }
 
-TEST_F(Lotes, AShortCodeKeepsItsTextForTheDetailRow)
+TEST_F(Lotes, AShortCodeIsUpdatedByItsOwnCodeAndLeavesTheLongerCodeAlone)
 {
     TTestDatabase t;
-    Semeia(t, 2);
-    t.Exec("INSERT INTO PRODUTO (CODPROD, CODTRIBUT00) VALUES ('12', '000')");
+    t.SeedProducts({"12", "000012"}, {"000012"});
+    t.Exec("UPDATE PRODUTO SET CODTRIBUT00 = '040' WHERE CODPROD = '000012'");
     EXPECT_TRUE(Run(t)) << Mensagem();
-    // The short code is padded for the product update (which so misses it) but kept as
-    // read for its detail row.
+    // The update names the product that was read: '12', not '12' padded to '000012'.
     EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE WHERE CODPROD = '12'"), "1");
-    EXPECT_EQ(t.Scalar("SELECT CODTRIBUT00 FROM PRODUTO WHERE CODPROD = '12'"), "000");
-}
-
-TEST_F(Lotes, ProductsWithDifferentValuesAreWrittenEachWithItsOwn)
-{
-    TTestDatabase t;
-    Semeia(t, 3);
-    TConverteProdutoDetalhe detalhe(t.Db());
-    TConverteProduto produto(t.Db());
-    TLoteCorrecao lote(t.Db(), true, TProdutosController().FRetornaQueryAtualizaProdutos());
-    const char* const csosn[] = {"101", "101", "900"};
-    for (int i = 0; i < 3; ++i) {
-        const QString codigo = QStringLiteral("00000%1").arg(i + 1);
-        detalhe.SetCODPROD(codigo);
-        detalhe.SetCODCSOSN(csosn[i]);
-        detalhe.SetALIQPIS(i + 0.5);
-        produto.SetCodProd(codigo);
-        produto.SetCodTribut00(QString::number(10 * (i + 1)));
-        lote.Adiciona(detalhe, produto);
-        EXPECT_EQ(detalhe.CodProd(), "");
-    }
-    lote.Envia();
-    EXPECT_EQ(lote.Pendentes(), 0);
-    t.Db().DefaultTransaction().Commit();
-    EXPECT_EQ(t.Row("SELECT LIST(CODPROD || ':' || CODCSOSN || ':' || CAST(ALIQPIS * 10 AS INTEGER), ' ') "
-                    "FROM (SELECT * FROM PRODUTODETALHE ORDER BY CODPROD)"),
-              "000001:101:5 000002:101:15 000003:900:25");
-    EXPECT_EQ(t.Row("SELECT LIST(CODTRIBUT00, ' ') FROM (SELECT * FROM PRODUTO ORDER BY CODPROD)"), "010 020 030");
+    EXPECT_EQ(t.Scalar("SELECT CODTRIBUT00 FROM PRODUTO WHERE CODPROD = '12'"), "060");
+    EXPECT_EQ(t.Row("SELECT CODTRIBUT00, LUCROSUBSTRIB FROM PRODUTO WHERE CODPROD = '000012'"), "040|1");
+    EXPECT_EQ(t.Scalar("SELECT CODCSOSN FROM PRODUTODETALHE WHERE CODPROD = '000012'"), "OLD");
 }

@@ -25,17 +25,19 @@ QString ReadSchema()
     return QString::fromUtf8(f.readAll());
 }
 
-// One template per dialect and schema text, built by the first test program that needs it
+// One template per shape and schema text, built by the first test program that needs it
 // and kept in the build folder, so each test only copies a file.
-QString TemplateFile(int dialect)
+QString TemplateFile(const TSchemaShape& shape)
 {
     static std::mutex lock;
     std::lock_guard<std::mutex> guard(lock);
-    const QString schema = ReadSchema();
+    const QString schema = ShapeSchema(ReadSchema(), shape);
     const QString hash = QString::fromLatin1(
         QCryptographicHash::hash(schema.toUtf8(), QCryptographicHash::Sha1).toHex().left(12));
     QDir().mkpath(QStringLiteral(TEST_TEMPLATE_DIR));
-    const QString path = QStringLiteral(TEST_TEMPLATE_DIR "/template-d%1-%2.fdb").arg(dialect).arg(hash);
+    const QString path = QStringLiteral(TEST_TEMPLATE_DIR "/template-d%1-%2-%3.fdb")
+                             .arg(shape.Dialect)
+                             .arg(QLatin1String(shape.DefaultCharset), hash);
     if (QFile::exists(path))
         return path;
     const QString building = path + QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());
@@ -44,7 +46,7 @@ QString TemplateFile(int dialect)
         TIBDatabase db;
         db.SetDatabaseName(building);
         db.SetParam(QStringLiteral("user_name"), QStringLiteral("SYSDBA"));
-        CreateDatabase(db, dialect, QStringLiteral("WIN1252"), false);
+        CreateDatabase(db, shape.Dialect, QLatin1String(shape.DefaultCharset), false);
         RunSqlScript(db, schema);
     }
     // Another test program may have finished first; either file is the same.
@@ -95,10 +97,15 @@ QString TTestDatabase::ServerPassword()
 }
 
 TTestDatabase::TTestDatabase(Access access, int dialect, const QString& serverHost)
+    : TTestDatabase(access, SchemaWithDialect(dialect), serverHost)
+{
+}
+
+TTestDatabase::TTestDatabase(Access access, const TSchemaShape& shape, const QString& serverHost)
     : FDir(QDir::tempPath() + QStringLiteral("/cd-test-XXXXXX")), FAccess(access)
 {
     FFilePath = FDir.path() + QStringLiteral("/ORVANTA.FB");
-    if (!QFile::copy(TemplateFile(dialect), FFilePath))
+    if (!QFile::copy(TemplateFile(shape), FFilePath))
         throw std::runtime_error("could not copy the template database");
     if (access == Access::Server) {
         // The server runs as its own user and must reach the folder and the file.

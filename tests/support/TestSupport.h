@@ -8,15 +8,19 @@
 
 #include "db/IBDatabase.h"
 #include "runtime/Ui.h"
+#include "support/SchemaShape.h"
 
 // A fresh database made from tests/sql/schema.sql, in a folder of its own that is removed
-// with it. The schema is built once per test program and copied for each test.
+// with it, in the schema's written shape or another. Each shape is built once per build
+// folder and copied for each test.
 class TTestDatabase {
 public:
     enum class Access { Embedded, Server };
     // Through a server, serverHost names it: "localhost", or "localhost/PORT" for another port.
     explicit TTestDatabase(Access access = Access::Embedded, int dialect = 1,
                            const QString& serverHost = QStringLiteral("localhost"));
+    TTestDatabase(Access access, const TSchemaShape& shape,
+                  const QString& serverHost = QStringLiteral("localhost"));
     ~TTestDatabase();
 
     // The connection string for another connection to the same file.

@@ -1,0 +1,286 @@
+#include "controllers/CorrecaoEmBloco.h"
+
+#include <QStringList>
+
+#include "controllers/ColunasImposto.h"
+#include "controllers/FalhaNoProduto.h"
+#include "controllers/ProdutoCorrigido.h"
+#include "controllers/ValoresCorrecao.h"
+#include "db/IBDatabase.h"
+#include "db/IBQuery.h"
+#include "runtime/Errors.h"
+
+namespace {
+
+// The transaction's context variables that keep, after an error, which product the walk
+// was at and its code.
+const char* const kContexto = "CORRIGE_DETALHES_PRODUTO";
+const char* const kContextoCodigo = "CORRIGE_DETALHES_CODIGO";
+
+// The block's answer, column by column: the product's number in the walk and what the row
+// is, then the PRODUTO row's code and key and the detail row's key, then the seven
+// columns before and after, interleaved.
+enum TColuna { kN, kTipo, kCodigo, kChave, kChaveDetalhe, kValores };
+enum TTipoLinha {
+    kAndamento = 0,      // only how far the walk has got
+    kLinhaProduto = 1,   // one PRODUTO row of a corrected product
+    kSemLinha = 2,       // a corrected product that has no PRODUTO row by its code
+};
+
+// Text parameters are declared wide enough for the run's values, in steps, so one run
+// keeps one block text and the block is compiled once.
+int Largura(const QString& v)
+{
+    return ((std::max(int(v.size()), 1) + 31) / 32) * 32;
+}
+
+QString Declaracao(const TValorColuna& v, const QString& cs)
+{
+    switch (v.Tipo) {
+    case TValorColuna::TTipo::Texto:
+        return QStringLiteral("VARCHAR(%1) CHARACTER SET %2").arg(Largura(v.Texto)).arg(cs);
+    case TValorColuna::TTipo::Inteiro:
+        return QStringLiteral("INTEGER");
+    case TValorColuna::TTipo::Numero:
+        return QStringLiteral("DOUBLE PRECISION");
+    }
+    return QString();
+}
+
+// The seven variables of a prefix, joined: ":X1, :X2, ...".
+QString Sete(const QString& prefixo)
+{
+    QStringList partes;
+    for (std::size_t i = 0; i < ColunasImposto().size(); ++i)
+        partes << prefixo + QString::number(i + 1);
+    return partes.join(QStringLiteral(", "));
+}
+
+QString Colunas(const QString& prefixo)
+{
+    QStringList partes;
+    for (const TColunaImposto& c : ColunasImposto())
+        partes << prefixo + QLatin1String(c.Coluna);
+    return partes.join(QStringLiteral(", "));
+}
+
+QString Atribuicoes(const QString& destino, const QString& origem)
+{
+    QStringList partes;
+    for (std::size_t i = 1; i <= ColunasImposto().size(); ++i)
+        partes << QStringLiteral("%1%3 = %2%3;").arg(destino, origem).arg(i);
+    return partes.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+bool TCorrecaoEmBloco::Suportado(const TIBDatabase& Db)
+{
+    return Db.ServerVersion().AtLeast(2, 5);
+}
+
+QString TCorrecaoEmBloco::Comando() const
+{
+    const QString cs = CharsetName(FParametros.Db.Charset());
+    const TValoresCorrecao* valores = FParametros.Valores;
+    QStringList entradas;
+    QStringList colunasDetalhe{QStringLiteral("CODPROD")};
+    QStringList valoresDetalhe{QStringLiteral(":CD")};
+    if (valores) {
+        for (const TValorColuna& v : valores->Detalhe) {
+            const QString nome = QStringLiteral("V_") + QLatin1String(v.Coluna);
+            entradas << nome + QLatin1Char(' ') + Declaracao(v, cs) + QStringLiteral(" = ?");
+            colunasDetalhe << QLatin1String(v.Coluna);
+            valoresDetalhe << QLatin1Char(':') + nome;
+        }
+        for (const TValorColuna& v : valores->Produto)
+            entradas << QLatin1String(v.Coluna) + QLatin1Char(' ') + Declaracao(v, cs) + QStringLiteral(" = ?");
+    }
+    QStringList saidas{QStringLiteral("N INTEGER"), QStringLiteral("TIPO SMALLINT"),
+                       QStringLiteral("CODIGO TYPE OF COLUMN PRODUTO.CODPROD"),
+                       QStringLiteral("CHAVE CHAR(8) CHARACTER SET OCTETS"),
+                       QStringLiteral("CHAVE_DETALHE CHAR(8) CHARACTER SET OCTETS")};
+    QStringList locais;
+    for (std::size_t i = 0; i < ColunasImposto().size(); ++i) {
+        const QString tipo = QStringLiteral(" TYPE OF COLUMN PRODUTO.") + QLatin1String(ColunasImposto()[i].Coluna);
+        const QString n = QString::number(i + 1);
+        saidas << QStringLiteral("B") + n + tipo << QStringLiteral("D") + n + tipo;
+        locais << QStringLiteral("  DECLARE X") + n + tipo + QStringLiteral(";\n");
+    }
+
+    // A product without its detail row: each of its PRODUTO rows goes out with its values
+    // as read just before its update and as the update left them; the last one waits for
+    // the detail insert, to carry that row's key too. A product without rows says so.
+    QString escrita;
+    if (!valores) {
+        // Nothing converted: only find the first product that would have needed the values.
+        escrita = QStringLiteral("        N = I;\n        TIPO = {SEM_LINHA};\n        SUSPEND;\n        EXIT;\n");
+    } else {
+        escrita = QStringLiteral(
+            "        N = I;\n"
+            "        CODIGO = PCODPROD;\n"
+            "        QTD = 0;\n"
+            "        CHAVE_DETALHE = NULL;\n"
+            "        FOR SELECT PRODUTO.RDB$DB_KEY AS CHAVE_PRODUTO, {COLUNAS} FROM PRODUTO\n"
+            "            WHERE PRODUTO.CODPROD = :PCODPROD INTO :K, {X} AS CURSOR LINHA DO\n"
+            "        BEGIN\n"
+            "          IF (QTD > 0) THEN SUSPEND;\n"
+            "          QTD = QTD + 1;\n"
+            "          TIPO = {LINHA_PRODUTO}; CHAVE = K; {B_DE_X}\n"
+            "{ATUALIZACAO}"
+            "        END\n"
+            "        Insert Into ProdutoDetalhe ( {COLUNAS_DETALHE} ) Values ( {VALORES_DETALHE} )"
+            " RETURNING RDB$DB_KEY INTO :CHAVE_DETALHE;\n"
+            "        IF (QTD = 0) THEN TIPO = {SEM_LINHA};\n"
+            "        SUSPEND;\n");
+        QStringList atribuicoes;
+        for (const TColunaImposto& c : ColunasImposto())
+            atribuicoes << QStringLiteral("PRODUTO.%1 = :%2").arg(QLatin1String(c.Coluna), QLatin1String(c.Parametro));
+        // The product update's assignments, on the row just read, which also gives back
+        // what the row then holds (a store's trigger may have changed it).
+        const QString atualizacao =
+            FParametros.AtualizaProdutos
+                ? QStringLiteral("          UPDATE PRODUTO SET ") + atribuicoes.join(QStringLiteral(", "))
+                      + QStringLiteral(" WHERE CURRENT OF LINHA RETURNING ") + Colunas(QStringLiteral("PRODUTO."))
+                      + QStringLiteral(" INTO ") + Sete(QStringLiteral(":D")) + QStringLiteral(";\n")
+                : QStringLiteral("          ") + Atribuicoes(QStringLiteral("D"), QStringLiteral("X"))
+                      + QStringLiteral("\n");
+        escrita.replace(QStringLiteral("{ATUALIZACAO}"), atualizacao)
+            .replace(QStringLiteral("{COLUNAS}"), Colunas(QStringLiteral("PRODUTO.")))
+            .replace(QStringLiteral("{X}"), Sete(QStringLiteral(":X")))
+            .replace(QStringLiteral("{B_DE_X}"), Atribuicoes(QStringLiteral("B"), QStringLiteral("X")))
+            .replace(QStringLiteral("{COLUNAS_DETALHE}"), colunasDetalhe.join(QStringLiteral(" , ")))
+            .replace(QStringLiteral("{VALORES_DETALHE}"), valoresDetalhe.join(QStringLiteral(", ")))
+            .replace(QStringLiteral("{LINHA_PRODUTO}"), QString::number(kLinhaProduto));
+    }
+
+    QString sql = QStringLiteral(
+        "EXECUTE BLOCK {ENTRADAS}\n"
+        "RETURNS ({SAIDAS})\n"
+        "AS\n"
+        "  DECLARE I INTEGER = 0;\n"
+        "  DECLARE PCODPROD TYPE OF COLUMN PRODUTO.CODPROD;\n"
+        "  DECLARE CD TYPE OF COLUMN PRODUTODETALHE.CODPROD;\n"
+        "  DECLARE K CHAR(8) CHARACTER SET OCTETS;\n"
+        "  DECLARE QTD INTEGER;\n"
+        "{LOCAIS}"
+        "BEGIN\n"
+        "  RDB$SET_CONTEXT('USER_TRANSACTION', '{CONTEXTO}', NULL);\n"
+        "  BEGIN\n"
+        "    FOR SELECT PRODUTO.CODPROD FROM PRODUTO INTO :PCODPROD DO\n"
+        "    BEGIN\n"
+        "      I = I + 1;\n"
+        // The code as the walk reads it, NULL as empty text, for the question and the row.
+        "      IF (PCODPROD IS NULL) THEN CD = ''; ELSE CD = PCODPROD;\n"
+        "      IF (NOT EXISTS (SELECT 1 FROM PRODUTODETALHE WHERE PRODUTODETALHE.CODPROD = :CD)) THEN\n"
+        "      BEGIN\n"
+        "{ESCRITA}"
+        "      END\n"
+        "      ELSE IF (MOD(I, {POR_ANDAMENTO}) = 0) THEN\n"
+        "      BEGIN\n"
+        "        N = I; TIPO = {ANDAMENTO};\n"
+        "        SUSPEND;\n"
+        "      END\n"
+        "    END\n"
+        "    N = I; TIPO = {ANDAMENTO};\n"
+        "    SUSPEND;\n"
+        "    WHEN ANY DO\n"
+        "    BEGIN\n"
+        "      RDB$SET_CONTEXT('USER_TRANSACTION', '{CONTEXTO}', I);\n"
+        "      RDB$SET_CONTEXT('USER_TRANSACTION', '{CONTEXTO_CODIGO}', CD);\n"
+        "      EXCEPTION;\n"
+        "    END\n"
+        "  END\n"
+        "END");
+    return sql
+        .replace(QStringLiteral("{ENTRADAS}"),
+                 entradas.isEmpty() ? QString() : QLatin1Char('(') + entradas.join(QStringLiteral(", ")) + QLatin1Char(')'))
+        .replace(QStringLiteral("{SAIDAS}"), saidas.join(QStringLiteral(", ")))
+        .replace(QStringLiteral("{LOCAIS}"), locais.join(QString()))
+        .replace(QStringLiteral("{ESCRITA}"), escrita)
+        .replace(QStringLiteral("{SEM_LINHA}"), QString::number(kSemLinha))
+        .replace(QStringLiteral("{ANDAMENTO}"), QString::number(kAndamento))
+        .replace(QStringLiteral("{POR_ANDAMENTO}"), QString::number(ProdutosPorAndamento))
+        .replace(QStringLiteral("{CONTEXTO}"), QLatin1String(kContexto))
+        .replace(QStringLiteral("{CONTEXTO_CODIGO}"), QLatin1String(kContextoCodigo));
+}
+
+void TCorrecaoEmBloco::Percorre(IAndamentoCorrecao& Andamento)
+{
+    TIBQuery bloco(&FParametros.Db);
+    // The block's own ":NAME" variables are not parameters; its "?" markers are.
+    bloco.SetParamCheck(false);
+    bloco.SetUnidirectional(true);
+    TProdutoCorrigido produto;
+    // A product's rows come one after the other; it is complete at the next one's.
+    const auto conclui = [&]() {
+        if (produto.Numero == 0)
+            return;
+        if (FParametros.Corrigidos)
+            FParametros.Corrigidos->ProdutoCorrigido(produto);
+        Andamento.Visto(produto.Numero);
+        produto = TProdutoCorrigido();
+    };
+    try {
+        bloco.SQL().SetText(Comando());
+        if (const TValoresCorrecao* valores = FParametros.Valores) {
+            int posicao = 1;
+            // The detail insert wrote literals, the product update binds its values as they are.
+            for (const TValorColuna& v : valores->Detalhe)
+                LigaValor(bloco.ParamByName(QString::number(posicao++)), v, true);
+            for (const TValorColuna& v : valores->Produto)
+                LigaValor(bloco.ParamByName(QString::number(posicao++)), v, false);
+        }
+        for (bloco.Open(); !bloco.Eof(); bloco.Next()) {
+            const int numero = int(bloco.Fields(kN).AsInteger());
+            const int tipo = int(bloco.Fields(kTipo).AsInteger());
+            if (numero != produto.Numero)
+                conclui();
+            if (tipo == kAndamento) {
+                Andamento.Visto(numero);
+                continue;
+            }
+            if (!FParametros.Valores) {
+                FProdutoDaFalha = numero;
+                std::rethrow_exception(FParametros.ErroValores);
+            }
+            produto.Numero = numero;
+            produto.CodProd = bloco.Fields(kCodigo).AsString();
+            if (!bloco.Fields(kChaveDetalhe).IsNull())
+                produto.ChaveDetalhe = bloco.Fields(kChaveDetalhe).AsBytes();
+            if (tipo == kSemLinha)
+                continue;
+            TLinhaCorrigida linha;
+            linha.Chave = bloco.Fields(kChave).AsBytes();
+            linha.TemAntes = true;
+            linha.TemDepois = true;
+            for (std::size_t i = 0; i < ColunasImposto().size(); ++i) {
+                linha.Antes[i] = bloco.Fields(kValores + 2 * int(i)).AsValue();
+                linha.Depois[i] = bloco.Fields(kValores + 2 * int(i) + 1).AsValue();
+            }
+            produto.Linhas.push_back(std::move(linha));
+        }
+        conclui();
+    } catch (const std::exception&) {
+        bloco.Close();
+        MarcaFalha();
+        RelancaFalha(FCodigoDaFalha, FParametros.Db);
+    }
+}
+
+void TCorrecaoEmBloco::MarcaFalha()
+{
+    if (FProdutoDaFalha > 0)
+        return;
+    try {
+        TIBQuery q(&FParametros.Db);
+        q.SQL().SetText(QStringLiteral("SELECT RDB$GET_CONTEXT('USER_TRANSACTION', '%1'), "
+                                       "RDB$GET_CONTEXT('USER_TRANSACTION', '%2') FROM RDB$DATABASE")
+                            .arg(QLatin1String(kContexto), QLatin1String(kContextoCodigo)));
+        q.Open();
+        FProdutoDaFalha = q.Fields(0).IsNull() ? 0 : int(q.Fields(0).AsInteger());
+        FCodigoDaFalha = q.Fields(1).AsString();
+    } catch (const std::exception&) {
+        // The connection is gone: the error itself is what the user must see.
+    }
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include "controllers/PercursoCorrecao.h"
+
+// The whole walk on the server, in one EXECUTE BLOCK compiled once per run: it reads the
+// products in the walk's order and, for each, asks whether its detail row exists and, if
+// not, runs the product update and the detail insert. It answers with a row per PRODUTO
+// row it changed (the seven columns just before and as the update left them) and, now
+// and then, how far it has got, so the client neither holds nor sends the products.
+class TCorrecaoEmBloco final : public IPercursoCorrecao {
+public:
+    explicit TCorrecaoEmBloco(const TParametrosPercurso& Parametros) : FParametros(Parametros) {}
+
+    void Percorre(IAndamentoCorrecao& Andamento) override;
+    int ProdutoDaFalha() const override { return FProdutoDaFalha; }
+
+    // The block declares its variables with TYPE OF COLUMN, which Firebird 2.5 brought.
+    static bool Suportado(const TIBDatabase& Db);
+
+    // How many products the block looks at, at most, between two answers.
+    static constexpr int ProdutosPorAndamento = 128;
+
+private:
+    QString Comando() const;
+    void MarcaFalha();
+
+    TParametrosPercurso FParametros;
+    int FProdutoDaFalha = 0;
+    QString FCodigoDaFalha;
+};

@@ -1,0 +1,11 @@
+#include "controllers/PercursoCorrecao.h"
+
+#include "controllers/CorrecaoEmBloco.h"
+#include "controllers/CorrecaoPorProduto.h"
+
+std::unique_ptr<IPercursoCorrecao> FNovoPercurso(const TParametrosPercurso& Parametros, bool PorProduto)
+{
+    if (!PorProduto && TCorrecaoEmBloco::Suportado(Parametros.Db))
+        return std::make_unique<TCorrecaoEmBloco>(Parametros);
+    return std::make_unique<TCorrecaoPorProduto>(Parametros);
+}

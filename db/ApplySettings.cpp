@@ -1,0 +1,14 @@
+#include "db/ApplySettings.h"
+
+#include "db/IBDatabase.h"
+#include "db/IBTransaction.h"
+#include "runtime/ConnectionSettings.h"
+
+void ApplyConnectionSettings(TIBDatabase& Db, const TConnectionSettings& Settings)
+{
+    Db.SetParam(QStringLiteral("user_name"), Settings.UserName);
+    if (!Settings.Password.isEmpty())
+        Db.SetParam(QStringLiteral("password"), Settings.Password);
+    Db.SetParam(QStringLiteral("lc_ctype"), Settings.Charset);
+    Db.DefaultTransaction().SetLockTimeout(Settings.LockTimeout);
+}

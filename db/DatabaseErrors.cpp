@@ -1,0 +1,31 @@
+#include "db/DatabaseErrors.h"
+
+#include <firebird/Interface.h>
+
+#include "db/IBQuery.h"
+#include "runtime/Errors.h"
+
+bool IsUpdateConflict(const EDatabaseError& e)
+{
+    return e.HasCode(isc_update_conflict) || e.HasCode(isc_lock_conflict) || e.HasCode(isc_lock_timeout);
+}
+
+bool IsHeldByAnotherTransaction(TIBDatabase& db, const EDatabaseError& e)
+{
+    if (e.HasCode(isc_lock_timeout) || e.HasCode(isc_lock_conflict))
+        return true;
+    if (!e.HasCode(isc_update_conflict) || e.ConcurrentTransaction() == 0)
+        return false;
+    // A snapshot that waited for the row in vain hears the same as one that came after a
+    // committed change: only whether the other transaction is still open tells them apart.
+    try {
+        TIBQuery q(&db);
+        q.SQL().SetText(QStringLiteral("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$TRANSACTION_ID = :T"));
+        q.ParamByName(QStringLiteral("T")).SetAsInteger(e.ConcurrentTransaction());
+        q.Open();
+        return q.Fields(0).AsInteger() > 0;
+    } catch (const std::exception&) {
+        // Users other than the owner see only their own transactions there.
+        return false;
+    }
+}

@@ -1,0 +1,48 @@
+#include "support/SchemaShape.h"
+
+#include <QRegularExpression>
+#include <stdexcept>
+
+const std::vector<TSchemaShape>& SchemaShapes()
+{
+    static const std::vector<TSchemaShape> shapes = {
+        {"varchar"},
+        {"char", 1, "WIN1252", true},
+        {"none", 1, "NONE"},
+        {"utf8", 1, "UTF8"},
+        {"dialect3", 3},
+        {"ptbr", 1, "WIN1252", false, "WIN_PTBR"},
+    };
+    return shapes;
+}
+
+const TSchemaShape& WrittenSchema()
+{
+    return SchemaShapes().front();
+}
+
+TSchemaShape SchemaWithDialect(int dialect)
+{
+    TSchemaShape shape = WrittenSchema();
+    shape.Dialect = dialect;
+    return shape;
+}
+
+QString ShapeSchema(const QString& schema, const TSchemaShape& shape)
+{
+    QString text = schema;
+    if (shape.CharColumns)
+        text.replace(QRegularExpression(QStringLiteral("\\bVARCHAR\\(")), QStringLiteral("CHAR("));
+    if (shape.DetailCodeCollation) {
+        static const QRegularExpression detailCode(
+            QStringLiteral("(CREATE TABLE PRODUTODETALHE \\(\\s*CODPROD\\s+)(VAR)?CHAR\\((\\d+)\\) NOT NULL"));
+        const QRegularExpressionMatch m = detailCode.match(text);
+        if (!m.hasMatch())
+            throw std::runtime_error("PRODUTODETALHE.CODPROD not found in the test schema");
+        text.replace(m.capturedStart(), m.capturedLength(),
+                     m.captured(1) + m.captured(2) + QStringLiteral("CHAR(") + m.captured(3)
+                         + QStringLiteral(") CHARACTER SET WIN1252 NOT NULL COLLATE ")
+                         + QLatin1String(shape.DetailCodeCollation));
+    }
+    return text;
+}

@@ -1,0 +1,273 @@
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+#include "controllers/ClassesConversaoController.h"
+#include "controllers/ProdutoCorrigido.h"
+#include "db/IBQuery.h"
+#include "db/IBTransaction.h"
+#include "runtime/FormatSettings.h"
+#include "runtime/StringList.h"
+#include "support/TestSupport.h"
+
+// The database decides, product by product in walk order, which products lack their
+// detail row: whatever the shape of a store's database and whatever its triggers do, the
+// run ends as walking the products one at a time would, by either way of writing.
+namespace {
+
+using Access = TTestDatabase::Access;
+
+TStringList Tipicos()
+{
+    TStringList p;
+    for (const auto& [chave, valor] : {std::pair<const char*, const char*>{"CST", "60"}, {"CODCSOSN", "102"},
+                                       {"ALIQICMS", "7,5"}, {"SUBSTRIB", "S"}, {"LUCROST", "35,25"},
+                                       {"ALIQPIS", "1,65"}, {"CSTPIS", "01"}, {"STPIS", "4"}})
+        p.SetValues(QLatin1String(chave), QString::fromUtf8(valor));
+    return p;
+}
+
+// Every PRODUTO and PRODUTODETALHE row, blanks that CHAR columns pad with taken off and
+// numbers in hundredths (-1 for none).
+QString Estado(const TTestDatabase& t)
+{
+    return t.Row("SELECT (SELECT LIST(L, ' / ') FROM (SELECT TRIM(CODPROD) || ':' || COALESCE(TRIM(CODTRIBUT00), '-') "
+                 "|| ':' || CAST(COALESCE(LUCROSUBSTRIB * 100, -1) AS INTEGER) AS L FROM PRODUTO "
+                 "ORDER BY CODPROD, RDB$DB_KEY)), "
+                 "(SELECT LIST(L, ' / ') FROM (SELECT TRIM(CODPROD) || ':' || COALESCE(TRIM(CODCSOSN), '-') || ':' "
+                 "|| CAST(COALESCE(ALIQPIS * 100, -1) AS INTEGER) AS L FROM PRODUTODETALHE ORDER BY CODPROD)) "
+                 "FROM RDB$DATABASE");
+}
+
+// The products the run reported, as "number:code:rows".
+class TRegistro : public IProdutosCorrigidos {
+public:
+    void ProdutoCorrigido(const TProdutoCorrigido& p) override
+    {
+        Produtos << QStringLiteral("%1:%2:%3").arg(p.Numero).arg(p.CodProd.trimmed()).arg(p.Linhas.size());
+        Todos.push_back(p);
+    }
+    QStringList Produtos;
+    std::vector<TProdutoCorrigido> Todos;
+};
+
+struct TCaminho {
+    const char* Nome;
+    bool PorProduto;
+};
+const TCaminho kCaminhos[] = {{"block", false}, {"perproduct", true}};
+
+class Exata : public ::testing::Test {
+protected:
+    Exata() { FormatSettings() = BrazilianFormatSettings(); }
+
+    TResultadoCorrecao Corrige(TTestDatabase& t, bool atualiza, bool porProduto, const TStringList& p = Tipicos())
+    {
+        registro = TRegistro();
+        TOpcoesCorrecao opcoes;
+        opcoes.PorProduto = porProduto;
+        opcoes.Corrigidos = &registro;
+        return TClassesConversaoController().FExecutaCorrecao(p, atualiza, t.Db(), t.Db().DefaultTransaction(), gauge,
+                                                              label, opcoes);
+    }
+
+    TFormatSettingsGuard formatos;
+    TMessageRecorder caixas;
+    TRecordingGauge gauge;
+    TRecordingLabel label;
+    TRegistro registro;
+};
+
+class Formatos : public Exata, public ::testing::WithParamInterface<std::tuple<TSchemaShape, TCaminho>> {
+protected:
+    const TSchemaShape& Formato() const { return std::get<0>(GetParam()); }
+    bool PorProduto() const { return std::get<1>(GetParam()).PorProduto; }
+};
+
+} // namespace
+
+TEST_P(Formatos, TheIncompleteProductsGetTheirRowAndTheirColumnsTheOthersNothing)
+{
+    TTestDatabase t(Access::Embedded, Formato());
+    t.SeedProducts({"000001", "000002", "000003", "000002"}, {"000001"});
+    const TResultadoCorrecao r = Corrige(t, true, PorProduto());
+    ASSERT_TRUE(r.Concluida) << r.Mensagem;
+    EXPECT_EQ(r.DetalhesInseridos, 2);
+    EXPECT_EQ(r.ProdutosAtualizados, 3);
+    EXPECT_EQ(Estado(t), "000001:000:100 / 000002:060:3525 / 000002:060:3525 / 000003:060:3525|"
+                         "000001:OLD:-1 / 000002:102:165 / 000003:102:165");
+    EXPECT_EQ(registro.Produtos, (QStringList{"2:000002:2", "3:000003:1"}));
+    const TLinhaCorrigida& linha = registro.Todos.at(1).Linhas.at(0);
+    EXPECT_TRUE(linha.TemAntes && linha.TemDepois);
+    EXPECT_EQ(linha.Antes[0].DisplayText().trimmed(), "000");
+    EXPECT_EQ(linha.Depois[0].DisplayText().trimmed(), "060");
+    EXPECT_EQ(linha.Depois[2].DisplayText(), "35,25");
+    EXPECT_FALSE(registro.Todos.at(1).ChaveDetalhe.isEmpty());
+}
+
+TEST_P(Formatos, ACodeIsWrittenBackExactlyAsPRODUTOHoldsIt)
+{
+    TTestDatabase t(Access::Embedded, Formato());
+    // Accented letters, an apostrophe, a short code and the longer one it pads to.
+    t.SeedProducts({QString::fromUtf8("AÇÃO1"), "D'OR", "12", "000012"}, {"000012"});
+    t.Exec("UPDATE PRODUTO SET CODTRIBUT00 = '040' WHERE CODPROD = '000012'");
+    const TResultadoCorrecao r = Corrige(t, true, PorProduto());
+    ASSERT_TRUE(r.Concluida) << r.Mensagem;
+    EXPECT_EQ(Estado(t), QString::fromUtf8("000012:040:100 / 12:060:3525 / AÇÃO1:060:3525 / D'OR:060:3525|"
+                                           "000012:OLD:-1 / 12:102:165 / AÇÃO1:102:165 / D'OR:102:165"));
+    EXPECT_EQ(registro.Produtos, (QStringList{QString::fromUtf8("1:AÇÃO1:1"), "2:D'OR:1", "3:12:1"}));
+}
+
+TEST_P(Formatos, ARowTheDatabaseCountsAsEqualMakesTheProductComplete)
+{
+    TTestDatabase t(Access::Embedded, Formato());
+    t.SeedProducts({"AB0001", "AB0002"}, {});
+    t.Exec("INSERT INTO PRODUTODETALHE (CODPROD, CODCSOSN) VALUES ('ab0001', 'OLD')");
+    const TResultadoCorrecao r = Corrige(t, true, PorProduto());
+    ASSERT_TRUE(r.Concluida) << r.Mensagem;
+    // Under a collation that ignores case, 'ab0001' is AB0001's row; otherwise it is not.
+    const bool ignoraCaixa = Formato().DetailCodeCollation != nullptr;
+    EXPECT_EQ(r.DetalhesInseridos, ignoraCaixa ? 1 : 2);
+    EXPECT_EQ(t.Scalar("SELECT TRIM(CODTRIBUT00) FROM PRODUTO WHERE CODPROD = 'AB0001'"),
+              ignoraCaixa ? "000" : "060");
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, Formatos, ::testing::Combine(::testing::ValuesIn(SchemaShapes()),
+                                                             ::testing::ValuesIn(kCaminhos)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).Name) + "_" + std::get<1>(info.param).Nome;
+                         });
+
+namespace {
+
+class Caminhos : public Exata, public ::testing::WithParamInterface<TCaminho> {
+protected:
+    bool PorProduto() const { return GetParam().PorProduto; }
+};
+
+} // namespace
+
+TEST_P(Caminhos, ATriggerThatGivesALaterProductItsRowMakesThatProductComplete)
+{
+    TTestDatabase t;
+    t.SeedProducts({"000001", "000002", "000003", "000004"});
+    t.Exec("CREATE TRIGGER DA_LINHA_AO_3 FOR PRODUTO AFTER UPDATE AS BEGIN "
+           "IF (NEW.CODPROD = '000001') THEN INSERT INTO PRODUTODETALHE (CODPROD, CODCSOSN) VALUES ('000003', 'TRG'); "
+           "END");
+    const TResultadoCorrecao r = Corrige(t, true, PorProduto());
+    ASSERT_TRUE(r.Concluida) << r.Mensagem;
+    EXPECT_EQ(Estado(t), "000001:060:3525 / 000002:060:3525 / 000003:000:100 / 000004:060:3525|"
+                         "000001:102:165 / 000002:102:165 / 000003:TRG:-1 / 000004:102:165");
+    EXPECT_EQ(registro.Produtos, (QStringList{"1:000001:1", "2:000002:1", "4:000004:1"}));
+}
+
+TEST_P(Caminhos, ATriggerThatTakesALaterProductsRowAwayMakesThatProductIncomplete)
+{
+    TTestDatabase t;
+    t.SeedProducts({"000001", "000002", "000003"}, {"000003"});
+    t.Exec("CREATE TRIGGER TIRA_LINHA_DO_3 FOR PRODUTODETALHE AFTER INSERT AS BEGIN "
+           "IF (NEW.CODPROD = '000001') THEN DELETE FROM PRODUTODETALHE WHERE CODPROD = '000003'; END");
+    const TResultadoCorrecao r = Corrige(t, true, PorProduto());
+    ASSERT_TRUE(r.Concluida) << r.Mensagem;
+    EXPECT_EQ(Estado(t), "000001:060:3525 / 000002:060:3525 / 000003:060:3525|"
+                         "000001:102:165 / 000002:102:165 / 000003:102:165");
+    EXPECT_EQ(r.DetalhesInseridos, 3);
+}
+
+TEST_P(Caminhos, AValueThatDoesNotConvertIsReportedAtTheFirstProductThatNeedsIt)
+{
+    TTestDatabase t;
+    t.SeedProducts({"000001", "000002", "000003", "000004"}, {"000001", "000002"});
+    TStringList p = Tipicos();
+    p.SetValues("ALIQPIS", "7,,5");
+    TClassesConversaoController controller;
+    TOpcoesCorrecao opcoes;
+    opcoes.PorProduto = PorProduto();
+    const TResultadoCorrecao r =
+        controller.FExecutaCorrecao(p, true, t.Db(), t.Db().DefaultTransaction(), gauge, label, opcoes);
+    EXPECT_FALSE(r.Concluida);
+    EXPECT_EQ(r.Mensagem, QString::fromUtf8("Ocorreu um erro durante a correção dos dados! Motivo: "
+                                            "'7,,5' is not a valid floating point value"));
+    EXPECT_EQ(label.Caption(), "Corrigindo Produtos - Registro 3 de 4");
+    EXPECT_EQ(gauge.Position(), 2);
+    EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "2");
+
+    // With every product complete, the same value is never converted.
+    t.Exec("INSERT INTO PRODUTODETALHE (CODPROD) SELECT CODPROD FROM PRODUTO WHERE CODPROD > '000002'");
+    EXPECT_TRUE(controller.FExecutaCorrecao(p, true, t.Db(), t.Db().DefaultTransaction(), gauge, label, opcoes)
+                    .Concluida);
+}
+
+TEST_P(Caminhos, ATriggersAccentedRefusalIsReadAsWrittenAtTheProductThatFailed)
+{
+    for (const char* charset : {"WIN1252", "UTF8", "NONE"}) {
+        SCOPED_TRACE(charset);
+        TTestDatabase t;
+        t.SeedProducts({"000001", "000002", "000003"});
+        t.Exec(QString::fromUtf8("CREATE EXCEPTION INVALIDO 'Produto inválido'"));
+        t.Exec(QString::fromUtf8("CREATE TRIGGER RECUSA FOR PRODUTO BEFORE UPDATE AS BEGIN IF (NEW.CODPROD = '000002') "
+                                 "THEN EXCEPTION INVALIDO 'Produto não é válido: ' || NEW.CODPROD; END"));
+        t.Db().Close();
+        t.Db().SetParam("lc_ctype", charset);
+        t.Db().Open();
+        const TResultadoCorrecao r = Corrige(t, true, PorProduto());
+        EXPECT_FALSE(r.Concluida);
+        EXPECT_TRUE(r.Mensagem.contains(QString::fromUtf8("Produto não é válido: 000002"))) << r.Mensagem;
+        EXPECT_TRUE(r.Mensagem.contains("At trigger 'RECUSA'")) << r.Mensagem;
+        EXPECT_FALSE(r.Mensagem.contains("At block")) << r.Mensagem;
+        EXPECT_EQ(label.Caption(), "Corrigindo Produtos - Registro 2 de 3");
+        EXPECT_EQ(gauge.Position(), 1);
+        EXPECT_EQ(Estado(t), "000001:000:100 / 000002:000:100 / 000003:000:100|");
+    }
+}
+
+TEST_P(Caminhos, ARowAnotherProgramHoldsEndsTheRunWithinTheWaitNamingTheProduct)
+{
+    TTestDatabase t;
+    t.SeedProducts({"000001", "000002", "000003"});
+    // A till with product 000002 in an open transaction that never ends.
+    const std::unique_ptr<TIBDatabase> caixa = t.Connect();
+    TIBQuery venda(caixa.get());
+    venda.SQL().SetText("UPDATE PRODUTO SET DESCRICAO = 'EM VENDA' WHERE CODPROD = '000002'");
+    venda.ExecSQL();
+
+    t.Db().DefaultTransaction().SetLockTimeout(2);
+    QElapsedTimer relogio;
+    relogio.start();
+    const TResultadoCorrecao r = Corrige(t, true, PorProduto());
+    EXPECT_LT(relogio.elapsed(), 10000);
+    EXPECT_GE(relogio.elapsed(), 1000);
+    EXPECT_FALSE(r.Concluida);
+    EXPECT_TRUE(r.Mensagem.contains(QString::fromUtf8("O produto \"000002\" está em uso por outro programa")))
+        << r.Mensagem;
+    EXPECT_TRUE(r.Mensagem.contains("2 segundos")) << r.Mensagem;
+    EXPECT_TRUE(r.Mensagem.contains("Nada foi gravado")) << r.Mensagem;
+    EXPECT_EQ(label.Caption(), "Corrigindo Produtos - Registro 2 de 3");
+    EXPECT_FALSE(t.Db().DefaultTransaction().Active());
+    caixa->DefaultTransaction().Rollback();
+    EXPECT_EQ(Estado(t), "000001:000:100 / 000002:000:100 / 000003:000:100|");
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, Caminhos, ::testing::ValuesIn(kCaminhos),
+                         [](const auto& info) { return std::string(info.param.Nome); });
+
+TEST_F(Exata, OneStatementPerProductThroughTheLocalServer)
+{
+    if (!TTestDatabase::ServerAvailable())
+        GTEST_SKIP() << "no local server in this run";
+    for (const TSchemaShape& formato : SchemaShapes()) {
+        SCOPED_TRACE(formato.Name);
+        TTestDatabase t(Access::Server, formato);
+        t.SeedProducts({"000001", "000002", QString::fromUtf8("AÇÃO1")}, {"000001"});
+        const TResultadoCorrecao r = Corrige(t, true, true);
+        ASSERT_TRUE(r.Concluida) << r.Mensagem;
+        EXPECT_EQ(Estado(t), QString::fromUtf8("000001:000:100 / 000002:060:3525 / AÇÃO1:060:3525|"
+                                               "000001:OLD:-1 / 000002:102:165 / AÇÃO1:102:165"));
+    }
+}
+
+TEST_F(Exata, TheServersVersionIsKnownOnceTheDatabaseIsOpen)
+{
+    TTestDatabase t;
+    EXPECT_TRUE(t.Db().ServerVersion().AtLeast(3, 0)) << t.Db().ServerVersion().Text;
+    EXPECT_FALSE(t.Db().ServerVersion().AtLeast(99, 0));
+}
