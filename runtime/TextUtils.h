@@ -12,9 +12,10 @@ QString LowerCase(const QString& s);
 // Copy(s, index, count): count units from 1-based index; out-of-range parts are empty
 // (an index below 1 counts from the first unit, as the platform does).
 QString Copy(const QString& s, int index, int count);
-// First n units (whole text when shorter; empty when n <= 0).
+// First n units (whole text when shorter; empty when n <= 0); a surrogate pair the cut
+// would split is left out whole, so the result may be one unit shorter.
 QString LeftStr(const QString& s, int n);
-// Last n units (whole text when shorter; empty when n <= 0).
+// Last n units, under the same rules as LeftStr.
 QString RightStr(const QString& s, int n);
 // 1-based position of the first occurrence of sub in s, 0 when absent.
 int Pos(const QString& sub, const QString& s);

@@ -433,6 +433,30 @@ TEST_F(ProdutoEscrita, NumeroSaiComPontoMesmoComVirgulaDecimal)
     EXPECT_EQ(Linha("000000")->FieldByName("PRECO").AsFloat(), 12.5);
 }
 
+// A cut to a column's length that would fall inside a character outside the BMP leaves
+// that character out, whichever character set the connection speaks.
+TEST_F(ProdutoEscrita, CorteNuncaParteUmCaractere)
+{
+    const QString clave = QString::fromUcs4(U"\U0001D11E");
+    for (const char* conjunto : {"WIN1252", "UTF8"}) {
+        SCOPED_TRACE(conjunto);
+        Banco.Db().Close();
+        Banco.Db().SetParam("lc_ctype", conjunto);
+        Banco.Db().Open();
+        Produto.SetCodProd("1");
+        Produto.SetDescricao(QString(49, u'a') + clave);
+        Produto.SetReferencia(QString(19, u'r') + clave + "x");
+        Produto.SetCodGrupo("x" + clave + "12");
+        EXPECT_TRUE(Produto.ExecutaSql());
+        auto linha = Linha("000001");
+        EXPECT_EQ(linha->FieldByName("DESCRICAO").AsString(), QString(49, u'a'));
+        EXPECT_EQ(linha->FieldByName("REFERENCIA").AsString(), QString(19, u'r'));
+        EXPECT_EQ(linha->FieldByName("CODGRUPO").AsString(), "012");
+        linha.reset();
+        Banco.Db().DefaultTransaction().Rollback();
+    }
+}
+
 TEST_F(ProdutoEscrita, InsertRecusadoLevantaEGuardaOsValores)
 {
     // OBSERVACAO holds 500 characters; the writer does not cut it.
