@@ -15,10 +15,17 @@ void TConversao::PGravaEstoqueProduto(TIBDatabase& Banco, const QString& CodEmpr
     const QString movimento =
         FormatDateTime(QStringLiteral("DD/MM/YYYY"), Date()).replace(QLatin1Char('/'), QLatin1Char('.'));
     temp.SetDatabase(&Banco);
-    const QStringList valores{QuotedStr(empresa),     QuotedStr(QStringLiteral("F")), QuotedStr(QStringLiteral("000000")),
-                              QuotedStr(documento),   QuotedStr(CodProduto),          QuotedStr(QStringLiteral("0000")),
-                              QuotedStr(movimento),   QuotedStr(QStringLiteral("04")), SqlNumber(Estoque),
-                              SqlNumber(PrecoCusto),  SqlNumber(PrecoMedio)};
+    const QStringList valores{QuotedStr(empresa),
+                              QuotedStr(QStringLiteral("F")),
+                              QuotedStr(QStringLiteral("000000")),
+                              QuotedStr(documento),
+                              QuotedStr(CodProduto),
+                              QuotedStr(QStringLiteral("0000")),
+                              QuotedStr(movimento),
+                              QuotedStr(QStringLiteral("04")),
+                              SqlNumber(Estoque, QStringLiteral("QUANTIDADE")),
+                              SqlNumber(PrecoCusto, QStringLiteral("PRECOCUSTO")),
+                              SqlNumber(PrecoMedio, QStringLiteral("PRECOMEDIO"))};
     temp.SQL().SetText(QStringLiteral("INSERT INTO MVGERAL ( CODEMPRESA, TIPOAGENTE, CODIGOAGENTE, DOCUMENTO, CODPROD, "
                                       "CODGRADE, DT_MOVIMENTO, TIPOMOV, QUANTIDADE, PRECOCUSTO, PRECOMEDIO) VALUES ( ") +
                        valores.join(QStringLiteral(", ")) + QStringLiteral(") "));

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <vector>
@@ -454,6 +455,47 @@ TEST_F(ProdutoEscrita, CorteNuncaParteUmCaractere)
         EXPECT_EQ(linha->FieldByName("CODGRUPO").AsString(), "012");
         linha.reset();
         Banco.Db().DefaultTransaction().Rollback();
+    }
+}
+
+// Each write names the column whose number has no literal, and writes nothing.
+TEST_F(ProdutoEscrita, NumeroQueNaoEFinitoERecusadoComONomeDaColuna)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Caso {
+        const char* Nome;
+        std::function<void(P&)> Escreve;
+        std::function<bool(P&)> Grava;
+        const char* Erro;
+    } casos[] = {
+        {"insert", [=](P& p) { p.SetPreco(nan); }, [](P& p) { return p.ExecutaSql(); },
+         "O valor de Produto.PRECO não é um número finito (NAN)."},
+        {"update", [=](P& p) { p.SetAliqIcmsReg00(inf); }, [](P& p) { return p.AtualizaProduto(); },
+         "O valor de Produto.ALIQICMSREG00 não é um número finito (INF)."},
+        {"price update", [=](P& p) { p.SetPreco3(-inf); }, [](P& p) { return p.AtualizaProdutoPreco(); },
+         "O valor de Produto.PRECO3 não é um número finito (-INF)."},
+    };
+    Produto.SetCodProd("1");
+    Produto.SetDescricao("Antes");
+    Produto.ExecutaSql();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        Produto.SetCodProd("1");
+        Produto.SetDescricao("Depois");
+        c.Escreve(Produto);
+        QString erro;
+        try {
+            c.Grava(Produto);
+        } catch (const EConvertError& e) {
+            erro = e.Message();
+        }
+        EXPECT_EQ(erro, QString::fromUtf8(c.Erro));
+        EXPECT_EQ(Contagem("PRODUTO"), 1);
+        EXPECT_EQ(Linha("000001")->FieldByName("DESCRICAO").AsString(), "Antes");
+        // A refused write keeps the record's values.
+        EXPECT_EQ(Produto.Descricao(), "Depois");
+        Produto.LimpaVariavel();
     }
 }
 

@@ -91,6 +91,17 @@ TEST(SqlNumber, AlwaysWritesAFullStop)
     }
 }
 
+TEST(SqlNumber, ANumberThatIsNotFiniteHasNoLiteralAndTheErrorNamesTheColumn)
+{
+    const double cases[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity()};
+    for (const double v : cases) {
+        const QString error = ConvertErrorOf([&] { SqlNumber(v, QStringLiteral("Produto.PRECO")); });
+        EXPECT_EQ(error, QStringLiteral("O valor de Produto.PRECO não é um número finito (%1).").arg(FloatToStr(v)));
+    }
+    EXPECT_EQ(SqlNumber(12.5, QStringLiteral("Produto.PRECO")), "12.5");
+}
+
 TEST(SqlLiterals, QuotedTextAndIntegers)
 {
     EXPECT_EQ(QuotedStr(QString()), "''");
