@@ -434,6 +434,29 @@ TEST_F(ProdutoEscrita, NumeroSaiComPontoMesmoComVirgulaDecimal)
     EXPECT_EQ(Linha("000000")->FieldByName("PRECO").AsFloat(), 12.5);
 }
 
+// The never-set date is the date itself, not a text read under the locale's separators.
+TEST_F(ProdutoEscrita, InsertSobQualquerSeparadorDeDatas)
+{
+    const struct {
+        char Separador;
+        const char* CodProd;
+    } casos[] = {{'/', "000001"}, {'-', "000002"}, {'.', "000003"}, {' ', "000004"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Separador);
+        TFormatSettingsGuard guarda;
+        FormatSettings().DateSeparator = QLatin1Char(c.Separador);
+        Produto.SetCodProd(c.CodProd);
+        Produto.SetData_Ult_Rea(EncodeDate(2011, 3, 7));
+        EXPECT_TRUE(Produto.ExecutaSql());
+        const QStringList colunas = ColunasDoInsert(Produto.Destino().SQL().Text());
+        EXPECT_EQ(colunas.size(), 104);
+        EXPECT_TRUE(colunas.contains("Produto.Data_Ult_Reajuste"));
+        auto linha = Linha(c.CodProd);
+        EXPECT_EQ(linha->FieldByName("DATA_ULT_REAJUSTE").AsFloat(), EncodeDate(2011, 3, 7));
+        EXPECT_TRUE(linha->FieldByName("DATA_ULT_ENT1").IsNull());
+    }
+}
+
 // A cut to a column's length that would fall inside a character outside the BMP leaves
 // that character out, whichever character set the connection speaks.
 TEST_F(ProdutoEscrita, CorteNuncaParteUmCaractere)
