@@ -10,10 +10,10 @@ void TConversao::PGravaEstoqueProduto(TIBDatabase& Banco, const QString& CodEmpr
 {
     TIBQuery temp;
     const QString empresa = Trim(CodEmpresa).isEmpty() ? QStringLiteral("00") : CodEmpresa;
-    const QString documento = FRemoveCaracter(FormatDateTime(QStringLiteral("DD/MM/YYYY"), Date()));
-    // Only "/" becomes "."; the date is formatted again from the clock.
-    const QString movimento =
-        FormatDateTime(QStringLiteral("DD/MM/YYYY"), Date()).replace(QLatin1Char('/'), QLatin1Char('.'));
+    // One reading of the clock, so that both columns name the same day also at midnight;
+    // fixed forms, since the database reads no date in the locale's separators.
+    const TDateTime hoje = Date();
+    const QString documento = FormatDateTime(QStringLiteral("ddmmyyyy"), hoje);
     temp.SetDatabase(&Banco);
     const QStringList valores{QuotedStr(empresa),
                               QuotedStr(QStringLiteral("F")),
@@ -21,7 +21,7 @@ void TConversao::PGravaEstoqueProduto(TIBDatabase& Banco, const QString& CodEmpr
                               QuotedStr(documento),
                               QuotedStr(CodProduto),
                               QuotedStr(QStringLiteral("0000")),
-                              QuotedStr(movimento),
+                              SqlDate(hoje),
                               QuotedStr(QStringLiteral("04")),
                               SqlNumber(Estoque, QStringLiteral("QUANTIDADE")),
                               SqlNumber(PrecoCusto, QStringLiteral("PRECOCUSTO")),

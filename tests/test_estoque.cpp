@@ -54,24 +54,22 @@ TEST(PGravaEstoqueProduto, WritesOneMovementOfTodayWithItsLiterals)
     }
 }
 
-TEST(PGravaEstoqueProduto, DateSeparatorsOfTheLocale)
+// Fixed forms whatever the locale: the database reads no date in the locale's separators.
+TEST(PGravaEstoqueProduto, TodayIsWrittenTheSameUnderEveryDateSeparator)
 {
-    TFormatSettingsGuard formatos;
-    FormatSettings() = BrazilianFormatSettings();
-    FormatSettings().DateSeparator = QLatin1Char('-');
-    TTestDatabase t;
-    TConversao conversao(t.Db());
-    // The document would still hold eight digits, but only "/" becomes "." in the movement
-    // date: dd-mm-yyyy is no date the database reads, and the insert fails whole.
-    QString erro;
-    try {
+    for (const char separador : {'/', '-', '.', ' '}) {
+        SCOPED_TRACE(separador);
+        TFormatSettingsGuard formatos;
+        FormatSettings() = BrazilianFormatSettings();
+        FormatSettings().DateSeparator = QLatin1Char(separador);
+        TTestDatabase t;
+        TConversao conversao(t.Db());
         conversao.PGravaEstoqueProduto(t.Db(), "01", "000001", 1, 1, 1);
-    } catch (const EDatabaseError& e) {
-        erro = e.Message();
+        t.Db().DefaultTransaction().Commit();
+        // 1: the movement is dated today.
+        EXPECT_EQ(t.Row("SELECT DOCUMENTO, IIF(DT_MOVIMENTO = CAST('TODAY' AS DATE), 1, 0) FROM MVGERAL"),
+                  Hoje("ddmmyyyy") + "|1");
     }
-    EXPECT_TRUE(erro.contains(Hoje("dd/mm/yyyy").replace('/', '-'))) << erro;
-    t.Db().DefaultTransaction().Commit();
-    EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM MVGERAL"), "0");
 }
 
 TEST(PGravaEstoqueProduto, AnErrorReachesTheCallerAndWritesNothing)
