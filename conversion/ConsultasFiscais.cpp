@@ -79,5 +79,5 @@ QString TConversao::FRetornaMaquina(const QString& pNumSerie)
         consulta.SQL().Add(QLatin1String(linha));
     consulta.ParamByName(QStringLiteral("PNUMSERIE")).SetAsString(pNumSerie);
     consulta.Open();
-    return consulta.FieldByName(QStringLiteral("MAQUINA")).AsString();
+    return TrimPadding(consulta.FieldByName(QStringLiteral("MAQUINA")).AsString());
 }

@@ -201,7 +201,7 @@ QString TConversao::FConsultaCodigo(const TConsultaCodigo& Consulta, const QStri
             q.ParamByName(Texto(Consulta.ParamTextos[0])).SetAsString(preparados[0]);
         }
         q.Open();
-        resultado = q.FieldByName(coluna).AsString();
+        resultado = TrimPadding(q.FieldByName(coluna).AsString());
         // The parameter kind stores anew when the code reads null, also for a row found.
         const bool achou = Consulta.Comparacao == TComparacao::Literal ? !q.Eof() : !q.FieldByName(coluna).IsNull();
         if (achou || (Consulta.Comparacao == TComparacao::Parametro && preparados[0].isEmpty()))
@@ -211,12 +211,12 @@ QString TConversao::FConsultaCodigo(const TConsultaCodigo& Consulta, const QStri
             q.SQL().SetText(Texto(Consulta.BuscaApelido));
             q.Open();
             if (!q.Eof())
-                return q.FieldByName(coluna).AsString();
+                return TrimPadding(q.FieldByName(coluna).AsString());
         }
 
         q.SQL().SetText(Texto(Consulta.MaiorCodigo));
         q.Open();
-        const QString maior = q.FieldByName(coluna).AsString();
+        const QString maior = TrimPadding(q.FieldByName(coluna).AsString());
         resultado = maior.isEmpty() ? StrZero(QStringLiteral("1"), Consulta.Largura)
                                     : StrZero(IntToStr(int64_t{StrToInt(maior)} + 1), Consulta.Largura);
 

@@ -38,6 +38,14 @@ QString TrimRight(const QString& s)
     return s.left(last);
 }
 
+QString TrimPadding(const QString& s)
+{
+    qsizetype last = s.size();
+    while (last > 0 && s.at(last - 1) == QLatin1Char(' '))
+        --last;
+    return s.left(last);
+}
+
 QString UpperCase(const QString& s)
 {
     QString result = s;

@@ -7,6 +7,8 @@
 QString Trim(const QString& s);
 QString TrimLeft(const QString& s);
 QString TrimRight(const QString& s);
+// Without the trailing blanks (U+0020 only) with which a CHAR(n) column fills its value.
+QString TrimPadding(const QString& s);
 QString UpperCase(const QString& s);
 QString LowerCase(const QString& s);
 // Copy(s, index, count): count units from 1-based index; out-of-range parts are empty

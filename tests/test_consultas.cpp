@@ -6,6 +6,7 @@
 #include "db/IBQuery.h"
 #include "db/IBTransaction.h"
 #include "runtime/Errors.h"
+#include "runtime/TextUtils.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -51,9 +52,51 @@ void RefuseInserts(TTestDatabase& t, const QString& table)
 
 const QString k70 = QStringLiteral("republica federativa do brasil e territorios ultramarinos associados x");
 
+// The lookups on every shape a store's database takes: CHAR codes that come back
+// blank-padded, character sets NONE and UTF8, dialect 3.
+class Consultas : public ::testing::TestWithParam<TSchemaShape> {
+protected:
+    const TSchemaShape& Formato() const { return GetParam(); }
+
+    // A text as its column holds it: a CHAR column cannot tell trailing blanks from its
+    // padding, a VARCHAR column keeps them.
+    QString Texto(const QString& s) const { return Formato().CharColumns ? TrimPadding(s) : s; }
+
+    // What another program sees once the caller has committed its work: every row, its
+    // columns as texts joined by "|", the rows joined by ",".
+    QString Committed(TTestDatabase& t, const QString& sql) const
+    {
+        if (t.Db().DefaultTransaction().Active())
+            t.Db().DefaultTransaction().Commit();
+        const auto other = t.Connect();
+        TIBQuery q(other.get());
+        q.SQL().SetText(sql);
+        q.Open();
+        QStringList rows;
+        for (; !q.Eof(); q.Next()) {
+            QStringList columns;
+            for (int i = 0; i < q.FieldCount(); ++i)
+                columns << Texto(q.Fields(i).AsString());
+            rows << columns.join(QLatin1Char('|'));
+        }
+        return rows.join(QLatin1Char(','));
+    }
+};
+
+class ConsultasReferencia : public Consultas {};
+class ConsultasFiscais : public Consultas {};
+
+std::string ShapeName(const ::testing::TestParamInfo<TSchemaShape>& info)
+{
+    return info.param.Name;
+}
+
 } // namespace
 
-TEST(ConsultasReferencia, NewCodeIsTheGreatestPlusOneZeroFilled)
+INSTANTIATE_TEST_SUITE_P(Formatos, ConsultasReferencia, ::testing::ValuesIn(SchemaShapes()), ShapeName);
+INSTANTIATE_TEST_SUITE_P(Formatos, ConsultasFiscais, ::testing::ValuesIn(SchemaShapes()), ShapeName);
+
+TEST_P(ConsultasReferencia, NewCodeIsTheGreatestPlusOneZeroFilled)
 {
     struct Case {
         const char* label;
@@ -104,7 +147,7 @@ TEST(ConsultasReferencia, NewCodeIsTheGreatestPlusOneZeroFilled)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.label);
-        TTestDatabase t;
+        TTestDatabase t(TTestDatabase::Access::Embedded, Formato());
         TMessageRecorder messages;
         Seed(t, k.seed);
         TConversao conv(t.Db());
@@ -117,7 +160,7 @@ TEST(ConsultasReferencia, NewCodeIsTheGreatestPlusOneZeroFilled)
     }
 }
 
-TEST(ConsultasReferencia, FoundTextReturnsItsCodeAndWritesNothing)
+TEST_P(ConsultasReferencia, FoundTextReturnsItsCodeAndWritesNothing)
 {
     struct Case {
         const char* label;
@@ -146,6 +189,8 @@ TEST(ConsultasReferencia, FoundTextReturnsItsCodeAndWritesNothing)
          [](TConversao& c) { return c.FFabricante("Acme"); }, "00020", "SELECT COUNT(*) FROM CADFABR"},
         {"FFamilia", "INSERT INTO FAMILIA VALUES ('03', 'Limpeza')", [](TConversao& c) { return c.FFamilia("Limpeza"); },
          "03", "SELECT COUNT(*) FROM FAMILIA"},
+        {"FFamilia, a code shorter than its column", "INSERT INTO FAMILIA VALUES ('7', 'Limpeza')",
+         [](TConversao& c) { return c.FFamilia("Limpeza"); }, "7", "SELECT COUNT(*) FROM FAMILIA"},
         {"FClassificacaoFiscal", "INSERT INTO CLASFISC VALUES ('0005', '22030000', '', '999')",
          [](TConversao& c) { return c.FClassificacaoFiscal("22030000", "1"); }, "0005", "SELECT COUNT(*) FROM CLASFISC"},
         {"FRetornaCodClasFis", "INSERT INTO CLASFISC VALUES ('0005', '22030000', '', '999')",
@@ -156,7 +201,7 @@ TEST(ConsultasReferencia, FoundTextReturnsItsCodeAndWritesNothing)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.label);
-        TTestDatabase t;
+        TTestDatabase t(TTestDatabase::Access::Embedded, Formato());
         TMessageRecorder messages;
         Seed(t, {k.seed});
         TConversao conv(t.Db());
@@ -167,7 +212,7 @@ TEST(ConsultasReferencia, FoundTextReturnsItsCodeAndWritesNothing)
 }
 
 // Each call is made twice: the second must find what the first stored.
-TEST(ConsultasReferencia, TextIsPreparedTheSameForSearchAndInsert)
+TEST_P(ConsultasReferencia, TextIsPreparedTheSameForSearchAndInsert)
 {
     struct Case {
         const char* label;
@@ -198,7 +243,7 @@ TEST(ConsultasReferencia, TextIsPreparedTheSameForSearchAndInsert)
          "SELECT DESCRICAO FROM LOCPROD", "CORREDOR CENTRAL DA "},
         {"FCidade: municipality code as passed", {},
          [](TConversao& c) { return c.FCidade(QStringLiteral("são paulo"), "sp", " 35503x"); }, "00001",
-         "SELECT CIDADE || '|' || ESTADO || '|' || CODMUNICIPIO FROM CIDADES", QStringLiteral("SãO PAULO|SP| 35503x")},
+         "SELECT CIDADE, ESTADO, CODMUNICIPIO FROM CIDADES", QStringLiteral("SãO PAULO|SP| 35503x")},
         {"FCidade: same city, other state", {"INSERT INTO CIDADES VALUES ('00001', 'CAMPINAS', 'SP', '')"},
          [](TConversao& c) { return c.FCidade("Campinas", "MG", ""); }, "00002",
          "SELECT ESTADO FROM CIDADES WHERE CODCIDADE = '00002'", "MG"},
@@ -214,18 +259,18 @@ TEST(ConsultasReferencia, TextIsPreparedTheSameForSearchAndInsert)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.label);
-        TTestDatabase t;
+        TTestDatabase t(TTestDatabase::Access::Embedded, Formato());
         TMessageRecorder messages;
         Seed(t, k.seed);
         TConversao conv(t.Db());
         EXPECT_EQ(k.call(conv), k.expected);
         EXPECT_EQ(k.call(conv), k.expected);
-        EXPECT_EQ(CommittedScalar(t, k.storedSql), k.stored);
+        EXPECT_EQ(Committed(t, k.storedSql), Texto(k.stored));
         EXPECT_TRUE(messages.Entries.empty());
     }
 }
 
-TEST(ConsultasReferencia, CidadeBhteStandsForBeloHorizonteOfAnyState)
+TEST_P(ConsultasReferencia, CidadeBhteStandsForBeloHorizonteOfAnyState)
 {
     struct Case {
         const char* label;
@@ -245,17 +290,17 @@ TEST(ConsultasReferencia, CidadeBhteStandsForBeloHorizonteOfAnyState)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.label);
-        TTestDatabase t;
+        TTestDatabase t(TTestDatabase::Access::Embedded, Formato());
         Seed(t, k.seed);
         TConversao conv(t.Db());
         EXPECT_EQ(conv.FCidade(k.cidade, "MG", "3106200"), k.expected);
-        EXPECT_EQ(CommittedScalar(t, "SELECT CIDADE FROM CIDADES WHERE CODCIDADE = '" + k.expected + "'"), k.stored);
+        EXPECT_EQ(Committed(t, "SELECT CIDADE FROM CIDADES WHERE CODCIDADE = '" + k.expected + "'"), k.stored);
         EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM CIDADES"), QString::number(k.rows));
     }
 }
 
 // The caller's earlier uncommitted work shows whether a member commits the whole transaction.
-TEST(ConsultasReferencia, OnlyTheGuardedMembersCommit)
+TEST_P(ConsultasReferencia, OnlyTheGuardedMembersCommit)
 {
     struct Case {
         const char* label;
@@ -285,7 +330,7 @@ TEST(ConsultasReferencia, OnlyTheGuardedMembersCommit)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.label);
-        TTestDatabase t;
+        TTestDatabase t(TTestDatabase::Access::Embedded, Formato());
         TIBQuery earlier(&t.Db());
         earlier.SQL().SetText("INSERT INTO COMPCLIE (CODCLIENTE, VALOR) VALUES ('000001', 1)");
         earlier.ExecSQL();
@@ -312,7 +357,7 @@ TEST(ConsultasReferencia, OnlyTheGuardedMembersCommit)
     }
 }
 
-TEST(ConsultasReferencia, GuardedMembersGivenAnEmptyTextThatMatchesNothingWriteNothing)
+TEST_P(ConsultasReferencia, GuardedMembersGivenAnEmptyTextThatMatchesNothingWriteNothing)
 {
     struct Case {
         const char* label;
@@ -325,7 +370,7 @@ TEST(ConsultasReferencia, GuardedMembersGivenAnEmptyTextThatMatchesNothingWriteN
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.label);
-        TTestDatabase t;
+        TTestDatabase t(TTestDatabase::Access::Embedded, Formato());
         TMessageRecorder messages;
         TConversao conv(t.Db());
         EXPECT_EQ(k.call(conv), "");
@@ -337,7 +382,7 @@ TEST(ConsultasReferencia, GuardedMembersGivenAnEmptyTextThatMatchesNothingWriteN
     }
 }
 
-TEST(ConsultasReferencia, GuardedMembersShowTheErrorAndReturnTheResultAsItStood)
+TEST_P(ConsultasReferencia, GuardedMembersShowTheErrorAndReturnTheResultAsItStood)
 {
     struct Case {
         const char* label;
@@ -368,7 +413,7 @@ TEST(ConsultasReferencia, GuardedMembersShowTheErrorAndReturnTheResultAsItStood)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.label);
-        TTestDatabase t;
+        TTestDatabase t(TTestDatabase::Access::Embedded, Formato());
         k.prepare(t);
         TMessageRecorder messages;
         TConversao conv(t.Db());
@@ -383,7 +428,7 @@ TEST(ConsultasReferencia, GuardedMembersShowTheErrorAndReturnTheResultAsItStood)
     }
 }
 
-TEST(ConsultasReferencia, UnguardedMembersPassErrorsToTheCaller)
+TEST_P(ConsultasReferencia, UnguardedMembersPassErrorsToTheCaller)
 {
     struct Case {
         const char* label;
@@ -406,7 +451,7 @@ TEST(ConsultasReferencia, UnguardedMembersPassErrorsToTheCaller)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.label);
-        TTestDatabase t;
+        TTestDatabase t(TTestDatabase::Access::Embedded, Formato());
         TMessageRecorder messages;
         Seed(t, k.seed);
         if (k.closed)
@@ -420,7 +465,7 @@ TEST(ConsultasReferencia, UnguardedMembersPassErrorsToTheCaller)
     }
 }
 
-TEST(ConsultasReferencia, UnidadeIsItsOwnKey)
+TEST_P(ConsultasReferencia, UnidadeIsItsOwnKey)
 {
     struct Case {
         const char* label;
@@ -436,7 +481,7 @@ TEST(ConsultasReferencia, UnidadeIsItsOwnKey)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.label);
-        TTestDatabase t;
+        TTestDatabase t(TTestDatabase::Access::Embedded, Formato());
         TMessageRecorder messages;
         Seed(t, k.seed);
         TConversao conv(t.Db());
@@ -448,9 +493,9 @@ TEST(ConsultasReferencia, UnidadeIsItsOwnKey)
     }
 }
 
-TEST(ConsultasReferencia, UnidadeWithTheDatabaseUnreachableShowsItsMessageAndReturnsTheUnit)
+TEST_P(ConsultasReferencia, UnidadeWithTheDatabaseUnreachableShowsItsMessageAndReturnsTheUnit)
 {
-    TTestDatabase t;
+    TTestDatabase t(TTestDatabase::Access::Embedded, Formato());
     TMessageRecorder messages;
     t.Db().Close();
     TConversao conv(t.Db());
@@ -460,21 +505,21 @@ TEST(ConsultasReferencia, UnidadeWithTheDatabaseUnreachableShowsItsMessageAndRet
     EXPECT_EQ(messages.Entries[0].Text, "Erro ao converter Unidade.");
 }
 
-TEST(ConsultasReferencia, PredefinedCodesAreZeroFilledButReturnedAsPassed)
+TEST_P(ConsultasReferencia, PredefinedCodesAreZeroFilledButReturnedAsPassed)
 {
-    TTestDatabase t;
+    TTestDatabase t(TTestDatabase::Access::Embedded, Formato());
     TConversao conv(t.Db());
     EXPECT_EQ(conv.FGrupoComCodigoPredefinido("7", "bebidas e sucos"), "7");
     EXPECT_EQ(conv.FGrupoComCodigoPredefinido("007", "outra"), "007");
     EXPECT_EQ(conv.FSubGrupoComCodigoPredefinido("3", "12", QStringLiteral("refrigerantes ação e similares lata")),
               "12");
-    EXPECT_EQ(CommittedScalar(t, "SELECT LIST(CODGRUPO || '/' || DESCRICAO) FROM GRUPROD"), "007/BEBIDAS E SUCOS");
-    EXPECT_EQ(t.Scalar("SELECT CODGRUPO || '/' || CODSUBGRUPO || '/' || DESCRICAO FROM SUBGRUP"),
-              QStringLiteral("003/012/REFRIGERANTES AçãO E SIMILARES"));
+    EXPECT_EQ(Committed(t, "SELECT CODGRUPO, DESCRICAO FROM GRUPROD"), "007|BEBIDAS E SUCOS");
+    EXPECT_EQ(Committed(t, "SELECT CODGRUPO, CODSUBGRUPO, DESCRICAO FROM SUBGRUP"),
+              QStringLiteral("003|012|REFRIGERANTES AçãO E SIMILARES"));
 }
 
 // The search takes group 1001 whole; the insert keeps its last three characters.
-TEST(ConsultasReferencia, SubGrupoSearchesTheWholeCodeAndStoresItsLastThreeCharacters)
+TEST_P(ConsultasReferencia, SubGrupoSearchesTheWholeCodeAndStoresItsLastThreeCharacters)
 {
     struct Case {
         const char* label;
@@ -482,21 +527,21 @@ TEST(ConsultasReferencia, SubGrupoSearchesTheWholeCodeAndStoresItsLastThreeChara
         const char* stored;
     };
     const Case cases[] = {
-        {"pair missing", {}, "001/005"},
-        {"pair 1001/005 present", {"INSERT INTO SUBGRUP VALUES ('1001', '005', 'X')"}, "1001/005"},
-        {"only 001/005 present", {"INSERT INTO SUBGRUP VALUES ('001', '005', 'X')"}, "001/005,001/005"},
+        {"pair missing", {}, "001|005"},
+        {"pair 1001/005 present", {"INSERT INTO SUBGRUP VALUES ('1001', '005', 'X')"}, "1001|005"},
+        {"only 001/005 present", {"INSERT INTO SUBGRUP VALUES ('001', '005', 'X')"}, "001|005,001|005"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.label);
-        TTestDatabase t;
+        TTestDatabase t(TTestDatabase::Access::Embedded, Formato());
         Seed(t, k.seed);
         TConversao conv(t.Db());
         EXPECT_EQ(conv.FSubGrupoComCodigoPredefinido("1001", "5", "Refrigerantes"), "5");
-        EXPECT_EQ(CommittedScalar(t, "SELECT LIST(CODGRUPO || '/' || CODSUBGRUPO) FROM SUBGRUP"), k.stored);
+        EXPECT_EQ(Committed(t, "SELECT CODGRUPO, CODSUBGRUPO FROM SUBGRUP"), k.stored);
     }
 }
 
-TEST(ConsultasFiscais, BlankNcmRunsNothing)
+TEST_P(ConsultasFiscais, BlankNcmRunsNothing)
 {
     const Call calls[] = {
         [](TConversao& c) { return c.FClassificacaoFiscal("", "12345678"); },
@@ -504,7 +549,7 @@ TEST(ConsultasFiscais, BlankNcmRunsNothing)
         [](TConversao& c) { return c.FRetornaCodClasFis("   "); },
     };
     for (const Call& call : calls) {
-        TTestDatabase t;
+        TTestDatabase t(TTestDatabase::Access::Embedded, Formato());
         // A closed connection would make any statement fail.
         t.Db().Close();
         TConversao conv(t.Db());
@@ -512,7 +557,7 @@ TEST(ConsultasFiscais, BlankNcmRunsNothing)
     }
 }
 
-TEST(ConsultasFiscais, ClassificationIsSearchedAsPassedAndStoredTrimmed)
+TEST_P(ConsultasFiscais, ClassificationIsSearchedAsPassedAndStoredTrimmed)
 {
     struct Case {
         const char* label;
@@ -537,34 +582,34 @@ TEST(ConsultasFiscais, ClassificationIsSearchedAsPassedAndStoredTrimmed)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.label);
-        TTestDatabase t;
+        TTestDatabase t(TTestDatabase::Access::Embedded, Formato());
         Seed(t, k.seed);
         TConversao conv(t.Db());
         EXPECT_EQ(k.call(conv), k.expected);
-        EXPECT_EQ(CommittedScalar(t, QStringLiteral("SELECT CODIGONCM || '|' || CODNBM || '|' || CODNATRECEITA "
-                                                    "FROM CLASFISC WHERE CODCLASFIS = '%1'")
-                                         .arg(k.storedCode)),
+        EXPECT_EQ(Committed(t, QStringLiteral("SELECT CODIGONCM, CODNBM, CODNATRECEITA FROM CLASFISC WHERE CODCLASFIS = '%1'")
+                                   .arg(k.storedCode)),
                   k.stored);
     }
 }
 
-TEST(ConsultasFiscais, NewApplicationIsLinkedToTheProductAndCommitted)
+TEST_P(ConsultasFiscais, NewApplicationIsLinkedToTheProductAndCommitted)
 {
-    TTestDatabase t;
+    TTestDatabase t(TTestDatabase::Access::Embedded, Formato());
     TMessageRecorder messages;
     TConversao conv(t.Db());
     EXPECT_EQ(conv.FAplicacao("Motor de Arranque 12V", " 00042"), "0001");
     EXPECT_FALSE(t.Db().DefaultTransaction().Active());
-    EXPECT_EQ(t.Scalar("SELECT CODAPLIC || '|' || APLICACAO FROM APLICACOES"), "0001|Motor de Arranq");
-    EXPECT_EQ(t.Scalar("SELECT CODAPLIC || '|' || CODPROD FROM PRODAPLIC"), "0001| 00042");
+    EXPECT_EQ(Committed(t, "SELECT CODAPLIC, APLICACAO FROM APLICACOES"), "0001|Motor de Arranq");
+    EXPECT_EQ(Committed(t, "SELECT CODAPLIC, CODPROD FROM PRODAPLIC"), "0001| 00042");
     EXPECT_TRUE(messages.Entries.empty());
 }
 
-TEST(ConsultasFiscais, MachineOfASerialNumber)
+TEST_P(ConsultasFiscais, MachineOfASerialNumber)
 {
-    TTestDatabase t;
-    Seed(t, {"INSERT INTO PDVFISC VALUES ('BE091210100011', '003')"});
+    TTestDatabase t(TTestDatabase::Access::Embedded, Formato());
+    Seed(t, {"INSERT INTO PDVFISC VALUES ('BE091210100011', '003')", "INSERT INTO PDVFISC VALUES ('BE2', '7')"});
     TConversao conv(t.Db());
     EXPECT_EQ(conv.FRetornaMaquina("BE091210100011"), "003");
+    EXPECT_EQ(conv.FRetornaMaquina("BE2"), "7");
     EXPECT_EQ(conv.FRetornaMaquina("BE0912101000"), "");
 }

@@ -460,6 +460,18 @@ TEST(TextUtils, CutsNeverSplitASurrogatePair)
     EXPECT_EQ(RightStr(clef + clef, 3), clef);
 }
 
+TEST(TextUtils, TrimPaddingTakesOnlyTrailingBlanks)
+{
+    const QString tab(QChar(9));
+    struct {
+        QString text, trimmed;
+    } cases[] = {
+        {"041  ", "041"}, {"  041", "  041"}, {"041" + tab, "041" + tab}, {"04 1 ", "04 1"}, {"   ", ""}, {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TrimPadding(c.text), c.trimmed) << c.text.toStdString();
+}
+
 TEST(TextUtils, PosIsOneBased)
 {
     EXPECT_EQ(Pos("c", "abcabc"), 3);
