@@ -112,16 +112,26 @@ TEST_P(ConsultasReferencia, NewCodeIsTheGreatestPlusOneZeroFilled)
          "042", "GRUPROD", "CODGRUPO"},
         {"FGrupo, 999", Codes("GRUPROD", "CODGRUPO", 3, 999, 999), [](TConversao& c) { return c.FGrupo("Bebidas"); },
          "1000", "GRUPROD", "CODGRUPO"},
+        {"FGrupo, 998-1000: by number, not as text", Codes("GRUPROD", "CODGRUPO", 3, 998, 1000),
+         [](TConversao& c) { return c.FGrupo("Bebidas"); }, "1001", "GRUPROD", "CODGRUPO"},
+        {"FGrupo, an empty code sorts below the numbers and is passed over",
+         {"INSERT INTO GRUPROD (CODGRUPO) VALUES ('')", "INSERT INTO GRUPROD (CODGRUPO) VALUES ('005')"},
+         [](TConversao& c) { return c.FGrupo("Bebidas"); }, "006", "GRUPROD", "CODGRUPO"},
         {"FSegmento", {}, [](TConversao& c) { return c.FSegmento("Varejo"); }, "001", "CADSEGM", "CODSEGMENTO"},
         {"FPais, empty", {}, [](TConversao& c) { return c.FPais("Brasil"); }, "0001", "PAISES", "CODPAIS"},
         {"FPais, 0041", Codes("PAISES", "CODPAIS", 4, 41, 41), [](TConversao& c) { return c.FPais("Brasil"); }, "0042",
          "PAISES", "CODPAIS"},
+        {"FPais, 00042 and 999: leading zeros add nothing",
+         {"INSERT INTO PAISES (CODPAIS) VALUES ('00042')", "INSERT INTO PAISES (CODPAIS) VALUES ('999')"},
+         [](TConversao& c) { return c.FPais("Brasil"); }, "1000", "PAISES", "CODPAIS"},
         {"FClasCli", Codes("CLASCLI", "CODCLASCLI", 3, 1, 9), [](TConversao& c) { return c.FClasCli("Atacado"); }, "010",
          "CLASCLI", "CODCLASCLI"},
         {"FLocalProd, empty", {}, [](TConversao& c) { return c.FLocalProd("Deposito"); }, "00000001", "LOCALPROD",
          "CODLOCAL"},
         {"FLocalProd, 00000041", Codes("LOCALPROD", "CODLOCAL", 8, 41, 41),
          [](TConversao& c) { return c.FLocalProd("Deposito"); }, "00000042", "LOCALPROD", "CODLOCAL"},
+        {"FLocalProd, 9 and 10 not zero-filled", Codes("LOCALPROD", "CODLOCAL", 1, 9, 10),
+         [](TConversao& c) { return c.FLocalProd("Deposito"); }, "00000011", "LOCALPROD", "CODLOCAL"},
         {"FLocProd", {}, [](TConversao& c) { return c.FLocProd("Prateleira"); }, "00000001", "LOCPROD", "CODLOCAL"},
         {"FCidade", {}, [](TConversao& c) { return c.FCidade("Campinas", "SP", "3509502"); }, "00001", "CIDADES",
          "CODCIDADE"},
@@ -144,6 +154,8 @@ TEST_P(ConsultasReferencia, NewCodeIsTheGreatestPlusOneZeroFilled)
          "APLICACOES", "CODAPLIC"},
         {"FAplicacao, 0041", Codes("APLICACOES", "CODAPLIC", 4, 41, 41),
          [](TConversao& c) { return c.FAplicacao("Motor", "000001"); }, "0042", "APLICACOES", "CODAPLIC"},
+        {"FAplicacao, 999 and 1000", Codes("APLICACOES", "CODAPLIC", 3, 999, 1000),
+         [](TConversao& c) { return c.FAplicacao("Motor", "000001"); }, "1001", "APLICACOES", "CODAPLIC"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.label);
@@ -405,6 +417,10 @@ TEST_P(ConsultasReferencia, GuardedMembersShowTheErrorAndReturnTheResultAsItStoo
          [](TTestDatabase& t) { Seed(t, {"INSERT INTO CADFABR VALUES ('ABC', 'Outro')"}); },
          [](TConversao& c) { return c.FFabricante("Acme"); }, "", "Erro ao converter Fabricante. Motivo: ", "ABC",
          "SELECT COUNT(*) FROM CADFABR", "1"},
+        {"FFamilia, greatest code empty but not null",
+         [](TTestDatabase& t) { Seed(t, {"INSERT INTO FAMILIA VALUES ('', 'Outra')"}); },
+         [](TConversao& c) { return c.FFamilia("Limpeza"); }, "", QStringLiteral("Erro ao converter Família. Motivo: "),
+         "O código '' da tabela FAMILIA não é um número", "SELECT COUNT(*) FROM FAMILIA", "1"},
         {"FAplicacao, link refused after the application was committed",
          [](TTestDatabase& t) { RefuseInserts(t, "PRODAPLIC"); },
          [](TConversao& c) { return c.FAplicacao("Motor", "000001"); }, "0001",
@@ -439,6 +455,11 @@ TEST_P(ConsultasReferencia, UnguardedMembersPassErrorsToTheCaller)
     const Case cases[] = {
         {"FGrupo, greatest code not a number", {"INSERT INTO GRUPROD VALUES ('X1', 'OUTRO')"}, false,
          [](TConversao& c) { return c.FGrupo("A"); }},
+        {"FGrupo, a number below a greatest code that is not one",
+         {"INSERT INTO GRUPROD VALUES ('X1', 'OUTRO')", "INSERT INTO GRUPROD VALUES ('1000', 'MAIS UM')"}, false,
+         [](TConversao& c) { return c.FGrupo("A"); }},
+        {"FGrupo, greatest code empty but not null", {"INSERT INTO GRUPROD VALUES ('', 'OUTRO')"}, false,
+         [](TConversao& c) { return c.FGrupo("A"); }},
         {"FCidade, greatest code not a number", {"INSERT INTO CIDADES VALUES ('X1', 'OUTRA', 'MG', '')"}, false,
          [](TConversao& c) { return c.FCidade("A", "MG", ""); }},
         {"FClassificacaoFiscal, greatest code not a number", {"INSERT INTO CLASFISC VALUES ('X1', '1', '1', '999')"},
@@ -461,6 +482,112 @@ TEST_P(ConsultasReferencia, UnguardedMembersPassErrorsToTheCaller)
             EXPECT_THROW(k.call(conv), EDatabaseError);
         else
             EXPECT_THROW(k.call(conv), EConvertError);
+        EXPECT_TRUE(messages.Entries.empty());
+    }
+}
+
+// The width is the column's as the database declares it; nothing is cut to fit, nothing
+// is written, and no code comes back without its row.
+TEST_P(ConsultasReferencia, ANewCodeLongerThanItsColumnIsRefusedNamingTableAndCode)
+{
+    struct Case {
+        const char* label;
+        QStringList seed;
+        Call call;
+        const char* guarded;   // the warning's start; null: the error reaches the caller
+        const char* error;
+        const char* countSql;
+        const char* count;
+    };
+    const Case cases[] = {
+        {"FFamilia after 99", Codes("FAMILIA", "CODIGO", 2, 99, 99), [](TConversao& c) { return c.FFamilia("Limpeza"); },
+         "Erro ao converter Família. Motivo: ",
+         "O novo código 100 da tabela FAMILIA não cabe na coluna CODIGO, de 2 caracteres: a linha não foi gravada.",
+         "SELECT COUNT(*) FROM FAMILIA", "1"},
+        {"FFabricante after 99999", Codes("CADFABR", "CODFABRIC", 5, 99999, 99999),
+         [](TConversao& c) { return c.FFabricante("Acme"); }, "Erro ao converter Fabricante. Motivo: ",
+         "O novo código 100000 da tabela CADFABR não cabe na coluna CODFABRIC, de 5 caracteres: a linha não foi "
+         "gravada.",
+         "SELECT COUNT(*) FROM CADFABR", "1"},
+        {"FAplicacao after 9999, no link either", Codes("APLICACOES", "CODAPLIC", 4, 9999, 9999),
+         [](TConversao& c) { return c.FAplicacao("Motor", "000001"); }, "Erro ao converter Aplicações. Motivo: ",
+         "O novo código 10000 da tabela APLICACOES não cabe na coluna CODAPLIC, de 4 caracteres: a linha não foi "
+         "gravada.",
+         "SELECT (SELECT COUNT(*) FROM APLICACOES) * 10 + (SELECT COUNT(*) FROM PRODAPLIC) FROM RDB$DATABASE", "10"},
+        {"FGrupo after 99999", Codes("GRUPROD", "CODGRUPO", 3, 99999, 99999),
+         [](TConversao& c) { return c.FGrupo("Bebidas"); }, nullptr,
+         "O novo código 100000 da tabela GRUPROD não cabe na coluna CODGRUPO, de 5 caracteres: a linha não foi "
+         "gravada.",
+         "SELECT COUNT(*) FROM GRUPROD", "1"},
+        {"FClassificacaoFiscal after 9999", Codes("CLASFISC", "CODCLASFIS", 4, 9999, 9999),
+         [](TConversao& c) { return c.FClassificacaoFiscal("22030000", ""); }, nullptr,
+         "O novo código 10000 da tabela CLASFISC não cabe na coluna CODCLASFIS, de 4 caracteres: a linha não foi "
+         "gravada.",
+         "SELECT COUNT(*) FROM CLASFISC", "1"},
+        {"FRetornaCodClasFis after 9999", Codes("CLASFISC", "CODCLASFIS", 4, 9999, 9999),
+         [](TConversao& c) { return c.FRetornaCodClasFis("22030000"); }, nullptr,
+         "O novo código 10000 da tabela CLASFISC não cabe na coluna CODCLASFIS, de 4 caracteres: a linha não foi "
+         "gravada.",
+         "SELECT COUNT(*) FROM CLASFISC", "1"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.label);
+        TTestDatabase t(TTestDatabase::Access::Embedded, Formato());
+        Seed(t, k.seed);
+        TMessageRecorder messages;
+        TConversao conv(t.Db());
+        const QString error = QString::fromUtf8(k.error);
+        if (k.guarded) {
+            EXPECT_EQ(k.call(conv), "");
+            ASSERT_EQ(messages.Entries.size(), 1u);
+            EXPECT_EQ(messages.Entries[0].Kind, TMsgKind::Warning);
+            EXPECT_EQ(messages.Entries[0].Text, QString::fromUtf8(k.guarded) + QChar(13) + error);
+        } else {
+            QString raised;
+            try {
+                k.call(conv);
+            } catch (const Exception& e) {
+                raised = e.Message();
+            }
+            EXPECT_EQ(raised, error);
+            EXPECT_TRUE(messages.Entries.empty());
+        }
+        EXPECT_EQ(CommittedScalar(t, k.countSql), k.count);
+    }
+}
+
+// A store's column may be wider than the test schema's: the code is stored whole.
+TEST_P(ConsultasReferencia, AWiderColumnTakesTheLongerCodeWhole)
+{
+    struct Case {
+        const char* label;
+        const char* table;
+        const char* column;
+        int width;
+        QStringList seed;
+        Call call;
+        QString expected;
+        QString stored;   // the codes, in the column's order
+    };
+    const Case cases[] = {
+        {"FClassificacaoFiscal", "CLASFISC", "CODCLASFIS", 6, Codes("CLASFISC", "CODCLASFIS", 4, 9999, 9999),
+         [](TConversao& c) { return c.FClassificacaoFiscal("22030000", ""); }, "10000", "10000,9999"},
+        {"FRetornaCodClasFis", "CLASFISC", "CODCLASFIS", 6, Codes("CLASFISC", "CODCLASFIS", 4, 9999, 9999),
+         [](TConversao& c) { return c.FRetornaCodClasFis("22030000"); }, "10000", "10000,9999"},
+        {"FFamilia", "FAMILIA", "CODIGO", 3, Codes("FAMILIA", "CODIGO", 2, 99, 99),
+         [](TConversao& c) { return c.FFamilia("Limpeza"); }, "100", "100,99"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.label);
+        TTestDatabase t(TTestDatabase::Access::Embedded, Formato());
+        t.Exec(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3(%4)")
+                   .arg(k.table, k.column, Formato().CharColumns ? "CHAR" : "VARCHAR")
+                   .arg(k.width));
+        Seed(t, k.seed);
+        TMessageRecorder messages;
+        TConversao conv(t.Db());
+        EXPECT_EQ(k.call(conv), k.expected);
+        EXPECT_EQ(Committed(t, QStringLiteral("SELECT %1 FROM %2 ORDER BY 1").arg(k.column, k.table)), k.stored);
         EXPECT_TRUE(messages.Entries.empty());
     }
 }
@@ -577,8 +704,6 @@ TEST_P(ConsultasFiscais, ClassificationIsSearchedAsPassedAndStoredTrimmed)
          "0001", "0001", "22030000|87654321|999"},
         {"FRetornaCodClasFis stores the NCM twice", {stored},
          [](TConversao& c) { return c.FRetornaCodClasFis(" 22030000 "); }, "0002", "0002", "22030000|22030000|999"},
-        {"code 10000 stored as its first four digits", Codes("CLASFISC", "CODCLASFIS", 4, 9999, 9999),
-         [](TConversao& c) { return c.FClassificacaoFiscal("22030000", ""); }, "10000", "1000", "22030000||999"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.label);
