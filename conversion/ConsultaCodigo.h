@@ -32,6 +32,9 @@ struct TConsultaCodigo {
     // The parameter kind binds the first one in the search as well.
     std::array<const char*, 2> ParamTextos;
 
+    // A matching row whose code is null counts as no row: the text is stored anew.
+    bool NuloComoAusente = false;
+
     // A text that may stand for another row: when the search finds nothing and the first
     // text is exactly Apelido, BuscaApelido runs and its row's code is the answer.
     const char* Apelido = nullptr;

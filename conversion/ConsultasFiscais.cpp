@@ -9,7 +9,8 @@ namespace {
 // Same columns as the reference lookups (ConsultasReferencia.cpp): cut, upper-case, match,
 // width, commit, failure message; search, table and insert; code column, code parameter,
 // text parameters. The NCM is searched as passed but stored trimmed, so the
-// classifications bind their text columns themselves.
+// classifications bind their text columns themselves. An application is found by its
+// row, also one whose code is null.
 const TConsultaCodigo kClassificacaoFiscal{
     0, false, TComparacao::Literal, 4, false, nullptr,
     {"SELECT CODCLASFIS FROM CLASFISC WHERE CODIGONCM ="},

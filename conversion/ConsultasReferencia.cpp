@@ -16,6 +16,8 @@ constexpr bool CaixaMantida = false;
 constexpr bool Confirma = true;
 constexpr bool SemConfirmar = false;
 constexpr const char* ParaQuemChamou = nullptr;
+constexpr bool NuloComoAusente = true;
+constexpr bool LinhaComoAchada = false;
 
 // The family, one member per block: cut (0 = whole), case, match, width, commit, errors;
 // then search, table and insert; then code column, code parameter, text parameters.
@@ -68,21 +70,23 @@ const TConsultaCodigo kCidade{
     "CIDADES",
     "INSERT INTO CIDADES (CODCIDADE, CIDADE, CODMUNICIPIO, ESTADO) VALUES (:CODCIDADE, :CIDADE, :CODMUNICIPIO, :ESTADO)",
     "CODCIDADE", "CODCIDADE", {"CIDADE", "ESTADO"},
-    "BHTE", "SELECT CODCIDADE FROM CIDADES WHERE CIDADE = 'BELO HORIZONTE'"};
+    LinhaComoAchada, "BHTE", "SELECT CODCIDADE FROM CIDADES WHERE CIDADE = 'BELO HORIZONTE'"};
 
 const TConsultaCodigo kFabricante{
     30, CaixaMantida, Parametro, 5, Confirma, "Erro ao converter Fabricante. Motivo: ",
     {"SELECT CODFABRIC FROM CADFABR WHERE DESCRICAO = :PFABRIC"},
     "CADFABR",
     "INSERT INTO CADFABR ( CODFABRIC, DESCRICAO) VALUES( :PCODFABRIC, :PFABRIC)",
-    "CODFABRIC", "PCODFABRIC", {"PFABRIC"}};
+    "CODFABRIC", "PCODFABRIC", {"PFABRIC"},
+    NuloComoAusente};
 
 const TConsultaCodigo kFamilia{
     30, CaixaMantida, Parametro, 2, Confirma, "Erro ao converter Família. Motivo: ",
     {"SELECT CODIGO FROM FAMILIA WHERE DESCRICAO = :DESCRICAO"},
     "FAMILIA",
     "INSERT INTO FAMILIA ( CODIGO, DESCRICAO) VALUES( :CODIGO, :DESCRICAO)",
-    "CODIGO", "CODIGO", {"DESCRICAO"}};
+    "CODIGO", "CODIGO", {"DESCRICAO"},
+    NuloComoAusente};
 
 QString Texto(const char* s)
 {
@@ -202,8 +206,7 @@ QString TConversao::FConsultaCodigo(const TConsultaCodigo& Consulta, const QStri
         }
         q.Open();
         resultado = TrimPadding(q.FieldByName(coluna).AsString());
-        // The parameter kind stores anew when the code reads null, also for a row found.
-        const bool achou = Consulta.Comparacao == TComparacao::Literal ? !q.Eof() : !q.FieldByName(coluna).IsNull();
+        const bool achou = !q.Eof() && !(Consulta.NuloComoAusente && q.FieldByName(coluna).IsNull());
         if (achou || (Consulta.Comparacao == TComparacao::Parametro && preparados[0].isEmpty()))
             return resultado;
 

@@ -210,6 +210,9 @@ TEST_P(ConsultasReferencia, FoundTextReturnsItsCodeAndWritesNothing)
         {"FAplicacao, no link either", "INSERT INTO APLICACOES VALUES ('0002', 'Motor')",
          [](TConversao& c) { return c.FAplicacao("Motor", "000001"); }, "0002",
          "SELECT (SELECT COUNT(*) FROM APLICACOES) + (SELECT COUNT(*) FROM PRODAPLIC) FROM RDB$DATABASE"},
+        {"FAplicacao, found with a null code", "INSERT INTO APLICACOES VALUES (NULL, 'Motor')",
+         [](TConversao& c) { return c.FAplicacao("Motor", "000001"); }, "",
+         "SELECT (SELECT COUNT(*) FROM APLICACOES) + (SELECT COUNT(*) FROM PRODAPLIC) FROM RDB$DATABASE"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.label);
