@@ -165,18 +165,20 @@ QString TConversao::FGrupoComCodigoPredefinido(const QString& CodGrupo, const QS
     return CodGrupo;
 }
 
-// The search takes the whole zero-filled codes, the insert only their last three
-// characters: the two differ for codes longer than three.
+// Both codes keep their last three characters, as the product's group code does; the
+// search looks for the pair the insert would store, so a second call finds it.
 QString TConversao::FSubGrupoComCodigoPredefinido(const QString& CodGrupo, const QString& CodSubgrupo,
                                                   const QString& Descricao)
 {
+    const TParametros chave{{QStringLiteral("CODGRUPO"), StrZero(RightStr(CodGrupo, 3), 3)},
+                            {QStringLiteral("CODSUBGRUPO"), StrZero(RightStr(CodSubgrupo, 3), 3)}};
+    TParametros valores = chave;
+    valores.push_back({QStringLiteral("DESCRICAO"), LeftStr(UpperCase(Descricao), 30)});
     PGaranteRegistro(
         QStringLiteral("SELECT DESCRICAO FROM SUBGRUP WHERE CODGRUPO = :CODGRUPO AND CODSUBGRUPO = :CODSUBGRUPO"),
-        {{QStringLiteral("CODGRUPO"), StrZero(CodGrupo, 3)}, {QStringLiteral("CODSUBGRUPO"), StrZero(CodSubgrupo, 3)}},
+        chave,
         QStringLiteral("INSERT INTO SUBGRUP (CODGRUPO, CODSUBGRUPO, DESCRICAO) VALUES (:CODGRUPO, :CODSUBGRUPO, :DESCRICAO)"),
-        {{QStringLiteral("CODGRUPO"), StrZero(RightStr(CodGrupo, 3), 3)},
-         {QStringLiteral("CODSUBGRUPO"), StrZero(RightStr(CodSubgrupo, 3), 3)},
-         {QStringLiteral("DESCRICAO"), LeftStr(UpperCase(Descricao), 30)}});
+        valores);
     return CodSubgrupo;
 }
 

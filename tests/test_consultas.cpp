@@ -648,25 +648,29 @@ TEST_P(ConsultasReferencia, PredefinedCodesAreZeroFilledButReturnedAsPassed)
               QStringLiteral("003|012|REFRIGERANTES AçãO E SIMILARES"));
 }
 
-// The search takes group 1001 whole; the insert keeps its last three characters.
-TEST_P(ConsultasReferencia, SubGrupoSearchesTheWholeCodeAndStoresItsLastThreeCharacters)
+// Both codes keep their last three characters in the search as in the insert, so the
+// second call finds the row the first stored.
+TEST_P(ConsultasReferencia, SubGrupoSearchesForThePairItStores)
 {
     struct Case {
         const char* label;
         QStringList seed;
+        const char* grupo;
+        const char* subgrupo;
         const char* stored;
     };
     const Case cases[] = {
-        {"pair missing", {}, "001|005"},
-        {"pair 1001/005 present", {"INSERT INTO SUBGRUP VALUES ('1001', '005', 'X')"}, "1001|005"},
-        {"only 001/005 present", {"INSERT INTO SUBGRUP VALUES ('001', '005', 'X')"}, "001|005,001|005"},
+        {"group 1001", {}, "1001", "5", "001|005"},
+        {"subgroup 1012", {}, "7", "1012", "007|012"},
+        {"pair 001/005 stored before", {"INSERT INTO SUBGRUP VALUES ('001', '005', 'X')"}, "1001", "5", "001|005"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.label);
         TTestDatabase t(TTestDatabase::Access::Embedded, Formato());
         Seed(t, k.seed);
         TConversao conv(t.Db());
-        EXPECT_EQ(conv.FSubGrupoComCodigoPredefinido("1001", "5", "Refrigerantes"), "5");
+        EXPECT_EQ(conv.FSubGrupoComCodigoPredefinido(k.grupo, k.subgrupo, "Refrigerantes"), k.subgrupo);
+        EXPECT_EQ(conv.FSubGrupoComCodigoPredefinido(k.grupo, k.subgrupo, "Refrigerantes"), k.subgrupo);
         EXPECT_EQ(Committed(t, "SELECT CODGRUPO, CODSUBGRUPO FROM SUBGRUP"), k.stored);
     }
 }
