@@ -10,6 +10,7 @@
 #include "app/TelaPrincipal.h"
 #include "runtime/ConnectionSettings.h"
 #include "runtime/Errors.h"
+#include "runtime/QtTranslations.h"
 #include "runtime/Startup.h"
 #include "runtime/Termination.h"
 #include "runtime/TerminationCapture.h"
@@ -17,6 +18,7 @@
 int ExecutaPrograma(QApplication& app, IFileDialog& fileDialog, const std::function<void(TFPrincipal&)>& shown)
 {
     FormatSettings() = StartupFormatSettings(FormatSettingsFromLocale());
+    const TQtTranslations qtTranslations(StartupLanguage(QLocale::system()));
     // Every top-level Qt window has its own task-bar button; nothing to ask for here.
     app.setStyleSheet(TurquoiseGrayStyleSheet());
     // A logout, a closing terminal or a lost display end the program, a run rolled back.
