@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, starts a local Firebird server for the server tests,
-# runs every test through CTest and stops the server it started. Every test runs twice:
-# in the ordinary build and in build/asan, with AddressSanitizer, LeakSanitizer and
-# UndefinedBehaviorSanitizer, where any report fails the test.
+# Installs what is missing, builds, checks the Debian package, starts a local Firebird
+# server for the server tests, runs every test through CTest and stops the server it
+# started. Every test runs twice: in the ordinary build and in build/asan, with
+# AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer, where any report fails
+# the test.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -11,6 +12,8 @@ scripts/install-deps.sh test
 jobs=$(nproc)
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/test -j"$jobs"
+deb=$(scripts/package.sh build/test)
+scripts/check-package.sh "$deb"
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DCD_SANITIZE=ON >/dev/null
 cmake --build build/asan -j"$jobs"
 

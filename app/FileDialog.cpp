@@ -1,28 +1,68 @@
 #include "app/FileDialog.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
-#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
 
-std::unique_ptr<QFileDialog> CreateOpenDialog(QWidget* owner, const QString& initialDir,
-                                              const QString& description, const QString& pattern)
+#include "db/DatabaseName.h"
+
+TOpenDialog::TOpenDialog(QWidget* owner, const QString& initialDir, const QString& description,
+                         const QString& pattern)
+    : QFileDialog(owner)
 {
-    auto dialog = std::make_unique<QFileDialog>(owner);
     // Qt's own dialog matches name patterns regardless of letter case; a native one (GTK)
-    // may not, and would hide "loja.fb".
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setOption(QFileDialog::HideNameFilterDetails);
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setDirectory(initialDir);
-    dialog->setNameFilter(description + QStringLiteral(" (") + pattern + QLatin1Char(')'));
-    return dialog;
+    // may not, and would hide "loja.fb". It also lets the name field take a server.
+    setOption(QFileDialog::DontUseNativeDialog);
+    setOption(QFileDialog::HideNameFilterDetails);
+    setAcceptMode(QFileDialog::AcceptOpen);
+    setFileMode(QFileDialog::ExistingFile);
+    setDirectory(initialDir);
+    setNameFilter(description + QStringLiteral(" (") + pattern + QLatin1Char(')'));
+
+    // Qt names the parts of its dialog; the name field is the one the user types in.
+    FNameEdit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    QPushButton* open = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
+    if (FNameEdit && open) {
+        // Runs after the dialog's own update, which disables "Abrir" for a file that
+        // does not exist.
+        connect(FNameEdit, &QLineEdit::textChanged, this, [open](const QString& text) {
+            if (IsServerDatabaseName(text.trimmed()))
+                open->setEnabled(true);
+        });
+    }
+}
+
+void TOpenDialog::accept()
+{
+    const QString typed = FNameEdit ? FNameEdit->text().trimmed() : QString();
+    if (IsServerDatabaseName(typed)) {
+        FServerDatabase = typed;
+        // Past QFileDialog::accept, which would look for a local file of that name.
+        QDialog::accept();
+        return;
+    }
+    FServerDatabase.clear();
+    QFileDialog::accept();
+}
+
+QString TOpenDialog::ChosenDatabase() const
+{
+    if (!FServerDatabase.isEmpty())
+        return FServerDatabase;
+    const QStringList files = selectedFiles();
+    return files.isEmpty() ? QString() : QDir::toNativeSeparators(files.constFirst());
 }
 
 std::optional<QString> TQtFileDialog::Execute(QWidget* owner, const QString& initialDir,
                                               const QString& description, const QString& pattern)
 {
-    const std::unique_ptr<QFileDialog> dialog = CreateOpenDialog(owner, initialDir, description, pattern);
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+    TOpenDialog dialog(owner, initialDir, description, pattern);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return QDir::toNativeSeparators(dialog->selectedFiles().constFirst());
+    const QString chosen = dialog.ChosenDatabase();
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return chosen;
 }

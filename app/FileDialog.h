@@ -1,13 +1,13 @@
 #pragma once
 
+#include <QFileDialog>
 #include <QString>
-#include <memory>
 #include <optional>
 
-class QFileDialog;
+class QLineEdit;
 class QWidget;
 
-// The file-open dialog: the chosen file's path, or nothing when the user cancels.
+// The file-open dialog: the chosen database, or nothing when the user cancels.
 // The filter is one entry, a description shown to the user and a file-name pattern.
 class IFileDialog {
 public:
@@ -24,6 +24,23 @@ public:
                                    const QString& pattern) override;
 };
 
-// The dialog TQtFileDialog shows, built but not yet shown.
-std::unique_ptr<QFileDialog> CreateOpenDialog(QWidget* owner, const QString& initialDir,
-                                              const QString& description, const QString& pattern);
+// The dialog TQtFileDialog shows. Besides a file, its name field takes a database on a
+// server typed as "servidor:caminho" (IsServerDatabaseName), which Qt's own dialog would
+// refuse as a file that does not exist.
+class TOpenDialog : public QFileDialog {
+    Q_OBJECT
+
+public:
+    TOpenDialog(QWidget* owner, const QString& initialDir, const QString& description, const QString& pattern);
+
+    // Once accepted: the server database as typed, or the chosen file's path in the
+    // platform's own form.
+    QString ChosenDatabase() const;
+
+public slots:
+    void accept() override;
+
+private:
+    QLineEdit* FNameEdit;
+    QString FServerDatabase;
+};

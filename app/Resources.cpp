@@ -1,4 +1,5 @@
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QString>
 
@@ -25,4 +26,14 @@ QString TurquoiseGrayStyleSheet()
         return QString();
     }
     return QString::fromUtf8(file.readAll());
+}
+
+QIcon ProgramIcon()
+{
+    InitResources();
+    QIcon icon;
+    const QDir folder(QStringLiteral(":/icons"));
+    for (const QString& name : folder.entryList(QDir::Files))
+        icon.addFile(folder.filePath(name));
+    return icon;
 }

@@ -1,9 +1,11 @@
 #include "app/TelaPrincipal.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QIcon>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -301,6 +303,9 @@ void TFPrincipal::CriaRodape()
     });
     connect(btnConverter, &QPushButton::clicked, this, [this] {
         TrataErros([this] { btnConverterClick(btnConverter); });
+        // After the outcome box, as the run's end.
+        if (FFechaAoTerminar)
+            close();
     });
     connect(btnSair, &QPushButton::clicked, this, [this] { TrataErros([this] { btnSairClick(btnSair); }); });
 }
@@ -345,10 +350,12 @@ void TFPrincipal::btnConverterClick(QObject*)
         TFPrincipal& Tela;
         ~TReabilita()
         {
+            Tela.FEmExecucao = false;
             Tela.HabilitaBotoes();
             Tela.HabDesabCampos(true);
         }
     } reabilita{*this};
+    FEmExecucao = true;
     DesabilitaBotoes();
     HabDesabCampos(false);
 
@@ -463,24 +470,51 @@ void TFPrincipal::edtSubstTribKeyPress(QLineEdit*, char16_t& Key)
         Key = 0;
 }
 
+bool TFPrincipal::AceitaCaractere(const TCampo& campo, char16_t Key)
+{
+    // The filters only ever discard a character.
+    if (campo.KeyPress)
+        (this->*campo.KeyPress)(this->*campo.Campo, Key);
+    if (Key == 0)
+        return false;
+    return !(campo.SoDigitos && Key >= 32 && !(Key >= u'0' && Key <= u'9'));
+}
+
 bool TFPrincipal::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress)
-        return QWidget::eventFilter(watched, event);
     const TCampo* campo = FCampoDoEditor.value(watched);
     if (!campo)
         return QWidget::eventFilter(watched, event);
 
-    QLineEdit* editor = this->*campo->Campo;
-    // The filters only ever discard a character; the field then never sees the key.
-    for (const QChar c : CaracteresDigitados(*static_cast<QKeyEvent*>(event))) {
-        char16_t Key = c.unicode();
-        if (campo->KeyPress)
-            (this->*campo->KeyPress)(editor, Key);
-        if (Key == 0)
-            return true;
-        if (campo->SoDigitos && Key >= 32 && !(Key >= u'0' && Key <= u'9'))
-            return true;
+    if (event->type() == QEvent::KeyPress) {
+        // A key with a discarded character never reaches the field.
+        for (const QChar c : CaracteresDigitados(*static_cast<QKeyEvent*>(event)))
+            if (!AceitaCaractere(*campo, c.unicode()))
+                return true;
+        return false;
     }
-    return false;
+    if (event->type() == QEvent::InputMethod) {
+        // Dead keys and input methods deliver composed text here instead of key presses:
+        // the field takes the characters it would take typed, and no others.
+        auto* composicao = static_cast<QInputMethodEvent*>(event);
+        QString aceitos;
+        for (const QChar c : composicao->commitString())
+            if (AceitaCaractere(*campo, c.unicode()))
+                aceitos += c;
+        if (aceitos != composicao->commitString())
+            composicao->setCommitString(aceitos, composicao->replacementStart(), composicao->replacementLength());
+        return false;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFPrincipal::closeEvent(QCloseEvent* event)
+{
+    // A run in progress is never cut short from the close box.
+    if (FEmExecucao) {
+        FFechaAoTerminar = true;
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }

@@ -103,6 +103,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void CriaCabecalho();
@@ -110,10 +111,15 @@ private:
     void CriaRodape();
     void DefineOrdemDeFoco();
     QPushButton* CriaBotao(const char* name, const QString& caption, const QString& glyph, int x, int y);
+    // Whether the field takes the character, typed or composed by an input method.
+    bool AceitaCaractere(const TCampo& campo, char16_t Key);
 
     IFileDialog& FFileDialog;
     TConfiguracaoDiario FDiario{false, QString()};
     QHash<const QObject*, const TCampo*> FCampoDoEditor;
     std::unique_ptr<TQtGauge> FBarra;
     std::unique_ptr<TQtLabel> FLblInfo;
+    bool FEmExecucao = false;
+    // The close box was used during a run: the window closes once the run has returned.
+    bool FFechaAoTerminar = false;
 };

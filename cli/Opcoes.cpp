@@ -54,6 +54,10 @@ TOpcoes FLeOpcoes(const QStringList& Argumentos)
         throw EUso(QStringLiteral("Falta o comando: run, count, history ou undo."));
     if (Argumentos.contains(QLatin1String("--help")) || Argumentos.contains(QLatin1String("-h")))
         return opcoes;
+    if (Argumentos.contains(QLatin1String("--version"))) {
+        opcoes.Comando = TComando::Versao;
+        return opcoes;
+    }
 
     const QString comando = Argumentos.first();
     if (comando == QLatin1String("run"))
@@ -178,6 +182,8 @@ QString TextoAjuda(const QString& Programa)
                "  %1 history [--database CAMINHO|SERVIDOR:CAMINHO] [--user NOME]\n"
                "  %1 undo EXECUCAO [--dry-run] [--skip-changed] [--report ARQUIVO.csv] [--user NOME]\n"
                "                 [--lock-timeout SEGUNDOS]\n"
+               "  %1 --help\n"
+               "  %1 --version\n"
                "\n"
                "run      dá a cada produto sem linha em PRODUTODETALHE essa linha, com os valores dados,\n"
                "         numa só transação (como o botão Converter da janela).\n"
@@ -188,18 +194,25 @@ QString TextoAjuda(const QString& Programa)
                "         PRODUTODETALHE que ela inseriu e devolve aos produtos os valores de antes.\n"
                "         Um produto alterado depois da correção impede a reversão (veja --skip-changed).\n"
                "\n"
+               "--database CAMINHO|SERVIDOR:CAMINHO\n"
+               "                   o banco: um arquivo, aberto pelo motor embutido do Firebird,\n"
+               "                   ou SERVIDOR:CAMINHO, aberto pelo servidor.\n"
                "--update-products  grava também as sete colunas de imposto do produto.\n"
                "--set CHAVE=VALOR  valor de um campo; os valores seguem as regras dos campos da janela.\n"
                "--params ARQUIVO   linhas CHAVE=VALOR; --set vale mais que o arquivo.\n"
                "--dry-run          faz tudo e desfaz no fim: mostra o que seria gravado.\n"
-               "--report ARQ.csv   uma linha por produto alterado, valores antes e depois.\n"
+               "--report ARQUIVO.csv\n"
+               "                   uma linha por produto alterado, valores antes e depois.\n"
                "--user NOME        usuário do banco (senha: ISC_PASSWORD ou o arquivo de configurações).\n"
                "--backup ARQ.fbk   antes de gravar, faz uma cópia de segurança do banco (a do gbak) num arquivo\n"
                "                   novo; se ela falhar, nada é gravado. Num servidor, quem grava é o servidor.\n"
                "--skip-changed     no undo, deixa como estão os produtos alterados depois da correção e\n"
                "                   reverte os demais.\n"
-               "--lock-timeout SEGUNDOS  quanto esperar por um produto que outro programa está usando\n"
+               "--lock-timeout SEGUNDOS\n"
+               "                   quanto esperar por um produto que outro programa está usando\n"
                "                   (padrão: EsperaBloqueio das configurações, 20; 0 espera sem limite).\n"
+               "--help             mostra este texto.\n"
+               "--version          mostra a versão do programa.\n"
                "\n"
                "Chaves: %2.\n"
                "\n"

@@ -23,8 +23,12 @@
 #include "journal/ConfiguracaoDiario.h"
 #include "journal/DiarioExecucao.h"
 #include "runtime/ConnectionSettings.h"
+#include "runtime/QtTranslations.h"
 #include "runtime/Startup.h"
+#include "runtime/Termination.h"
+#include "runtime/TerminationCapture.h"
 #include "runtime/Ui.h"
+#include "runtime/Version.h"
 
 namespace {
 
@@ -111,7 +115,14 @@ int Correcao(const TOpcoes& opcoes, TIBDatabase& banco, QSaveFile* relatorio, co
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
+    // The window's name, so that both programs find the same data folders
+    // (QStandardPaths::AppLocalDataLocation and the like) whatever this file is called.
+    QCoreApplication::setApplicationName(QStringLiteral("corrige-detalhes"));
+    // Ctrl+C, SIGTERM or SIGHUP during a run roll it back: the run ends with its error, 1.
+    const TTerminationCapture termination;
     FormatSettings() = StartupFormatSettings(FormatSettingsFromLocale());
+    // For the few texts of Qt's that reach the user, such as a file's error.
+    const TQtTranslations qtTranslations(StartupLanguage(QLocale::system()));
     const QString programa = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
 
     TOpcoes opcoes;
@@ -124,6 +135,10 @@ int main(int argc, char* argv[])
     }
     if (opcoes.Comando == TComando::Ajuda) {
         std::fputs(TextoAjuda(programa).toLocal8Bit().constData(), stdout);
+        return kGravado;
+    }
+    if (opcoes.Comando == TComando::Versao) {
+        std::fputs(VersionText(QStringLiteral("corrige-detalhes-cli")).toLocal8Bit().constData(), stdout);
         return kGravado;
     }
 
@@ -169,6 +184,9 @@ int main(int argc, char* argv[])
     ApplyConnectionSettings(banco, configuracao.Settings);
     try {
         banco.Open();
+    } catch (const ETermination& e) {
+        Escreve(stderr, e.Message());
+        return kFalhou;
     } catch (const std::exception& e) {
         Escreve(stderr, QStringLiteral("Não foi possível abrir o banco de dados %1: %2").arg(opcoes.Banco, ErrorText(e)));
         return kBancoNaoAbriu;

@@ -61,15 +61,7 @@ void TCorrecaoPorProduto::Corrige(int Numero, const QString& CodProd)
         FAtualiza.ParamByName(QStringLiteral("PCODPROD")).SetAsString(CodProd);
         FAtualiza.ExecSQL();
     }
-    PreencheDetalhe(FDetalhe, FParametros.MParams, CodProd);
-    FDetalhe.ExecutaSql();
-
-    FChaveDetalhe.Close();
-    FChaveDetalhe.ParamByName(QStringLiteral("PCODPROD")).SetAsString(CodProd);
-    FChaveDetalhe.Open();
-    produto.ChaveDetalhe = FChaveDetalhe.Fields(0).AsBytes();
-    FChaveDetalhe.Close();
-
+    // The rows as the update left them, as the block reads them.
     for (TLinhaCorrigida& depois : LeLinhas(CodProd)) {
         const auto antes = std::find_if(produto.Linhas.begin(), produto.Linhas.end(), [&](const TLinhaCorrigida& l) {
             return !l.TemDepois && l.Chave == depois.Chave;
@@ -85,6 +77,15 @@ void TCorrecaoPorProduto::Corrige(int Numero, const QString& CodProd)
         antes->TemDepois = true;
         antes->Depois = depois.Antes;
     }
+    PreencheDetalhe(FDetalhe, FParametros.MParams, CodProd);
+    FDetalhe.ExecutaSql();
+
+    FChaveDetalhe.Close();
+    FChaveDetalhe.ParamByName(QStringLiteral("PCODPROD")).SetAsString(CodProd);
+    FChaveDetalhe.Open();
+    produto.ChaveDetalhe = FChaveDetalhe.Fields(0).AsBytes();
+    FChaveDetalhe.Close();
+
     if (FParametros.Corrigidos)
         FParametros.Corrigidos->ProdutoCorrigido(produto);
 }

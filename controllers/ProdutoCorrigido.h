@@ -8,7 +8,7 @@
 #include "db/FieldValue.h"
 
 // One PRODUTO row of a product the run corrected: its seven tax columns (ColunasImposto
-// order) as they were before the product's writes and as those writes left them.
+// order) just before the product's update and as the update left them.
 struct TLinhaCorrigida {
     QByteArray Chave;            // the row's RDB$DB_KEY
     bool TemAntes = false;       // false: the row appeared during the product's writes

@@ -10,6 +10,7 @@
 #include "records/Produto.h"
 #include "records/ProdutoDetalhe.h"
 #include "runtime/Errors.h"
+#include "runtime/Termination.h"
 #include "runtime/Ui.h"
 
 namespace {
@@ -34,6 +35,7 @@ public:
                 Mostra(n + 1);
         }
         FVisto = std::max(FVisto, numero);
+        CheckTermination();
     }
     QString Texto(int numero) const
     {

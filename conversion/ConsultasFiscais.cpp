@@ -7,29 +7,28 @@
 namespace {
 
 // Same columns as the reference lookups (ConsultasReferencia.cpp): cut, upper-case, match,
-// width, commit, failure message; statements; code column, code parameter, text parameters;
-// then how many code characters are stored. The NCM is searched as passed but stored
-// trimmed, so the classifications bind their text columns themselves.
+// width, commit, failure message; search, table and insert; code column, code parameter,
+// text parameters. The NCM is searched as passed but stored trimmed, so the
+// classifications bind their text columns themselves. An application is found by its
+// row, also one whose code is null.
 const TConsultaCodigo kClassificacaoFiscal{
     0, false, TComparacao::Literal, 4, false, nullptr,
     {"SELECT CODCLASFIS FROM CLASFISC WHERE CODIGONCM ="},
-    "SELECT MAX(CODCLASFIS) AS CODCLASFIS FROM CLASFISC",
+    "CLASFISC",
     "INSERT INTO CLASFISC (CODCLASFIS, CODIGONCM, CODNBM, CODNATRECEITA ) VALUES (:CODCLASFIS, :CODIGONCM, :CODNBM, :CODNATRECEITA )",
-    "CODCLASFIS", "CODCLASFIS", {},
-    4};
+    "CODCLASFIS", "CODCLASFIS", {}};
 
 const TConsultaCodigo kRetornaCodClasFis{
     0, false, TComparacao::Literal, 4, false, nullptr,
     {"SELECT CODCLASFIS FROM CLASFISC WHERE CODIGONCM ="},
-    "Select Max(CODCLASFIS) as CodClasFis From CLASFISC",
+    "CLASFISC",
     "Insert Into CLASFISC (CodClasFis, CodigoNCM, CodNBM, CODNATRECEITA ) VALUES (:CodClasFis, :CodigoNCM, :CodNBM, :CODNATRECEITA )",
-    "CodClasFis", "CodClasFis", {},
-    4};
+    "CodClasFis", "CodClasFis", {}};
 
 const TConsultaCodigo kAplicacao{
     15, false, TComparacao::Parametro, 4, true, "Erro ao converter Aplicações. Motivo: ",
     {"SELECT CODAPLIC FROM APLICACOES WHERE APLICACAO = :PAPLICACAO"},
-    "SELECT MAX(CODAPLIC) AS CODAPLIC FROM APLICACOES",
+    "APLICACOES",
     "INSERT INTO APLICACOES ( CODAPLIC, APLICACAO) VALUES( :PCODAPLIC, :PAPLICACAO)",
     "CODAPLIC", "PCODAPLIC", {"PAPLICACAO"}};
 
@@ -79,5 +78,5 @@ QString TConversao::FRetornaMaquina(const QString& pNumSerie)
         consulta.SQL().Add(QLatin1String(linha));
     consulta.ParamByName(QStringLiteral("PNUMSERIE")).SetAsString(pNumSerie);
     consulta.Open();
-    return consulta.FieldByName(QStringLiteral("MAQUINA")).AsString();
+    return TrimPadding(consulta.FieldByName(QStringLiteral("MAQUINA")).AsString());
 }

@@ -16,48 +16,50 @@ constexpr bool CaixaMantida = false;
 constexpr bool Confirma = true;
 constexpr bool SemConfirmar = false;
 constexpr const char* ParaQuemChamou = nullptr;
+constexpr bool NuloComoAusente = true;
+constexpr bool LinhaComoAchada = false;
 
 // The family, one member per block: cut (0 = whole), case, match, width, commit, errors;
-// then search, greatest code and insert; then code column, code parameter, text parameters.
+// then search, table and insert; then code column, code parameter, text parameters.
 const TConsultaCodigo kGrupo{
     0, Maiusculas, Literal, 3, SemConfirmar, ParaQuemChamou,
     {"SELECT CODGRUPO FROM GRUPROD WHERE DESCRICAO ="},
-    "SELECT MAX(CODGRUPO) AS CODGRUPO FROM GRUPROD",
+    "GRUPROD",
     "INSERT INTO GRUPROD (CODGRUPO, DESCRICAO) VALUES (:CODGRUPO, :DESCRICAO)",
     "CODGRUPO", "CODGRUPO", {"DESCRICAO"}};
 
 const TConsultaCodigo kSegmento{
     0, Maiusculas, Literal, 3, SemConfirmar, ParaQuemChamou,
     {"SELECT CODSEGMENTO FROM CADSEGM WHERE DESCRICAO ="},
-    "SELECT MAX(CODSEGMENTO) AS CODSEGMENTO FROM CADSEGM",
+    "CADSEGM",
     "INSERT INTO CADSEGM (CODSEGMENTO, DESCRICAO) VALUES (:CODSEGMENTO, :DESCRICAO)",
     "CODSEGMENTO", "CODSEGMENTO", {"DESCRICAO"}};
 
 const TConsultaCodigo kPais{
     60, Maiusculas, Literal, 4, SemConfirmar, ParaQuemChamou,
     {"SELECT CODPAIS FROM PAISES WHERE NOMEPAIS ="},
-    "SELECT MAX(CODPAIS) AS CODPAIS FROM PAISES",
+    "PAISES",
     "INSERT INTO PAISES (CODPAIS, NOMEPAIS) VALUES (:CODPAIS, :NOMEPAIS)",
     "CODPAIS", "CODPAIS", {"NOMEPAIS"}};
 
 const TConsultaCodigo kClasCli{
     20, Maiusculas, Literal, 3, SemConfirmar, ParaQuemChamou,
     {"SELECT CODCLASCLI FROM CLASCLI WHERE DESCRICAO ="},
-    "SELECT MAX(CODCLASCLI) AS CODCLASCLI FROM CLASCLI",
+    "CLASCLI",
     "INSERT INTO CLASCLI (CODCLASCLI, DESCRICAO) VALUES (:CODCLASCLI, :DESCRICAO)",
     "CODCLASCLI", "CODCLASCLI", {"DESCRICAO"}};
 
 const TConsultaCodigo kLocalProd{
     20, Maiusculas, Literal, 8, SemConfirmar, ParaQuemChamou,
     {"SELECT CODLOCAL FROM LOCALPROD WHERE DESCRICAO ="},
-    "SELECT MAX(CODLOCAL) AS CODLOCAL FROM LOCALPROD",
+    "LOCALPROD",
     "INSERT INTO LOCALPROD (CODLOCAL, DESCRICAO) VALUES (:CODLOCAL, :DESCRICAO)",
     "CODLOCAL", "CODLOCAL", {"DESCRICAO"}};
 
 const TConsultaCodigo kLocProd{
     20, Maiusculas, Literal, 8, SemConfirmar, ParaQuemChamou,
     {"SELECT CODLOCAL FROM LOCPROD WHERE DESCRICAO ="},
-    "SELECT MAX(CODLOCAL) AS CODLOCAL FROM LOCPROD",
+    "LOCPROD",
     "INSERT INTO LOCPROD (CODLOCAL, DESCRICAO) VALUES (:CODLOCAL, :DESCRICAO)",
     "CODLOCAL", "CODLOCAL", {"DESCRICAO"}};
 
@@ -65,24 +67,26 @@ const TConsultaCodigo kLocProd{
 const TConsultaCodigo kCidade{
     0, Maiusculas, Literal, 5, SemConfirmar, ParaQuemChamou,
     {"SELECT CODCIDADE FROM CIDADES WHERE CIDADE =", "AND ESTADO ="},
-    "SELECT MAX(CODCIDADE) AS CODCIDADE FROM CIDADES",
+    "CIDADES",
     "INSERT INTO CIDADES (CODCIDADE, CIDADE, CODMUNICIPIO, ESTADO) VALUES (:CODCIDADE, :CIDADE, :CODMUNICIPIO, :ESTADO)",
     "CODCIDADE", "CODCIDADE", {"CIDADE", "ESTADO"},
-    0, "BHTE", "SELECT CODCIDADE FROM CIDADES WHERE CIDADE = 'BELO HORIZONTE'"};
+    LinhaComoAchada, "BHTE", "SELECT CODCIDADE FROM CIDADES WHERE CIDADE = 'BELO HORIZONTE'"};
 
 const TConsultaCodigo kFabricante{
     30, CaixaMantida, Parametro, 5, Confirma, "Erro ao converter Fabricante. Motivo: ",
     {"SELECT CODFABRIC FROM CADFABR WHERE DESCRICAO = :PFABRIC"},
-    "SELECT MAX(CODFABRIC) AS CODFABRIC FROM CADFABR",
+    "CADFABR",
     "INSERT INTO CADFABR ( CODFABRIC, DESCRICAO) VALUES( :PCODFABRIC, :PFABRIC)",
-    "CODFABRIC", "PCODFABRIC", {"PFABRIC"}};
+    "CODFABRIC", "PCODFABRIC", {"PFABRIC"},
+    NuloComoAusente};
 
 const TConsultaCodigo kFamilia{
     30, CaixaMantida, Parametro, 2, Confirma, "Erro ao converter Família. Motivo: ",
     {"SELECT CODIGO FROM FAMILIA WHERE DESCRICAO = :DESCRICAO"},
-    "SELECT MAX(CODIGO) AS CODIGO FROM FAMILIA",
+    "FAMILIA",
     "INSERT INTO FAMILIA ( CODIGO, DESCRICAO) VALUES( :CODIGO, :DESCRICAO)",
-    "CODIGO", "CODIGO", {"DESCRICAO"}};
+    "CODIGO", "CODIGO", {"DESCRICAO"},
+    NuloComoAusente};
 
 QString Texto(const char* s)
 {
@@ -161,18 +165,20 @@ QString TConversao::FGrupoComCodigoPredefinido(const QString& CodGrupo, const QS
     return CodGrupo;
 }
 
-// The search takes the whole zero-filled codes, the insert only their last three
-// characters: the two differ for codes longer than three.
+// Both codes keep their last three characters, as the product's group code does; the
+// search looks for the pair the insert would store, so a second call finds it.
 QString TConversao::FSubGrupoComCodigoPredefinido(const QString& CodGrupo, const QString& CodSubgrupo,
                                                   const QString& Descricao)
 {
+    const TParametros chave{{QStringLiteral("CODGRUPO"), StrZero(RightStr(CodGrupo, 3), 3)},
+                            {QStringLiteral("CODSUBGRUPO"), StrZero(RightStr(CodSubgrupo, 3), 3)}};
+    TParametros valores = chave;
+    valores.push_back({QStringLiteral("DESCRICAO"), LeftStr(UpperCase(Descricao), 30)});
     PGaranteRegistro(
         QStringLiteral("SELECT DESCRICAO FROM SUBGRUP WHERE CODGRUPO = :CODGRUPO AND CODSUBGRUPO = :CODSUBGRUPO"),
-        {{QStringLiteral("CODGRUPO"), StrZero(CodGrupo, 3)}, {QStringLiteral("CODSUBGRUPO"), StrZero(CodSubgrupo, 3)}},
+        chave,
         QStringLiteral("INSERT INTO SUBGRUP (CODGRUPO, CODSUBGRUPO, DESCRICAO) VALUES (:CODGRUPO, :CODSUBGRUPO, :DESCRICAO)"),
-        {{QStringLiteral("CODGRUPO"), StrZero(RightStr(CodGrupo, 3), 3)},
-         {QStringLiteral("CODSUBGRUPO"), StrZero(RightStr(CodSubgrupo, 3), 3)},
-         {QStringLiteral("DESCRICAO"), LeftStr(UpperCase(Descricao), 30)}});
+        valores);
     return CodSubgrupo;
 }
 
@@ -201,9 +207,8 @@ QString TConversao::FConsultaCodigo(const TConsultaCodigo& Consulta, const QStri
             q.ParamByName(Texto(Consulta.ParamTextos[0])).SetAsString(preparados[0]);
         }
         q.Open();
-        resultado = q.FieldByName(coluna).AsString();
-        // The parameter kind stores anew when the code reads null, also for a row found.
-        const bool achou = Consulta.Comparacao == TComparacao::Literal ? !q.Eof() : !q.FieldByName(coluna).IsNull();
+        resultado = TrimPadding(q.FieldByName(coluna).AsString());
+        const bool achou = !q.Eof() && !(Consulta.NuloComoAusente && q.FieldByName(coluna).IsNull());
         if (achou || (Consulta.Comparacao == TComparacao::Parametro && preparados[0].isEmpty()))
             return resultado;
 
@@ -211,20 +216,13 @@ QString TConversao::FConsultaCodigo(const TConsultaCodigo& Consulta, const QStri
             q.SQL().SetText(Texto(Consulta.BuscaApelido));
             q.Open();
             if (!q.Eof())
-                return q.FieldByName(coluna).AsString();
+                return TrimPadding(q.FieldByName(coluna).AsString());
         }
 
-        q.SQL().SetText(Texto(Consulta.MaiorCodigo));
-        q.Open();
-        const QString maior = q.FieldByName(coluna).AsString();
-        resultado = maior.isEmpty() ? StrZero(QStringLiteral("1"), Consulta.Largura)
-                                    : StrZero(IntToStr(int64_t{StrToInt(maior)} + 1), Consulta.Largura);
+        resultado = FProximoCodigo(Consulta);
 
         q.SQL().SetText(Texto(Consulta.Inclusao));
-        q.ParamByName(Texto(Consulta.ParamCodigo))
-            .SetAsString(Consulta.CorteCodigoGravado > 0
-                             ? StrZero(LeftStr(resultado, Consulta.CorteCodigoGravado), Consulta.Largura)
-                             : resultado);
+        q.ParamByName(Texto(Consulta.ParamCodigo)).SetAsString(resultado);
         for (int i = 0; i < preparados.size(); ++i)
             if (Consulta.ParamTextos[i])
                 q.ParamByName(Texto(Consulta.ParamTextos[i])).SetAsString(preparados[i]);

@@ -10,15 +10,22 @@ void TConversao::PGravaEstoqueProduto(TIBDatabase& Banco, const QString& CodEmpr
 {
     TIBQuery temp;
     const QString empresa = Trim(CodEmpresa).isEmpty() ? QStringLiteral("00") : CodEmpresa;
-    const QString documento = FRemoveCaracter(FormatDateTime(QStringLiteral("DD/MM/YYYY"), Date()));
-    // Only "/" becomes "."; the date is formatted again from the clock.
-    const QString movimento =
-        FormatDateTime(QStringLiteral("DD/MM/YYYY"), Date()).replace(QLatin1Char('/'), QLatin1Char('.'));
+    // One reading of the clock, so that both columns name the same day also at midnight;
+    // fixed forms, since the database reads no date in the locale's separators.
+    const TDateTime hoje = Date();
+    const QString documento = FormatDateTime(QStringLiteral("ddmmyyyy"), hoje);
     temp.SetDatabase(&Banco);
-    const QStringList valores{QuotedStr(empresa),     QuotedStr(QStringLiteral("F")), QuotedStr(QStringLiteral("000000")),
-                              QuotedStr(documento),   QuotedStr(CodProduto),          QuotedStr(QStringLiteral("0000")),
-                              QuotedStr(movimento),   QuotedStr(QStringLiteral("04")), SqlNumber(Estoque),
-                              SqlNumber(PrecoCusto),  SqlNumber(PrecoMedio)};
+    const QStringList valores{QuotedStr(empresa),
+                              QuotedStr(QStringLiteral("F")),
+                              QuotedStr(QStringLiteral("000000")),
+                              QuotedStr(documento),
+                              QuotedStr(CodProduto),
+                              QuotedStr(QStringLiteral("0000")),
+                              SqlDate(hoje),
+                              QuotedStr(QStringLiteral("04")),
+                              SqlNumber(Estoque, QStringLiteral("QUANTIDADE")),
+                              SqlNumber(PrecoCusto, QStringLiteral("PRECOCUSTO")),
+                              SqlNumber(PrecoMedio, QStringLiteral("PRECOMEDIO"))};
     temp.SQL().SetText(QStringLiteral("INSERT INTO MVGERAL ( CODEMPRESA, TIPOAGENTE, CODIGOAGENTE, DOCUMENTO, CODPROD, "
                                       "CODGRADE, DT_MOVIMENTO, TIPOMOV, QUANTIDADE, PRECOCUSTO, PRECOMEDIO) VALUES ( ") +
                        valores.join(QStringLiteral(", ")) + QStringLiteral(") "));

@@ -75,6 +75,8 @@ void TConversao::SwitchTriggers(TIBDatabase& DbDestino, TIBTransaction& Transaca
         }
         PConfirmaTransacao(Transacao);
     } catch (const std::exception& e) {
+        // The box is the person's notice; the flag is the caller's.
+        ErroGravacao = true;
         ShowMessage(TMsgKind::Warning, (active ? QStringLiteral("Erro ao ativar as Triggers: ")
                                                : QStringLiteral("Erro ao desativar as Triggers: ")) +
                                            ErrorText(e));

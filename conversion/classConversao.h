@@ -95,11 +95,14 @@ private:
 
     // Shared steps of the lookups (ConsultasReferencia.cpp).
     using TParametros = std::vector<std::pair<QString, QString>>;   // parameter name, text
-    // Search, greatest code + 1, insert, as the description says. OutrosValores are bound in
-    // the insert only; AposGravar runs after it, under the same error handling.
+    // Search, next code, insert. OutrosValores are bound in the insert only; AposGravar runs
+    // after it, under the same error handling.
     QString FConsultaCodigo(const TConsultaCodigo& Consulta, const QStringList& Textos,
                             const TParametros& OutrosValores = {},
                             const std::function<void(const QString& Codigo)>& AposGravar = {});
+    // The greatest code as a number + 1, zero-filled; raises when a code is not a number or
+    // when the new code is longer than its column (ProximoCodigo.cpp).
+    QString FProximoCodigo(const TConsultaCodigo& Consulta);
     // Runs the insert when the search finds no row.
     void PGaranteRegistro(const QString& Busca, const TParametros& Chave, const QString& Inclusao,
                           const TParametros& Valores);

@@ -6,10 +6,22 @@
 #include <cstdlib>
 
 #include "runtime/Errors.h"
+#include "runtime/Termination.h"
 
 using namespace Firebird;
 
 namespace {
+
+// The client library's own SIGINT and SIGTERM handler asks these callbacks before it shuts
+// the whole library down. That shutdown ends every connection but not the process (a
+// window would live on without its database), can hang for good while the main thread
+// waits in a call to a server, and refuses every later call, a rollback included. The
+// program ends itself instead (runtime/Termination.h), so the library's shutdown is
+// declined for signals; the one at exit goes ahead.
+int DeclineSignalShutdown(const int reason, const int, void*)
+{
+    return reason == fb_shutrsn_signal ? 1 : 0;
+}
 
 // A connection of character set NONE gets the server's texts untranslated, as they are
 // kept: in UTF-8 for names and messages, in the bytes the stores' programs wrote for
@@ -29,7 +41,12 @@ QString StatusText(const char* data, int length, TCharset charset)
 
 IMaster* FbMaster()
 {
-    static IMaster* master = fb_get_master_interface();
+    static IMaster* master = [] {
+        IMaster* m = fb_get_master_interface();
+        ISC_STATUS_ARRAY status;
+        fb_shutdown_callback(status, DeclineSignalShutdown, fb_shut_confirmation, nullptr);
+        return m;
+    }();
     return master;
 }
 
@@ -101,8 +118,13 @@ long TFbStatus::ConcurrentTransaction() const
 void TFbStatus::Check()
 {
     if (Failed()) {
-        const QString text = Text();
+        // A call cancelled because the program is ending reports that, not the cancel.
         std::vector<long> codes = Codes();
+        if (TerminationRequested() && std::find(codes.begin(), codes.end(), isc_cancelled) != codes.end()) {
+            FWrapper.init();
+            throw ETermination();
+        }
+        const QString text = Text();
         const long concurrent = ConcurrentTransaction();
         FWrapper.init();
         throw EDatabaseError(text, std::move(codes), concurrent);

@@ -89,6 +89,7 @@ void TIBDatabase::Open()
 {
     if (Connected())
         return;
+    CheckTermination();
     if (FDatabaseName.trimmed().isEmpty())
         throw EDatabaseError(QStringLiteral("O nome do banco de dados não foi informado."));
     const TCharset charset = CharsetFromName(Param(QStringLiteral("lc_ctype")));
@@ -112,6 +113,7 @@ void TIBDatabase::Open()
                                                        dpb->getBuffer(&status));
     status.Check();
     FAttachment = attachment;
+    RegisterInterruptible(*this);
     FCharset = charset;
     FStatements->Reset();
     try {
@@ -133,6 +135,8 @@ void TIBDatabase::Close()
 {
     if (!Connected())
         return;
+    // No cancel may reach the rollback, nor the attachment once detached.
+    UnregisterInterruptible(*this);
     try {
         if (FTransaction->Active())
             FTransaction->Rollback();
@@ -143,6 +147,21 @@ void TIBDatabase::Close()
     for (TIBQuery* q : FQueries)
         q->Unprepare();
     FStatements->Clear();
+    Detach();
+}
+
+void TIBDatabase::ForceClose()
+{
+    UnregisterInterruptible(*this);
+    FTransaction->Abandon();
+    FStatements->Abandon();
+    for (TIBQuery* q : FQueries)
+        q->Unprepare();
+    Detach();
+}
+
+void TIBDatabase::Detach()
+{
     TFbStatus status;
     FAttachment->detach(&status);
     if (status.Failed())
@@ -150,17 +169,20 @@ void TIBDatabase::Close()
     FAttachment = nullptr;
 }
 
-void TIBDatabase::ForceClose()
+void TIBDatabase::CancelPending() noexcept
 {
-    FTransaction->Abandon();
-    FStatements->Abandon();
-    for (TIBQuery* q : FQueries)
-        q->Unprepare();
+    // Refused when no call is running ("nothing to cancel"): then there is nothing to do.
     TFbStatus status;
-    FAttachment->detach(&status);
-    if (status.Failed())
-        FAttachment->release();
-    FAttachment = nullptr;
+    FAttachment->cancelOperation(&status, fb_cancel_raise);
+}
+
+void TIBDatabase::CloseAtExit() noexcept
+{
+    try {
+        Close();
+    } catch (const std::exception&) {
+        // The process is ending: the server or the engine discards what was not committed.
+    }
 }
 
 bool TIBDatabase::TestConnected()

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "db/Charset.h"
+#include "runtime/Termination.h"
 
 namespace Firebird {
 class IAttachment;
@@ -26,8 +27,9 @@ struct TServerVersion {
 
 // One connection to a Firebird database: a plain path opens the file through the
 // embedded engine, "host:path" goes through a server. It owns its default transaction,
-// in which every query bound to it runs.
-class TIBDatabase {
+// in which every query bound to it runs. While open, a termination request cancels the
+// call it waits in, and an exit() that skips its destructor still closes it.
+class TIBDatabase : private IInterruptible {
 public:
     TIBDatabase();
     ~TIBDatabase();
@@ -66,6 +68,9 @@ public:
 
 private:
     void ForceClose();
+    void Detach();
+    void CancelPending() noexcept override;
+    void CloseAtExit() noexcept override;
 
     QString FDatabaseName;
     std::map<QString, QString> FParams;

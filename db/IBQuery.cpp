@@ -9,6 +9,7 @@
 #include "db/RowBuffer.h"
 #include "db/StatementCache.h"
 #include "runtime/Errors.h"
+#include "runtime/Termination.h"
 
 using namespace Firebird;
 
@@ -320,6 +321,7 @@ void TIBQuery::Open()
 {
     if (FActive)
         return;
+    CheckTermination();
     ITransaction* transaction = Prepare();
     IStatement* statement = FStatement->Statement();
     IMessageMetadata* in = Bind();
@@ -343,6 +345,7 @@ bool TIBQuery::FetchOne()
 {
     if (!FCursor)
         return false;
+    CheckTermination();
     TFbStatus status(FDatabase->Charset());
     const int rc = FCursor->fetchNext(&status, FRows->Append());
     if (rc == IStatus::RESULT_OK) {
@@ -372,6 +375,7 @@ void TIBQuery::CloseCursor()
 void TIBQuery::ExecSQL()
 {
     Close();
+    CheckTermination();
     ITransaction* transaction = Prepare();
     TIBTransaction& owner = FDatabase->DefaultTransaction();
     switch (FStatement->Type()) {

@@ -3,6 +3,7 @@
 #include "db/FbApi.h"
 #include "db/IBDatabase.h"
 #include "runtime/Errors.h"
+#include "runtime/Termination.h"
 
 using namespace Firebird;
 
@@ -19,6 +20,7 @@ TIBTransaction::~TIBTransaction()
 
 void TIBTransaction::StartTransaction()
 {
+    CheckTermination();
     if (Active())
         throw EDatabaseError(QStringLiteral("A transação já está ativa."));
     if (!FDatabase.Connected())
@@ -44,6 +46,8 @@ void TIBTransaction::Commit()
 {
     if (!Active())
         throw EDatabaseError(QStringLiteral("A transação não está ativa."));
+    // Once the program was asked to end, the work in progress is rolled back, never kept.
+    CheckTermination();
     FDatabase.CloseQueries();
     TFbStatus status(FDatabase.Charset());
     FHandle->commit(&status);

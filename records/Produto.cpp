@@ -12,14 +12,18 @@ TConverteProduto::TConverteProduto(TIBDatabase& cBanco) : TConversao(cBanco)
 
 TConverteProduto::~TConverteProduto() = default;
 
+TDateTime TConverteProduto::DataVazia()
+{
+    return EncodeDate(1900, 1, 1);
+}
+
 void TConverteProduto::LimpaVariavel()
 {
-    const TDateTime DataVazia = EncodeDate(1900, 1, 1);
     const QString Vazio;
 
-    FData_Ult_Ent = DataVazia;
-    FData_Ult_Rea = DataVazia;
-    FData_Ult_Alt = DataVazia;
+    FData_Ult_Ent = DataVazia();
+    FData_Ult_Rea = DataVazia();
+    FData_Ult_Alt = DataVazia();
     SetCodProd(Vazio);
     SetDescricao(Vazio);
     SetDescricao2(Vazio);

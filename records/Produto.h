@@ -16,6 +16,8 @@ public:
 
     // Gives every property its default; values pass through their writers.
     void LimpaVariavel();
+    // 1 January 1900 at midnight: what the three dates hold until one is set.
+    static TDateTime DataVazia();
 
     // The writes read the properties as they stand and run in the connection's default
     // transaction. Errors pass to the caller, and a failed write keeps the record's values.

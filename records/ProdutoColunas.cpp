@@ -186,7 +186,7 @@ QString ValorSql(const TColunaProduto& Coluna, const TConverteProduto& Produto)
     case TFormaColuna::Texto:
         return QuotedStr((Produto.*std::get<TLeTexto>(Coluna.Le))());
     case TFormaColuna::Numero:
-        return SqlNumber((Produto.*std::get<TLeNumero>(Coluna.Le))());
+        return SqlNumber((Produto.*std::get<TLeNumero>(Coluna.Le))(), QLatin1String(Coluna.Token));
     case TFormaColuna::Inteiro:
         return SqlInteger((Produto.*std::get<TLeInteiro>(Coluna.Le))());
     case TFormaColuna::Data:

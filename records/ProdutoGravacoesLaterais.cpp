@@ -8,15 +8,18 @@
 
 bool TConverteProduto::AtualizaProdutoPreco()
 {
+    const auto Numero = [](const QString& Coluna, double Valor) {
+        return Coluna + QStringLiteral(" = ") + SqlNumber(Valor, Coluna);
+    };
     const QStringList Atribuicoes = {
         QStringLiteral("Produto.REFERENCIA = ") + QuotedStr(FReferencia),
         QStringLiteral("Produto.REFFABRICANTE = ") + QuotedStr(FRefFabricante),
         QStringLiteral("Produto.CODGRUPO = ") + QuotedStr(FCodGrupo),
         QStringLiteral("Produto.PRINCIPALFORNEC = ") + QuotedStr(FPrincipalFornecedor),
-        QStringLiteral("Produto.PRECO = ") + SqlNumber(FPreco),
-        QStringLiteral("Produto.PRECO2 = ") + SqlNumber(FPreco2),
-        QStringLiteral("Produto.PRECO3 = ") + SqlNumber(FPreco3),
-        QStringLiteral("Produto.PRECO4 = ") + SqlNumber(FPreco4),
+        Numero(QStringLiteral("Produto.PRECO"), FPreco),
+        Numero(QStringLiteral("Produto.PRECO2"), FPreco2),
+        Numero(QStringLiteral("Produto.PRECO3"), FPreco3),
+        Numero(QStringLiteral("Produto.PRECO4"), FPreco4),
     };
     QDestino->SQL().SetText(QStringLiteral("Update Produto SET ") + Atribuicoes.join(QStringLiteral(", "))
                             + QStringLiteral(" Where Produto.CODPROD = ") + QuotedStr(FCodProd));

@@ -1,19 +1,18 @@
 #include "db/IBQuery.h"
 #include "records/Produto.h"
 #include "records/ProdutoColunas.h"
-#include "runtime/DateTime.h"
 
 namespace {
 
 // The registration date and the three dates are written only when they were set, so
 // that the database's own defaults stay in force for the others.
-bool PresenteNaInsercao(const TColunaProduto& Coluna, const TConverteProduto& Produto, TDateTime DataVazia)
+bool PresenteNaInsercao(const TColunaProduto& Coluna, const TConverteProduto& Produto)
 {
     switch (Coluna.Forma) {
     case TFormaColuna::DataCadastro:
         return !(Produto.*std::get<TLeTexto>(Coluna.Le))().isEmpty();
     case TFormaColuna::Data:
-        return (Produto.*std::get<TLeNumero>(Coluna.Le))() != DataVazia;
+        return (Produto.*std::get<TLeNumero>(Coluna.Le))() != TConverteProduto::DataVazia();
     default:
         return true;
     }
@@ -23,16 +22,12 @@ bool PresenteNaInsercao(const TColunaProduto& Coluna, const TConverteProduto& Pr
 
 bool TConverteProduto::ExecutaSql()
 {
-    // A date counts as never set when it equals what this text reads as under the
-    // process's settings, which is also the value LimpaVariavel leaves in it.
-    const TDateTime DataVazia = StrToDate(QStringLiteral("01/01/1900"));
-
     QString Colunas;
     QString Valores;
     bool Primeira = true;
     bool AnteriorOpcional = false;
     for (const TColunaProduto& Coluna : ColunasDaInsercao()) {
-        if (!PresenteNaInsercao(Coluna, *this, DataVazia))
+        if (!PresenteNaInsercao(Coluna, *this))
             continue;
         if (!Primeira) {
             Colunas += QLatin1Char(',');

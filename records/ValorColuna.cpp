@@ -10,7 +10,7 @@ QString TValorColuna::Literal() const
     case TTipo::Inteiro:
         return SqlInteger(Inteiro);
     case TTipo::Numero:
-        return SqlNumber(Numero);
+        return SqlNumber(Numero, QLatin1String(Coluna));
     }
     return QString();
 }

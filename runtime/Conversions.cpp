@@ -237,6 +237,13 @@ QString SqlNumber(double v)
     return FloatToStr(v).replace(QLatin1Char(','), QLatin1Char('.'));
 }
 
+QString SqlNumber(double v, const QString& column)
+{
+    if (!std::isfinite(v))
+        throw EConvertError(QStringLiteral("O valor de %1 não é um número finito (%2).").arg(column, FloatToStr(v)));
+    return SqlNumber(v);
+}
+
 QString SqlInteger(int64_t v)
 {
     return QString::number(v);

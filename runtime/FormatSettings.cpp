@@ -50,7 +50,11 @@ TFormatSettings& FormatSettings()
 
 TFormatSettings FormatSettingsFromLocale()
 {
-    const QLocale locale = QLocale::system();
+    return FormatSettingsOf(QLocale::system());
+}
+
+TFormatSettings FormatSettingsOf(const QLocale& locale)
+{
     const QString format = locale.dateFormat(QLocale::ShortFormat);
 
     TFormatSettings fs;

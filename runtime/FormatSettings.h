@@ -3,6 +3,8 @@
 #include <QChar>
 #include <QString>
 
+class QLocale;
+
 // The process-wide number and date conventions every conversion follows by default.
 struct TFormatSettings {
     QChar DecimalSeparator = QLatin1Char('.');
@@ -16,6 +18,9 @@ TFormatSettings& FormatSettings();
 
 // Settings read from the running locale (QLocale::system()).
 TFormatSettings FormatSettingsFromLocale();
+
+// Settings read from a locale.
+TFormatSettings FormatSettingsOf(const QLocale& locale);
 
 // Brazilian conventions: decimal comma, "/" date separator, "dd/mm/yyyy".
 TFormatSettings BrazilianFormatSettings();

@@ -1,8 +1,20 @@
 #include "runtime/Startup.h"
 
+namespace {
+
+bool GivesWayToBrazilian(const TFormatSettings& fromLocale)
+{
+    return fromLocale.DecimalSeparator != QLatin1Char(',');
+}
+
+}  // namespace
+
 TFormatSettings StartupFormatSettings(const TFormatSettings& fromLocale)
 {
-    if (fromLocale.DecimalSeparator == QLatin1Char(','))
-        return fromLocale;
-    return BrazilianFormatSettings();
+    return GivesWayToBrazilian(fromLocale) ? BrazilianFormatSettings() : fromLocale;
+}
+
+QLocale StartupLanguage(const QLocale& running)
+{
+    return GivesWayToBrazilian(FormatSettingsOf(running)) ? QLocale(QLocale::Portuguese, QLocale::Brazil) : running;
 }

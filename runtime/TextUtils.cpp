@@ -38,6 +38,14 @@ QString TrimRight(const QString& s)
     return s.left(last);
 }
 
+QString TrimPadding(const QString& s)
+{
+    qsizetype last = s.size();
+    while (last > 0 && s.at(last - 1) == QLatin1Char(' '))
+        --last;
+    return s.left(last);
+}
+
 QString UpperCase(const QString& s)
 {
     QString result = s;
@@ -67,14 +75,25 @@ QString Copy(const QString& s, int index, int count)
     return s.mid(start, std::min<qsizetype>(count, s.size() - start));
 }
 
+// A cut between the two halves of a surrogate pair would leave half a character, which no
+// encoder takes: the pair stays out whole.
 QString LeftStr(const QString& s, int n)
 {
-    return n <= 0 ? QString() : s.left(n);
+    if (n <= 0)
+        return QString();
+    if (n < s.size() && s.at(n - 1).isHighSurrogate() && s.at(n).isLowSurrogate())
+        --n;
+    return s.left(n);
 }
 
 QString RightStr(const QString& s, int n)
 {
-    return n <= 0 ? QString() : s.right(n);
+    if (n <= 0)
+        return QString();
+    const qsizetype first = s.size() - n;
+    if (first > 0 && s.at(first).isLowSurrogate() && s.at(first - 1).isHighSurrogate())
+        --n;
+    return s.right(n);
 }
 
 int Pos(const QString& sub, const QString& s)

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the window's pictures and button glyphs into app/images/ as PNG files.
+"""Draws the window's pictures and button glyphs into app/images/, and the program's icon
+in the freedesktop sizes into app/icons/, as PNG files.
 
 Only the standard library: shapes are filled on a canvas four times the final size and
 averaged down, which smooths their edges. Run it again after changing a drawing and
@@ -167,6 +168,28 @@ def logo():
     return c
 
 
+# The sizes of the hicolor icon theme that menus and task bars ask for.
+ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
+
+
+def icon(size):
+    # The logo's drawing fitted into a square: the database, the product box in front of
+    # it and the tick of a completed product. Drawn on a 64-unit grid and scaled, so each
+    # size is drawn afresh rather than shrunk from a larger picture.
+    k = size / 64
+    c = Canvas(size, size)
+    cylinder(c, 25 * k, 9 * k, 20 * k, 6 * k, 40 * k, TURQUOISE, TURQUOISE_LIGHT)
+    c.round_rect(30 * k, 30 * k, 30 * k, 28 * k, 2.5 * k, WHITE)
+    c.round_rect(32 * k, 32 * k, 26 * k, 24 * k, 2 * k, GRAY)
+    c.rect(32 * k, 32 * k, 26 * k, 7 * k, GRAY_DARK)
+    c.rect(42 * k, 32 * k, 6 * k, 24 * k, GRAY_LIGHT)
+    c.ellipse(50 * k, 16 * k, 12 * k, 12 * k, WHITE)
+    c.ellipse(50 * k, 16 * k, 10 * k, 10 * k, GREEN)
+    c.line(44.5 * k, 16 * k, 48.5 * k, 20.5 * k, 3 * k, WHITE)
+    c.line(48.5 * k, 20.5 * k, 55.5 * k, 11 * k, 3 * k, WHITE)
+    return c
+
+
 def computer():
     c = Canvas(132, 71)
     c.round_rect(28, 2, 76, 52, 4, GRAY_DARK)
@@ -227,7 +250,8 @@ def check_mark():
 
 
 def main():
-    folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "app", "images")
+    app = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "app")
+    folder = os.path.join(app, "images")
     os.makedirs(folder, exist_ok=True)
     for name, canvas in (("logo", logo()), ("computador", computer()), ("marca", check_mark())):
         write_png(os.path.join(folder, name + ".png"), canvas.width, canvas.height, canvas.rgba())
@@ -236,6 +260,11 @@ def main():
         pixels = canvas.rgba()
         write_png(os.path.join(folder, name + ".png"), 16, 16, pixels)
         write_png(os.path.join(folder, name + "-desabilitado.png"), 16, 16, disabled(pixels))
+    icons = os.path.join(app, "icons")
+    os.makedirs(icons, exist_ok=True)
+    for size in ICON_SIZES:
+        canvas = icon(size)
+        write_png(os.path.join(icons, "corrige-detalhes-%d.png" % size), size, size, canvas.rgba())
 
 
 if __name__ == "__main__":

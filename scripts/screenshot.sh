@@ -1,22 +1,34 @@
 #!/bin/sh
 # Takes a picture of the main window as it is drawn on a screen:
 #   scripts/screenshot.sh OUT.png
+# or of the file dialog that "Abrir" opens, with TEXT typed in its name field:
+#   scripts/screenshot.sh --dialog TEXT OUT.png
 # Builds the tool when needed, starts it on a virtual X display (Xvfb), saves the
-# window's picture and stops the tool. BUILD_DIR chooses the build folder (default build).
+# picture and stops the tool. BUILD_DIR chooses the build folder (default build);
+# PROGRAM runs that executable instead, built elsewhere.
 set -eu
 
+dialog=
+if [ $# -eq 3 ] && [ "$1" = --dialog ]; then
+    dialog=$2
+    shift 2
+fi
 if [ $# -ne 1 ]; then
-    echo "usage: $0 OUT.png" >&2
+    echo "usage: $0 [--dialog TEXT] OUT.png" >&2
     exit 2
 fi
 out=$(realpath -m "$1")
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 
-if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug >/dev/null
+program=${PROGRAM:-$build/app/corrige-detalhes}
+
+if [ -z "${PROGRAM:-}" ]; then
+    if [ ! -f "$build/CMakeCache.txt" ]; then
+        cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug >/dev/null
+    fi
+    cmake --build "$build" -j2 --target corrige-detalhes >/dev/null
 fi
-cmake --build "$build" -j2 --target corrige-detalhes >/dev/null
 
 # Folders of its own, so the picture never touches the user's settings.
 config=$(mktemp -d)
@@ -33,15 +45,36 @@ xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" sh -c '
         sleep 0.1
     done
     status=0
-    if [ -n "$id" ]; then
-        sleep 1    # let the window finish painting
-        import -window "$id" "$2" || status=1
-    else
+    if [ -z "$id" ]; then
         echo "the window did not appear" >&2
         status=1
+    elif [ -n "$3" ]; then
+        sleep 1
+        # The middle of "Abrir" (534, 406, 83 x 25 in the window), clicked as a person would.
+        xdotool mousemove --window "$id" 575 418 click 1
+        dialog=
+        for _ in $(seq 100); do
+            dialog=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | while read -r w; do
+                [ "$(printf "0x%x" "$w")" != "$id" ] && { echo "$w"; break; }
+            done)
+            [ -n "$dialog" ] && break
+            sleep 0.1
+        done
+        if [ -n "$dialog" ]; then
+            sleep 1
+            xdotool type --delay 20 "$3"
+            sleep 1    # let the dialog react to the name and repaint
+            import -window "$dialog" "$2" || status=1
+        else
+            echo "the file dialog did not appear" >&2
+            status=1
+        fi
+    else
+        sleep 1    # let the window finish painting
+        import -window "$id" "$2" || status=1
     fi
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
     exit $status
-' screenshot "$build/app/corrige-detalhes" "$out"
+' screenshot "$program" "$out" "$dialog"
 echo "$out"

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include "controllers/ClassesConversaoController.h"
 #include "db/IBQuery.h"
@@ -12,6 +13,7 @@
 #include "runtime/FormatSettings.h"
 #include "runtime/StringList.h"
 #include "support/CliSupport.h"
+#include "support/ProcessSupport.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -374,3 +376,53 @@ TEST_F(Cli, ThePasswordIsNeverOnTheProcessesCommandLine)
     EXPECT_FALSE(err.contains(password.toUtf8()));
     EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "2");
 }
+
+struct TInterrupted {
+    const char* Name;
+    int Signal;
+    const char* Reason;
+};
+
+class Interrupted : public Cli, public ::testing::WithParamInterface<TInterrupted> {};
+
+TEST_P(Interrupted, DuringARunRollsItBackAndExitsWithOneSayingSo)
+{
+    const TInterrupted& c = GetParam();
+    if (qEnvironmentVariableIsSet("CD_NO_SERVER"))
+        GTEST_SKIP() << "no local server in this run";
+    TTestDatabase t(Access::Server);
+    t.SeedProducts({"000001", "000002", "000003"});
+    t.Db().Close();
+    const QString before = Database(t);
+    // Another program holds a product row: the run waits for it inside a database call,
+    // which only a cancel ends.
+    auto holder = t.Connect();
+    TIBQuery hold(holder.get());
+    hold.SQL().SetText("UPDATE PRODUTO SET DESCRICAO = 'EM USO' WHERE CODPROD = '000002'");
+    hold.ExecSQL();
+
+    TProgramProcess cli(QStringLiteral(CLI_EXECUTABLE),
+                        QStringList{"run", "--database", t.ConnectionString(), "--user", TTestDatabase::ServerUser(),
+                                    "--update-products", "--set"}
+                            << TypicalAssignments(),
+                        ServerEnvironment());
+    ASSERT_TRUE(WaitForRunningStatement(t, cli.Pid(), 30000)) << cli.Err();
+    const double seconds = cli.Signal(c.Signal, 5000);
+
+    EXPECT_GE(seconds, 0) << "still running 5 s later";
+    EXPECT_TRUE(cli.ExitedWith(1)) << cli.Err();
+    const QString message = QString::fromUtf8("Ocorreu um erro durante a correção dos dados! Motivo: O programa foi "
+                                              "interrompido por %1; nada foi gravado.")
+                                .arg(QString::fromUtf8(c.Reason));
+    EXPECT_TRUE(('\n' + cli.Err()).endsWith('\n' + message + '\n')) << cli.Err();
+    EXPECT_EQ(cli.Out(), "");
+    holder->DefaultTransaction().Rollback();
+    EXPECT_EQ(Database(t), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Interrupted,
+    ::testing::Values(TInterrupted{"CtrlC", SIGINT, "Ctrl+C (SIGINT)"},
+                      TInterrupted{"Term", SIGTERM, "pedido de término (SIGTERM)"},
+                      TInterrupted{"TerminalClosed", SIGHUP, "fechamento do terminal (SIGHUP)"}),
+    [](const ::testing::TestParamInfo<TInterrupted>& info) { return std::string(info.param.Name); });

@@ -159,4 +159,21 @@ TEST(FormatoInicial, CommaLocaleKeptOtherwiseBrazilian)
     EXPECT_EQ(brasileiro.ShortDatePattern, BrazilianFormatSettings().ShortDatePattern);
 }
 
+// Qt's texts follow the conventions the tool runs with: the running locale's language where
+// its decimal mark is the comma, Brazilian Portuguese where the tool gives way to the
+// Brazilian conventions.
+TEST(IdiomaInicial, LocalesLanguageWhereItsConventionsHoldOtherwiseBrazilianPortuguese)
+{
+    const struct {
+        const char* Localidade;
+        const char* Idioma;
+    } casos[] = {
+        {"C", "pt_BR"}, {"en_US", "pt_BR"}, {"en_GB", "pt_BR"}, {"ja_JP", "pt_BR"},
+        {"pt_BR", "pt_BR"}, {"pt_PT", "pt_PT"}, {"de_DE", "de_DE"}, {"es_ES", "es_ES"},
+    };
+    for (const auto& caso : casos)
+        EXPECT_EQ(StartupLanguage(QLocale(QLatin1String(caso.Localidade))).name(), QLatin1String(caso.Idioma))
+            << caso.Localidade;
+}
+
 }  // namespace

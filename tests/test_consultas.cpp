@@ -6,6 +6,7 @@
 #include "db/IBQuery.h"
 #include "db/IBTransaction.h"
 #include "runtime/Errors.h"
+#include "runtime/TextUtils.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -51,9 +52,51 @@ void RefuseInserts(TTestDatabase& t, const QString& table)
 
 const QString k70 = QStringLiteral("republica federativa do brasil e territorios ultramarinos associados x");
 
+// The lookups on every shape a store's database takes: CHAR codes that come back
+// blank-padded, character sets NONE and UTF8, dialect 3.
+class Consultas : public ::testing::TestWithParam<TSchemaShape> {
+protected:
+    const TSchemaShape& Formato() const { return GetParam(); }
+
+    // A text as its column holds it: a CHAR column cannot tell trailing blanks from its
+    // padding, a VARCHAR column keeps them.
+    QString Texto(const QString& s) const { return Formato().CharColumns ? TrimPadding(s) : s; }
+
+    // What another program sees once the caller has committed its work: every row, its
+    // columns as texts joined by "|", the rows joined by ",".
+    QString Committed(TTestDatabase& t, const QString& sql) const
+    {
+        if (t.Db().DefaultTransaction().Active())
+            t.Db().DefaultTransaction().Commit();
+        const auto other = t.Connect();
+        TIBQuery q(other.get());
+        q.SQL().SetText(sql);
+        q.Open();
+        QStringList rows;
+        for (; !q.Eof(); q.Next()) {
+            QStringList columns;
+            for (int i = 0; i < q.FieldCount(); ++i)
+                columns << Texto(q.Fields(i).AsString());
+            rows << columns.join(QLatin1Char('|'));
+        }
+        return rows.join(QLatin1Char(','));
+    }
+};
+
+class ConsultasReferencia : public Consultas {};
+class ConsultasFiscais : public Consultas {};
+
+std::string ShapeName(const ::testing::TestParamInfo<TSchemaShape>& info)
+{
+    return info.param.Name;
+}
+
 } // namespace
 
-TEST(ConsultasReferencia, NewCodeIsTheGreatestPlusOneZeroFilled)
+INSTANTIATE_TEST_SUITE_P(Formatos, ConsultasReferencia, ::testing::ValuesIn(SchemaShapes()), ShapeName);
+INSTANTIATE_TEST_SUITE_P(Formatos, ConsultasFiscais, ::testing::ValuesIn(SchemaShapes()), ShapeName);
+
+TEST_P(ConsultasReferencia, NewCodeIsTheGreatestPlusOneZeroFilled)
 {
     struct Case {
         const char* label;
@@ -69,16 +112,26 @@ TEST(ConsultasReferencia, NewCodeIsTheGreatestPlusOneZeroFilled)
          "042", "GRUPROD", "CODGRUPO"},
         {"FGrupo, 999", Codes("GRUPROD", "CODGRUPO", 3, 999, 999), [](TConversao& c) { return c.FGrupo("Bebidas"); },
          "1000", "GRUPROD", "CODGRUPO"},
+        {"FGrupo, 998-1000: by number, not as text", Codes("GRUPROD", "CODGRUPO", 3, 998, 1000),
+         [](TConversao& c) { return c.FGrupo("Bebidas"); }, "1001", "GRUPROD", "CODGRUPO"},
+        {"FGrupo, an empty code sorts below the numbers and is passed over",
+         {"INSERT INTO GRUPROD (CODGRUPO) VALUES ('')", "INSERT INTO GRUPROD (CODGRUPO) VALUES ('005')"},
+         [](TConversao& c) { return c.FGrupo("Bebidas"); }, "006", "GRUPROD", "CODGRUPO"},
         {"FSegmento", {}, [](TConversao& c) { return c.FSegmento("Varejo"); }, "001", "CADSEGM", "CODSEGMENTO"},
         {"FPais, empty", {}, [](TConversao& c) { return c.FPais("Brasil"); }, "0001", "PAISES", "CODPAIS"},
         {"FPais, 0041", Codes("PAISES", "CODPAIS", 4, 41, 41), [](TConversao& c) { return c.FPais("Brasil"); }, "0042",
          "PAISES", "CODPAIS"},
+        {"FPais, 00042 and 999: leading zeros add nothing",
+         {"INSERT INTO PAISES (CODPAIS) VALUES ('00042')", "INSERT INTO PAISES (CODPAIS) VALUES ('999')"},
+         [](TConversao& c) { return c.FPais("Brasil"); }, "1000", "PAISES", "CODPAIS"},
         {"FClasCli", Codes("CLASCLI", "CODCLASCLI", 3, 1, 9), [](TConversao& c) { return c.FClasCli("Atacado"); }, "010",
          "CLASCLI", "CODCLASCLI"},
         {"FLocalProd, empty", {}, [](TConversao& c) { return c.FLocalProd("Deposito"); }, "00000001", "LOCALPROD",
          "CODLOCAL"},
         {"FLocalProd, 00000041", Codes("LOCALPROD", "CODLOCAL", 8, 41, 41),
          [](TConversao& c) { return c.FLocalProd("Deposito"); }, "00000042", "LOCALPROD", "CODLOCAL"},
+        {"FLocalProd, 9 and 10 not zero-filled", Codes("LOCALPROD", "CODLOCAL", 1, 9, 10),
+         [](TConversao& c) { return c.FLocalProd("Deposito"); }, "00000011", "LOCALPROD", "CODLOCAL"},
         {"FLocProd", {}, [](TConversao& c) { return c.FLocProd("Prateleira"); }, "00000001", "LOCPROD", "CODLOCAL"},
         {"FCidade", {}, [](TConversao& c) { return c.FCidade("Campinas", "SP", "3509502"); }, "00001", "CIDADES",
          "CODCIDADE"},
@@ -101,10 +154,12 @@ TEST(ConsultasReferencia, NewCodeIsTheGreatestPlusOneZeroFilled)
          "APLICACOES", "CODAPLIC"},
         {"FAplicacao, 0041", Codes("APLICACOES", "CODAPLIC", 4, 41, 41),
          [](TConversao& c) { return c.FAplicacao("Motor", "000001"); }, "0042", "APLICACOES", "CODAPLIC"},
+        {"FAplicacao, 999 and 1000", Codes("APLICACOES", "CODAPLIC", 3, 999, 1000),
+         [](TConversao& c) { return c.FAplicacao("Motor", "000001"); }, "1001", "APLICACOES", "CODAPLIC"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.label);
-        TTestDatabase t;
+        TTestDatabase t(TTestDatabase::Access::Embedded, Formato());
         TMessageRecorder messages;
         Seed(t, k.seed);
         TConversao conv(t.Db());
@@ -117,7 +172,7 @@ TEST(ConsultasReferencia, NewCodeIsTheGreatestPlusOneZeroFilled)
     }
 }
 
-TEST(ConsultasReferencia, FoundTextReturnsItsCodeAndWritesNothing)
+TEST_P(ConsultasReferencia, FoundTextReturnsItsCodeAndWritesNothing)
 {
     struct Case {
         const char* label;
@@ -146,6 +201,8 @@ TEST(ConsultasReferencia, FoundTextReturnsItsCodeAndWritesNothing)
          [](TConversao& c) { return c.FFabricante("Acme"); }, "00020", "SELECT COUNT(*) FROM CADFABR"},
         {"FFamilia", "INSERT INTO FAMILIA VALUES ('03', 'Limpeza')", [](TConversao& c) { return c.FFamilia("Limpeza"); },
          "03", "SELECT COUNT(*) FROM FAMILIA"},
+        {"FFamilia, a code shorter than its column", "INSERT INTO FAMILIA VALUES ('7', 'Limpeza')",
+         [](TConversao& c) { return c.FFamilia("Limpeza"); }, "7", "SELECT COUNT(*) FROM FAMILIA"},
         {"FClassificacaoFiscal", "INSERT INTO CLASFISC VALUES ('0005', '22030000', '', '999')",
          [](TConversao& c) { return c.FClassificacaoFiscal("22030000", "1"); }, "0005", "SELECT COUNT(*) FROM CLASFISC"},
         {"FRetornaCodClasFis", "INSERT INTO CLASFISC VALUES ('0005', '22030000', '', '999')",
@@ -153,10 +210,13 @@ TEST(ConsultasReferencia, FoundTextReturnsItsCodeAndWritesNothing)
         {"FAplicacao, no link either", "INSERT INTO APLICACOES VALUES ('0002', 'Motor')",
          [](TConversao& c) { return c.FAplicacao("Motor", "000001"); }, "0002",
          "SELECT (SELECT COUNT(*) FROM APLICACOES) + (SELECT COUNT(*) FROM PRODAPLIC) FROM RDB$DATABASE"},
+        {"FAplicacao, found with a null code", "INSERT INTO APLICACOES VALUES (NULL, 'Motor')",
+         [](TConversao& c) { return c.FAplicacao("Motor", "000001"); }, "",
+         "SELECT (SELECT COUNT(*) FROM APLICACOES) + (SELECT COUNT(*) FROM PRODAPLIC) FROM RDB$DATABASE"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.label);
-        TTestDatabase t;
+        TTestDatabase t(TTestDatabase::Access::Embedded, Formato());
         TMessageRecorder messages;
         Seed(t, {k.seed});
         TConversao conv(t.Db());
@@ -167,7 +227,7 @@ TEST(ConsultasReferencia, FoundTextReturnsItsCodeAndWritesNothing)
 }
 
 // Each call is made twice: the second must find what the first stored.
-TEST(ConsultasReferencia, TextIsPreparedTheSameForSearchAndInsert)
+TEST_P(ConsultasReferencia, TextIsPreparedTheSameForSearchAndInsert)
 {
     struct Case {
         const char* label;
@@ -189,13 +249,16 @@ TEST(ConsultasReferencia, TextIsPreparedTheSameForSearchAndInsert)
          k70.left(60).toUpper()},
         {"FClasCli cut to 20", {}, [](TConversao& c) { return c.FClasCli("clientes preferenciais"); }, "001",
          "SELECT DESCRICAO FROM CLASCLI", "CLIENTES PREFERENCIA"},
+        {"FClasCli cut to 20 leaves out a character it would split", {},
+         [](TConversao& c) { return c.FClasCli(QString(19, u'a') + QString::fromUcs4(U"\U0001D11E")); }, "001",
+         "SELECT DESCRICAO FROM CLASCLI", QString(19, u'A')},
         {"FLocalProd cut to 20", {}, [](TConversao& c) { return c.FLocalProd("corredor central da loja"); },
          "00000001", "SELECT DESCRICAO FROM LOCALPROD", "CORREDOR CENTRAL DA "},
         {"FLocProd cut to 20", {}, [](TConversao& c) { return c.FLocProd("corredor central da loja"); }, "00000001",
          "SELECT DESCRICAO FROM LOCPROD", "CORREDOR CENTRAL DA "},
         {"FCidade: municipality code as passed", {},
          [](TConversao& c) { return c.FCidade(QStringLiteral("são paulo"), "sp", " 35503x"); }, "00001",
-         "SELECT CIDADE || '|' || ESTADO || '|' || CODMUNICIPIO FROM CIDADES", QStringLiteral("SãO PAULO|SP| 35503x")},
+         "SELECT CIDADE, ESTADO, CODMUNICIPIO FROM CIDADES", QStringLiteral("SãO PAULO|SP| 35503x")},
         {"FCidade: same city, other state", {"INSERT INTO CIDADES VALUES ('00001', 'CAMPINAS', 'SP', '')"},
          [](TConversao& c) { return c.FCidade("Campinas", "MG", ""); }, "00002",
          "SELECT ESTADO FROM CIDADES WHERE CODCIDADE = '00002'", "MG"},
@@ -211,18 +274,18 @@ TEST(ConsultasReferencia, TextIsPreparedTheSameForSearchAndInsert)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.label);
-        TTestDatabase t;
+        TTestDatabase t(TTestDatabase::Access::Embedded, Formato());
         TMessageRecorder messages;
         Seed(t, k.seed);
         TConversao conv(t.Db());
         EXPECT_EQ(k.call(conv), k.expected);
         EXPECT_EQ(k.call(conv), k.expected);
-        EXPECT_EQ(CommittedScalar(t, k.storedSql), k.stored);
+        EXPECT_EQ(Committed(t, k.storedSql), Texto(k.stored));
         EXPECT_TRUE(messages.Entries.empty());
     }
 }
 
-TEST(ConsultasReferencia, CidadeBhteStandsForBeloHorizonteOfAnyState)
+TEST_P(ConsultasReferencia, CidadeBhteStandsForBeloHorizonteOfAnyState)
 {
     struct Case {
         const char* label;
@@ -242,17 +305,17 @@ TEST(ConsultasReferencia, CidadeBhteStandsForBeloHorizonteOfAnyState)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.label);
-        TTestDatabase t;
+        TTestDatabase t(TTestDatabase::Access::Embedded, Formato());
         Seed(t, k.seed);
         TConversao conv(t.Db());
         EXPECT_EQ(conv.FCidade(k.cidade, "MG", "3106200"), k.expected);
-        EXPECT_EQ(CommittedScalar(t, "SELECT CIDADE FROM CIDADES WHERE CODCIDADE = '" + k.expected + "'"), k.stored);
+        EXPECT_EQ(Committed(t, "SELECT CIDADE FROM CIDADES WHERE CODCIDADE = '" + k.expected + "'"), k.stored);
         EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM CIDADES"), QString::number(k.rows));
     }
 }
 
 // The caller's earlier uncommitted work shows whether a member commits the whole transaction.
-TEST(ConsultasReferencia, OnlyTheGuardedMembersCommit)
+TEST_P(ConsultasReferencia, OnlyTheGuardedMembersCommit)
 {
     struct Case {
         const char* label;
@@ -282,7 +345,7 @@ TEST(ConsultasReferencia, OnlyTheGuardedMembersCommit)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.label);
-        TTestDatabase t;
+        TTestDatabase t(TTestDatabase::Access::Embedded, Formato());
         TIBQuery earlier(&t.Db());
         earlier.SQL().SetText("INSERT INTO COMPCLIE (CODCLIENTE, VALOR) VALUES ('000001', 1)");
         earlier.ExecSQL();
@@ -309,7 +372,7 @@ TEST(ConsultasReferencia, OnlyTheGuardedMembersCommit)
     }
 }
 
-TEST(ConsultasReferencia, GuardedMembersGivenAnEmptyTextThatMatchesNothingWriteNothing)
+TEST_P(ConsultasReferencia, GuardedMembersGivenAnEmptyTextThatMatchesNothingWriteNothing)
 {
     struct Case {
         const char* label;
@@ -322,7 +385,7 @@ TEST(ConsultasReferencia, GuardedMembersGivenAnEmptyTextThatMatchesNothingWriteN
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.label);
-        TTestDatabase t;
+        TTestDatabase t(TTestDatabase::Access::Embedded, Formato());
         TMessageRecorder messages;
         TConversao conv(t.Db());
         EXPECT_EQ(k.call(conv), "");
@@ -334,7 +397,7 @@ TEST(ConsultasReferencia, GuardedMembersGivenAnEmptyTextThatMatchesNothingWriteN
     }
 }
 
-TEST(ConsultasReferencia, GuardedMembersShowTheErrorAndReturnTheResultAsItStood)
+TEST_P(ConsultasReferencia, GuardedMembersShowTheErrorAndReturnTheResultAsItStood)
 {
     struct Case {
         const char* label;
@@ -357,6 +420,10 @@ TEST(ConsultasReferencia, GuardedMembersShowTheErrorAndReturnTheResultAsItStood)
          [](TTestDatabase& t) { Seed(t, {"INSERT INTO CADFABR VALUES ('ABC', 'Outro')"}); },
          [](TConversao& c) { return c.FFabricante("Acme"); }, "", "Erro ao converter Fabricante. Motivo: ", "ABC",
          "SELECT COUNT(*) FROM CADFABR", "1"},
+        {"FFamilia, greatest code empty but not null",
+         [](TTestDatabase& t) { Seed(t, {"INSERT INTO FAMILIA VALUES ('', 'Outra')"}); },
+         [](TConversao& c) { return c.FFamilia("Limpeza"); }, "", QStringLiteral("Erro ao converter Família. Motivo: "),
+         "O código '' da tabela FAMILIA não é um número", "SELECT COUNT(*) FROM FAMILIA", "1"},
         {"FAplicacao, link refused after the application was committed",
          [](TTestDatabase& t) { RefuseInserts(t, "PRODAPLIC"); },
          [](TConversao& c) { return c.FAplicacao("Motor", "000001"); }, "0001",
@@ -365,7 +432,7 @@ TEST(ConsultasReferencia, GuardedMembersShowTheErrorAndReturnTheResultAsItStood)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.label);
-        TTestDatabase t;
+        TTestDatabase t(TTestDatabase::Access::Embedded, Formato());
         k.prepare(t);
         TMessageRecorder messages;
         TConversao conv(t.Db());
@@ -380,7 +447,7 @@ TEST(ConsultasReferencia, GuardedMembersShowTheErrorAndReturnTheResultAsItStood)
     }
 }
 
-TEST(ConsultasReferencia, UnguardedMembersPassErrorsToTheCaller)
+TEST_P(ConsultasReferencia, UnguardedMembersPassErrorsToTheCaller)
 {
     struct Case {
         const char* label;
@@ -390,6 +457,11 @@ TEST(ConsultasReferencia, UnguardedMembersPassErrorsToTheCaller)
     };
     const Case cases[] = {
         {"FGrupo, greatest code not a number", {"INSERT INTO GRUPROD VALUES ('X1', 'OUTRO')"}, false,
+         [](TConversao& c) { return c.FGrupo("A"); }},
+        {"FGrupo, a number below a greatest code that is not one",
+         {"INSERT INTO GRUPROD VALUES ('X1', 'OUTRO')", "INSERT INTO GRUPROD VALUES ('1000', 'MAIS UM')"}, false,
+         [](TConversao& c) { return c.FGrupo("A"); }},
+        {"FGrupo, greatest code empty but not null", {"INSERT INTO GRUPROD VALUES ('', 'OUTRO')"}, false,
          [](TConversao& c) { return c.FGrupo("A"); }},
         {"FCidade, greatest code not a number", {"INSERT INTO CIDADES VALUES ('X1', 'OUTRA', 'MG', '')"}, false,
          [](TConversao& c) { return c.FCidade("A", "MG", ""); }},
@@ -403,7 +475,7 @@ TEST(ConsultasReferencia, UnguardedMembersPassErrorsToTheCaller)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.label);
-        TTestDatabase t;
+        TTestDatabase t(TTestDatabase::Access::Embedded, Formato());
         TMessageRecorder messages;
         Seed(t, k.seed);
         if (k.closed)
@@ -417,7 +489,113 @@ TEST(ConsultasReferencia, UnguardedMembersPassErrorsToTheCaller)
     }
 }
 
-TEST(ConsultasReferencia, UnidadeIsItsOwnKey)
+// The width is the column's as the database declares it; nothing is cut to fit, nothing
+// is written, and no code comes back without its row.
+TEST_P(ConsultasReferencia, ANewCodeLongerThanItsColumnIsRefusedNamingTableAndCode)
+{
+    struct Case {
+        const char* label;
+        QStringList seed;
+        Call call;
+        const char* guarded;   // the warning's start; null: the error reaches the caller
+        const char* error;
+        const char* countSql;
+        const char* count;
+    };
+    const Case cases[] = {
+        {"FFamilia after 99", Codes("FAMILIA", "CODIGO", 2, 99, 99), [](TConversao& c) { return c.FFamilia("Limpeza"); },
+         "Erro ao converter Família. Motivo: ",
+         "O novo código 100 da tabela FAMILIA não cabe na coluna CODIGO, de 2 caracteres: a linha não foi gravada.",
+         "SELECT COUNT(*) FROM FAMILIA", "1"},
+        {"FFabricante after 99999", Codes("CADFABR", "CODFABRIC", 5, 99999, 99999),
+         [](TConversao& c) { return c.FFabricante("Acme"); }, "Erro ao converter Fabricante. Motivo: ",
+         "O novo código 100000 da tabela CADFABR não cabe na coluna CODFABRIC, de 5 caracteres: a linha não foi "
+         "gravada.",
+         "SELECT COUNT(*) FROM CADFABR", "1"},
+        {"FAplicacao after 9999, no link either", Codes("APLICACOES", "CODAPLIC", 4, 9999, 9999),
+         [](TConversao& c) { return c.FAplicacao("Motor", "000001"); }, "Erro ao converter Aplicações. Motivo: ",
+         "O novo código 10000 da tabela APLICACOES não cabe na coluna CODAPLIC, de 4 caracteres: a linha não foi "
+         "gravada.",
+         "SELECT (SELECT COUNT(*) FROM APLICACOES) * 10 + (SELECT COUNT(*) FROM PRODAPLIC) FROM RDB$DATABASE", "10"},
+        {"FGrupo after 99999", Codes("GRUPROD", "CODGRUPO", 3, 99999, 99999),
+         [](TConversao& c) { return c.FGrupo("Bebidas"); }, nullptr,
+         "O novo código 100000 da tabela GRUPROD não cabe na coluna CODGRUPO, de 5 caracteres: a linha não foi "
+         "gravada.",
+         "SELECT COUNT(*) FROM GRUPROD", "1"},
+        {"FClassificacaoFiscal after 9999", Codes("CLASFISC", "CODCLASFIS", 4, 9999, 9999),
+         [](TConversao& c) { return c.FClassificacaoFiscal("22030000", ""); }, nullptr,
+         "O novo código 10000 da tabela CLASFISC não cabe na coluna CODCLASFIS, de 4 caracteres: a linha não foi "
+         "gravada.",
+         "SELECT COUNT(*) FROM CLASFISC", "1"},
+        {"FRetornaCodClasFis after 9999", Codes("CLASFISC", "CODCLASFIS", 4, 9999, 9999),
+         [](TConversao& c) { return c.FRetornaCodClasFis("22030000"); }, nullptr,
+         "O novo código 10000 da tabela CLASFISC não cabe na coluna CODCLASFIS, de 4 caracteres: a linha não foi "
+         "gravada.",
+         "SELECT COUNT(*) FROM CLASFISC", "1"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.label);
+        TTestDatabase t(TTestDatabase::Access::Embedded, Formato());
+        Seed(t, k.seed);
+        TMessageRecorder messages;
+        TConversao conv(t.Db());
+        const QString error = QString::fromUtf8(k.error);
+        if (k.guarded) {
+            EXPECT_EQ(k.call(conv), "");
+            ASSERT_EQ(messages.Entries.size(), 1u);
+            EXPECT_EQ(messages.Entries[0].Kind, TMsgKind::Warning);
+            EXPECT_EQ(messages.Entries[0].Text, QString::fromUtf8(k.guarded) + QChar(13) + error);
+        } else {
+            QString raised;
+            try {
+                k.call(conv);
+            } catch (const Exception& e) {
+                raised = e.Message();
+            }
+            EXPECT_EQ(raised, error);
+            EXPECT_TRUE(messages.Entries.empty());
+        }
+        EXPECT_EQ(CommittedScalar(t, k.countSql), k.count);
+    }
+}
+
+// A store's column may be wider than the test schema's: the code is stored whole.
+TEST_P(ConsultasReferencia, AWiderColumnTakesTheLongerCodeWhole)
+{
+    struct Case {
+        const char* label;
+        const char* table;
+        const char* column;
+        int width;
+        QStringList seed;
+        Call call;
+        QString expected;
+        QString stored;   // the codes, in the column's order
+    };
+    const Case cases[] = {
+        {"FClassificacaoFiscal", "CLASFISC", "CODCLASFIS", 6, Codes("CLASFISC", "CODCLASFIS", 4, 9999, 9999),
+         [](TConversao& c) { return c.FClassificacaoFiscal("22030000", ""); }, "10000", "10000,9999"},
+        {"FRetornaCodClasFis", "CLASFISC", "CODCLASFIS", 6, Codes("CLASFISC", "CODCLASFIS", 4, 9999, 9999),
+         [](TConversao& c) { return c.FRetornaCodClasFis("22030000"); }, "10000", "10000,9999"},
+        {"FFamilia", "FAMILIA", "CODIGO", 3, Codes("FAMILIA", "CODIGO", 2, 99, 99),
+         [](TConversao& c) { return c.FFamilia("Limpeza"); }, "100", "100,99"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.label);
+        TTestDatabase t(TTestDatabase::Access::Embedded, Formato());
+        t.Exec(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3(%4)")
+                   .arg(k.table, k.column, Formato().CharColumns ? "CHAR" : "VARCHAR")
+                   .arg(k.width));
+        Seed(t, k.seed);
+        TMessageRecorder messages;
+        TConversao conv(t.Db());
+        EXPECT_EQ(k.call(conv), k.expected);
+        EXPECT_EQ(Committed(t, QStringLiteral("SELECT %1 FROM %2 ORDER BY 1").arg(k.column, k.table)), k.stored);
+        EXPECT_TRUE(messages.Entries.empty());
+    }
+}
+
+TEST_P(ConsultasReferencia, UnidadeIsItsOwnKey)
 {
     struct Case {
         const char* label;
@@ -433,7 +611,7 @@ TEST(ConsultasReferencia, UnidadeIsItsOwnKey)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.label);
-        TTestDatabase t;
+        TTestDatabase t(TTestDatabase::Access::Embedded, Formato());
         TMessageRecorder messages;
         Seed(t, k.seed);
         TConversao conv(t.Db());
@@ -445,9 +623,9 @@ TEST(ConsultasReferencia, UnidadeIsItsOwnKey)
     }
 }
 
-TEST(ConsultasReferencia, UnidadeWithTheDatabaseUnreachableShowsItsMessageAndReturnsTheUnit)
+TEST_P(ConsultasReferencia, UnidadeWithTheDatabaseUnreachableShowsItsMessageAndReturnsTheUnit)
 {
-    TTestDatabase t;
+    TTestDatabase t(TTestDatabase::Access::Embedded, Formato());
     TMessageRecorder messages;
     t.Db().Close();
     TConversao conv(t.Db());
@@ -457,43 +635,47 @@ TEST(ConsultasReferencia, UnidadeWithTheDatabaseUnreachableShowsItsMessageAndRet
     EXPECT_EQ(messages.Entries[0].Text, "Erro ao converter Unidade.");
 }
 
-TEST(ConsultasReferencia, PredefinedCodesAreZeroFilledButReturnedAsPassed)
+TEST_P(ConsultasReferencia, PredefinedCodesAreZeroFilledButReturnedAsPassed)
 {
-    TTestDatabase t;
+    TTestDatabase t(TTestDatabase::Access::Embedded, Formato());
     TConversao conv(t.Db());
     EXPECT_EQ(conv.FGrupoComCodigoPredefinido("7", "bebidas e sucos"), "7");
     EXPECT_EQ(conv.FGrupoComCodigoPredefinido("007", "outra"), "007");
     EXPECT_EQ(conv.FSubGrupoComCodigoPredefinido("3", "12", QStringLiteral("refrigerantes ação e similares lata")),
               "12");
-    EXPECT_EQ(CommittedScalar(t, "SELECT LIST(CODGRUPO || '/' || DESCRICAO) FROM GRUPROD"), "007/BEBIDAS E SUCOS");
-    EXPECT_EQ(t.Scalar("SELECT CODGRUPO || '/' || CODSUBGRUPO || '/' || DESCRICAO FROM SUBGRUP"),
-              QStringLiteral("003/012/REFRIGERANTES AçãO E SIMILARES"));
+    EXPECT_EQ(Committed(t, "SELECT CODGRUPO, DESCRICAO FROM GRUPROD"), "007|BEBIDAS E SUCOS");
+    EXPECT_EQ(Committed(t, "SELECT CODGRUPO, CODSUBGRUPO, DESCRICAO FROM SUBGRUP"),
+              QStringLiteral("003|012|REFRIGERANTES AçãO E SIMILARES"));
 }
 
-// The search takes group 1001 whole; the insert keeps its last three characters.
-TEST(ConsultasReferencia, SubGrupoSearchesTheWholeCodeAndStoresItsLastThreeCharacters)
+// Both codes keep their last three characters in the search as in the insert, so the
+// second call finds the row the first stored.
+TEST_P(ConsultasReferencia, SubGrupoSearchesForThePairItStores)
 {
     struct Case {
         const char* label;
         QStringList seed;
+        const char* grupo;
+        const char* subgrupo;
         const char* stored;
     };
     const Case cases[] = {
-        {"pair missing", {}, "001/005"},
-        {"pair 1001/005 present", {"INSERT INTO SUBGRUP VALUES ('1001', '005', 'X')"}, "1001/005"},
-        {"only 001/005 present", {"INSERT INTO SUBGRUP VALUES ('001', '005', 'X')"}, "001/005,001/005"},
+        {"group 1001", {}, "1001", "5", "001|005"},
+        {"subgroup 1012", {}, "7", "1012", "007|012"},
+        {"pair 001/005 stored before", {"INSERT INTO SUBGRUP VALUES ('001', '005', 'X')"}, "1001", "5", "001|005"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.label);
-        TTestDatabase t;
+        TTestDatabase t(TTestDatabase::Access::Embedded, Formato());
         Seed(t, k.seed);
         TConversao conv(t.Db());
-        EXPECT_EQ(conv.FSubGrupoComCodigoPredefinido("1001", "5", "Refrigerantes"), "5");
-        EXPECT_EQ(CommittedScalar(t, "SELECT LIST(CODGRUPO || '/' || CODSUBGRUPO) FROM SUBGRUP"), k.stored);
+        EXPECT_EQ(conv.FSubGrupoComCodigoPredefinido(k.grupo, k.subgrupo, "Refrigerantes"), k.subgrupo);
+        EXPECT_EQ(conv.FSubGrupoComCodigoPredefinido(k.grupo, k.subgrupo, "Refrigerantes"), k.subgrupo);
+        EXPECT_EQ(Committed(t, "SELECT CODGRUPO, CODSUBGRUPO FROM SUBGRUP"), k.stored);
     }
 }
 
-TEST(ConsultasFiscais, BlankNcmRunsNothing)
+TEST_P(ConsultasFiscais, BlankNcmRunsNothing)
 {
     const Call calls[] = {
         [](TConversao& c) { return c.FClassificacaoFiscal("", "12345678"); },
@@ -501,7 +683,7 @@ TEST(ConsultasFiscais, BlankNcmRunsNothing)
         [](TConversao& c) { return c.FRetornaCodClasFis("   "); },
     };
     for (const Call& call : calls) {
-        TTestDatabase t;
+        TTestDatabase t(TTestDatabase::Access::Embedded, Formato());
         // A closed connection would make any statement fail.
         t.Db().Close();
         TConversao conv(t.Db());
@@ -509,7 +691,7 @@ TEST(ConsultasFiscais, BlankNcmRunsNothing)
     }
 }
 
-TEST(ConsultasFiscais, ClassificationIsSearchedAsPassedAndStoredTrimmed)
+TEST_P(ConsultasFiscais, ClassificationIsSearchedAsPassedAndStoredTrimmed)
 {
     struct Case {
         const char* label;
@@ -529,39 +711,37 @@ TEST(ConsultasFiscais, ClassificationIsSearchedAsPassedAndStoredTrimmed)
          "0001", "0001", "22030000|87654321|999"},
         {"FRetornaCodClasFis stores the NCM twice", {stored},
          [](TConversao& c) { return c.FRetornaCodClasFis(" 22030000 "); }, "0002", "0002", "22030000|22030000|999"},
-        {"code 10000 stored as its first four digits", Codes("CLASFISC", "CODCLASFIS", 4, 9999, 9999),
-         [](TConversao& c) { return c.FClassificacaoFiscal("22030000", ""); }, "10000", "1000", "22030000||999"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.label);
-        TTestDatabase t;
+        TTestDatabase t(TTestDatabase::Access::Embedded, Formato());
         Seed(t, k.seed);
         TConversao conv(t.Db());
         EXPECT_EQ(k.call(conv), k.expected);
-        EXPECT_EQ(CommittedScalar(t, QStringLiteral("SELECT CODIGONCM || '|' || CODNBM || '|' || CODNATRECEITA "
-                                                    "FROM CLASFISC WHERE CODCLASFIS = '%1'")
-                                         .arg(k.storedCode)),
+        EXPECT_EQ(Committed(t, QStringLiteral("SELECT CODIGONCM, CODNBM, CODNATRECEITA FROM CLASFISC WHERE CODCLASFIS = '%1'")
+                                   .arg(k.storedCode)),
                   k.stored);
     }
 }
 
-TEST(ConsultasFiscais, NewApplicationIsLinkedToTheProductAndCommitted)
+TEST_P(ConsultasFiscais, NewApplicationIsLinkedToTheProductAndCommitted)
 {
-    TTestDatabase t;
+    TTestDatabase t(TTestDatabase::Access::Embedded, Formato());
     TMessageRecorder messages;
     TConversao conv(t.Db());
     EXPECT_EQ(conv.FAplicacao("Motor de Arranque 12V", " 00042"), "0001");
     EXPECT_FALSE(t.Db().DefaultTransaction().Active());
-    EXPECT_EQ(t.Scalar("SELECT CODAPLIC || '|' || APLICACAO FROM APLICACOES"), "0001|Motor de Arranq");
-    EXPECT_EQ(t.Scalar("SELECT CODAPLIC || '|' || CODPROD FROM PRODAPLIC"), "0001| 00042");
+    EXPECT_EQ(Committed(t, "SELECT CODAPLIC, APLICACAO FROM APLICACOES"), "0001|Motor de Arranq");
+    EXPECT_EQ(Committed(t, "SELECT CODAPLIC, CODPROD FROM PRODAPLIC"), "0001| 00042");
     EXPECT_TRUE(messages.Entries.empty());
 }
 
-TEST(ConsultasFiscais, MachineOfASerialNumber)
+TEST_P(ConsultasFiscais, MachineOfASerialNumber)
 {
-    TTestDatabase t;
-    Seed(t, {"INSERT INTO PDVFISC VALUES ('BE091210100011', '003')"});
+    TTestDatabase t(TTestDatabase::Access::Embedded, Formato());
+    Seed(t, {"INSERT INTO PDVFISC VALUES ('BE091210100011', '003')", "INSERT INTO PDVFISC VALUES ('BE2', '7')"});
     TConversao conv(t.Db());
     EXPECT_EQ(conv.FRetornaMaquina("BE091210100011"), "003");
+    EXPECT_EQ(conv.FRetornaMaquina("BE2"), "7");
     EXPECT_EQ(conv.FRetornaMaquina("BE0912101000"), "");
 }

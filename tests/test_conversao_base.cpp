@@ -100,8 +100,9 @@ TEST(Triggers, AllNineSwitchedOffAndOnInOneCommittedTransaction)
 {
     TTestDatabase t;
     TMessageRecorder boxes;
-    TConversao c(t.Db());
+    TConversaoVisivel c(t.Db());
     c.DesativaTriggers(t.Db(), t.Db().DefaultTransaction());
+    EXPECT_FALSE(c.Erro());
     EXPECT_FALSE(t.Db().DefaultTransaction().Active());
     EXPECT_EQ(TriggerStates(t), "COMPCLIE_AI0=off COMPCLIE_AU0=off MVGERAL_AD0=off MVGERAL_AI0=off MVGERAL_AU0=off "
                                 "MVGERAL_BD0=off MVGERAL_BI0=off MVGERAL_BU0=off PRODUTO_BI0=off");
@@ -116,8 +117,10 @@ TEST(Triggers, AFailingStatementWarnsRollsBackAndStops)
     TTestDatabase t;
     t.Exec("DROP TRIGGER MVGERAL_AU0");
     TMessageRecorder boxes;
-    TConversao c(t.Db());
+    TConversaoVisivel c(t.Db());
     c.DesativaTriggers(t.Db(), t.Db().DefaultTransaction());
+    // The caller learns of the failure through the same flag as a failed table clearing.
+    EXPECT_TRUE(c.Erro());
     ASSERT_EQ(boxes.Entries.size(), 1u);
     EXPECT_EQ(boxes.Entries[0].Kind, TMsgKind::Warning);
     EXPECT_TRUE(boxes.Entries[0].Text.startsWith("Erro ao desativar as Triggers: ")) << boxes.Entries[0].Text.toStdString();

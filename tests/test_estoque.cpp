@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "conversion/classConversao.h"
 #include "db/IBQuery.h"
 #include "db/IBTransaction.h"
@@ -52,24 +54,22 @@ TEST(PGravaEstoqueProduto, WritesOneMovementOfTodayWithItsLiterals)
     }
 }
 
-TEST(PGravaEstoqueProduto, DateSeparatorsOfTheLocale)
+// Fixed forms whatever the locale: the database reads no date in the locale's separators.
+TEST(PGravaEstoqueProduto, TodayIsWrittenTheSameUnderEveryDateSeparator)
 {
-    TFormatSettingsGuard formatos;
-    FormatSettings() = BrazilianFormatSettings();
-    FormatSettings().DateSeparator = QLatin1Char('-');
-    TTestDatabase t;
-    TConversao conversao(t.Db());
-    // The document would still hold eight digits, but only "/" becomes "." in the movement
-    // date: dd-mm-yyyy is no date the database reads, and the insert fails whole.
-    QString erro;
-    try {
+    for (const char separador : {'/', '-', '.', ' '}) {
+        SCOPED_TRACE(separador);
+        TFormatSettingsGuard formatos;
+        FormatSettings() = BrazilianFormatSettings();
+        FormatSettings().DateSeparator = QLatin1Char(separador);
+        TTestDatabase t;
+        TConversao conversao(t.Db());
         conversao.PGravaEstoqueProduto(t.Db(), "01", "000001", 1, 1, 1);
-    } catch (const EDatabaseError& e) {
-        erro = e.Message();
+        t.Db().DefaultTransaction().Commit();
+        // 1: the movement is dated today.
+        EXPECT_EQ(t.Row("SELECT DOCUMENTO, IIF(DT_MOVIMENTO = CAST('TODAY' AS DATE), 1, 0) FROM MVGERAL"),
+                  Hoje("ddmmyyyy") + "|1");
     }
-    EXPECT_TRUE(erro.contains(Hoje("dd/mm/yyyy").replace('/', '-'))) << erro;
-    t.Db().DefaultTransaction().Commit();
-    EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM MVGERAL"), "0");
 }
 
 TEST(PGravaEstoqueProduto, AnErrorReachesTheCallerAndWritesNothing)
@@ -79,4 +79,31 @@ TEST(PGravaEstoqueProduto, AnErrorReachesTheCallerAndWritesNothing)
     EXPECT_THROW(conversao.PGravaEstoqueProduto(t.Db(), "123", "000001", 1, 1, 1), EDatabaseError);
     t.Db().DefaultTransaction().Commit();
     EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM MVGERAL"), "0");
+}
+
+TEST(PGravaEstoqueProduto, ANumberThatIsNotFiniteIsRefusedNamingItsColumn)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double estoque, custo, medio;
+        const char* erro;
+    } cases[] = {
+        {nan, 1, 1, "O valor de QUANTIDADE não é um número finito (NAN)."},
+        {1, inf, 1, "O valor de PRECOCUSTO não é um número finito (INF)."},
+        {1, 1, -inf, "O valor de PRECOMEDIO não é um número finito (-INF)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.erro);
+        TTestDatabase t;
+        TConversao conversao(t.Db());
+        QString erro;
+        try {
+            conversao.PGravaEstoqueProduto(t.Db(), "01", "000001", c.estoque, c.custo, c.medio);
+        } catch (const EConvertError& e) {
+            erro = e.Message();
+        }
+        EXPECT_EQ(erro, QString::fromUtf8(c.erro));
+        EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM MVGERAL"), "0");
+    }
 }

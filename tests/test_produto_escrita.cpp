@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <vector>
@@ -431,6 +432,94 @@ TEST_F(ProdutoEscrita, NumeroSaiComPontoMesmoComVirgulaDecimal)
     Produto.ExecutaSql();
     EXPECT_TRUE(Produto.Destino().SQL().Text().contains(", 12.5,"));
     EXPECT_EQ(Linha("000000")->FieldByName("PRECO").AsFloat(), 12.5);
+}
+
+// The never-set date is the date itself, not a text read under the locale's separators.
+TEST_F(ProdutoEscrita, InsertSobQualquerSeparadorDeDatas)
+{
+    const struct {
+        char Separador;
+        const char* CodProd;
+    } casos[] = {{'/', "000001"}, {'-', "000002"}, {'.', "000003"}, {' ', "000004"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Separador);
+        TFormatSettingsGuard guarda;
+        FormatSettings().DateSeparator = QLatin1Char(c.Separador);
+        Produto.SetCodProd(c.CodProd);
+        Produto.SetData_Ult_Rea(EncodeDate(2011, 3, 7));
+        EXPECT_TRUE(Produto.ExecutaSql());
+        const QStringList colunas = ColunasDoInsert(Produto.Destino().SQL().Text());
+        EXPECT_EQ(colunas.size(), 104);
+        EXPECT_TRUE(colunas.contains("Produto.Data_Ult_Reajuste"));
+        auto linha = Linha(c.CodProd);
+        EXPECT_EQ(linha->FieldByName("DATA_ULT_REAJUSTE").AsFloat(), EncodeDate(2011, 3, 7));
+        EXPECT_TRUE(linha->FieldByName("DATA_ULT_ENT1").IsNull());
+    }
+}
+
+// A cut to a column's length that would fall inside a character outside the BMP leaves
+// that character out, whichever character set the connection speaks.
+TEST_F(ProdutoEscrita, CorteNuncaParteUmCaractere)
+{
+    const QString clave = QString::fromUcs4(U"\U0001D11E");
+    for (const char* conjunto : {"WIN1252", "UTF8"}) {
+        SCOPED_TRACE(conjunto);
+        Banco.Db().Close();
+        Banco.Db().SetParam("lc_ctype", conjunto);
+        Banco.Db().Open();
+        Produto.SetCodProd("1");
+        Produto.SetDescricao(QString(49, u'a') + clave);
+        Produto.SetReferencia(QString(19, u'r') + clave + "x");
+        Produto.SetCodGrupo("x" + clave + "12");
+        EXPECT_TRUE(Produto.ExecutaSql());
+        auto linha = Linha("000001");
+        EXPECT_EQ(linha->FieldByName("DESCRICAO").AsString(), QString(49, u'a'));
+        EXPECT_EQ(linha->FieldByName("REFERENCIA").AsString(), QString(19, u'r'));
+        EXPECT_EQ(linha->FieldByName("CODGRUPO").AsString(), "012");
+        linha.reset();
+        Banco.Db().DefaultTransaction().Rollback();
+    }
+}
+
+// Each write names the column whose number has no literal, and writes nothing.
+TEST_F(ProdutoEscrita, NumeroQueNaoEFinitoERecusadoComONomeDaColuna)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Caso {
+        const char* Nome;
+        std::function<void(P&)> Escreve;
+        std::function<bool(P&)> Grava;
+        const char* Erro;
+    } casos[] = {
+        {"insert", [=](P& p) { p.SetPreco(nan); }, [](P& p) { return p.ExecutaSql(); },
+         "O valor de Produto.PRECO não é um número finito (NAN)."},
+        {"update", [=](P& p) { p.SetAliqIcmsReg00(inf); }, [](P& p) { return p.AtualizaProduto(); },
+         "O valor de Produto.ALIQICMSREG00 não é um número finito (INF)."},
+        {"price update", [=](P& p) { p.SetPreco3(-inf); }, [](P& p) { return p.AtualizaProdutoPreco(); },
+         "O valor de Produto.PRECO3 não é um número finito (-INF)."},
+    };
+    Produto.SetCodProd("1");
+    Produto.SetDescricao("Antes");
+    Produto.ExecutaSql();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        Produto.SetCodProd("1");
+        Produto.SetDescricao("Depois");
+        c.Escreve(Produto);
+        QString erro;
+        try {
+            c.Grava(Produto);
+        } catch (const EConvertError& e) {
+            erro = e.Message();
+        }
+        EXPECT_EQ(erro, QString::fromUtf8(c.Erro));
+        EXPECT_EQ(Contagem("PRODUTO"), 1);
+        EXPECT_EQ(Linha("000001")->FieldByName("DESCRICAO").AsString(), "Antes");
+        // A refused write keeps the record's values.
+        EXPECT_EQ(Produto.Descricao(), "Depois");
+        Produto.LimpaVariavel();
+    }
 }
 
 TEST_F(ProdutoEscrita, InsertRecusadoLevantaEGuardaOsValores)

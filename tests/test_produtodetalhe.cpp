@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "db/IBQuery.h"
 #include "db/IBTransaction.h"
 #include "records/ProdutoDetalhe.h"
@@ -134,6 +136,38 @@ TEST(ProdutoDetalhe, ARejectedInsertRaisesAndKeepsTheValues)
     EXPECT_THROW(d.ExecutaSql(), EDatabaseError);
     EXPECT_EQ(d.CodProd(), "1234567");
     EXPECT_EQ(d.CodCSOSN(), "102");
+}
+
+TEST(ProdutoDetalhe, ARateThatIsNotFiniteIsRefusedNamingItsColumn)
+{
+    struct Case {
+        const char* label;
+        bool insert;
+        double rate;
+        const char* error;
+    } cases[] = {
+        {"insert", true, std::numeric_limits<double>::quiet_NaN(),
+         "O valor de ALIQPIS não é um número finito (NAN)."},
+        {"update", false, -std::numeric_limits<double>::infinity(),
+         "O valor de ALIQPIS não é um número finito (-INF)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TTestDatabase t;
+        t.Exec("INSERT INTO PRODUTODETALHE (CODPROD, ALIQPIS) VALUES ('000002', 1)");
+        TConverteProdutoDetalhe d(t.Db());
+        d.SetCODPROD(c.insert ? "000001" : "000002");
+        d.SetALIQPIS(c.rate);
+        QString error;
+        try {
+            c.insert ? d.ExecutaSql() : d.AtualizaProdutoDetalhe();
+        } catch (const EConvertError& e) {
+            error = e.Message();
+        }
+        EXPECT_EQ(error, QString::fromUtf8(c.error));
+        EXPECT_EQ(Row(t, "000001"), "none");
+        EXPECT_EQ(t.Scalar("SELECT ALIQPIS FROM PRODUTODETALHE WHERE CODPROD = '000002'"), "1");
+    }
 }
 
 TEST(ProdutoDetalhe, LimpaTabelaDeletesEveryRowAndCommits)

@@ -91,6 +91,17 @@ TEST(SqlNumber, AlwaysWritesAFullStop)
     }
 }
 
+TEST(SqlNumber, ANumberThatIsNotFiniteHasNoLiteralAndTheErrorNamesTheColumn)
+{
+    const double cases[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity()};
+    for (const double v : cases) {
+        const QString error = ConvertErrorOf([&] { SqlNumber(v, QStringLiteral("Produto.PRECO")); });
+        EXPECT_EQ(error, QStringLiteral("O valor de Produto.PRECO não é um número finito (%1).").arg(FloatToStr(v)));
+    }
+    EXPECT_EQ(SqlNumber(12.5, QStringLiteral("Produto.PRECO")), "12.5");
+}
+
 TEST(SqlLiterals, QuotedTextAndIntegers)
 {
     EXPECT_EQ(QuotedStr(QString()), "''");
@@ -423,7 +434,42 @@ TEST(TextUtils, CopyAndCutsStayInRange)
     const QString clef = QString::fromUcs4(U"a\U0001D11Eb");
     EXPECT_EQ(clef.size(), 4);
     EXPECT_EQ(Copy(clef, 2, 1), QString(clef.at(1)));
-    EXPECT_EQ(RightStr(clef, 2), QString(clef.at(2)) + "b");
+}
+
+// A cut that would fall between the two halves of a pair leaves the whole pair out.
+TEST(TextUtils, CutsNeverSplitASurrogatePair)
+{
+    const QString clef = QString::fromUcs4(U"\U0001D11E");
+    const QString text = "a" + clef + "b";
+    struct {
+        int n;
+        QString left, right;
+    } cases[] = {
+        {1, "a", "b"},
+        {2, "a", "b"},
+        {3, "a" + clef, clef + "b"},
+        {4, text, text},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LeftStr(text, c.n), c.left) << c.n;
+        EXPECT_EQ(RightStr(text, c.n), c.right) << c.n;
+    }
+    EXPECT_EQ(LeftStr(clef, 1), "");
+    EXPECT_EQ(RightStr(clef, 1), "");
+    EXPECT_EQ(LeftStr(clef + clef, 3), clef);
+    EXPECT_EQ(RightStr(clef + clef, 3), clef);
+}
+
+TEST(TextUtils, TrimPaddingTakesOnlyTrailingBlanks)
+{
+    const QString tab(QChar(9));
+    struct {
+        QString text, trimmed;
+    } cases[] = {
+        {"041  ", "041"}, {"  041", "  041"}, {"041" + tab, "041" + tab}, {"04 1 ", "04 1"}, {"   ", ""}, {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TrimPadding(c.text), c.trimmed) << c.text.toStdString();
 }
 
 TEST(TextUtils, PosIsOneBased)

@@ -1,5 +1,6 @@
 // Typing rules of the twenty parameter fields, typed key by key as a person types.
 
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@ namespace {
 
 enum class Entrada {
     Digita,   // key by key with QTest
+    Compoe,   // committed whole by an input method (dead keys, IBus), not as key presses
     Cola,     // inserted as a paste inserts, unfiltered
     SetText,  // the field's text replaced whole
 };
@@ -48,6 +50,16 @@ const TCaso kCasos[] = {
     {"CSOSN_Digits", "edtCSOSN", Entrada::Digita, "0102", "0102"},
     {"CSTCOFINSEnt_CommaAndBlankRefused", "edtCSTCOFINSEnt", Entrada::Digita, "0, 1", "01"},
     {"STPISSaida_ThirdRefused", "edtSTPISSaida", Entrada::Digita, "x123", "12"},
+    {"AliqICMS_ComposedFullStopDiscarded", "edtAliqICMS", Entrada::Compoe, "7.5", "75"},
+    {"AliqICMS_ComposedAccentDiscarded", "edtAliqICMS", Entrada::Compoe, "1á2", "12"},
+    {"AliqECF_ComposedCommaRefusedByDigitOnly", "edtAliqECF", Entrada::Compoe, "1,7", "17"},
+    {"AliqISS_ComposedFifthRefused", "edtAliqISS", Entrada::Compoe, "12345", "1234"},
+    {"CST_ComposedLettersDiscarded", "edtCST", Entrada::Compoe, "ç0é6", "06"},
+    {"CST_DigitOutsideTheBasicPlaneDiscarded", "edtCST", Entrada::Compoe, "\U0001D7D91", "1"},
+    {"CSOSN_OtherScriptsDigitsDiscarded", "edtCSOSN", Entrada::Compoe, "١２3", "3"},
+    {"SubstTrib_ComposedLowerSShownUpper", "edtSubstTrib", Entrada::Compoe, "s", "S"},
+    {"SubstTrib_ComposedAccentedSDiscarded", "edtSubstTrib", Entrada::Compoe, "ś", ""},
+    {"STPISSaida_ComposedThirdRefused", "edtSTPISSaida", Entrada::Compoe, "x123", "12"},
     {"AliqICMS_PasteKeepsBlanks", "edtAliqICMS", Entrada::Cola, " 7 ", " 7 "},
     {"AliqICMS_PasteNotFiltered", "edtAliqICMS", Entrada::Cola, "7.5", "7.5"},
     {"CST_PasteCutToLength", "edtCST", Entrada::Cola, "a 0601", "a 0"},
@@ -56,26 +68,45 @@ const TCaso kCasos[] = {
     {"LucroST_SetTextCutToLength", "edtLucroST", Entrada::SetText, "1234567", "12345"},
 };
 
+// What an input method sends when the user finishes composing: the text to insert.
+void Compoe(QLineEdit* campo, const QString& texto)
+{
+    QInputMethodEvent composicao;
+    composicao.setCommitString(texto);
+    QApplication::sendEvent(campo, &composicao);
+}
+
+// A fresh window per case, the case's field focused.
 class Digitacao : public ::testing::TestWithParam<TCaso> {
 protected:
+    Digitacao() { tela.show(); }
+    QLineEdit* Campo()
+    {
+        auto* campo = tela.findChild<QLineEdit*>(QLatin1String(GetParam().Campo));
+        if (campo)
+            campo->setFocus();
+        return campo;
+    }
+
     TAplicacao aplicacao;
+    TFileDialogRecorder dialogo;
+    TFPrincipal tela{TConnectionSettings{}, dialogo};
 };
 
 TEST_P(Digitacao, FieldHoldsWhatTheRulesLetThrough)
 {
     const TCaso& caso = GetParam();
-    TFileDialogRecorder dialogo;
-    TFPrincipal tela(TConnectionSettings{}, dialogo);
-    tela.show();
-    auto* campo = tela.findChild<QLineEdit*>(QLatin1String(caso.Campo));
+    QLineEdit* campo = Campo();
     ASSERT_NE(campo, nullptr);
-    campo->setFocus();
 
     const QString texto = QString::fromUtf8(caso.Texto);
     switch (caso.Como) {
     case Entrada::Digita:
         for (const QChar c : texto)
             QTest::keyClick(campo, c.toLatin1());
+        break;
+    case Entrada::Compoe:
+        Compoe(campo, texto);
         break;
     case Entrada::Cola:
         campo->insert(texto);
@@ -88,6 +119,33 @@ TEST_P(Digitacao, FieldHoldsWhatTheRulesLetThrough)
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, Digitacao, ::testing::ValuesIn(kCasos),
+                         [](const ::testing::TestParamInfo<TCaso>& info) { return std::string(info.param.Nome); });
+
+// The typed cases of the table but for editing keys, each character composed by an input
+// method instead of typed: the field must end the same.
+std::vector<TCaso> CasosDigitados()
+{
+    std::vector<TCaso> casos;
+    for (const TCaso& caso : kCasos)
+        if (caso.Como == Entrada::Digita && !QString::fromUtf8(caso.Texto).contains(QLatin1Char('\b')))
+            casos.push_back(caso);
+    return casos;
+}
+
+using ComposicaoComoDigitacao = Digitacao;
+
+TEST_P(ComposicaoComoDigitacao, EachCharacterComposedEndsAsTyped)
+{
+    const TCaso& caso = GetParam();
+    QLineEdit* campo = Campo();
+    ASSERT_NE(campo, nullptr);
+
+    for (const QChar c : QString::fromUtf8(caso.Texto))
+        Compoe(campo, QString(c));
+    EXPECT_EQ(campo->text(), QString::fromUtf8(caso.Esperado));
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, ComposicaoComoDigitacao, ::testing::ValuesIn(CasosDigitados()),
                          [](const ::testing::TestParamInfo<TCaso>& info) { return std::string(info.param.Nome); });
 
 // Keys that type nothing still work in a filtered field: the cursor moves, Delete deletes,

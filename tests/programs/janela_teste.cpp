@@ -1,0 +1,76 @@
+// The real window program (app/Programa.h) for tests that need it as a process of its own:
+// it opens the database given as its argument through "Abrir" and, with "converter", ticks
+// the product update and clicks "Converter". It tells its test what happens on standard
+// output, a line each: "aberto", "executando", and "caixa: TEXT" for every modal message
+// box that comes up.
+//
+//   janela_teste DATABASE abrir|converter
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdio>
+#include <optional>
+
+#include "app/FileDialog.h"
+#include "app/Programa.h"
+#include "app/TelaPrincipal.h"
+
+namespace {
+
+void Anuncia(const QString& linha)
+{
+    std::fputs((linha + QLatin1Char('\n')).toUtf8().constData(), stdout);
+    std::fflush(stdout);
+}
+
+class TDialogoFixo : public IFileDialog {
+public:
+    explicit TDialogoFixo(QString caminho) : FCaminho(std::move(caminho)) {}
+    std::optional<QString> Execute(QWidget*, const QString&, const QString&, const QString&) override
+    {
+        return FCaminho;
+    }
+
+private:
+    QString FCaminho;
+};
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    const QStringList args = QApplication::arguments();
+    if (args.size() != 3) {
+        std::fputs("uso: janela_teste BANCO abrir|converter\n", stderr);
+        return 2;
+    }
+    const bool converte = args[2] == QLatin1String("converter");
+
+    // Modal boxes run their own event loops, where this timer keeps firing.
+    QTimer vigiaCaixas;
+    QMessageBox* ultimaCaixa = nullptr;
+    QObject::connect(&vigiaCaixas, &QTimer::timeout, [&] {
+        auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (caixa && caixa != ultimaCaixa)
+            Anuncia(QStringLiteral("caixa: ") + caixa->text());
+        ultimaCaixa = caixa;
+    });
+    vigiaCaixas.start(20);
+
+    TDialogoFixo dialogo(args[1]);
+    return ExecutaPrograma(app, dialogo, [&](TFPrincipal& tela) {
+        QTimer::singleShot(0, &tela, [&tela, converte] {
+            tela.btnAbrirOrvanta->click();
+            Anuncia(QStringLiteral("aberto"));
+            if (!converte)
+                return;
+            tela.chkAtualizaProdutos->setChecked(true);
+            Anuncia(QStringLiteral("executando"));
+            tela.btnConverter->click();
+        });
+    });
+}

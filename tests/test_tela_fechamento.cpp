@@ -1,0 +1,129 @@
+// The close box during a run: the run is never cut short; the window closes, and the
+// program ends, once the run has returned, after its outcome box.
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include "app/QtAdapters.h"
+#include "runtime/FormatSettings.h"
+#include "support/TelaSupport.h"
+
+namespace {
+
+// Each box with whether the window was still shown when it came up.
+class TCaixasComJanela : public IMessageBox {
+public:
+    struct TCaixa {
+        TMsgKind Kind;
+        QString Text;
+        bool JanelaVisivel;
+    };
+    explicit TCaixasComJanela(const QWidget& janela) : FJanela(janela) {}
+    void Show(TMsgKind kind, const QString& text) override { Caixas.push_back({kind, text, FJanela.isVisible()}); }
+    std::vector<TCaixa> Caixas;
+
+private:
+    const QWidget& FJanela;
+};
+
+// Uses the close box as the run starts, the way a user would: the request reaches the
+// window through the event loop, which the run keeps turning. Notes whether the run was
+// still going when the window got it.
+class TUsaFechamento : public QObject {
+public:
+    explicit TUsaFechamento(TFPrincipal& tela) : FTela(tela)
+    {
+        tela.btnConverter->installEventFilter(this);
+        tela.windowHandle()->installEventFilter(this);
+    }
+    bool Recebido = false;
+    bool DuranteExecucao = false;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (objeto == FTela.btnConverter && evento->type() == QEvent::EnabledChange && !FTela.btnConverter->isEnabled()
+            && !FPedido) {
+            FPedido = true;
+            QCoreApplication::postEvent(FTela.windowHandle(), new QCloseEvent);
+        }
+        if (objeto == FTela.windowHandle() && evento->type() == QEvent::Close && !Recebido) {
+            Recebido = true;
+            DuranteExecucao = !FTela.btnConverter->isEnabled();
+        }
+        return false;
+    }
+
+private:
+    TFPrincipal& FTela;
+    bool FPedido = false;
+};
+
+struct TCaso {
+    const char* Nome;
+    bool SomenteLeitura;   // the database refuses the run's writes: it fails and rolls back
+};
+
+void PrintTo(const TCaso& c, std::ostream* os)
+{
+    *os << c.Nome;
+}
+
+class Fechamento : public TTelaTest, public ::testing::WithParamInterface<TCaso> {
+protected:
+    Fechamento()
+    {
+        FormatSettings() = BrazilianFormatSettings();
+        tela.show();
+    }
+    TFormatSettingsGuard formatos;
+};
+
+} // namespace
+
+TEST_P(Fechamento, TheWindowStaysUntilTheRunHasReturnedThenCloses)
+{
+    const TCaso& c = GetParam();
+    TTestDatabase t;
+    QStringList codigos;
+    for (int i = 1; i <= 50; ++i)
+        codigos << QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'));
+    t.SeedProducts(codigos);
+    t.Db().Close();
+    if (c.SomenteLeitura)
+        ASSERT_EQ(QProcess::execute("gfix", {"-user", "SYSDBA", "-mode", "read_only", t.FilePath()}), 0);
+    dialogo.Answers.push_back(t.ConnectionString());
+    QTest::mouseClick(tela.btnAbrirOrvanta, Qt::LeftButton);
+    ASSERT_TRUE(mensagens.Entries.empty());
+
+    // The window's own pump: the run lets the event loop turn as it goes.
+    TCaixasComJanela caixas(tela);
+    TQtMessagePump bomba;
+    const TUiInstallation ui(caixas, bomba);
+    const TUsaFechamento fechamento(tela);
+    tela.chkAtualizaProdutos->setChecked(true);
+    QTimer::singleShot(0, &tela, [&] { QTest::mouseClick(tela.btnConverter, Qt::LeftButton); });
+    QTimer::singleShot(60000, qApp, [] { QCoreApplication::exit(99); });
+
+    // The event loop ends by itself when the last window has closed: the program ends.
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_TRUE(fechamento.Recebido);
+    EXPECT_TRUE(fechamento.DuranteExecucao);
+    ASSERT_EQ(caixas.Caixas.size(), 1u);
+    EXPECT_EQ(caixas.Caixas[0].Kind, c.SomenteLeitura ? TMsgKind::Error : TMsgKind::Information)
+        << caixas.Caixas[0].Text;
+    EXPECT_TRUE(caixas.Caixas[0].JanelaVisivel);
+    EXPECT_FALSE(tela.isVisible());
+    const char* escritos = c.SomenteLeitura ? "0" : "50";
+    EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), escritos);
+    EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTO WHERE CODTRIBUT00 <> '000'"), escritos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, Fechamento,
+                         ::testing::Values(TCaso{"RunCommits", false}, TCaso{"RunFailsAndRollsBack", true}),
+                         [](const ::testing::TestParamInfo<TCaso>& info) { return std::string(info.param.Nome); });
