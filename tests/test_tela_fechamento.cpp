@@ -95,8 +95,9 @@ TEST_P(Fechamento, TheWindowStaysUntilTheRunHasReturnedThenCloses)
         codigos << QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'));
     t.SeedProducts(codigos);
     t.Db().Close();
-    if (c.SomenteLeitura)
+    if (c.SomenteLeitura) {
         ASSERT_EQ(QProcess::execute("gfix", {"-user", "SYSDBA", "-mode", "read_only", t.FilePath()}), 0);
+    }
     dialogo.Answers.push_back(t.ConnectionString());
     QTest::mouseClick(tela.btnAbrirOrvanta, Qt::LeftButton);
     ASSERT_TRUE(mensagens.Entries.empty());

@@ -98,11 +98,13 @@ protected:
             QStringLiteral(JANELA_TESTE),
             QStringList{FBanco->ConnectionString(), FMomento == Momento::Aberto ? "abrir" : "converter"}, env);
         EXPECT_TRUE(janela->WaitForLine("aberto", 30000)) << janela->Err();
-        if (FMomento == Momento::Executando)
+        if (FMomento == Momento::Executando) {
             EXPECT_TRUE(WaitForRunningStatement(*FBanco, janela->Pid(), 30000)) << janela->Out();
-        if (FMomento == Momento::CaixaAberta)
+        }
+        if (FMomento == Momento::CaixaAberta) {
             EXPECT_TRUE(janela->WaitForLine(QString::fromUtf8("caixa: Correção concluída com sucesso!"), 30000))
                 << janela->Out() << janela->Err();
+        }
         return janela;
     }
 
