@@ -135,8 +135,9 @@ TEST_F(Configuracoes, LockWaitIsSecondsZeroOrMoreAndOtherwiseTheDefaultWithAWarn
         const TSettingsLoad lido = LoadConnectionSettings(Caminho(), QProcessEnvironment());
         EXPECT_EQ(lido.Settings.LockTimeout, caso.Segundos);
         ASSERT_EQ(lido.Warnings.size(), caso.Aviso ? 1 : 0);
-        if (caso.Aviso)
+        if (caso.Aviso) {
             EXPECT_TRUE(lido.Warnings[0].contains(QStringLiteral("EsperaBloqueio"))) << lido.Warnings[0];
+        }
     }
 }
 

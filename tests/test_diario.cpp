@@ -147,8 +147,9 @@ TEST_P(Configuracao, SectionDiarioTurnsTheJournalOffOrMovesIt)
     EXPECT_EQ(lida.Ativo, c.Ativo);
     EXPECT_EQ(lida.Pasta, c.Pasta ? QString(c.Pasta).replace("%DIR", pasta.path()) : PastaPadraoDiario());
     EXPECT_EQ(avisos.size(), c.Aviso ? 1 : 0);
-    if (c.Aviso)
+    if (c.Aviso) {
         EXPECT_TRUE(avisos[0].contains("Diario=talvez")) << avisos[0];
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Configuracao, ::testing::ValuesIn(kConfiguracoes),
@@ -443,8 +444,9 @@ TEST_P(Killed, AroundItsCommitHistoryShowsTheRunsTrueState)
     EXPECT_TRUE(Eventually([&] { return !HistoryOfTheRun().contains(QString::fromUtf8("pendente")); }, 30000))
         << HistoryOfTheRun();
     EXPECT_TRUE(HistoryOfTheRun().contains(QString::fromUtf8(c.State))) << HistoryOfTheRun();
-    if (!c.Committed)
+    if (!c.Committed) {
         EXPECT_EQ(Database(t), before);
+    }
     const std::vector<TExecucao> runs = Runs();
     ASSERT_EQ(runs.size(), 1u);
     TDiario diario(JournalDir());
