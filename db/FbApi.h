@@ -29,7 +29,6 @@ public:
     long ConcurrentTransaction() const;
     // Raises EDatabaseError with the formatted status when the last call failed.
     void Check();
-    void Clear() { FWrapper.init(); }
 
 private:
     Firebird::IStatus* FStatus;

@@ -47,7 +47,6 @@ public:
     void Open();                 // raises EDatabaseError with the server's text
     void Close();                // rolls back an open transaction, then detaches
     bool Connected() const { return FAttachment != nullptr; }
-    void SetConnected(bool value) { value ? Open() : Close(); }
 
     // Connected, and a database-information request answers. When the request fails the
     // connection is force-closed and the answer is false.

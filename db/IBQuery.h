@@ -30,7 +30,6 @@ public:
     void Add(const QString& line);
     void SetText(const QString& text);
     QString Text() const { return FLines.join(QLatin1Char('\n')); }
-    int Count() const { return FLines.size(); }
 
 private:
     TIBQuery& FOwner;

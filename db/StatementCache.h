@@ -47,7 +47,6 @@ public:
     void Clear();
     // The connection is gone: drop the handles without asking the server.
     void Abandon();
-    bool Abandoned() const { return FAbandoned; }
     void Reset() { FAbandoned = false; }
 
     static constexpr size_t Capacity = 64;

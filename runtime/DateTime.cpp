@@ -2,17 +2,10 @@
 
 #include "runtime/Conversions.h"
 #include "runtime/Errors.h"
-#include "runtime/TextUtils.h"
-
-#include <QDateTime>
-#include <QStringList>
-#include <QTime>
 
 #include <cmath>
 
 namespace {
-
-constexpr double MillisecondsPerDay = 86400000.0;
 
 QDate Epoch()
 {
@@ -29,41 +22,6 @@ QChar Lower(QChar c)
     return c >= QLatin1Char('A') && c <= QLatin1Char('Z') ? QChar(c.unicode() - 'A' + 'a') : c;
 }
 
-// Field order of a short date pattern, as the letters 'd', 'm', 'y'.
-QString FieldOrder(const QString& pattern)
-{
-    QString order;
-    for (QChar c : pattern) {
-        c = Lower(c);
-        if ((c == QLatin1Char('d') || c == QLatin1Char('m') || c == QLatin1Char('y')) && !order.contains(c))
-            order += c;
-    }
-    return order.size() == 3 ? order : QStringLiteral("dmy");
-}
-
-bool ReadField(const QString& text, int& value)
-{
-    if (text.isEmpty() || text.size() > 4)
-        return false;
-    for (QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    }
-    value = text.toInt();
-    return true;
-}
-
-// A year written with one or two digits falls in the hundred years that start fifty
-// years before the current one.
-int WidenYear(int year)
-{
-    const int pivot = QDate::currentDate().year() - 50;
-    int widened = pivot / 100 * 100 + year;
-    if (widened < pivot)
-        widened += 100;
-    return widened;
-}
-
 }  // namespace
 
 TDateTime EncodeDate(int year, int month, int day)
@@ -72,17 +30,6 @@ TDateTime EncodeDate(int year, int month, int day)
     if (year < 100 || year > 9999 || !date.isValid())
         throw EConvertError(QStringLiteral("Invalid argument to date encode"));
     return TDateTime(Epoch().daysTo(date));
-}
-
-TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec)
-{
-    const TDateTime date = EncodeDate(year, month, day);
-    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || msec < 0 || msec > 999)
-        throw EConvertError(QStringLiteral("Invalid argument to time encode"));
-    const double time = (((hour * 60.0 + minute) * 60.0 + second) * 1000.0 + msec) / MillisecondsPerDay;
-    // Before the epoch the time of day still counts forward from midnight: -1.25 is
-    // 29 December 1899 at 06:00.
-    return date < 0 ? date - time : date + time;
 }
 
 QDate DateOf(TDateTime dt)
@@ -102,12 +49,6 @@ TDateTime FromQDate(const QDate& d)
 TDateTime Date()
 {
     return FromQDate(QDate::currentDate());
-}
-
-TDateTime Now()
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    return FromQDate(now.date()) + now.time().msecsSinceStartOfDay() / MillisecondsPerDay;
 }
 
 QString FormatDateTime(const QString& pattern, TDateTime dt, const TFormatSettings& fs)
@@ -142,36 +83,6 @@ QString FormatDateTime(const QString& pattern, TDateTime dt, const TFormatSettin
 QString DateToStr(TDateTime dt, const TFormatSettings& fs)
 {
     return FormatDateTime(fs.ShortDatePattern, dt, fs);
-}
-
-TDateTime StrToDate(const QString& s, const TFormatSettings& fs)
-{
-    const auto invalid = [&s]() { return EConvertError(QStringLiteral("'%1' is not a valid date").arg(s)); };
-
-    const QStringList parts = Trim(s).split(fs.DateSeparator);
-    if (parts.size() != 3)
-        throw invalid();
-
-    const QString order = FieldOrder(fs.ShortDatePattern);
-    int day = 0;
-    int month = 0;
-    int year = 0;
-    for (int i = 0; i < 3; ++i) {
-        int value = 0;
-        if (!ReadField(parts.at(i), value))
-            throw invalid();
-        if (order.at(i) == QLatin1Char('d'))
-            day = value;
-        else if (order.at(i) == QLatin1Char('m'))
-            month = value;
-        else
-            year = parts.at(i).size() <= 2 ? WidenYear(value) : value;
-    }
-    try {
-        return EncodeDate(year, month, day);
-    } catch (const EConvertError&) {
-        throw invalid();
-    }
 }
 
 QString SqlDate(TDateTime dt)

@@ -13,11 +13,9 @@ constexpr double MinDateTime = -657434.0;
 constexpr double MaxDateTimeExclusive = 2958466.0;
 
 TDateTime EncodeDate(int year, int month, int day);   // raises EConvertError when invalid or before year 100
-TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second = 0, int msec = 0);
 QDate DateOf(TDateTime dt);                          // the calendar date (time dropped); invalid when out of range
 TDateTime FromQDate(const QDate& d);
 TDateTime Date();                                    // today at midnight
-TDateTime Now();
 
 // Pattern letters: d, dd, m, mm, yy, yyyy (case-insensitive); "/" is the settings'
 // date separator; every other character is copied. Time of day is dropped. A day count
@@ -25,9 +23,6 @@ TDateTime Now();
 QString FormatDateTime(const QString& pattern, TDateTime dt, const TFormatSettings& fs = FormatSettings());
 // FormatDateTime with the settings' short date pattern.
 QString DateToStr(TDateTime dt, const TFormatSettings& fs = FormatSettings());
-// Reads a date in the order of the short date pattern, fields split by the settings'
-// date separator. Raises EConvertError "'<text>' is not a valid date".
-TDateTime StrToDate(const QString& s, const TFormatSettings& fs = FormatSettings());
 
 // The quoted 'dd.mm.yyyy' form that the product statements write.
 QString SqlDate(TDateTime dt);

@@ -11,9 +11,7 @@ public:
     // A non-empty value adds the line (or replaces the key's line); an empty value removes it.
     void SetValues(const QString& key, const QString& value);
     void Add(const QString& line) { FLines.append(line); }
-    int Count() const { return FLines.size(); }
     const QStringList& Lines() const { return FLines; }
-    void Clear() { FLines.clear(); }
 
 private:
     int IndexOfName(const QString& key) const;

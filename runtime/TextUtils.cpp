@@ -22,22 +22,6 @@ QString Trim(const QString& s)
     return s.mid(first, last - first);
 }
 
-QString TrimLeft(const QString& s)
-{
-    qsizetype first = 0;
-    while (first < s.size() && IsTrimmed(s.at(first)))
-        ++first;
-    return s.mid(first);
-}
-
-QString TrimRight(const QString& s)
-{
-    qsizetype last = s.size();
-    while (last > 0 && IsTrimmed(s.at(last - 1)))
-        --last;
-    return s.left(last);
-}
-
 QString TrimPadding(const QString& s)
 {
     qsizetype last = s.size();
@@ -94,11 +78,4 @@ QString RightStr(const QString& s, int n)
     if (first > 0 && s.at(first).isLowSurrogate() && s.at(first - 1).isHighSurrogate())
         --n;
     return s.right(n);
-}
-
-int Pos(const QString& sub, const QString& s)
-{
-    if (sub.isEmpty())
-        return 0;
-    return int(s.indexOf(sub) + 1);
 }

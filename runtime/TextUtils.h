@@ -5,8 +5,6 @@
 // Text helpers with the platform's exact rules: positions count UTF-16 units from 1,
 // trimming drops codes <= 32, casing touches only a-z / A-Z.
 QString Trim(const QString& s);
-QString TrimLeft(const QString& s);
-QString TrimRight(const QString& s);
 // Without the trailing blanks (U+0020 only) with which a CHAR(n) column fills its value.
 QString TrimPadding(const QString& s);
 QString UpperCase(const QString& s);
@@ -19,5 +17,3 @@ QString Copy(const QString& s, int index, int count);
 QString LeftStr(const QString& s, int n);
 // Last n units, under the same rules as LeftStr.
 QString RightStr(const QString& s, int n);
-// 1-based position of the first occurrence of sub in s, 0 when absent.
-int Pos(const QString& sub, const QString& s);

@@ -258,14 +258,10 @@ TEST(DateTime, DayCountsFromTheEpoch)
     EXPECT_EQ(EncodeDate(2000, 1, 1), 36526.0);
     EXPECT_EQ(EncodeDate(100, 1, 1), MinDateTime);
     EXPECT_EQ(EncodeDate(9999, 12, 31), MaxDateTimeExclusive - 1);
-    EXPECT_EQ(EncodeDateTime(1900, 1, 1, 18, 0), 2.75);
-    EXPECT_EQ(EncodeDateTime(1899, 12, 29, 6, 0), -1.25);
     EXPECT_EQ(DateOf(-1.25), QDate(1899, 12, 29));
     EXPECT_EQ(DateOf(2.75), QDate(1900, 1, 1));
     EXPECT_EQ(FromQDate(QDate(2014, 12, 27)), 42000.0);
     EXPECT_EQ(DateOf(Date()), QDate::currentDate());
-    EXPECT_GE(Now(), Date());
-    EXPECT_LT(Now(), Date() + 1);
 }
 
 TEST(DateTime, InvalidDatesAndRangeLimits)
@@ -274,7 +270,6 @@ TEST(DateTime, InvalidDatesAndRangeLimits)
     EXPECT_THROW(EncodeDate(2024, 13, 1), EConvertError);
     EXPECT_THROW(EncodeDate(99, 12, 31), EConvertError);
     EXPECT_THROW(EncodeDate(10000, 1, 1), EConvertError);
-    EXPECT_THROW(EncodeDateTime(2024, 1, 1, 24, 0), EConvertError);
     EXPECT_FALSE(DateOf(MinDateTime - 1).isValid());
     EXPECT_FALSE(DateOf(MaxDateTimeExclusive).isValid());
     EXPECT_FALSE(DateOf(std::nan("")).isValid());
@@ -301,7 +296,7 @@ TEST(FormatDateTime, PatternLettersAndSeparators)
         {"[dd] x", "[05] x", "[05] x"},
         {"", "", ""},
     };
-    const TDateTime dt = EncodeDateTime(2024, 3, 5, 13, 45);
+    const TDateTime dt = EncodeDate(2024, 3, 5) + (13 * 60 + 45) / 1440.0;
     for (const PatternCase& c : cases) {
         EXPECT_EQ(FormatDateTime(c.pattern, dt, Settings('.', '/')), c.withSlash) << c.pattern;
         EXPECT_EQ(FormatDateTime(c.pattern, dt, Settings('.', '-')), c.withDash) << c.pattern;
@@ -322,32 +317,6 @@ TEST(SqlDate, FullStopsAreFixed)
         TFormatSettingsGuard guard;
         FormatSettings() = Settings(',', separator);
         EXPECT_EQ(SqlDate(EncodeDate(2024, 3, 5)), "'05.03.2024'");
-    }
-}
-
-TEST(StrToDate, RoundTripsInEveryFieldOrder)
-{
-    const char* patterns[] = {"dd/mm/yyyy", "mm/dd/yyyy", "yyyy/mm/dd", "d/m/yyyy"};
-    const TDateTime dates[] = {EncodeDate(2024, 3, 5), EncodeDate(1999, 12, 31), EncodeDate(100, 1, 1), EncodeDate(9999, 12, 31)};
-    for (const char* pattern : patterns) {
-        for (const char separator : {'/', '-', '.'}) {
-            const TFormatSettings fs = Settings(',', separator, pattern);
-            for (const TDateTime dt : dates)
-                EXPECT_EQ(StrToDate(DateToStr(dt, fs), fs), dt) << pattern << " " << DateToStr(dt, fs).toStdString();
-        }
-    }
-}
-
-TEST(StrToDate, ReadsLooseFieldsAndRejectsNonDates)
-{
-    const TFormatSettings fs = Settings(',', '/');
-    EXPECT_EQ(StrToDate(" 5/3/2024 ", fs), EncodeDate(2024, 3, 5));
-    const int currentYear = QDate::currentDate().year();
-    const int nextYear = (currentYear + 1) % 100;
-    EXPECT_EQ(DateOf(StrToDate(QStringLiteral("1/1/%1").arg(nextYear, 2, 10, QLatin1Char('0')), fs)).year(), currentYear + 1);
-
-    for (const char* text : {"", "5/3", "5/3/2024/1", "32/01/2024", "29/02/2023", "a/b/c", "5-3-2024", "5//2024", "05/03/20245"}) {
-        EXPECT_EQ(ConvertErrorOf([&] { StrToDate(text, fs); }), QStringLiteral("'%1' is not a valid date").arg(text)) << text;
     }
 }
 
@@ -384,19 +353,16 @@ TEST(TextUtils, TrimDropsCodesUpToBlank)
     const QString controls = QString(QChar(0)) + QChar(9) + QChar(10) + QChar(31) + QChar(32);
     const QString nbsp(QChar(0xA0));
     struct {
-        QString text, trim, left, right;
+        QString text, trim;
     } cases[] = {
-        {QString(), QString(), QString(), QString()},
-        {controls, QString(), QString(), QString()},
-        {controls + "a b" + controls, "a b", "a b" + controls, controls + "a b"},
-        {nbsp + "x" + nbsp, nbsp + "x" + nbsp, nbsp + "x" + nbsp, nbsp + "x" + nbsp},
-        {QStringLiteral("  Ação "), QStringLiteral("Ação"), QStringLiteral("Ação "), QStringLiteral("  Ação")},
+        {QString(), QString()},
+        {controls, QString()},
+        {controls + "a b" + controls, "a b"},
+        {nbsp + "x" + nbsp, nbsp + "x" + nbsp},
+        {QStringLiteral("  Ação "), QStringLiteral("Ação")},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
         EXPECT_EQ(Trim(c.text), c.trim);
-        EXPECT_EQ(TrimLeft(c.text), c.left);
-        EXPECT_EQ(TrimRight(c.text), c.right);
-    }
 }
 
 TEST(TextUtils, CasingTouchesOnlyAsciiLetters)
@@ -470,16 +436,6 @@ TEST(TextUtils, TrimPaddingTakesOnlyTrailingBlanks)
     };
     for (const auto& c : cases)
         EXPECT_EQ(TrimPadding(c.text), c.trimmed) << c.text.toStdString();
-}
-
-TEST(TextUtils, PosIsOneBased)
-{
-    EXPECT_EQ(Pos("c", "abcabc"), 3);
-    EXPECT_EQ(Pos("abc", "abcabc"), 1);
-    EXPECT_EQ(Pos("x", "abc"), 0);
-    EXPECT_EQ(Pos("", "abc"), 0);
-    EXPECT_EQ(Pos("abcd", "abc"), 0);
-    EXPECT_EQ(Pos("A", "abc"), 0);
 }
 
 // ---- user interface -----------------------------------------------------------------
