@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "db/ConnectionString.h"
-#include "db/FbApi.h"
+#include "db/internal/FbApi.h"
 #include "runtime/Errors.h"
 
 using namespace Firebird;

@@ -3,10 +3,10 @@
 #include <QRegularExpression>
 #include <algorithm>
 
-#include "db/FbApi.h"
+#include "db/internal/FbApi.h"
 #include "db/IBQuery.h"
 #include "db/IBTransaction.h"
-#include "db/StatementCache.h"
+#include "db/internal/StatementCache.h"
 #include "runtime/Errors.h"
 
 using namespace Firebird;

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "db/FbApi.h"
+#include "db/internal/FbApi.h"
 #include "db/IBDatabase.h"
 #include "db/IBTransaction.h"
-#include "db/RowBuffer.h"
-#include "db/StatementCache.h"
+#include "db/internal/RowBuffer.h"
+#include "db/internal/StatementCache.h"
 #include "runtime/Errors.h"
 #include "runtime/Termination.h"
 

@@ -1,6 +1,6 @@
 #include "db/IBTransaction.h"
 
-#include "db/FbApi.h"
+#include "db/internal/FbApi.h"
 #include "db/IBDatabase.h"
 #include "runtime/Errors.h"
 #include "runtime/Termination.h"

@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-#include "db/FbApi.h"
+#include "db/internal/FbApi.h"
 #include "db/IBDatabase.h"
 #include "db/IBQuery.h"
 #include "db/IBTransaction.h"

@@ -10,7 +10,7 @@
 // (nohup, a background job). The handler only writes the signal's number to a pipe; a small
 // thread reads it and handles the request. The Firebird client installs its own handler for
 // SIGINT and SIGTERM at the first connection: it keeps calling ours, and the library-wide
-// shutdown it would then start is declined (db/FbApi.cpp). The same thread watches
+// shutdown it would then start is declined (db/internal/FbApi.cpp). The same thread watches
 // hangUpFd, when given, and takes its hang-up as the loss of the display.
 // Windows: Ctrl+C, Ctrl+Break and the closing of the console, for the command line; the
 // window ends through its close and end-of-session events, so hangUpFd is not used there.

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "db/Charset.h"
-#include "db/FbApi.h"
+#include "db/internal/FbApi.h"
 #include "db/FieldValue.h"
 
 class TIBTransaction;

@@ -1,4 +1,4 @@
-#include "db/FbApi.h"
+#include "db/internal/FbApi.h"
 
 #include <QStringDecoder>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "db/StatementCache.h"
+#include "db/internal/StatementCache.h"
 
-#include "db/FbApi.h"
+#include "db/internal/FbApi.h"
 #include "db/IBDatabase.h"
 
 using namespace Firebird;

@@ -1,4 +1,4 @@
-#include "db/RowBuffer.h"
+#include "db/internal/RowBuffer.h"
 
 #include <cmath>
 #include <cstring>
