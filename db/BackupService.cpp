@@ -72,8 +72,5 @@ void BackupDatabase(const TBackupRequest& request, const std::function<void(cons
     for (TServiceLine line = ReadLine(service.get()); !line.Over; line = ReadLine(service.get()))
         if (!line.Text.isEmpty())
             progress(line.Text);
-    // A detach that succeeds also gives the interface back.
-    service->detach(&status);
-    if (!status.Failed())
-        service.release();
+    service.End(status);
 }

@@ -66,17 +66,17 @@ QString CharsetName(TCharset cs)
     return QStringLiteral("WIN1252");
 }
 
-int CharsetId(TCharset cs)
+unsigned CharsetId(TCharset cs)
 {
     switch (cs) {
     case TCharset::Utf8:
-        return 4;
+        return kCharsetIdUtf8;
     case TCharset::None:
-        return 0;
+        return kCharsetIdNone;
     case TCharset::Win1252:
         break;
     }
-    return 53;
+    return kCharsetIdWin1252;
 }
 
 QByteArray EncodeText(const QString& text, TCharset cs)

@@ -2,10 +2,12 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <utility>
 
-#include "db/internal/FbApi.h"
 #include "db/IBQuery.h"
 #include "db/IBTransaction.h"
+#include "db/internal/ConnectionBlock.h"
+#include "db/internal/FbApi.h"
 #include "db/internal/StatementCache.h"
 #include "runtime/Errors.h"
 
@@ -95,15 +97,7 @@ void TIBDatabase::Open()
     const TCharset charset = CharsetFromName(Param(QStringLiteral("lc_ctype")));
 
     TFbStatus status;
-    TFbRef<IXpbBuilder> dpb(FbUtil()->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0));
-    status.Check();
-    dpb->insertTag(&status, isc_dpb_utf8_filename);
-    const QString user = Param(QStringLiteral("user_name"));
-    if (!user.isEmpty())
-        dpb->insertString(&status, isc_dpb_user_name, user.toUtf8().constData());
-    const QString password = Param(QStringLiteral("password"));
-    if (!password.isEmpty())
-        dpb->insertString(&status, isc_dpb_password, password.toUtf8().constData());
+    TFbRef<IXpbBuilder> dpb = ConnectionBlock(*this);
     dpb->insertString(&status, isc_dpb_lc_ctype, CharsetName(charset).toLatin1().constData());
     status.Check();
 
@@ -163,10 +157,7 @@ void TIBDatabase::ForceClose()
 void TIBDatabase::Detach()
 {
     TFbStatus status;
-    FAttachment->detach(&status);
-    if (status.Failed())
-        FAttachment->release();
-    FAttachment = nullptr;
+    FbEnd(std::exchange(FAttachment, nullptr), status);
 }
 
 void TIBDatabase::CancelPending() noexcept

@@ -58,14 +58,16 @@ public:
     TCharset Charset() const { return FCharset; }
     const TServerVersion& ServerVersion() const { return FServerVersion; }
 
-    // For the layer itself.
+private:
+    friend class TIBQuery;
+    friend class TIBTransaction;
+    friend class TStatementCache;
+
     Firebird::IAttachment* Handle() const { return FAttachment; }
     TStatementCache& Statements() { return *FStatements; }
     void RegisterQuery(TIBQuery* q) { FQueries.insert(q); }
     void UnregisterQuery(TIBQuery* q) { FQueries.erase(q); }
     void CloseQueries();         // before a transaction ends: no cursor may outlive it
-
-private:
     void ForceClose();
     void Detach();
     void CancelPending() noexcept override;

@@ -1,33 +1,15 @@
 #include "db/IBQuery.h"
 
-#include <cmath>
-#include <cstring>
-
-#include "db/internal/FbApi.h"
 #include "db/IBDatabase.h"
 #include "db/IBTransaction.h"
+#include "db/internal/FbApi.h"
+#include "db/internal/ParamBinder.h"
 #include "db/internal/RowBuffer.h"
 #include "db/internal/StatementCache.h"
 #include "runtime/Errors.h"
 #include "runtime/Termination.h"
 
 using namespace Firebird;
-
-namespace {
-
-constexpr int kDateShift = 15018;
-constexpr unsigned kCharsetOctets = 1;
-
-void StoreTimestamp(unsigned char* p, TDateTime dt)
-{
-    const double whole = dt < 0 ? -std::floor(-dt) : std::floor(dt);
-    const int32_t date = static_cast<int32_t>(whole) + kDateShift;
-    const uint32_t time = static_cast<uint32_t>(std::llround(std::fabs(dt - whole) * 86400.0 * 10000.0) % (86400LL * 10000));
-    std::memcpy(p, &date, 4);
-    std::memcpy(p + 4, &time, 4);
-}
-
-} // namespace
 
 void TSQLText::Clear()
 {
@@ -77,7 +59,7 @@ QString TField::AsString() const
     const int row = FQuery.CurrentRow();
     if (row < 0)
         return QString();
-    return FQuery.Rows().AsString(row, FIndex, &FQuery.Database()->DefaultTransaction());
+    return FQuery.Rows().AsString(row, FIndex);
 }
 
 int64_t TField::AsInteger() const
@@ -85,18 +67,13 @@ int64_t TField::AsInteger() const
     const int row = FQuery.CurrentRow();
     if (row < 0)
         return 0;
-    return FQuery.Rows().AsInteger(row, FIndex, &FQuery.Database()->DefaultTransaction());
-}
-
-int TField::CharSetId() const
-{
-    return FQuery.Rows().CharSetId(FIndex);
+    return FQuery.Rows().AsInteger(row, FIndex);
 }
 
 TFieldValue TField::AsValue() const
 {
     const int row = FQuery.CurrentRow();
-    return row < 0 ? TFieldValue() : FQuery.Rows().AsValue(row, FIndex, &FQuery.Database()->DefaultTransaction());
+    return row < 0 ? TFieldValue() : FQuery.Rows().AsValue(row, FIndex);
 }
 
 QByteArray TField::AsBytes() const
@@ -110,10 +87,10 @@ double TField::AsFloat() const
     const int row = FQuery.CurrentRow();
     if (row < 0)
         return 0;
-    return FQuery.Rows().AsFloat(row, FIndex, &FQuery.Database()->DefaultTransaction());
+    return FQuery.Rows().AsFloat(row, FIndex);
 }
 
-TIBQuery::TIBQuery(TIBDatabase* db)
+TIBQuery::TIBQuery(TIBDatabase* db) : FBinder(std::make_unique<TParamBinder>())
 {
     SetDatabase(db);
 }
@@ -141,11 +118,7 @@ void TIBQuery::SQLChanged()
     FStatement.reset();
     FParsed = false;
     FParams.clear();
-    if (FInMeta) {
-        FInMeta->release();
-        FInMeta = nullptr;
-    }
-    FInShape.clear();
+    FBinder->Reset();
 }
 
 void TIBQuery::Parse()
@@ -205,116 +178,11 @@ ITransaction* TIBQuery::Prepare()
 
 IMessageMetadata* TIBQuery::Bind()
 {
-    if (FScanned.Markers.isEmpty())
-        return nullptr;
-    const TCharset charset = FDatabase->Charset();
-    const int n = FScanned.Markers.size();
-    std::vector<const TParam*> values(n);
-    std::vector<QByteArray> texts(n);
-    std::vector<std::pair<int, unsigned>> shape(n);
-    for (int i = 0; i < n; ++i) {
-        values[i] = &ParamByName(FScanned.Markers[i]);
-        const TParam::Kind kind = values[i]->ValueKind();
-        unsigned length = 8;
-        if (kind == TParam::Kind::Text || kind == TParam::Kind::Bytes) {
-            texts[i] = kind == TParam::Kind::Text ? EncodeText(values[i]->Text(), charset) : values[i]->Bytes();
-            length = static_cast<unsigned>(std::max<int>(texts[i].size(), 1));
-        } else if (kind == TParam::Kind::Null) {
-            length = 1;
-        }
-        shape[i] = {static_cast<int>(kind), length};
-    }
-
-    TFbStatus status(FDatabase->Charset());
-    bool rebuild = !FInMeta || shape.size() != FInShape.size();
-    for (int i = 0; !rebuild && i < n; ++i)
-        rebuild = shape[i].first != FInShape[i].first || shape[i].second > FInShape[i].second;
-    if (rebuild) {
-        TFbRef<IMessageMetadata> declared(FStatement->Statement()->getInputMetadata(&status));
-        status.Check();
-        if (declared->getCount(&status) != static_cast<unsigned>(n))
-            throw EDatabaseError(QStringLiteral("O comando tem %1 parâmetros, mas o servidor espera %2.")
-                                     .arg(n)
-                                     .arg(declared->getCount(&status)));
-        TFbRef<IMetadataBuilder> builder(declared->getBuilder(&status));
-        status.Check();
-        for (int i = 0; i < n; ++i) {
-            const unsigned idx = static_cast<unsigned>(i);
-            // Text keeps room for what the column declares so that later values of another
-            // length reuse the same message.
-            unsigned length = shape[i].second;
-            switch (static_cast<TParam::Kind>(shape[i].first)) {
-            case TParam::Kind::Text:
-            case TParam::Kind::Null:
-            case TParam::Kind::Bytes:
-                length = std::max(length, declared->getLength(&status, idx));
-                builder->setType(&status, idx, SQL_VARYING | 1);
-                builder->setLength(&status, idx, length);
-                builder->setCharSet(&status, idx, static_cast<TParam::Kind>(shape[i].first) == TParam::Kind::Bytes
-                                                      ? kCharsetOctets
-                                                      : static_cast<unsigned>(CharsetId(charset)));
-                break;
-            case TParam::Kind::Float:
-                builder->setType(&status, idx, SQL_DOUBLE | 1);
-                builder->setLength(&status, idx, 8);
-                break;
-            case TParam::Kind::Integer:
-                builder->setType(&status, idx, SQL_INT64 | 1);
-                builder->setLength(&status, idx, 8);
-                break;
-            case TParam::Kind::Date:
-                builder->setType(&status, idx, SQL_TIMESTAMP | 1);
-                builder->setLength(&status, idx, 8);
-                break;
-            }
-            builder->setSubType(&status, idx, 0);
-            builder->setScale(&status, idx, 0);
-            shape[i].second = length;
-        }
-        IMessageMetadata* built = builder->getMetadata(&status);
-        status.Check();
-        if (FInMeta)
-            FInMeta->release();
-        FInMeta = built;
-        FInShape = shape;
-        FInBuffer.assign(FInMeta->getMessageLength(&status), 0);
-        status.Check();
-    }
-
-    unsigned char* buffer = FInBuffer.data();
-    for (int i = 0; i < n; ++i) {
-        const unsigned idx = static_cast<unsigned>(i);
-        unsigned char* p = buffer + FInMeta->getOffset(&status, idx);
-        int16_t* null = reinterpret_cast<int16_t*>(buffer + FInMeta->getNullOffset(&status, idx));
-        status.Check();
-        *null = 0;
-        switch (values[i]->ValueKind()) {
-        case TParam::Kind::Null:
-            *null = -1;
-            break;
-        case TParam::Kind::Text:
-        case TParam::Kind::Bytes: {
-            const uint16_t len = static_cast<uint16_t>(texts[i].size());
-            std::memcpy(p, &len, 2);
-            std::memcpy(p + 2, texts[i].constData(), len);
-            break;
-        }
-        case TParam::Kind::Float: {
-            const double v = values[i]->Float();
-            std::memcpy(p, &v, 8);
-            break;
-        }
-        case TParam::Kind::Integer: {
-            const int64_t v = values[i]->Integer();
-            std::memcpy(p, &v, 8);
-            break;
-        }
-        case TParam::Kind::Date:
-            StoreTimestamp(p, values[i]->Float());
-            break;
-        }
-    }
-    return FInMeta;
+    std::vector<const TParam*> values;
+    values.reserve(FScanned.Markers.size());
+    for (const QString& name : FScanned.Markers)
+        values.push_back(&ParamByName(name));
+    return FBinder->Bind(FStatement->Statement(), values, FDatabase->Charset());
 }
 
 void TIBQuery::Open()
@@ -328,10 +196,14 @@ void TIBQuery::Open()
     TFbStatus status(FDatabase->Charset());
     TFbRef<IMessageMetadata> out(statement->getOutputMetadata(&status));
     status.Check();
-    auto rows = std::make_unique<TRowBuffer>(out.get(), FDatabase->Charset());
-    IResultSet* cursor = statement->openCursor(&status, transaction, in, in ? FInBuffer.data() : nullptr, out.get(), 0);
+    // Rows never outlive the query's database: changing it closes the query.
+    TIBDatabase& db = *FDatabase;
+    auto rows = std::make_unique<TRowBuffer>(out.get(), db.Charset(), [&db](ISC_QUAD id) {
+        return ReadBlob(db.Handle(), db.DefaultTransaction().EnsureHandle(), id, db.Charset());
+    });
+    TFbRef<IResultSet> cursor(statement->openCursor(&status, transaction, in, in ? FBinder->Buffer() : nullptr, out.get(), 0));
     status.Check();
-    FCursor = cursor;
+    FCursor = std::move(cursor);
     FRows = std::move(rows);
     FActive = true;
     FRow = -1;
@@ -366,10 +238,7 @@ void TIBQuery::CloseCursor()
     if (!FCursor)
         return;
     TFbStatus status(FDatabase->Charset());
-    FCursor->close(&status);
-    if (status.Failed())
-        FCursor->release();
-    FCursor = nullptr;
+    FCursor.End(status);
 }
 
 void TIBQuery::ExecSQL()
@@ -390,7 +259,7 @@ void TIBQuery::ExecSQL()
     }
     IMessageMetadata* in = Bind();
     TFbStatus status(FDatabase->Charset());
-    FStatement->Statement()->execute(&status, transaction, in, in ? FInBuffer.data() : nullptr, nullptr, nullptr);
+    FStatement->Statement()->execute(&status, transaction, in, in ? FBinder->Buffer() : nullptr, nullptr, nullptr);
     status.Check();
 }
 

@@ -8,6 +8,7 @@
 
 #include "db/FieldValue.h"
 #include "db/ParamScanner.h"
+#include "db/internal/FbRef.h"
 #include "runtime/DateTime.h"
 
 namespace Firebird {
@@ -18,6 +19,7 @@ class ITransaction;
 
 class TIBDatabase;
 class TIBQuery;
+class TParamBinder;
 class TStatementLease;
 class TRowBuffer;
 
@@ -77,9 +79,6 @@ public:
     double AsFloat() const;
     QByteArray AsBytes() const;    // a text column's bytes as stored, such as RDB$DB_KEY
     TFieldValue AsValue() const;   // the value exactly, with its kind
-    // Firebird's number of the character set the column's bytes arrive in; -1 for a
-    // column that is not text.
-    int CharSetId() const;
 
 private:
     const TIBQuery& FQuery;
@@ -124,14 +123,16 @@ public:
     int FieldCount() const;
     TField Fields(int index) const;                   // by position, from 0
 
-    // For the layer.
+private:
+    friend class TSQLText;
+    friend class TField;
+    friend class TIBDatabase;
+
     void SQLChanged();
     void ReleaseCursor();    // the transaction is ending: no cursor may outlive it
     void Unprepare();        // the connection is closing: give the statement back
     const TRowBuffer& Rows() const { return *FRows; }
     int CurrentRow() const { return FRow; }
-
-private:
     void Parse();
     Firebird::ITransaction* Prepare();
     Firebird::IMessageMetadata* Bind();
@@ -148,11 +149,8 @@ private:
     std::vector<TParam> FParams;
     std::unique_ptr<TStatementLease> FStatement;
     std::unique_ptr<TRowBuffer> FRows;
-    Firebird::IResultSet* FCursor = nullptr;
-    // The input message as last built, reused while the parameters keep their shape.
-    Firebird::IMessageMetadata* FInMeta = nullptr;
-    std::vector<std::pair<int, unsigned>> FInShape;
-    std::vector<unsigned char> FInBuffer;
+    TFbRef<Firebird::IResultSet> FCursor;
+    std::unique_ptr<TParamBinder> FBinder;
     bool FActive = false;
     bool FEof = true;
     int FRow = -1;

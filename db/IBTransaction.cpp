@@ -1,7 +1,9 @@
 #include "db/IBTransaction.h"
 
-#include "db/internal/FbApi.h"
+#include <utility>
+
 #include "db/IBDatabase.h"
+#include "db/internal/FbApi.h"
 #include "runtime/Errors.h"
 #include "runtime/Termination.h"
 
@@ -12,10 +14,7 @@ TIBTransaction::~TIBTransaction()
     if (!FHandle)
         return;
     TFbStatus status(FDatabase.Charset());
-    FHandle->rollback(&status);
-    if (status.Failed())
-        FHandle->release();
-    FHandle = nullptr;
+    FbEnd(FHandle, status);
 }
 
 void TIBTransaction::StartTransaction()
@@ -61,14 +60,9 @@ void TIBTransaction::Rollback()
         throw EDatabaseError(QStringLiteral("A transação não está ativa."));
     FDatabase.CloseQueries();
     TFbStatus status(FDatabase.Charset());
-    FHandle->rollback(&status);
-    if (status.Failed()) {
-        // Without a live connection the server discards the transaction on its own.
-        FHandle->release();
-        FHandle = nullptr;
-        status.Check();
-    }
-    FHandle = nullptr;
+    // Without a live connection the server discards the transaction on its own.
+    FbEnd(std::exchange(FHandle, nullptr), status);
+    status.Check();
 }
 
 void TIBTransaction::SetActive(bool value)

@@ -34,12 +34,16 @@ public:
     int64_t Id() const;
 
     TIBDatabase& Database() const { return FDatabase; }
-    // For the layer: the handle, started first when inactive.
+
+private:
+    friend class TIBDatabase;
+    friend class TIBQuery;
+
+    // The handle, started first when inactive.
     Firebird::ITransaction* EnsureHandle();
     // The connection died: drop the handle without talking to the server.
     void Abandon();
 
-private:
     TIBDatabase& FDatabase;
     Firebird::ITransaction* FHandle = nullptr;
     int FLockTimeout = 0;

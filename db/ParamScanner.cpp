@@ -1,5 +1,7 @@
 #include "db/ParamScanner.h"
 
+#include "db/internal/SqlSpan.h"
+
 namespace {
 
 bool IsNameChar(QChar c)
@@ -15,33 +17,10 @@ TScannedSql Scan(const QString& sql, bool named)
     int i = 0;
     while (i < n) {
         const QChar c = sql.at(i);
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            // A quoted text or name runs to its closing quote; a doubled quote stays inside.
-            int j = i + 1;
-            while (j < n) {
-                if (sql.at(j) == c) {
-                    if (j + 1 < n && sql.at(j + 1) == c) {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
-            const int end = j < n ? j + 1 : n;
-            out.Sql += sql.mid(i, end - i);
-            i = end;
-        } else if (c == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
-            int j = sql.indexOf(QLatin1Char('\n'), i);
-            if (j < 0)
-                j = n;
-            out.Sql += sql.mid(i, j - i);
-            i = j;
-        } else if (c == QLatin1Char('/') && i + 1 < n && sql.at(i + 1) == QLatin1Char('*')) {
-            int j = sql.indexOf(QStringLiteral("*/"), i + 2);
-            j = j < 0 ? n : j + 2;
-            out.Sql += sql.mid(i, j - i);
-            i = j;
+        const TSqlSpan span = SqlSpanAt(sql, i);
+        if (span.Kind != TSqlSpan::TKind::Code) {
+            out.Sql += sql.mid(i, span.End - i);
+            i = span.End;
         } else if (!named && c == QLatin1Char('?')) {
             out.Markers.append(QString::number(out.Markers.size() + 1));
             out.Sql += c;

@@ -2,10 +2,12 @@
 
 #include <QRegularExpression>
 
-#include "db/internal/FbApi.h"
 #include "db/IBDatabase.h"
 #include "db/IBQuery.h"
 #include "db/IBTransaction.h"
+#include "db/internal/ConnectionBlock.h"
+#include "db/internal/FbApi.h"
+#include "db/internal/SqlSpan.h"
 #include "runtime/Errors.h"
 
 using namespace Firebird;
@@ -31,25 +33,17 @@ QStringList SplitSqlScript(const QString& script)
         statements.append(s);
     };
     while (i < n) {
-        const QChar c = script.at(i);
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            int j = i + 1;
-            while (j < n && !(script.at(j) == c && (j + 1 >= n || script.at(j + 1) != c)))
-                j += script.at(j) == c ? 2 : 1;
-            j = std::min(j + 1, n);
-            current += script.mid(i, j - i);
-            i = j;
-        } else if (script.mid(i, 2) == QLatin1String("--")) {
-            const int j = script.indexOf(QLatin1Char('\n'), i);
-            i = j < 0 ? n : j;
-        } else if (script.mid(i, 2) == QLatin1String("/*")) {
-            const int j = script.indexOf(QStringLiteral("*/"), i + 2);
-            i = j < 0 ? n : j + 2;
+        const TSqlSpan span = SqlSpanAt(script, i);
+        if (span.Kind == TSqlSpan::TKind::Quoted) {
+            current += script.mid(i, span.End - i);
+            i = span.End;
+        } else if (span.Kind == TSqlSpan::TKind::Comment) {
+            i = span.End;
         } else if (script.mid(i, terminator.size()) == terminator) {
             flush();
             i += terminator.size();
         } else {
-            current += c;
+            current += script.at(i);
             ++i;
         }
     }
@@ -75,15 +69,7 @@ void RunSqlScript(TIBDatabase& db, const QString& script)
 void CreateDatabase(TIBDatabase& db, int dialect, const QString& defaultCharset, bool forcedWrites)
 {
     TFbStatus status;
-    TFbRef<IXpbBuilder> dpb(FbUtil()->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0));
-    status.Check();
-    dpb->insertTag(&status, isc_dpb_utf8_filename);
-    const QString user = db.Param(QStringLiteral("user_name"));
-    if (!user.isEmpty())
-        dpb->insertString(&status, isc_dpb_user_name, user.toUtf8().constData());
-    const QString password = db.Param(QStringLiteral("password"));
-    if (!password.isEmpty())
-        dpb->insertString(&status, isc_dpb_password, password.toUtf8().constData());
+    TFbRef<IXpbBuilder> dpb = ConnectionBlock(db);
     dpb->insertInt(&status, isc_dpb_sql_dialect, dialect);
     dpb->insertString(&status, isc_dpb_set_db_charset, defaultCharset.toLatin1().constData());
     dpb->insertInt(&status, isc_dpb_page_size, 8192);
@@ -91,11 +77,9 @@ void CreateDatabase(TIBDatabase& db, int dialect, const QString& defaultCharset,
     status.Check();
     TFbRef<IProvider> provider(FbMaster()->getDispatcher());
     const QByteArray name = db.DatabaseName().toUtf8();
-    IAttachment* created = provider->createDatabase(&status, name.constData(), dpb->getBufferLength(&status),
-                                                    dpb->getBuffer(&status));
+    TFbRef<IAttachment> created(provider->createDatabase(&status, name.constData(), dpb->getBufferLength(&status),
+                                                         dpb->getBuffer(&status)));
     status.Check();
-    created->detach(&status);
-    if (status.Failed())
-        created->release();
+    created.End(status);
     db.Open();
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "db/Charset.h"
+#include "db/internal/FbRef.h"
 
 // The process's entry to the Firebird client library, and a status object that turns
 // every error into EDatabaseError with the library's own formatted text.
@@ -34,53 +35,4 @@ private:
     Firebird::IStatus* FStatus;
     Firebird::CheckStatusWrapper FWrapper;
     TCharset FCharset;
-};
-
-// Reference-counted interfaces are released; disposable ones are disposed.
-template <class T>
-void FbRelease(T* p)
-{
-    p->release();
-}
-inline void FbRelease(Firebird::IXpbBuilder* p)
-{
-    p->dispose();
-}
-
-// Gives an interface back to the client library on scope exit.
-template <class T>
-class TFbRef {
-public:
-    explicit TFbRef(T* p = nullptr) : FPtr(p) {}
-    ~TFbRef() { reset(); }
-    TFbRef(const TFbRef&) = delete;
-    TFbRef& operator=(const TFbRef&) = delete;
-    TFbRef(TFbRef&& o) noexcept : FPtr(o.FPtr) { o.FPtr = nullptr; }
-    TFbRef& operator=(TFbRef&& o) noexcept
-    {
-        if (this != &o) {
-            reset();
-            FPtr = o.FPtr;
-            o.FPtr = nullptr;
-        }
-        return *this;
-    }
-    T* get() const { return FPtr; }
-    T* operator->() const { return FPtr; }
-    explicit operator bool() const { return FPtr != nullptr; }
-    T* release()
-    {
-        T* p = FPtr;
-        FPtr = nullptr;
-        return p;
-    }
-    void reset(T* p = nullptr)
-    {
-        if (FPtr)
-            FbRelease(FPtr);
-        FPtr = p;
-    }
-
-private:
-    T* FPtr;
 };

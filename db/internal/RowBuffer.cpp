@@ -3,8 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "db/IBDatabase.h"
-#include "db/IBTransaction.h"
+#include "db/internal/FbDateTime.h"
 #include "runtime/Conversions.h"
 #include "runtime/DateTime.h"
 #include "runtime/Errors.h"
@@ -13,9 +12,6 @@
 using namespace Firebird;
 
 namespace {
-
-// Firebird counts days from 17 November 1858; the tool from 30 December 1899.
-constexpr int kDateShift = 15018;
 
 template <class T>
 T Load(const unsigned char* p)
@@ -53,8 +49,8 @@ TFieldValue ScaledValue(int64_t v, int scale)
 
 } // namespace
 
-TRowBuffer::TRowBuffer(IMessageMetadata* metadata, TCharset connectionCharset)
-    : FMetadata(metadata), FConnectionCharset(connectionCharset)
+TRowBuffer::TRowBuffer(IMessageMetadata* metadata, TCharset connectionCharset, TBlobReader readBlob)
+    : FMetadata(metadata), FConnectionCharset(connectionCharset), FReadBlob(std::move(readBlob))
 {
     FMetadata->addRef();
     TFbStatus status;
@@ -113,7 +109,9 @@ QString TRowBuffer::Text(const TColumn& c, const unsigned char* p) const
 {
     // Columns of character set NONE or OCTETS hold the bytes the stores' programs wrote,
     // which are in the connection's character set.
-    const TCharset cs = c.CharSet == 4 ? TCharset::Utf8 : c.CharSet == 53 ? TCharset::Win1252 : FConnectionCharset;
+    const TCharset cs = c.CharSet == kCharsetIdUtf8      ? TCharset::Utf8
+                        : c.CharSet == kCharsetIdWin1252 ? TCharset::Win1252
+                                                         : FConnectionCharset;
     if (c.Type == SQL_VARYING) {
         const uint16_t len = Load<uint16_t>(p);
         return DecodeText(reinterpret_cast<const char*>(p + 2), len, cs);
@@ -121,36 +119,14 @@ QString TRowBuffer::Text(const TColumn& c, const unsigned char* p) const
     return DecodeText(reinterpret_cast<const char*>(p), static_cast<int>(c.Length), cs);
 }
 
-QString TRowBuffer::BlobText(const TColumn& c, const unsigned char* p, TIBTransaction* transaction) const
+QString TRowBuffer::BlobText(const TColumn& c, const unsigned char* p) const
 {
-    if (!transaction)
-        throw EDatabaseError(QStringLiteral("O campo %1 só pode ser lido com a transação aberta.").arg(c.Name));
-    ISC_QUAD id = Load<ISC_QUAD>(p);
-    TFbStatus status(FConnectionCharset);
-    TFbRef<IBlob> blob(transaction->Database().Handle()->openBlob(&status, transaction->EnsureHandle(), &id, 0, nullptr));
-    status.Check();
-    QByteArray bytes;
-    char chunk[8192];
-    for (;;) {
-        unsigned got = 0;
-        const int rc = blob->getSegment(&status, sizeof chunk, chunk, &got);
-        if (rc == IStatus::RESULT_OK || rc == IStatus::RESULT_SEGMENT) {
-            bytes.append(chunk, static_cast<int>(got));
-            continue;
-        }
-        if (rc == IStatus::RESULT_NO_DATA)
-            break;
-        status.Check();
-        break;
-    }
-    blob->close(&status);
-    if (!status.Failed())
-        blob.release();
-    const TCharset cs = c.CharSet == 4 ? TCharset::Utf8 : FConnectionCharset;
+    const QByteArray bytes = FReadBlob(Load<ISC_QUAD>(p));
+    const TCharset cs = c.CharSet == kCharsetIdUtf8 ? TCharset::Utf8 : FConnectionCharset;
     return DecodeText(bytes.constData(), bytes.size(), cs);
 }
 
-QString TRowBuffer::AsString(int row, int column, TIBTransaction* transaction) const
+QString TRowBuffer::AsString(int row, int column) const
 {
     if (IsNull(row, column))
         return QString();
@@ -166,29 +142,20 @@ QString TRowBuffer::AsString(int row, int column, TIBTransaction* transaction) c
     case SQL_FLOAT:
     case SQL_DOUBLE:
     case SQL_D_FLOAT:
-        return AsValue(row, column, transaction).DisplayText();
+        return AsValue(row, column).DisplayText();
     case SQL_TYPE_DATE:
-        return DateToStr(Load<int32_t>(p) - kDateShift);
-    case SQL_TIMESTAMP: {
-        const double days = Load<int32_t>(p) - kDateShift;
-        const double time = Load<uint32_t>(p + 4) / (86400.0 * 10000.0);
-        return DateToStr(days + time);
-    }
+        return DateToStr(FbDateToDateTime(Load<int32_t>(p)));
+    case SQL_TIMESTAMP:
+        return DateToStr(FbTimestampToDateTime(Load<int32_t>(p), Load<uint32_t>(p + 4)));
     case SQL_BOOLEAN:
         return *p ? QStringLiteral("True") : QStringLiteral("False");
     case SQL_BLOB:
-        return BlobText(c, p, transaction);
+        return BlobText(c, p);
     default:
         throw EDatabaseError(QStringLiteral("O campo %1 tem um tipo de dado que a ferramenta não lê (%2).")
                                  .arg(c.Name)
                                  .arg(c.Type));
     }
-}
-
-int TRowBuffer::CharSetId(int column) const
-{
-    const TColumn& c = FColumns[column];
-    return c.Type == SQL_TEXT || c.Type == SQL_VARYING ? static_cast<int>(c.CharSet) : -1;
 }
 
 QByteArray TRowBuffer::AsBytes(int row, int column) const
@@ -202,7 +169,7 @@ QByteArray TRowBuffer::AsBytes(int row, int column) const
     return QByteArray(reinterpret_cast<const char*>(p), static_cast<int>(c.Length));
 }
 
-TFieldValue TRowBuffer::AsValue(int row, int column, TIBTransaction* transaction) const
+TFieldValue TRowBuffer::AsValue(int row, int column) const
 {
     TFieldValue value;
     if (IsNull(row, column))
@@ -227,12 +194,12 @@ TFieldValue TRowBuffer::AsValue(int row, int column, TIBTransaction* transaction
         return value;
     default:
         value.Kind = TFieldValue::TKind::Text;
-        value.Text = AsString(row, column, transaction);
+        value.Text = AsString(row, column);
         return value;
     }
 }
 
-int64_t TRowBuffer::AsInteger(int row, int column, TIBTransaction* transaction) const
+int64_t TRowBuffer::AsInteger(int row, int column) const
 {
     if (IsNull(row, column))
         return 0;
@@ -244,17 +211,17 @@ int64_t TRowBuffer::AsInteger(int row, int column, TIBTransaction* transaction) 
     case SQL_INT64:
         if (c.Scale == 0)
             return c.Type == SQL_SHORT ? Load<int16_t>(p) : c.Type == SQL_LONG ? Load<int32_t>(p) : Load<int64_t>(p);
-        return std::llround(AsFloat(row, column, transaction));
+        return std::llround(AsFloat(row, column));
     case SQL_FLOAT:
     case SQL_DOUBLE:
     case SQL_D_FLOAT:
-        return std::llround(AsFloat(row, column, transaction));
+        return std::llround(AsFloat(row, column));
     default:
-        return StrToInt64(Trim(AsString(row, column, transaction)));
+        return StrToInt64(Trim(AsString(row, column)));
     }
 }
 
-double TRowBuffer::AsFloat(int row, int column, TIBTransaction* transaction) const
+double TRowBuffer::AsFloat(int row, int column) const
 {
     if (IsNull(row, column))
         return 0;
@@ -273,10 +240,10 @@ double TRowBuffer::AsFloat(int row, int column, TIBTransaction* transaction) con
     case SQL_D_FLOAT:
         return Load<double>(p);
     case SQL_TYPE_DATE:
-        return Load<int32_t>(p) - kDateShift;
+        return FbDateToDateTime(Load<int32_t>(p));
     case SQL_TIMESTAMP:
-        return Load<int32_t>(p) - kDateShift + Load<uint32_t>(p + 4) / (86400.0 * 10000.0);
+        return FbTimestampToDateTime(Load<int32_t>(p), Load<uint32_t>(p + 4));
     default:
-        return StrToFloat(AsString(row, column, transaction));
+        return StrToFloat(AsString(row, column));
     }
 }

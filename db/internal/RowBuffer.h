@@ -5,14 +5,12 @@
 #include <vector>
 
 #include "db/Charset.h"
-#include "db/internal/FbApi.h"
 #include "db/FieldValue.h"
-
-class TIBTransaction;
+#include "db/internal/BlobReader.h"
 
 // The rows a select has fetched so far, each kept as the raw output message, with the
 // description of its columns. Rows are packed one after the other, so a long list of
-// short rows costs little more than its data.
+// short rows costs little more than its data. Blob columns are read when asked for.
 class TRowBuffer {
 public:
     struct TColumn {
@@ -26,7 +24,7 @@ public:
         unsigned NullOffset = 0;
     };
 
-    TRowBuffer(Firebird::IMessageMetadata* metadata, TCharset connectionCharset);
+    TRowBuffer(Firebird::IMessageMetadata* metadata, TCharset connectionCharset, TBlobReader readBlob);
     ~TRowBuffer();
     TRowBuffer(const TRowBuffer&) = delete;
     TRowBuffer& operator=(const TRowBuffer&) = delete;
@@ -41,22 +39,22 @@ public:
     void Discard() { FCount = 0; }
     int IndexOf(const QString& name) const;   // -1 when no column has the name
     int ColumnCount() const { return static_cast<int>(FColumns.size()); }
-    int CharSetId(int column) const;
 
     bool IsNull(int row, int column) const;
-    QString AsString(int row, int column, TIBTransaction* transaction) const;
-    int64_t AsInteger(int row, int column, TIBTransaction* transaction) const;
-    double AsFloat(int row, int column, TIBTransaction* transaction) const;
+    QString AsString(int row, int column) const;
+    int64_t AsInteger(int row, int column) const;
+    double AsFloat(int row, int column) const;
     QByteArray AsBytes(int row, int column) const;
-    TFieldValue AsValue(int row, int column, TIBTransaction* transaction) const;
+    TFieldValue AsValue(int row, int column) const;
 
 private:
     const unsigned char* Row(int row) const;
     QString Text(const TColumn& c, const unsigned char* p) const;
-    QString BlobText(const TColumn& c, const unsigned char* p, TIBTransaction* transaction) const;
+    QString BlobText(const TColumn& c, const unsigned char* p) const;
 
     Firebird::IMessageMetadata* FMetadata;
     TCharset FConnectionCharset;
+    TBlobReader FReadBlob;
     unsigned FRowLength;
     std::vector<TColumn> FColumns;
     std::vector<unsigned char> FData;

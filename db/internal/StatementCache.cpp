@@ -1,17 +1,20 @@
 #include "db/internal/StatementCache.h"
 
-#include "db/internal/FbApi.h"
 #include "db/IBDatabase.h"
+#include "db/internal/FbApi.h"
 
 using namespace Firebird;
 
+namespace {
+
+// A statement the server cannot free any more went with its connection.
 void FreeStatement(IStatement* statement)
 {
     TFbStatus status;
-    statement->free(&status);
-    if (status.Failed())
-        statement->release();
+    FbEnd(statement, status);
 }
+
+} // namespace
 
 TStatementLease::TStatementLease(TStatementCache& cache, QByteArray key, IStatement* statement, unsigned type)
     : FCache(cache), FKey(std::move(key)), FStatement(statement), FType(type)

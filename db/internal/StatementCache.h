@@ -61,6 +61,3 @@ private:
     std::list<TIdle> FIdle;   // most recently used first
     bool FAbandoned = false;
 };
-
-// Frees a statement on the server, or only drops the handle when that fails.
-void FreeStatement(Firebird::IStatement* statement);

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "db/internal/FbApi.h"
+
+class TIBDatabase;
+
+// The database parameter block that opening and creating a database share: file names
+// in UTF-8, the connection's user name and password when set. Each adds its own items.
+TFbRef<Firebird::IXpbBuilder> ConnectionBlock(const TIBDatabase& db);
