@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr double MillisecondsPerDay = 86400000.0;
+
 QDate Epoch()
 {
     return QDate(1899, 12, 30);
@@ -30,6 +32,17 @@ TDateTime EncodeDate(int year, int month, int day)
     if (year < 100 || year > 9999 || !date.isValid())
         throw EConvertError(QStringLiteral("Invalid argument to date encode"));
     return TDateTime(Epoch().daysTo(date));
+}
+
+TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec)
+{
+    const TDateTime date = EncodeDate(year, month, day);
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || msec < 0 || msec > 999)
+        throw EConvertError(QStringLiteral("Invalid argument to time encode"));
+    const double time = (((hour * 60.0 + minute) * 60.0 + second) * 1000.0 + msec) / MillisecondsPerDay;
+    // Before the epoch the time of day still counts forward from midnight: -1.25 is
+    // 29 December 1899 at 06:00.
+    return date < 0 ? date - time : date + time;
 }
 
 QDate DateOf(TDateTime dt)

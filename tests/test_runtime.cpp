@@ -258,6 +258,8 @@ TEST(DateTime, DayCountsFromTheEpoch)
     EXPECT_EQ(EncodeDate(2000, 1, 1), 36526.0);
     EXPECT_EQ(EncodeDate(100, 1, 1), MinDateTime);
     EXPECT_EQ(EncodeDate(9999, 12, 31), MaxDateTimeExclusive - 1);
+    EXPECT_EQ(EncodeDateTime(1900, 1, 1, 18, 0), 2.75);
+    EXPECT_EQ(EncodeDateTime(1899, 12, 29, 6, 0), -1.25);
     EXPECT_EQ(DateOf(-1.25), QDate(1899, 12, 29));
     EXPECT_EQ(DateOf(2.75), QDate(1900, 1, 1));
     EXPECT_EQ(FromQDate(QDate(2014, 12, 27)), 42000.0);
@@ -270,6 +272,7 @@ TEST(DateTime, InvalidDatesAndRangeLimits)
     EXPECT_THROW(EncodeDate(2024, 13, 1), EConvertError);
     EXPECT_THROW(EncodeDate(99, 12, 31), EConvertError);
     EXPECT_THROW(EncodeDate(10000, 1, 1), EConvertError);
+    EXPECT_THROW(EncodeDateTime(2024, 1, 1, 24, 0), EConvertError);
     EXPECT_FALSE(DateOf(MinDateTime - 1).isValid());
     EXPECT_FALSE(DateOf(MaxDateTimeExclusive).isValid());
     EXPECT_FALSE(DateOf(std::nan("")).isValid());
@@ -296,7 +299,7 @@ TEST(FormatDateTime, PatternLettersAndSeparators)
         {"[dd] x", "[05] x", "[05] x"},
         {"", "", ""},
     };
-    const TDateTime dt = EncodeDate(2024, 3, 5) + (13 * 60 + 45) / 1440.0;
+    const TDateTime dt = EncodeDateTime(2024, 3, 5, 13, 45);
     for (const PatternCase& c : cases) {
         EXPECT_EQ(FormatDateTime(c.pattern, dt, Settings('.', '/')), c.withSlash) << c.pattern;
         EXPECT_EQ(FormatDateTime(c.pattern, dt, Settings('.', '-')), c.withDash) << c.pattern;
