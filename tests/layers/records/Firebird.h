@@ -1,0 +1,3 @@
+#pragma once
+
+#include <firebird/Interface.h>
