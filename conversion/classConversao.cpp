@@ -13,7 +13,7 @@ TConversao::TConversao(TIBDatabase& cBanco)
 
 TConversao::~TConversao() = default;
 
-QString TConversao::StrZero(const QString& Valor, int Qtd) const
+QString TConversao::StrZero(const QString& Valor, int Qtd)
 {
     const int missing = Qtd - Valor.size();
     return missing > 0 ? QString(missing, QLatin1Char('0')) + Valor : Valor;
