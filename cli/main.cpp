@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLocale>
 #include <QProcessEnvironment>
 #include <QSaveFile>
 #include <cstdio>
@@ -23,8 +24,8 @@
 #include "journal/ConfiguracaoDiario.h"
 #include "journal/DiarioExecucao.h"
 #include "runtime/ConnectionSettings.h"
+#include "runtime/FormatSettings.h"
 #include "runtime/QtTranslations.h"
-#include "runtime/Startup.h"
 #include "runtime/Termination.h"
 #include "runtime/TerminationCapture.h"
 #include "runtime/Ui.h"

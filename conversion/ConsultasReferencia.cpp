@@ -2,7 +2,7 @@
 #include "conversion/classConversao.h"
 
 #include "db/IBQuery.h"
-#include "runtime/Conversions.h"
+#include "runtime/SqlLiterals.h"
 #include "runtime/Errors.h"
 #include "runtime/TextUtils.h"
 #include "runtime/Ui.h"

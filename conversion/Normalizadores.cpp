@@ -1,6 +1,6 @@
 #include "conversion/classConversao.h"
 
-#include "runtime/Conversions.h"
+#include "runtime/NumberText.h"
 #include "runtime/DateTime.h"
 #include "runtime/Errors.h"
 #include "runtime/TextUtils.h"

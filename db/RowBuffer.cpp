@@ -5,7 +5,7 @@
 
 #include "db/IBDatabase.h"
 #include "db/IBTransaction.h"
-#include "runtime/Conversions.h"
+#include "runtime/NumberText.h"
 #include "runtime/DateTime.h"
 #include "runtime/Errors.h"
 #include "runtime/TextUtils.h"

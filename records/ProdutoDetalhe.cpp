@@ -1,7 +1,7 @@
 #include "records/ProdutoDetalhe.h"
 
 #include "db/IBQuery.h"
-#include "runtime/Conversions.h"
+#include "runtime/SqlLiterals.h"
 #include "runtime/FormatSettings.h"
 
 TConverteProdutoDetalhe::TConverteProdutoDetalhe(TIBDatabase& cBanco) : TConversao(cBanco)

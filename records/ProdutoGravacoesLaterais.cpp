@@ -2,7 +2,7 @@
 
 #include "db/IBQuery.h"
 #include "records/Produto.h"
-#include "runtime/Conversions.h"
+#include "runtime/SqlLiterals.h"
 #include "runtime/DateTime.h"
 #include "runtime/TextUtils.h"
 
