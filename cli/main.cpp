@@ -33,15 +33,6 @@
 
 namespace {
 
-// The console takes the message boxes of every routine while it lives.
-class TCaixasNoConsole {
-public:
-    explicit TCaixasNoConsole(IMessageBox& caixas) { SetMessageBoxes(&caixas); }
-    ~TCaixasNoConsole() { SetMessageBoxes(nullptr); }
-    TCaixasNoConsole(const TCaixasNoConsole&) = delete;
-    TCaixasNoConsole& operator=(const TCaixasNoConsole&) = delete;
-};
-
 int Contagem(TIBDatabase& banco)
 {
     try {
@@ -60,7 +51,7 @@ int Correcao(const TOpcoes& opcoes, TIBDatabase& banco, QSaveFile* relatorio, co
              const TConnectionSettings& configuracao)
 {
     TProgressoConsole progresso;
-    const TCaixasNoConsole caixas(progresso);
+    const TUiInstallation caixas(progresso);
     if (!opcoes.CopiaSeguranca.isEmpty()
         && !FFazCopiaSeguranca(opcoes.Banco, opcoes.CopiaSeguranca, configuracao, progresso))
         return kCopiaFalhou;
