@@ -85,6 +85,10 @@ public:
     static void PRemoveByteCDX(const QString& NomeArquivo);
 
 protected:
+    // Deletes every row of the table and commits, on the auxiliary query; an error reaches
+    // the caller. The record classes' LimpaTabela and PLimpaTabela share it.
+    void PApagaTabela(const QString& NomeTabela);
+
     std::unique_ptr<TIBQuery> QDestino;
     std::unique_ptr<TIBQuery> QAuxiliar;
     TIBDatabase& cnBanco;

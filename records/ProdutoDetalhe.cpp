@@ -97,10 +97,5 @@ bool TConverteProdutoDetalhe::AtualizaProdutoDetalhe()
 
 void TConverteProdutoDetalhe::LimpaTabela()
 {
-    QAuxiliar->Close();
-    QAuxiliar->SQL().SetText(QStringLiteral("Delete from PRODUTODETALHE"));
-    QAuxiliar->ExecSQL();
-    QAuxiliar->Close();
-    QAuxiliar->SQL().SetText(QStringLiteral("Commit;"));
-    QAuxiliar->ExecSQL();
+    PApagaTabela(QStringLiteral("PRODUTODETALHE"));
 }

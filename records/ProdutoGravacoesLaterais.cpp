@@ -74,10 +74,5 @@ void TConverteProduto::GravaInventa([[maybe_unused]] const QString& sCodProduto,
 
 void TConverteProduto::LimpaTabela()
 {
-    QAuxiliar->Close();
-    QAuxiliar->SQL().SetText(QStringLiteral("Delete from PRODUTO"));
-    QAuxiliar->ExecSQL();
-    QAuxiliar->Close();
-    QAuxiliar->SQL().SetText(QStringLiteral("Commit;"));
-    QAuxiliar->ExecSQL();
+    PApagaTabela(QStringLiteral("PRODUTO"));
 }
