@@ -4,7 +4,8 @@
 
 // One member of the generated-code lookup family: look a text up in a reference table,
 // and when it is missing store it under the greatest code as a number + 1. The members
-// differ only by this description; TConversao::FConsultaCodigo runs it.
+// differ only by this description, made by the two makers at the end; TConversao::FConsultaCodigo
+// runs it.
 
 enum class TComparacao {
     // The search text is followed, per prepared text, by a blank and its text literal.
@@ -39,4 +40,70 @@ struct TConsultaCodigo {
     // text is exactly Apelido, BuscaApelido runs and its row's code is the answer.
     const char* Apelido = nullptr;
     const char* BuscaApelido = nullptr;
+
+    // Named changes to what a maker below gives, so that a member reads as what sets it apart.
+    constexpr TConsultaCodigo Cortada(int Caracteres) const
+    {
+        TConsultaCodigo c = *this;
+        c.Corte = Caracteres;
+        return c;
+    }
+    constexpr TConsultaCodigo EmMaiusculas() const
+    {
+        TConsultaCodigo c = *this;
+        c.Maiusculas = true;
+        return c;
+    }
+    constexpr TConsultaCodigo CodigoNuloComoAusente() const
+    {
+        TConsultaCodigo c = *this;
+        c.NuloComoAusente = true;
+        return c;
+    }
+    constexpr TConsultaCodigo ComApelido(const char* Texto, const char* Busca) const
+    {
+        TConsultaCodigo c = *this;
+        c.Apelido = Texto;
+        c.BuscaApelido = Busca;
+        return c;
+    }
 };
+
+// The literal kind: the search text is followed by each prepared text as a literal; the
+// insert's code parameter is named after the code column; no commit, and errors reach
+// the caller. The text is kept whole and in its own letter case unless changed above.
+constexpr TConsultaCodigo ConsultaPorLiteral(const char* Tabela, const char* ColunaCodigo, int Largura,
+                                             std::array<const char*, 2> Busca, const char* Inclusao,
+                                             std::array<const char*, 2> ParamTextos)
+{
+    TConsultaCodigo c{};
+    c.Comparacao = TComparacao::Literal;
+    c.Tabela = Tabela;
+    c.ColunaCodigo = ColunaCodigo;
+    c.ParamCodigo = ColunaCodigo;
+    c.Largura = Largura;
+    c.Busca = Busca;
+    c.Inclusao = Inclusao;
+    c.ParamTextos = ParamTextos;
+    return c;
+}
+
+// The parameter kind: the search binds the text as ParamTexto; the insert is committed at
+// once, and an error becomes a warning that starts with Falha.
+constexpr TConsultaCodigo ConsultaPorParametro(const char* Tabela, const char* ColunaCodigo, int Largura,
+                                               const char* Busca, const char* Inclusao, const char* ParamCodigo,
+                                               const char* ParamTexto, const char* Falha)
+{
+    TConsultaCodigo c{};
+    c.Comparacao = TComparacao::Parametro;
+    c.Tabela = Tabela;
+    c.ColunaCodigo = ColunaCodigo;
+    c.ParamCodigo = ParamCodigo;
+    c.Largura = Largura;
+    c.Busca = {Busca};
+    c.Inclusao = Inclusao;
+    c.ParamTextos = {ParamTexto};
+    c.Confirma = true;
+    c.Falha = Falha;
+    return c;
+}
