@@ -42,29 +42,20 @@ struct TConsultaCodigo {
     const char* BuscaApelido = nullptr;
 
     // Named changes to what a maker below gives, so that a member reads as what sets it apart.
-    constexpr TConsultaCodigo Cortada(int Caracteres) const
-    {
-        TConsultaCodigo c = *this;
-        c.Corte = Caracteres;
-        return c;
-    }
-    constexpr TConsultaCodigo EmMaiusculas() const
-    {
-        TConsultaCodigo c = *this;
-        c.Maiusculas = true;
-        return c;
-    }
-    constexpr TConsultaCodigo CodigoNuloComoAusente() const
-    {
-        TConsultaCodigo c = *this;
-        c.NuloComoAusente = true;
-        return c;
-    }
+    constexpr TConsultaCodigo Cortada(int Caracteres) const { return Com(&TConsultaCodigo::Corte, Caracteres); }
+    constexpr TConsultaCodigo EmMaiusculas() const { return Com(&TConsultaCodigo::Maiusculas, true); }
+    constexpr TConsultaCodigo CodigoNuloComoAusente() const { return Com(&TConsultaCodigo::NuloComoAusente, true); }
     constexpr TConsultaCodigo ComApelido(const char* Texto, const char* Busca) const
     {
+        return Com(&TConsultaCodigo::Apelido, Texto).Com(&TConsultaCodigo::BuscaApelido, Busca);
+    }
+
+private:
+    template <class V>
+    constexpr TConsultaCodigo Com(V TConsultaCodigo::*Campo, V Valor) const
+    {
         TConsultaCodigo c = *this;
-        c.Apelido = Texto;
-        c.BuscaApelido = Busca;
+        c.*Campo = Valor;
         return c;
     }
 };
@@ -94,15 +85,9 @@ constexpr TConsultaCodigo ConsultaPorParametro(const char* Tabela, const char* C
                                                const char* Busca, const char* Inclusao, const char* ParamCodigo,
                                                const char* ParamTexto, const char* Falha)
 {
-    TConsultaCodigo c{};
+    TConsultaCodigo c = ConsultaPorLiteral(Tabela, ColunaCodigo, Largura, {Busca}, Inclusao, {ParamTexto});
     c.Comparacao = TComparacao::Parametro;
-    c.Tabela = Tabela;
-    c.ColunaCodigo = ColunaCodigo;
     c.ParamCodigo = ParamCodigo;
-    c.Largura = Largura;
-    c.Busca = {Busca};
-    c.Inclusao = Inclusao;
-    c.ParamTextos = {ParamTexto};
     c.Confirma = true;
     c.Falha = Falha;
     return c;
