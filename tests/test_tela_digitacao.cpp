@@ -223,6 +223,13 @@ const char* NomeDoCampo(const char* chave)
     return "";
 }
 
+// One key press typing the character, with the key Qt gives it (its upper case), also for
+// the accented letters QTest cannot name from a char.
+void Tecla(QLineEdit* campo, QChar c)
+{
+    QTest::sendKeyEvent(QTest::Click, campo, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+}
+
 class DigitacaoComoLinhaDeComando : public ::testing::TestWithParam<TCampoParametro> {
 protected:
     DigitacaoComoLinhaDeComando() { tela.show(); }
@@ -244,7 +251,7 @@ TEST_P(DigitacaoComoLinhaDeComando, EachTypedCharacterIsKeptExactlyWhenTheComman
         const QChar c = QChar::fromLatin1(tecla);
         SCOPED_TRACE(QString(c).toStdString());
         campo->clear();
-        QTest::keyClick(campo, tecla);
+        Tecla(campo, c);
         const std::optional<QString> aceito = AceitoPelaLinhaDeComando(parametro, QString(c));
         EXPECT_EQ(campo->text(), aceito.value_or(QString()));
         aceitos += aceito.value_or(QString());
@@ -254,7 +261,7 @@ TEST_P(DigitacaoComoLinhaDeComando, EachTypedCharacterIsKeptExactlyWhenTheComman
     // value the command line takes as it is.
     campo->clear();
     for (const char tecla : std::string(kAlfabeto))
-        QTest::keyClick(campo, tecla);
+        Tecla(campo, QChar::fromLatin1(tecla));
     EXPECT_EQ(campo->text(), aceitos.left(parametro.TamanhoMaximo));
     EXPECT_EQ(AceitoPelaLinhaDeComando(parametro, campo->text()), std::optional<QString>(campo->text()));
 }
