@@ -42,21 +42,20 @@ struct TConsultaCodigo {
     const char* BuscaApelido = nullptr;
 
     // Named changes to what a maker below gives, so that a member reads as what sets it apart.
-    constexpr TConsultaCodigo Cortada(int Caracteres) const { return Com(&TConsultaCodigo::Corte, Caracteres); }
-    constexpr TConsultaCodigo EmMaiusculas() const { return Com(&TConsultaCodigo::Maiusculas, true); }
-    constexpr TConsultaCodigo CodigoNuloComoAusente() const { return Com(&TConsultaCodigo::NuloComoAusente, true); }
-    constexpr TConsultaCodigo ComApelido(const char* Texto, const char* Busca) const
-    {
-        return Com(&TConsultaCodigo::Apelido, Texto).Com(&TConsultaCodigo::BuscaApelido, Busca);
-    }
-
-private:
+    // Com comes first: clang evaluates it in a constant only once it is defined above.
     template <class V>
     constexpr TConsultaCodigo Com(V TConsultaCodigo::*Campo, V Valor) const
     {
         TConsultaCodigo c = *this;
         c.*Campo = Valor;
         return c;
+    }
+    constexpr TConsultaCodigo Cortada(int Caracteres) const { return Com(&TConsultaCodigo::Corte, Caracteres); }
+    constexpr TConsultaCodigo EmMaiusculas() const { return Com(&TConsultaCodigo::Maiusculas, true); }
+    constexpr TConsultaCodigo CodigoNuloComoAusente() const { return Com(&TConsultaCodigo::NuloComoAusente, true); }
+    constexpr TConsultaCodigo ComApelido(const char* Texto, const char* Busca) const
+    {
+        return Com(&TConsultaCodigo::Apelido, Texto).Com(&TConsultaCodigo::BuscaApelido, Busca);
     }
 };
 
