@@ -1,6 +1,7 @@
 #include "app/Programa.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QMessageBox>
 #include <QProcessEnvironment>
 
@@ -11,8 +12,8 @@
 #include "journal/ConfiguracaoDiario.h"
 #include "runtime/ConnectionSettings.h"
 #include "runtime/Errors.h"
+#include "runtime/FormatSettings.h"
 #include "runtime/QtTranslations.h"
-#include "runtime/Startup.h"
 #include "runtime/Termination.h"
 #include "runtime/TerminationCapture.h"
 

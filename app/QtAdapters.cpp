@@ -64,15 +64,3 @@ void TQtMessagePump::ProcessMessages()
 {
     QCoreApplication::processEvents();
 }
-
-TUiInstallation::TUiInstallation(IMessageBox& boxes, IMessagePump& pump)
-{
-    SetMessageBoxes(&boxes);
-    SetMessagePump(&pump);
-}
-
-TUiInstallation::~TUiInstallation()
-{
-    SetMessageBoxes(nullptr);
-    SetMessagePump(nullptr);
-}

@@ -48,12 +48,3 @@ class TQtMessagePump : public IMessagePump {
 public:
     void ProcessMessages() override;
 };
-
-// Installs a message box and a pump for the process while it lives.
-class TUiInstallation {
-public:
-    TUiInstallation(IMessageBox& boxes, IMessagePump& pump);
-    ~TUiInstallation();
-    TUiInstallation(const TUiInstallation&) = delete;
-    TUiInstallation& operator=(const TUiInstallation&) = delete;
-};

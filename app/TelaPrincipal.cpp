@@ -27,7 +27,8 @@
 
 using KeyFilter = void (TFPrincipal::*)(QLineEdit*, char16_t&);
 
-// One of the twenty parameter fields: its key in the parameter list, its place and rules.
+// One of the twenty parameter fields: its key in the parameter list (whose table holds
+// what it takes), its place and its key filter.
 struct TFPrincipal::TCampo {
     const char* Chave;
     QLineEdit* TFPrincipal::*Campo;
@@ -35,7 +36,6 @@ struct TFPrincipal::TCampo {
     const char* Rotulo;
     int Coluna;      // 0 left, 1 right
     int Linha;       // 0 to 9, top to bottom
-    bool SoDigitos;  // only the digits 0 to 9 among printable characters
     KeyFilter KeyPress;
 };
 
@@ -115,13 +115,6 @@ QString CaracteresDigitados(const QKeyEvent& event)
     return text;
 }
 
-void FiltroNumerico(char16_t& Key)
-{
-    const bool aceito = Key == 8 || Key == 13 || Key == 27 || Key == u',' || (Key >= u'0' && Key <= u'9');
-    if (!aceito)
-        Key = 0;
-}
-
 // The default error handler: an error that escapes a click handler is shown with its
 // own text and goes no further, so none ever reaches Qt's event loop.
 template <class Handler>
@@ -144,34 +137,36 @@ QIcon Glifo(const QString& name)
     return icon;
 }
 
+const TCampoParametro& ParametroDoCampo(const TFPrincipal::TCampo& campo)
+{
+    return FCampoParametro(QLatin1String(campo.Chave));
+}
+
 const TFPrincipal::TCampo kCampos[] = {
-    {"CST", &TFPrincipal::edtCST, "edtCST", "CST:", 0, 0, true, nullptr},
-    {"CODCSOSN", &TFPrincipal::edtCSOSN, "edtCSOSN", "Cód. CSOSN:", 0, 1, true, nullptr},
-    {"ALIQICMS", &TFPrincipal::edtAliqICMS, "edtAliqICMS", "Alíq. ICMS:", 0, 2, false,
-     &TFPrincipal::edtAliqICMSKeyPress},
-    {"BASEICMS", &TFPrincipal::edtBaseICMS, "edtBaseICMS", "Base ICMS:", 0, 3, false,
-     &TFPrincipal::edtBaseICMSKeyPress},
-    {"ALIQECF", &TFPrincipal::edtAliqECF, "edtAliqECF", "Alíq. ECF:", 0, 4, true, &TFPrincipal::edtAliqECFKeyPress},
-    {"SUBSTRIB", &TFPrincipal::edtSubstTrib, "edtSubstTrib", "Subst. Trib.:", 0, 5, false,
-     &TFPrincipal::edtSubstTribKeyPress},
-    {"LUCROST", &TFPrincipal::edtLucroST, "edtLucroST", "Lucro ST:", 0, 6, false, &TFPrincipal::edtLucroSTKeyPress},
-    {"ALIQISS", &TFPrincipal::edtAliqISS, "edtAliqISS", "Alíq. ISS:", 0, 7, false, &TFPrincipal::edtAliqISSKeyPress},
-    {"ALIQPISENT", &TFPrincipal::edtAliqPISEnt, "edtAliqPISEnt", "Alíq. PIS Ent.:", 0, 8, false,
+    {"CST", &TFPrincipal::edtCST, "edtCST", "CST:", 0, 0, nullptr},
+    {"CODCSOSN", &TFPrincipal::edtCSOSN, "edtCSOSN", "Cód. CSOSN:", 0, 1, nullptr},
+    {"ALIQICMS", &TFPrincipal::edtAliqICMS, "edtAliqICMS", "Alíq. ICMS:", 0, 2, &TFPrincipal::edtAliqICMSKeyPress},
+    {"BASEICMS", &TFPrincipal::edtBaseICMS, "edtBaseICMS", "Base ICMS:", 0, 3, &TFPrincipal::edtBaseICMSKeyPress},
+    {"ALIQECF", &TFPrincipal::edtAliqECF, "edtAliqECF", "Alíq. ECF:", 0, 4, &TFPrincipal::edtAliqECFKeyPress},
+    {"SUBSTRIB", &TFPrincipal::edtSubstTrib, "edtSubstTrib", "Subst. Trib.:", 0, 5, &TFPrincipal::edtSubstTribKeyPress},
+    {"LUCROST", &TFPrincipal::edtLucroST, "edtLucroST", "Lucro ST:", 0, 6, &TFPrincipal::edtLucroSTKeyPress},
+    {"ALIQISS", &TFPrincipal::edtAliqISS, "edtAliqISS", "Alíq. ISS:", 0, 7, &TFPrincipal::edtAliqISSKeyPress},
+    {"ALIQPISENT", &TFPrincipal::edtAliqPISEnt, "edtAliqPISEnt", "Alíq. PIS Ent.:", 0, 8,
      &TFPrincipal::edtAliqPISEntKeyPress},
-    {"ALIQPIS", &TFPrincipal::edtAliqPISSaida, "edtAliqPISSaida", "Alíq. PIS Saída:", 0, 9, false,
+    {"ALIQPIS", &TFPrincipal::edtAliqPISSaida, "edtAliqPISSaida", "Alíq. PIS Saída:", 0, 9,
      &TFPrincipal::edtAliqPISSaidaKeyPress},
-    {"ALIQCOFINSENT", &TFPrincipal::edtAliqCOFINSEnt, "edtAliqCOFINSEnt", "Alíq. COFINS Ent.:", 1, 0, false,
+    {"ALIQCOFINSENT", &TFPrincipal::edtAliqCOFINSEnt, "edtAliqCOFINSEnt", "Alíq. COFINS Ent.:", 1, 0,
      &TFPrincipal::edtAliqCOFINSEntKeyPress},
-    {"ALIQCOFINS", &TFPrincipal::edtAliqCOFINSSaida, "edtAliqCOFINSSaida", "Alíq. COFINS Saída:", 1, 1, false,
+    {"ALIQCOFINS", &TFPrincipal::edtAliqCOFINSSaida, "edtAliqCOFINSSaida", "Alíq. COFINS Saída:", 1, 1,
      &TFPrincipal::edtAliqCOFINSSaidaKeyPress},
-    {"CSTCOFINSENT", &TFPrincipal::edtCSTCOFINSEnt, "edtCSTCOFINSEnt", "CST COFINS Ent.:", 1, 2, true, nullptr},
-    {"STCOFINSENT", &TFPrincipal::edtSTCOFINSEnt, "edtSTCOFINSEnt", "ST COFINS Ent.:", 1, 3, true, nullptr},
-    {"CSTCOFINS", &TFPrincipal::edtCSTCOFINSSaida, "edtCSTCOFINSSaida", "CST COFINS Saída:", 1, 4, true, nullptr},
-    {"STCOFINS", &TFPrincipal::edtSTCOFINSSaida, "edtSTCOFINSSaida", "ST COFINS Saída:", 1, 5, true, nullptr},
-    {"CSTPISENT", &TFPrincipal::edtCSTPISEnt, "edtCSTPISEnt", "CST PIS Ent.:", 1, 6, true, nullptr},
-    {"STPISENT", &TFPrincipal::edtSTPISEnt, "edtSTPISEnt", "ST PIS Ent.:", 1, 7, true, nullptr},
-    {"CSTPIS", &TFPrincipal::edtCSTPISSaida, "edtCSTPISSaida", "CST PIS Saída", 1, 8, true, nullptr},
-    {"STPIS", &TFPrincipal::edtSTPISSaida, "edtSTPISSaida", "ST PIS Saída:", 1, 9, true, nullptr},
+    {"CSTCOFINSENT", &TFPrincipal::edtCSTCOFINSEnt, "edtCSTCOFINSEnt", "CST COFINS Ent.:", 1, 2, nullptr},
+    {"STCOFINSENT", &TFPrincipal::edtSTCOFINSEnt, "edtSTCOFINSEnt", "ST COFINS Ent.:", 1, 3, nullptr},
+    {"CSTCOFINS", &TFPrincipal::edtCSTCOFINSSaida, "edtCSTCOFINSSaida", "CST COFINS Saída:", 1, 4, nullptr},
+    {"STCOFINS", &TFPrincipal::edtSTCOFINSSaida, "edtSTCOFINSSaida", "ST COFINS Saída:", 1, 5, nullptr},
+    {"CSTPISENT", &TFPrincipal::edtCSTPISEnt, "edtCSTPISEnt", "CST PIS Ent.:", 1, 6, nullptr},
+    {"STPISENT", &TFPrincipal::edtSTPISEnt, "edtSTPISEnt", "ST PIS Ent.:", 1, 7, nullptr},
+    {"CSTPIS", &TFPrincipal::edtCSTPISSaida, "edtCSTPISSaida", "CST PIS Saída", 1, 8, nullptr},
+    {"STPIS", &TFPrincipal::edtSTPISSaida, "edtSTPISSaida", "ST PIS Saída:", 1, 9, nullptr},
 };
 
 }  // namespace
@@ -248,13 +243,15 @@ void TFPrincipal::CriaCampos()
         editor->setObjectName(QLatin1String(campo.Nome));
         const int largura = campo.Campo == &TFPrincipal::edtSubstTrib ? kCampoSubstTribLargura : kCampoLargura;
         editor->setGeometry(kCampoX[campo.Coluna], y, largura, kCampoAltura);
-        editor->setMaxLength(FCampoParametro(QLatin1String(campo.Chave)).TamanhoMaximo);
+        const TCampoParametro& parametro = ParametroDoCampo(campo);
+        editor->setMaxLength(parametro.TamanhoMaximo);
+        if (parametro.Caracteres == TCaracteresCampo::SimNao)
+            editor->setValidator(new TMaiusculas(editor));
         editor->installEventFilter(this);
         rotulo->setBuddy(editor);
         this->*campo.Campo = editor;
         FCampoDoEditor.insert(editor, &campo);
     }
-    edtSubstTrib->setValidator(new TMaiusculas(edtSubstTrib));
 }
 
 QPushButton* TFPrincipal::CriaBotao(const char* name, const QString& caption, const QString& glyph, int x, int y)
@@ -417,55 +414,60 @@ void TFPrincipal::pCarregaParametros(TStringList& MParams)
         MParams.SetValues(QLatin1String(campo.Chave), (this->*campo.Campo)->text());
 }
 
-void TFPrincipal::edtAliqICMSKeyPress(QLineEdit*, char16_t& Key)
+void TFPrincipal::edtAliqICMSKeyPress(QLineEdit* Sender, char16_t& Key)
 {
-    FiltroNumerico(Key);
+    FiltraTecla(Sender, Key);
 }
 
-void TFPrincipal::edtBaseICMSKeyPress(QLineEdit*, char16_t& Key)
+void TFPrincipal::edtBaseICMSKeyPress(QLineEdit* Sender, char16_t& Key)
 {
-    FiltroNumerico(Key);
+    FiltraTecla(Sender, Key);
 }
 
-void TFPrincipal::edtAliqECFKeyPress(QLineEdit*, char16_t& Key)
+void TFPrincipal::edtAliqECFKeyPress(QLineEdit* Sender, char16_t& Key)
 {
-    FiltroNumerico(Key);
+    FiltraTecla(Sender, Key);
 }
 
-void TFPrincipal::edtLucroSTKeyPress(QLineEdit*, char16_t& Key)
+void TFPrincipal::edtLucroSTKeyPress(QLineEdit* Sender, char16_t& Key)
 {
-    FiltroNumerico(Key);
+    FiltraTecla(Sender, Key);
 }
 
-void TFPrincipal::edtAliqISSKeyPress(QLineEdit*, char16_t& Key)
+void TFPrincipal::edtAliqISSKeyPress(QLineEdit* Sender, char16_t& Key)
 {
-    FiltroNumerico(Key);
+    FiltraTecla(Sender, Key);
 }
 
-void TFPrincipal::edtAliqPISEntKeyPress(QLineEdit*, char16_t& Key)
+void TFPrincipal::edtAliqPISEntKeyPress(QLineEdit* Sender, char16_t& Key)
 {
-    FiltroNumerico(Key);
+    FiltraTecla(Sender, Key);
 }
 
-void TFPrincipal::edtAliqPISSaidaKeyPress(QLineEdit*, char16_t& Key)
+void TFPrincipal::edtAliqPISSaidaKeyPress(QLineEdit* Sender, char16_t& Key)
 {
-    FiltroNumerico(Key);
+    FiltraTecla(Sender, Key);
 }
 
-void TFPrincipal::edtAliqCOFINSEntKeyPress(QLineEdit*, char16_t& Key)
+void TFPrincipal::edtAliqCOFINSEntKeyPress(QLineEdit* Sender, char16_t& Key)
 {
-    FiltroNumerico(Key);
+    FiltraTecla(Sender, Key);
 }
 
-void TFPrincipal::edtAliqCOFINSSaidaKeyPress(QLineEdit*, char16_t& Key)
+void TFPrincipal::edtAliqCOFINSSaidaKeyPress(QLineEdit* Sender, char16_t& Key)
 {
-    FiltroNumerico(Key);
+    FiltraTecla(Sender, Key);
 }
 
-void TFPrincipal::edtSubstTribKeyPress(QLineEdit*, char16_t& Key)
+void TFPrincipal::edtSubstTribKeyPress(QLineEdit* Sender, char16_t& Key)
 {
-    const bool aceito =
-        Key == 8 || Key == 13 || Key == 27 || Key == u'N' || Key == u'S' || Key == u'n' || Key == u's';
+    FiltraTecla(Sender, Key);
+}
+
+void TFPrincipal::FiltraTecla(QLineEdit* Sender, char16_t& Key)
+{
+    const bool aceito = Key < 32 ? Key == 8 || Key == 13 || Key == 27
+                                 : FAceitaCaractere(ParametroDoCampo(*FCampoDoEditor.value(Sender)), QChar(Key));
     if (!aceito)
         Key = 0;
 }
@@ -477,7 +479,9 @@ bool TFPrincipal::AceitaCaractere(const TCampo& campo, char16_t Key)
         (this->*campo.KeyPress)(this->*campo.Campo, Key);
     if (Key == 0)
         return false;
-    return !(campo.SoDigitos && Key >= 32 && !(Key >= u'0' && Key <= u'9'));
+    // A field without a filter takes no printable character its rule refuses either, as
+    // the digit-only setting of the digit fields does, while control keys reach it.
+    return Key < 32 || FAceitaCaractere(ParametroDoCampo(campo), QChar(Key));
 }
 
 bool TFPrincipal::eventFilter(QObject* watched, QEvent* event)

@@ -111,6 +111,9 @@ private:
     void CriaRodape();
     void DefineOrdemDeFoco();
     QPushButton* CriaBotao(const char* name, const QString& caption, const QString& glyph, int x, int y);
+    // What every key filter does: Backspace, Enter and Esc pass, other control characters
+    // are discarded, and a printable one passes when the field's parameter rule takes it.
+    void FiltraTecla(QLineEdit* Sender, char16_t& Key);
     // Whether the field takes the character, typed or composed by an input method.
     bool AceitaCaractere(const TCampo& campo, char16_t Key);
 

@@ -13,6 +13,7 @@
 #include "db/SqlScript.h"
 #include "journal/DiarioExecucao.h"
 #include "runtime/Errors.h"
+#include "tests/support/ServerAccount.h"
 
 int gServerPort = 0;
 
@@ -22,22 +23,6 @@ void TSilentBoxes::Show(TMsgKind kind, const QString& text)
         std::fprintf(stderr, "%s\n", qPrintable(text));
     Failed = Failed || kind == TMsgKind::Error;
 }
-
-namespace {
-
-QString ServerPassword()
-{
-    if (qEnvironmentVariableIsSet("ISC_PASSWORD"))
-        return qEnvironmentVariable("ISC_PASSWORD");
-    QFile f(QStringLiteral("/etc/firebird/3.0/SYSDBA.password"));
-    if (f.open(QIODevice::ReadOnly))
-        for (const QByteArray& line : f.readAll().split('\n'))
-            if (line.startsWith("ISC_PASSWORD="))
-                return QString::fromUtf8(line.mid(13).trimmed()).remove(QLatin1Char('"'));
-    return QString();
-}
-
-} // namespace
 
 void Connect(TIBDatabase& db, const QString& name, bool server)
 {
@@ -176,7 +161,7 @@ double RunCorrection(const QString& path, bool server, const QString& journalDir
     TSilentGauge gauge;
     TSilentLabel label;
     TSilentBoxes boxes;
-    SetMessageBoxes(&boxes);
+    const TUiInstallation ui(boxes);
     QElapsedTimer timer;
     timer.start();
     // Timed from before the journal opens until after it closes.
@@ -191,7 +176,6 @@ double RunCorrection(const QString& path, bool server, const QString& journalDir
     if (journalSeconds)
         *journalSeconds = timed ? (timed->Nanoseconds + timer.nsecsElapsed() - closing) / 1e9 : 0;
     const double seconds = timer.nsecsElapsed() / 1e9;
-    SetMessageBoxes(nullptr);
     if (boxes.Failed)
         throw Exception(QStringLiteral("the correction failed"));
     return seconds;

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLocale>
 #include <QProcessEnvironment>
 #include <QSaveFile>
 #include <cstdio>
@@ -23,23 +24,14 @@
 #include "journal/ConfiguracaoDiario.h"
 #include "journal/DiarioExecucao.h"
 #include "runtime/ConnectionSettings.h"
+#include "runtime/FormatSettings.h"
 #include "runtime/QtTranslations.h"
-#include "runtime/Startup.h"
 #include "runtime/Termination.h"
 #include "runtime/TerminationCapture.h"
 #include "runtime/Ui.h"
 #include "runtime/Version.h"
 
 namespace {
-
-// The console takes the message boxes of every routine while it lives.
-class TCaixasNoConsole {
-public:
-    explicit TCaixasNoConsole(IMessageBox& caixas) { SetMessageBoxes(&caixas); }
-    ~TCaixasNoConsole() { SetMessageBoxes(nullptr); }
-    TCaixasNoConsole(const TCaixasNoConsole&) = delete;
-    TCaixasNoConsole& operator=(const TCaixasNoConsole&) = delete;
-};
 
 int Contagem(TIBDatabase& banco)
 {
@@ -59,7 +51,7 @@ int Correcao(const TOpcoes& opcoes, TIBDatabase& banco, QSaveFile* relatorio, co
              const TConnectionSettings& configuracao)
 {
     TProgressoConsole progresso;
-    const TCaixasNoConsole caixas(progresso);
+    const TUiInstallation caixas(progresso);
     if (!opcoes.CopiaSeguranca.isEmpty()
         && !FFazCopiaSeguranca(opcoes.Banco, opcoes.CopiaSeguranca, configuracao, progresso))
         return kCopiaFalhou;

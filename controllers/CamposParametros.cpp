@@ -30,10 +30,12 @@ const std::array<TCampoParametro, 20> kCampos = {{
     {"STPIS", 2, C::Digitos},
 }};
 
-bool Aceita(TCaracteresCampo caracteres, QChar c)
+}  // namespace
+
+bool FAceitaCaractere(const TCampoParametro& Campo, QChar c)
 {
     const bool digito = c >= QLatin1Char('0') && c <= QLatin1Char('9');
-    switch (caracteres) {
+    switch (Campo.Caracteres) {
     case C::Digitos:
         return digito;
     case C::DigitosVirgula:
@@ -43,6 +45,8 @@ bool Aceita(TCaracteresCampo caracteres, QChar c)
     }
     return false;
 }
+
+namespace {
 
 QString Regra(TCaracteresCampo caracteres)
 {
@@ -86,7 +90,7 @@ QString FValorCampo(const TCampoParametro& Campo, const QString& Valor)
                                      .arg(Valor.size())
                                      .arg(Campo.TamanhoMaximo));
     for (const QChar c : Valor)
-        if (!Aceita(Campo.Caracteres, c))
+        if (!FAceitaCaractere(Campo, c))
             throw EParametroInvalido(QStringLiteral("Valor inválido para %1: \"%2\" tem o caractere \"%3\", "
                                                     "e o campo aceita %4.")
                                          .arg(chave, Valor, QString(c), Regra(Campo.Caracteres)));

@@ -29,6 +29,10 @@ const std::array<TCampoParametro, 20>& CamposParametros();
 // EParametroInvalido naming the key for any other text.
 const TCampoParametro& FCampoParametro(const QString& Chave);
 
+// Whether the field takes the character when typed: the one rule of the window's key
+// filters and of the values the command line accepts.
+bool FAceitaCaractere(const TCampoParametro& Campo, QChar c);
+
 // The value as its field holds it once typed (the S/N field keeps upper case); raises
 // EParametroInvalido naming the key and the rule when the field could not hold it.
 QString FValorCampo(const TCampoParametro& Campo, const QString& Valor);

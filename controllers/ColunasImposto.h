@@ -7,8 +7,8 @@
 class TConverteProduto;
 
 // The seven PRODUTO tax columns the run writes when asked, in the order of its update
-// statement (TProdutosController::FRetornaQueryAtualizaProdutos): the parameter that sets
-// each and the product record's value for it.
+// statement, which TProdutosController::FRetornaQueryAtualizaProdutos builds from this
+// table: the parameter that sets each and the product record's value for it.
 struct TColunaImposto {
     const char* Coluna;
     const char* Parametro;

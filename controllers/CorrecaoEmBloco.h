@@ -9,6 +9,7 @@
 // not, runs the product update and the detail insert. It answers with a row per PRODUTO
 // row it changed (the seven columns just before and as the update left them) and, now
 // and then, how far it has got, so the client neither holds nor sends the products.
+// Replaces the per-product PGravaDadosProdutos and its FBuscaDadosProdutoDetalhe question.
 class TCorrecaoEmBloco final : public IPercursoCorrecao {
 public:
     explicit TCorrecaoEmBloco(const TParametrosPercurso& Parametros) : FParametros(Parametros) {}

@@ -42,6 +42,7 @@ void TCorrecaoPorProduto::Percorre(IAndamentoCorrecao& Andamento)
     FProdutoDaFalha = 0;
 }
 
+// PGravaDadosProdutos of one product, kept for the servers the block cannot serve.
 void TCorrecaoPorProduto::Corrige(int Numero, const QString& CodProd)
 {
     if (TProdutosController().FBuscaDadosProdutoDetalhe(FParametros.Db, CodProd))

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "controllers/ColunasImposto.h"
 #include "controllers/PercursoCorrecao.h"
 #include "controllers/ValoresCorrecao.h"
 #include "db/IBQuery.h"
@@ -93,16 +94,11 @@ bool TProdutosController::FBuscaDadosProdutoDetalhe(TIBDatabase& pBDDestino, con
 
 QString TProdutosController::FRetornaQueryAtualizaProdutos() const
 {
-    return QStringLiteral(
-        "UPDATE PRODUTO SET "
-        "PRODUTO.CODTRIBUT00 = :PCODTRIBUT00, "
-        "PRODUTO.SUBSTRIB = :PSUBSTRIB, "
-        "PRODUTO.LUCROSUBSTRIB = :PLUCROSUBSTRIB, "
-        "PRODUTO.ALIQICMSREG00 = :PALIQICMS, "
-        "PRODUTO.BASEICMSREG00 = :PBASEICMS, "
-        "PRODUTO.ALIQICMSPDV = :PALIQPDV, "
-        "PRODUTO.ALIQISS = :PALIQISS "
-        "WHERE PRODUTO.CODPROD = :PCODPROD");
+    QStringList atribuicoes;
+    for (const TColunaImposto& c : ColunasImposto())
+        atribuicoes << QStringLiteral("PRODUTO.%1 = :%2").arg(QLatin1String(c.Coluna), QLatin1String(c.Parametro));
+    return QStringLiteral("UPDATE PRODUTO SET ") + atribuicoes.join(QStringLiteral(", "))
+           + QStringLiteral(" WHERE PRODUTO.CODPROD = :PCODPROD");
 }
 
 void TProdutosController::PreencheDadosProdutos(const TStringList& MParams, bool pAtualizaProdutos,

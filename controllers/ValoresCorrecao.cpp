@@ -4,7 +4,7 @@
 #include "db/IBQuery.h"
 #include "records/Produto.h"
 #include "records/ProdutoDetalhe.h"
-#include "runtime/Conversions.h"
+#include "runtime/NumberText.h"
 #include "runtime/StringList.h"
 #include "runtime/TextUtils.h"
 

@@ -6,31 +6,25 @@
 
 namespace {
 
-// Same columns as the reference lookups (ConsultasReferencia.cpp): cut, upper-case, match,
-// width, commit, failure message; search, table and insert; code column, code parameter,
-// text parameters. The NCM is searched as passed but stored trimmed, so the
-// classifications bind their text columns themselves. An application is found by its
-// row, also one whose code is null.
-const TConsultaCodigo kClassificacaoFiscal{
-    0, false, TComparacao::Literal, 4, false, nullptr,
-    {"SELECT CODCLASFIS FROM CLASFISC WHERE CODIGONCM ="},
-    "CLASFISC",
-    "INSERT INTO CLASFISC (CODCLASFIS, CODIGONCM, CODNBM, CODNATRECEITA ) VALUES (:CODCLASFIS, :CODIGONCM, :CODNBM, :CODNATRECEITA )",
-    "CODCLASFIS", "CODCLASFIS", {}};
+// The NCM is searched as passed but stored trimmed, so the classifications bind their text
+// columns themselves. An application is found by its row, also one whose code is null.
+constexpr TConsultaCodigo kClassificacaoFiscal =
+    ConsultaPorLiteral("CLASFISC", "CODCLASFIS", 4, {"SELECT CODCLASFIS FROM CLASFISC WHERE CODIGONCM ="},
+                       "INSERT INTO CLASFISC (CODCLASFIS, CODIGONCM, CODNBM, CODNATRECEITA ) VALUES (:CODCLASFIS, "
+                       ":CODIGONCM, :CODNBM, :CODNATRECEITA )",
+                       {});
 
-const TConsultaCodigo kRetornaCodClasFis{
-    0, false, TComparacao::Literal, 4, false, nullptr,
-    {"SELECT CODCLASFIS FROM CLASFISC WHERE CODIGONCM ="},
-    "CLASFISC",
-    "Insert Into CLASFISC (CodClasFis, CodigoNCM, CodNBM, CODNATRECEITA ) VALUES (:CodClasFis, :CodigoNCM, :CodNBM, :CODNATRECEITA )",
-    "CodClasFis", "CodClasFis", {}};
+constexpr TConsultaCodigo kRetornaCodClasFis =
+    ConsultaPorLiteral("CLASFISC", "CodClasFis", 4, {"SELECT CODCLASFIS FROM CLASFISC WHERE CODIGONCM ="},
+                       "Insert Into CLASFISC (CodClasFis, CodigoNCM, CodNBM, CODNATRECEITA ) VALUES (:CodClasFis, "
+                       ":CodigoNCM, :CodNBM, :CODNATRECEITA )",
+                       {});
 
-const TConsultaCodigo kAplicacao{
-    15, false, TComparacao::Parametro, 4, true, "Erro ao converter Aplicações. Motivo: ",
-    {"SELECT CODAPLIC FROM APLICACOES WHERE APLICACAO = :PAPLICACAO"},
-    "APLICACOES",
-    "INSERT INTO APLICACOES ( CODAPLIC, APLICACAO) VALUES( :PCODAPLIC, :PAPLICACAO)",
-    "CODAPLIC", "PCODAPLIC", {"PAPLICACAO"}};
+constexpr TConsultaCodigo kAplicacao =
+    ConsultaPorParametro("APLICACOES", "CODAPLIC", 4, "SELECT CODAPLIC FROM APLICACOES WHERE APLICACAO = :PAPLICACAO",
+                         "INSERT INTO APLICACOES ( CODAPLIC, APLICACAO) VALUES( :PCODAPLIC, :PAPLICACAO)",
+                         "PCODAPLIC", "PAPLICACAO", "Erro ao converter Aplicações. Motivo: ")
+        .Cortada(15);
 
 QString Ncm(const QString& s)
 {

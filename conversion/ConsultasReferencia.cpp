@@ -2,91 +2,70 @@
 #include "conversion/classConversao.h"
 
 #include "db/IBQuery.h"
-#include "runtime/Conversions.h"
+#include "runtime/SqlLiterals.h"
 #include "runtime/Errors.h"
 #include "runtime/TextUtils.h"
 #include "runtime/Ui.h"
 
 namespace {
 
-constexpr auto Literal = TComparacao::Literal;
-constexpr auto Parametro = TComparacao::Parametro;
-constexpr bool Maiusculas = true;
-constexpr bool CaixaMantida = false;
-constexpr bool Confirma = true;
-constexpr bool SemConfirmar = false;
-constexpr const char* ParaQuemChamou = nullptr;
-constexpr bool NuloComoAusente = true;
-constexpr bool LinhaComoAchada = false;
+constexpr TConsultaCodigo kGrupo =
+    ConsultaPorLiteral("GRUPROD", "CODGRUPO", 3, {"SELECT CODGRUPO FROM GRUPROD WHERE DESCRICAO ="},
+                       "INSERT INTO GRUPROD (CODGRUPO, DESCRICAO) VALUES (:CODGRUPO, :DESCRICAO)", {"DESCRICAO"})
+        .EmMaiusculas();
 
-// The family, one member per block: cut (0 = whole), case, match, width, commit, errors;
-// then search, table and insert; then code column, code parameter, text parameters.
-const TConsultaCodigo kGrupo{
-    0, Maiusculas, Literal, 3, SemConfirmar, ParaQuemChamou,
-    {"SELECT CODGRUPO FROM GRUPROD WHERE DESCRICAO ="},
-    "GRUPROD",
-    "INSERT INTO GRUPROD (CODGRUPO, DESCRICAO) VALUES (:CODGRUPO, :DESCRICAO)",
-    "CODGRUPO", "CODGRUPO", {"DESCRICAO"}};
+constexpr TConsultaCodigo kSegmento =
+    ConsultaPorLiteral("CADSEGM", "CODSEGMENTO", 3, {"SELECT CODSEGMENTO FROM CADSEGM WHERE DESCRICAO ="},
+                       "INSERT INTO CADSEGM (CODSEGMENTO, DESCRICAO) VALUES (:CODSEGMENTO, :DESCRICAO)",
+                       {"DESCRICAO"})
+        .EmMaiusculas();
 
-const TConsultaCodigo kSegmento{
-    0, Maiusculas, Literal, 3, SemConfirmar, ParaQuemChamou,
-    {"SELECT CODSEGMENTO FROM CADSEGM WHERE DESCRICAO ="},
-    "CADSEGM",
-    "INSERT INTO CADSEGM (CODSEGMENTO, DESCRICAO) VALUES (:CODSEGMENTO, :DESCRICAO)",
-    "CODSEGMENTO", "CODSEGMENTO", {"DESCRICAO"}};
+constexpr TConsultaCodigo kPais =
+    ConsultaPorLiteral("PAISES", "CODPAIS", 4, {"SELECT CODPAIS FROM PAISES WHERE NOMEPAIS ="},
+                       "INSERT INTO PAISES (CODPAIS, NOMEPAIS) VALUES (:CODPAIS, :NOMEPAIS)", {"NOMEPAIS"})
+        .Cortada(60)
+        .EmMaiusculas();
 
-const TConsultaCodigo kPais{
-    60, Maiusculas, Literal, 4, SemConfirmar, ParaQuemChamou,
-    {"SELECT CODPAIS FROM PAISES WHERE NOMEPAIS ="},
-    "PAISES",
-    "INSERT INTO PAISES (CODPAIS, NOMEPAIS) VALUES (:CODPAIS, :NOMEPAIS)",
-    "CODPAIS", "CODPAIS", {"NOMEPAIS"}};
+constexpr TConsultaCodigo kClasCli =
+    ConsultaPorLiteral("CLASCLI", "CODCLASCLI", 3, {"SELECT CODCLASCLI FROM CLASCLI WHERE DESCRICAO ="},
+                       "INSERT INTO CLASCLI (CODCLASCLI, DESCRICAO) VALUES (:CODCLASCLI, :DESCRICAO)", {"DESCRICAO"})
+        .Cortada(20)
+        .EmMaiusculas();
 
-const TConsultaCodigo kClasCli{
-    20, Maiusculas, Literal, 3, SemConfirmar, ParaQuemChamou,
-    {"SELECT CODCLASCLI FROM CLASCLI WHERE DESCRICAO ="},
-    "CLASCLI",
-    "INSERT INTO CLASCLI (CODCLASCLI, DESCRICAO) VALUES (:CODCLASCLI, :DESCRICAO)",
-    "CODCLASCLI", "CODCLASCLI", {"DESCRICAO"}};
+constexpr TConsultaCodigo kLocalProd =
+    ConsultaPorLiteral("LOCALPROD", "CODLOCAL", 8, {"SELECT CODLOCAL FROM LOCALPROD WHERE DESCRICAO ="},
+                       "INSERT INTO LOCALPROD (CODLOCAL, DESCRICAO) VALUES (:CODLOCAL, :DESCRICAO)", {"DESCRICAO"})
+        .Cortada(20)
+        .EmMaiusculas();
 
-const TConsultaCodigo kLocalProd{
-    20, Maiusculas, Literal, 8, SemConfirmar, ParaQuemChamou,
-    {"SELECT CODLOCAL FROM LOCALPROD WHERE DESCRICAO ="},
-    "LOCALPROD",
-    "INSERT INTO LOCALPROD (CODLOCAL, DESCRICAO) VALUES (:CODLOCAL, :DESCRICAO)",
-    "CODLOCAL", "CODLOCAL", {"DESCRICAO"}};
-
-const TConsultaCodigo kLocProd{
-    20, Maiusculas, Literal, 8, SemConfirmar, ParaQuemChamou,
-    {"SELECT CODLOCAL FROM LOCPROD WHERE DESCRICAO ="},
-    "LOCPROD",
-    "INSERT INTO LOCPROD (CODLOCAL, DESCRICAO) VALUES (:CODLOCAL, :DESCRICAO)",
-    "CODLOCAL", "CODLOCAL", {"DESCRICAO"}};
+constexpr TConsultaCodigo kLocProd =
+    ConsultaPorLiteral("LOCPROD", "CODLOCAL", 8, {"SELECT CODLOCAL FROM LOCPROD WHERE DESCRICAO ="},
+                       "INSERT INTO LOCPROD (CODLOCAL, DESCRICAO) VALUES (:CODLOCAL, :DESCRICAO)", {"DESCRICAO"})
+        .Cortada(20)
+        .EmMaiusculas();
 
 // Found means city and state; a city passed as BHTE may be stored as BELO HORIZONTE.
-const TConsultaCodigo kCidade{
-    0, Maiusculas, Literal, 5, SemConfirmar, ParaQuemChamou,
-    {"SELECT CODCIDADE FROM CIDADES WHERE CIDADE =", "AND ESTADO ="},
-    "CIDADES",
-    "INSERT INTO CIDADES (CODCIDADE, CIDADE, CODMUNICIPIO, ESTADO) VALUES (:CODCIDADE, :CIDADE, :CODMUNICIPIO, :ESTADO)",
-    "CODCIDADE", "CODCIDADE", {"CIDADE", "ESTADO"},
-    LinhaComoAchada, "BHTE", "SELECT CODCIDADE FROM CIDADES WHERE CIDADE = 'BELO HORIZONTE'"};
+constexpr TConsultaCodigo kCidade =
+    ConsultaPorLiteral("CIDADES", "CODCIDADE", 5, {"SELECT CODCIDADE FROM CIDADES WHERE CIDADE =", "AND ESTADO ="},
+                       "INSERT INTO CIDADES (CODCIDADE, CIDADE, CODMUNICIPIO, ESTADO) VALUES (:CODCIDADE, :CIDADE, "
+                       ":CODMUNICIPIO, :ESTADO)",
+                       {"CIDADE", "ESTADO"})
+        .EmMaiusculas()
+        .ComApelido("BHTE", "SELECT CODCIDADE FROM CIDADES WHERE CIDADE = 'BELO HORIZONTE'");
 
-const TConsultaCodigo kFabricante{
-    30, CaixaMantida, Parametro, 5, Confirma, "Erro ao converter Fabricante. Motivo: ",
-    {"SELECT CODFABRIC FROM CADFABR WHERE DESCRICAO = :PFABRIC"},
-    "CADFABR",
-    "INSERT INTO CADFABR ( CODFABRIC, DESCRICAO) VALUES( :PCODFABRIC, :PFABRIC)",
-    "CODFABRIC", "PCODFABRIC", {"PFABRIC"},
-    NuloComoAusente};
+constexpr TConsultaCodigo kFabricante =
+    ConsultaPorParametro("CADFABR", "CODFABRIC", 5, "SELECT CODFABRIC FROM CADFABR WHERE DESCRICAO = :PFABRIC",
+                         "INSERT INTO CADFABR ( CODFABRIC, DESCRICAO) VALUES( :PCODFABRIC, :PFABRIC)", "PCODFABRIC",
+                         "PFABRIC", "Erro ao converter Fabricante. Motivo: ")
+        .Cortada(30)
+        .CodigoNuloComoAusente();
 
-const TConsultaCodigo kFamilia{
-    30, CaixaMantida, Parametro, 2, Confirma, "Erro ao converter Família. Motivo: ",
-    {"SELECT CODIGO FROM FAMILIA WHERE DESCRICAO = :DESCRICAO"},
-    "FAMILIA",
-    "INSERT INTO FAMILIA ( CODIGO, DESCRICAO) VALUES( :CODIGO, :DESCRICAO)",
-    "CODIGO", "CODIGO", {"DESCRICAO"},
-    NuloComoAusente};
+constexpr TConsultaCodigo kFamilia =
+    ConsultaPorParametro("FAMILIA", "CODIGO", 2, "SELECT CODIGO FROM FAMILIA WHERE DESCRICAO = :DESCRICAO",
+                         "INSERT INTO FAMILIA ( CODIGO, DESCRICAO) VALUES( :CODIGO, :DESCRICAO)", "CODIGO",
+                         "DESCRICAO", "Erro ao converter Família. Motivo: ")
+        .Cortada(30)
+        .CodigoNuloComoAusente();
 
 QString Texto(const char* s)
 {

@@ -1,7 +1,7 @@
 #include "conversion/classConversao.h"
 
 #include "db/IBQuery.h"
-#include "runtime/Conversions.h"
+#include "runtime/SqlLiterals.h"
 #include "runtime/DateTime.h"
 #include "runtime/TextUtils.h"
 

@@ -13,7 +13,7 @@ constexpr char StructuralIndexOnly = 1;
 
 }  // namespace
 
-void TConversao::PRemoveByteCDX(const QString& NomeArquivo) const
+void TConversao::PRemoveByteCDX(const QString& NomeArquivo)
 {
     // QFile takes no lock, so programs that hold the table open keep their access.
     QFile file(NomeArquivo);

@@ -1,6 +1,6 @@
 #include "conversion/classConversao.h"
 
-#include "runtime/Conversions.h"
+#include "runtime/NumberText.h"
 #include "runtime/DateTime.h"
 #include "runtime/Errors.h"
 #include "runtime/TextUtils.h"
@@ -66,7 +66,7 @@ QChar WithoutAccent(QChar c)
 
 }  // namespace
 
-QString TConversao::TiraMascara(const QString& Valor) const
+QString TConversao::TiraMascara(const QString& Valor)
 {
     const QString upper = UpperCase(Valor);
     if (Trim(upper) == QLatin1String("ISENTO"))
@@ -76,7 +76,7 @@ QString TConversao::TiraMascara(const QString& Valor) const
     return DigitsOf(upper);
 }
 
-QString TConversao::FValidaData(QString& Data) const
+QString TConversao::FValidaData(QString& Data)
 {
     if (Data.isEmpty() || Data == QLatin1String("  -   -")) {
         Data = DateToStr(Date());
@@ -95,7 +95,7 @@ QString TConversao::FValidaData(QString& Data) const
     return Data;
 }
 
-QString TConversao::FValidaTelefone(const QString& Tel) const
+QString TConversao::FValidaTelefone(const QString& Tel)
 {
     QString s = FRemoveCaracter(Trim(Tel));
     // Leading zeros shrink to a single one, which the trunk-prefix step below then drops.
@@ -112,7 +112,7 @@ QString TConversao::FValidaTelefone(const QString& Tel) const
     return s;
 }
 
-QString TConversao::FRemoveCaracter(const QString& Valor) const
+QString TConversao::FRemoveCaracter(const QString& Valor)
 {
     QString s = Valor;
     for (const char c : {'-', '.', '/', '\''})
@@ -120,22 +120,22 @@ QString TConversao::FRemoveCaracter(const QString& Valor) const
     return s;
 }
 
-QString TConversao::FBarraPonto(const QString& Valor) const
+QString TConversao::FBarraPonto(const QString& Valor)
 {
     return SwapSeparator(Valor, QString(), QLatin1Char('/'), QLatin1Char('.'));
 }
 
-QString TConversao::FVirgulaPonto(const QString& Valor) const
+QString TConversao::FVirgulaPonto(const QString& Valor)
 {
     return SwapSeparator(Valor, QStringLiteral("0,00"), QLatin1Char(','), QLatin1Char('.'));
 }
 
-QString TConversao::FPontoVirgula(const QString& Valor) const
+QString TConversao::FPontoVirgula(const QString& Valor)
 {
     return SwapSeparator(Valor, QStringLiteral("0.00"), QLatin1Char('.'), QLatin1Char(','));
 }
 
-QString TConversao::FRetiraAcento(const QString& Valor) const
+QString TConversao::FRetiraAcento(const QString& Valor)
 {
     QString s = UpperCase(Valor);
     for (QChar& c : s)
@@ -143,24 +143,24 @@ QString TConversao::FRetiraAcento(const QString& Valor) const
     return s;
 }
 
-QString TConversao::FRetiraTraco(const QString& Valor) const
+QString TConversao::FRetiraTraco(const QString& Valor)
 {
     QString s = Valor;
     s.remove(QLatin1Char('-'));
     return s;
 }
 
-QString TConversao::FSoNumero(const QString& MNumero) const
+QString TConversao::FSoNumero(const QString& MNumero)
 {
     return DigitsOf(MNumero);
 }
 
-QString TConversao::FRetornaFJ(const QString& sCNPJ_CPF) const
+QString TConversao::FRetornaFJ(const QString& sCNPJ_CPF)
 {
     return sCNPJ_CPF.size() > 11 ? QStringLiteral("J") : QStringLiteral("F");
 }
 
-QString TConversao::RemoveDuploEspaco(const QString& S) const
+QString TConversao::RemoveDuploEspaco(const QString& S)
 {
     // Each run of blanks keeps its first blank and loses whatever else up to code 32
     // follows it, exactly as a trim of the remainder would; a loop, so that texts with
@@ -179,7 +179,7 @@ QString TConversao::RemoveDuploEspaco(const QString& S) const
     return result;
 }
 
-QString TConversao::TrataOrdemData(const QString& Data) const
+QString TConversao::TrataOrdemData(const QString& Data)
 {
     return Copy(Data, 7, 2) + QLatin1Char('/') + Copy(Data, 5, 2) + QLatin1Char('/') + Copy(Data, 1, 4);
 }

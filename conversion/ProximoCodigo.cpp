@@ -2,7 +2,7 @@
 #include "conversion/classConversao.h"
 
 #include "db/IBQuery.h"
-#include "runtime/Conversions.h"
+#include "runtime/NumberText.h"
 #include "runtime/Errors.h"
 #include "runtime/TextUtils.h"
 

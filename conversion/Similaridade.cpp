@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-int TConversao::CalculaDiferencaStrings(const QString& Str1, const QString& Str2) const
+int TConversao::CalculaDiferencaStrings(const QString& Str1, const QString& Str2)
 {
     const bool firstIsLonger = Str1.size() >= Str2.size();
     QStringView a = firstIsLonger ? QStringView(Str1) : QStringView(Str2);
@@ -48,7 +48,7 @@ int TConversao::CalculaDiferencaStrings(const QString& Str1, const QString& Str2
     return d[std::size_t(n)];
 }
 
-double TConversao::RetornaSimilaridadeStrings(const QString& Str1, const QString& Str2, bool IgnoreCase) const
+double TConversao::RetornaSimilaridadeStrings(const QString& Str1, const QString& Str2, bool IgnoreCase)
 {
     const qsizetype longest = std::max(Str1.size(), Str2.size());
     if (longest == 0)

@@ -13,7 +13,7 @@ TConversao::TConversao(TIBDatabase& cBanco)
 
 TConversao::~TConversao() = default;
 
-QString TConversao::StrZero(const QString& Valor, int Qtd) const
+QString TConversao::StrZero(const QString& Valor, int Qtd)
 {
     const int missing = Qtd - Valor.size();
     return missing > 0 ? QString(missing, QLatin1Char('0')) + Valor : Valor;
@@ -37,14 +37,20 @@ void TConversao::PCancelaTransacao(TIBTransaction& Transacao)
         Transacao.Rollback();
 }
 
+void TConversao::PApagaTabela(const QString& NomeTabela)
+{
+    QAuxiliar->Close();
+    QAuxiliar->SQL().SetText(QStringLiteral("Delete from ") + NomeTabela);
+    QAuxiliar->ExecSQL();
+    QAuxiliar->Close();
+    QAuxiliar->SQL().SetText(QStringLiteral("Commit;"));
+    QAuxiliar->ExecSQL();
+}
+
 void TConversao::PLimpaTabela(const QString& NomeTabela)
 {
     try {
-        TIBQuery temp(&cnBanco);
-        temp.SQL().SetText(QStringLiteral("DELETE FROM ") + NomeTabela);
-        temp.ExecSQL();
-        temp.SQL().SetText(QStringLiteral("COMMIT"));
-        temp.ExecSQL();
+        PApagaTabela(NomeTabela);
     } catch (const std::exception& e) {
         ErroGravacao = true;
         ShowMessage(TMsgKind::Error, QStringLiteral("Erro na Exclusão da tabela ") + NomeTabela + QLatin1Char('.') +

@@ -27,8 +27,9 @@ public:
     int NumRegistroAtual() const { return FNumRegistroAtual; }
     void SetNumRegistroAtual(int Value) { FNumRegistroAtual = Value; }
 
-    // Base: zero-fill, transactions, table clearing, trigger switching.
-    QString StrZero(const QString& Valor, int Qtd) const;
+    // Base: zero-fill (static, as are the normalisers, the similarity and the index flag,
+    // which need no connection), transactions, table clearing, trigger switching.
+    static QString StrZero(const QString& Valor, int Qtd);
     void PIniciaTransacao(TIBTransaction& Transacao);
     void PConfirmaTransacao(TIBTransaction& Transacao);
     void PCancelaTransacao(TIBTransaction& Transacao);
@@ -62,28 +63,32 @@ public:
                               double Estoque, double PrecoCusto, double PrecoMedio);
 
     // Text and value normalisers.
-    QString TiraMascara(const QString& Valor) const;
-    QString FValidaData(QString& Data) const;
-    QString FValidaTelefone(const QString& Tel) const;
-    QString FRemoveCaracter(const QString& Valor) const;
-    QString FBarraPonto(const QString& Valor) const;
-    QString FVirgulaPonto(const QString& Valor) const;
-    QString FPontoVirgula(const QString& Valor) const;
-    QString FRetiraAcento(const QString& Valor) const;
-    QString FRetiraTraco(const QString& Valor) const;
-    QString FSoNumero(const QString& MNumero) const;
-    QString FRetornaFJ(const QString& sCNPJ_CPF) const;
-    QString RemoveDuploEspaco(const QString& S) const;
-    QString TrataOrdemData(const QString& Data) const;
+    static QString TiraMascara(const QString& Valor);
+    static QString FValidaData(QString& Data);
+    static QString FValidaTelefone(const QString& Tel);
+    static QString FRemoveCaracter(const QString& Valor);
+    static QString FBarraPonto(const QString& Valor);
+    static QString FVirgulaPonto(const QString& Valor);
+    static QString FPontoVirgula(const QString& Valor);
+    static QString FRetiraAcento(const QString& Valor);
+    static QString FRetiraTraco(const QString& Valor);
+    static QString FSoNumero(const QString& MNumero);
+    static QString FRetornaFJ(const QString& sCNPJ_CPF);
+    static QString RemoveDuploEspaco(const QString& S);
+    static QString TrataOrdemData(const QString& Data);
 
     // String similarity.
-    int CalculaDiferencaStrings(const QString& Str1, const QString& Str2) const;
-    double RetornaSimilaridadeStrings(const QString& Str1, const QString& Str2, bool IgnoreCase) const;
+    static int CalculaDiferencaStrings(const QString& Str1, const QString& Str2);
+    static double RetornaSimilaridadeStrings(const QString& Str1, const QString& Str2, bool IgnoreCase);
 
     // dBase index-file flag.
-    void PRemoveByteCDX(const QString& NomeArquivo) const;
+    static void PRemoveByteCDX(const QString& NomeArquivo);
 
 protected:
+    // Deletes every row of the table and commits, on the auxiliary query; an error reaches
+    // the caller. The record classes' LimpaTabela and PLimpaTabela share it.
+    void PApagaTabela(const QString& NomeTabela);
+
     std::unique_ptr<TIBQuery> QDestino;
     std::unique_ptr<TIBQuery> QAuxiliar;
     TIBDatabase& cnBanco;

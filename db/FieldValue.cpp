@@ -1,6 +1,6 @@
 #include "db/FieldValue.h"
 
-#include "runtime/Conversions.h"
+#include "runtime/NumberText.h"
 
 QString TFieldValue::DisplayText() const
 {

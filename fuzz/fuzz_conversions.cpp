@@ -1,6 +1,7 @@
 // Text to number, the 15-digit general format and the SQL number literal.
 #include "fuzz/FuzzInput.h"
-#include "runtime/Conversions.h"
+#include "runtime/NumberText.h"
+#include "runtime/SqlLiterals.h"
 #include "runtime/Errors.h"
 
 #include <cfloat>

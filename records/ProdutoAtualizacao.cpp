@@ -3,7 +3,7 @@
 #include "db/IBQuery.h"
 #include "records/Produto.h"
 #include "records/ProdutoColunas.h"
-#include "runtime/Conversions.h"
+#include "runtime/SqlLiterals.h"
 
 bool TConverteProduto::AtualizaProduto()
 {

@@ -1,6 +1,6 @@
 #include "records/ProdutoColunas.h"
 
-#include "runtime/Conversions.h"
+#include "runtime/SqlLiterals.h"
 #include "runtime/DateTime.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "records/ProdutoDetalhe.h"
 
 #include "db/IBQuery.h"
-#include "runtime/Conversions.h"
+#include "runtime/SqlLiterals.h"
 #include "runtime/FormatSettings.h"
 
 TConverteProdutoDetalhe::TConverteProdutoDetalhe(TIBDatabase& cBanco) : TConversao(cBanco)
@@ -97,10 +97,5 @@ bool TConverteProdutoDetalhe::AtualizaProdutoDetalhe()
 
 void TConverteProdutoDetalhe::LimpaTabela()
 {
-    QAuxiliar->Close();
-    QAuxiliar->SQL().SetText(QStringLiteral("Delete from PRODUTODETALHE"));
-    QAuxiliar->ExecSQL();
-    QAuxiliar->Close();
-    QAuxiliar->SQL().SetText(QStringLiteral("Commit;"));
-    QAuxiliar->ExecSQL();
+    PApagaTabela(QStringLiteral("PRODUTODETALHE"));
 }

@@ -2,7 +2,7 @@
 
 #include "db/IBQuery.h"
 #include "records/Produto.h"
-#include "runtime/Conversions.h"
+#include "runtime/SqlLiterals.h"
 #include "runtime/DateTime.h"
 #include "runtime/TextUtils.h"
 
@@ -74,10 +74,5 @@ void TConverteProduto::GravaInventa([[maybe_unused]] const QString& sCodProduto,
 
 void TConverteProduto::LimpaTabela()
 {
-    QAuxiliar->Close();
-    QAuxiliar->SQL().SetText(QStringLiteral("Delete from PRODUTO"));
-    QAuxiliar->ExecSQL();
-    QAuxiliar->Close();
-    QAuxiliar->SQL().SetText(QStringLiteral("Commit;"));
-    QAuxiliar->ExecSQL();
+    PApagaTabela(QStringLiteral("PRODUTO"));
 }

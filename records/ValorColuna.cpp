@@ -1,6 +1,7 @@
 #include "records/ValorColuna.h"
 
-#include "runtime/Conversions.h"
+#include "runtime/NumberText.h"
+#include "runtime/SqlLiterals.h"
 
 QString TValorColuna::Literal() const
 {

@@ -11,10 +11,11 @@
 
 namespace {
 
-const QString kUserKey = QStringLiteral("conexao/usuario");
-const QString kPasswordKey = QStringLiteral("conexao/senha");
-const QString kCharsetKey = QStringLiteral("conexao/charset");
-const QString kLockTimeoutKey = QStringLiteral("conexao/esperabloqueio");
+// Plain arrays, so that nothing is built before main.
+constexpr char kUserKey[] = "conexao/usuario";
+constexpr char kPasswordKey[] = "conexao/senha";
+constexpr char kCharsetKey[] = "conexao/charset";
+constexpr char kLockTimeoutKey[] = "conexao/esperabloqueio";
 
 // Written by hand so that the file exists with owner-only access before anything is in
 // it, and so that it explains itself to the technician.
@@ -93,14 +94,14 @@ TSettingsLoad LoadConnectionSettings(const QString& path, const QProcessEnvironm
 
     const QHash<QString, QString> ini = ReadIniFile(path);
     // A line left blank means the default, except for the password, which has none.
-    const auto valueOr = [&ini](const QString& key, const QString& fallback) {
-        const QString value = ini.value(key);
+    const auto valueOr = [&ini](const char* key, const QString& fallback) {
+        const QString value = ini.value(QLatin1String(key));
         return value.isEmpty() ? fallback : value;
     };
     result.Settings.UserName = valueOr(kUserKey, defaults.UserName);
-    result.Settings.Password = ini.value(kPasswordKey);
+    result.Settings.Password = ini.value(QLatin1String(kPasswordKey));
     result.Settings.Charset = valueOr(kCharsetKey, defaults.Charset);
-    const QString lockTimeout = ini.value(kLockTimeoutKey);
+    const QString lockTimeout = ini.value(QLatin1String(kLockTimeoutKey));
     if (!lockTimeout.isEmpty()) {
         bool ok = false;
         const int seconds = lockTimeout.toInt(&ok);

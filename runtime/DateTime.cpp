@@ -1,6 +1,7 @@
 #include "runtime/DateTime.h"
 
-#include "runtime/Conversions.h"
+#include "runtime/NumberText.h"
+#include "runtime/SqlLiterals.h"
 #include "runtime/Errors.h"
 
 #include <cmath>

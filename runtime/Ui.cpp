@@ -58,6 +58,31 @@ void SetMessagePump(IMessagePump* pump)
     CurrentMessagePump = pump ? pump : &DefaultMessagePump;
 }
 
+TUiInstallation::TUiInstallation(IMessageBox& boxes) : FReplacedBoxes(CurrentMessageBoxes)
+{
+    SetMessageBoxes(&boxes);
+}
+
+TUiInstallation::TUiInstallation(IMessagePump& pump) : FReplacedPump(CurrentMessagePump)
+{
+    SetMessagePump(&pump);
+}
+
+TUiInstallation::TUiInstallation(IMessageBox& boxes, IMessagePump& pump)
+    : FReplacedBoxes(CurrentMessageBoxes), FReplacedPump(CurrentMessagePump)
+{
+    SetMessageBoxes(&boxes);
+    SetMessagePump(&pump);
+}
+
+TUiInstallation::~TUiInstallation()
+{
+    if (FReplacedBoxes)
+        SetMessageBoxes(FReplacedBoxes);
+    if (FReplacedPump)
+        SetMessagePump(FReplacedPump);
+}
+
 void ShowMessage(TMsgKind kind, const QString& text)
 {
     MessageBoxes().Show(kind, text);

@@ -45,5 +45,21 @@ void SetMessageBoxes(IMessageBox* boxes);   // nullptr restores the default
 IMessagePump& MessagePump();
 void SetMessagePump(IMessagePump* pump);    // nullptr restores the default
 
+// Installs a message box, a pump or both for the process while it lives, and then puts
+// back those it replaced, so installations nest.
+class TUiInstallation {
+public:
+    explicit TUiInstallation(IMessageBox& boxes);
+    explicit TUiInstallation(IMessagePump& pump);
+    TUiInstallation(IMessageBox& boxes, IMessagePump& pump);
+    ~TUiInstallation();
+    TUiInstallation(const TUiInstallation&) = delete;
+    TUiInstallation& operator=(const TUiInstallation&) = delete;
+
+private:
+    IMessageBox* FReplacedBoxes = nullptr;   // null when the boxes were left as they were
+    IMessagePump* FReplacedPump = nullptr;
+};
+
 // Shortcut for routines that "show a modal message box".
 void ShowMessage(TMsgKind kind, const QString& text);

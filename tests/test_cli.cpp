@@ -71,7 +71,7 @@ TEST_P(SameAsWindow, WritesTheRowsTheWindowWrites)
     if (c.UpdateProducts)
         args << "--update-products";
     if (c.Via == Access::Server)
-        args << "--user" << TTestDatabase::ServerUser();
+        args << "--user" << ServerUser();
     const TCliRun run = Run(args, c.Via == Access::Server ? ServerEnvironment() : Environment());
 
     EXPECT_EQ(run.Status, 0) << run.Err;
@@ -339,7 +339,7 @@ TEST_F(Cli, ThePasswordIsNeverOnTheProcessesCommandLine)
         GTEST_SKIP() << "no local server in this run";
     TTestDatabase t(Access::Server);
     t.SeedProducts({"000001", "000002"});
-    const QString password = TTestDatabase::ServerPassword();
+    const QString password = ServerPassword();
     ASSERT_FALSE(password.isEmpty());
 
     // Another transaction holds every product row, so the run waits inside its walk
@@ -352,7 +352,7 @@ TEST_F(Cli, ThePasswordIsNeverOnTheProcessesCommandLine)
     QProcess p;
     p.setProcessEnvironment(ServerEnvironment());
     p.start(QStringLiteral(CLI_EXECUTABLE),
-            {"run", "--database", t.ConnectionString(), "--user", TTestDatabase::ServerUser(), "--update-products"});
+            {"run", "--database", t.ConnectionString(), "--user", ServerUser(), "--update-products"});
     p.setReadChannel(QProcess::StandardError);
     QByteArray err;
     while (!err.contains("Registro 1 de 2") && p.waitForReadyRead(30000))
@@ -402,7 +402,7 @@ TEST_P(Interrupted, DuringARunRollsItBackAndExitsWithOneSayingSo)
     hold.ExecSQL();
 
     TProgramProcess cli(QStringLiteral(CLI_EXECUTABLE),
-                        QStringList{"run", "--database", t.ConnectionString(), "--user", TTestDatabase::ServerUser(),
+                        QStringList{"run", "--database", t.ConnectionString(), "--user", ServerUser(),
                                     "--update-products", "--set"}
                             << TypicalAssignments(),
                         ServerEnvironment());

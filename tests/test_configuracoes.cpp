@@ -3,12 +3,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "runtime/ConnectionSettings.h"
-#include "runtime/Startup.h"
+#include "runtime/FormatSettings.h"
 #include "support/TestSupport.h"
 
 namespace {

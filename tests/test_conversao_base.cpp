@@ -33,15 +33,13 @@ QString TriggerStates(const TTestDatabase& t)
 
 TEST(StrZero, FillsWithoutEverCutting)
 {
-    TIBDatabase unconnected;
-    TConversao c(unconnected);
     struct Case {
         QString value;
         int width;
         QString expected;
     } cases[] = {{"7", 3, "007"}, {"", 4, "0000"}, {"12345", 3, "12345"}, {" 7", 3, "0 7"}, {"7", 0, "7"}, {"7", -2, "7"}};
     for (const Case& k : cases)
-        EXPECT_EQ(c.StrZero(k.value, k.width), k.expected) << k.value.toStdString() << "/" << k.width;
+        EXPECT_EQ(TConversao::StrZero(k.value, k.width), k.expected) << k.value.toStdString() << "/" << k.width;
 }
 
 TEST(TransactionHelpers, StartOnlyWhenInactiveEndOnlyWhenActive)

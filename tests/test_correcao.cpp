@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "controllers/ClassesConversaoController.h"
+#include "controllers/ColunasImposto.h"
+#include "controllers/ProdutosController.h"
 #include "db/IBQuery.h"
 #include "db/IBTransaction.h"
 #include "runtime/FormatSettings.h"
@@ -240,4 +242,33 @@ TEST_F(Correction, ThroughTheLocalServer)
     EXPECT_EQ(Detail(t, "000003"), "000003|102|50|01|51|02|1,65|0,65|7,6|3|1|2|3|4||0|0|0");
     EXPECT_EQ(TaxColumns(t, "000001"), "060|S|35,25|7,5|100|18|2");
     EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "3");
+}
+
+// The seven tax columns have one table; the product update assigns exactly its columns,
+// from its parameters, in its order.
+TEST(ColunasImposto, TheTableIsWhatTheProductUpdateAssigns)
+{
+    const char* const esperadas[][2] = {
+        {"CODTRIBUT00", "PCODTRIBUT00"}, {"SUBSTRIB", "PSUBSTRIB"},     {"LUCROSUBSTRIB", "PLUCROSUBSTRIB"},
+        {"ALIQICMSREG00", "PALIQICMS"},  {"BASEICMSREG00", "PBASEICMS"}, {"ALIQICMSPDV", "PALIQPDV"},
+        {"ALIQISS", "PALIQISS"},
+    };
+    ASSERT_EQ(ColunasImposto().size(), std::size(esperadas));
+    for (std::size_t i = 0; i < std::size(esperadas); ++i) {
+        EXPECT_STREQ(ColunasImposto()[i].Coluna, esperadas[i][0]) << i;
+        EXPECT_STREQ(ColunasImposto()[i].Parametro, esperadas[i][1]) << i;
+    }
+
+    const QString atualizacao = TProdutosController().FRetornaQueryAtualizaProdutos();
+    const QString inicio = QStringLiteral("UPDATE PRODUTO SET ");
+    const QString fim = QStringLiteral(" WHERE PRODUTO.CODPROD = :PCODPROD");
+    ASSERT_TRUE(atualizacao.startsWith(inicio)) << atualizacao.toStdString();
+    ASSERT_TRUE(atualizacao.endsWith(fim)) << atualizacao.toStdString();
+    const QStringList atribuicoes =
+        atualizacao.mid(inicio.size(), atualizacao.size() - inicio.size() - fim.size()).split(QStringLiteral(", "));
+    ASSERT_EQ(std::size_t(atribuicoes.size()), ColunasImposto().size()) << atualizacao.toStdString();
+    for (std::size_t i = 0; i < ColunasImposto().size(); ++i)
+        EXPECT_EQ(atribuicoes[qsizetype(i)], QStringLiteral("PRODUTO.%1 = :%2")
+                                                 .arg(QLatin1String(ColunasImposto()[i].Coluna),
+                                                      QLatin1String(ColunasImposto()[i].Parametro)));
 }

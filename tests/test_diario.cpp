@@ -188,7 +188,7 @@ TEST_F(Journal, KeepsTheRunItsValuesAndEveryProductsColumnsBeforeAndAfterButNoPa
     const std::vector<QStringList> before = TaxRows(t);
     const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-1);
 
-    const TCliRun run = Run(RunArgs(t) << "--user" << TTestDatabase::ServerUser(), ServerEnvironment());
+    const TCliRun run = Run(RunArgs(t) << "--user" << ServerUser(), ServerEnvironment());
 
     ASSERT_EQ(run.Status, 0) << run.Err;
     const std::vector<QStringList> after = TaxRows(t);
@@ -200,7 +200,7 @@ TEST_F(Journal, KeepsTheRunItsValuesAndEveryProductsColumnsBeforeAndAfterButNoPa
     EXPECT_EQ(e.Estado, TEstadoExecucao::Confirmada);
     EXPECT_EQ(e.Banco, t.ConnectionString());
     EXPECT_EQ(e.Servidor, "localhost");
-    EXPECT_EQ(e.Usuario, TTestDatabase::ServerUser());
+    EXPECT_EQ(e.Usuario, ServerUser());
     EXPECT_EQ(e.Conjunto, "WIN1252");
     EXPECT_TRUE(e.AtualizaProdutos);
     EXPECT_EQ(e.Detalhes, 2);
@@ -232,7 +232,7 @@ TEST_F(Journal, KeepsTheRunItsValuesAndEveryProductsColumnsBeforeAndAfterButNoPa
     }
     EXPECT_EQ(journalled, expected);
 
-    const QString password = TTestDatabase::ServerPassword();
+    const QString password = ServerPassword();
     ASSERT_FALSE(password.isEmpty());
     for (const QString& name : QDir(JournalDir()).entryList(QDir::Files)) {
         QFile f(JournalDir() + '/' + name);
@@ -418,7 +418,7 @@ TEST_P(Killed, AroundItsCommitHistoryShowsTheRunsTrueState)
     QProcess cli;
     cli.setProcessEnvironment(ServerEnvironment());
     cli.start(QStringLiteral(CLI_EXECUTABLE),
-              RunArgs(t) << "--user" << TTestDatabase::ServerUser() << "--lock-timeout" << "0");
+              RunArgs(t) << "--user" << ServerUser() << "--lock-timeout" << "0");
     ASSERT_TRUE(cli.waitForStarted());
     // Journalled "pendente" and still in its transaction: history leaves it as it is.
     QString err;
@@ -453,7 +453,7 @@ TEST_P(Killed, AroundItsCommitHistoryShowsTheRunsTrueState)
     EXPECT_EQ(diario.FProdutosDaExecucao(runs[0].Id), c.Committed ? 2 : 0);
     // Settled as committed, the run can be undone.
     if (c.Committed) {
-        const TCliRun undo = Run({"undo", "1", "--user", TTestDatabase::ServerUser()}, ServerEnvironment());
+        const TCliRun undo = Run({"undo", "1", "--user", ServerUser()}, ServerEnvironment());
         EXPECT_EQ(undo.Status, 0) << undo.Err;
         EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "1");
     }

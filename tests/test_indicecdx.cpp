@@ -1,5 +1,4 @@
 #include "conversion/classConversao.h"
-#include "db/IBDatabase.h"
 #include "runtime/Errors.h"
 
 #include <gtest/gtest.h>
@@ -41,8 +40,6 @@ protected:
 
     QTemporaryDir Dir;
     int Files = 0;
-    TIBDatabase Banco;
-    TConversao Conversao{Banco};
 };
 
 TEST_F(IndiceCdx, ClearsOnlyALoneStructuralIndexFlag)
@@ -62,7 +59,7 @@ TEST_F(IndiceCdx, ClearsOnlyALoneStructuralIndexFlag)
     for (const auto& c : cases) {
         const QByteArray before = Header(c.size, c.flag);
         const QString path = Write(before);
-        Conversao.PRemoveByteCDX(path);
+        TConversao::PRemoveByteCDX(path);
 
         QByteArray expected = before;
         expected[28] = c.expected;
@@ -75,7 +72,7 @@ TEST_F(IndiceCdx, ShortFilesAreLeftAlone)
     for (const int size : {0, 20, 28}) {
         const QByteArray before = Header(size, 0x01);
         const QString path = Write(before);
-        Conversao.PRemoveByteCDX(path);
+        TConversao::PRemoveByteCDX(path);
         EXPECT_EQ(Read(path), before) << size;
     }
 }
@@ -83,10 +80,10 @@ TEST_F(IndiceCdx, ShortFilesAreLeftAlone)
 TEST_F(IndiceCdx, SecondRunChangesNothing)
 {
     const QString path = Write(Header(64, 0x01));
-    Conversao.PRemoveByteCDX(path);
+    TConversao::PRemoveByteCDX(path);
     const QByteArray afterFirst = Read(path);
     EXPECT_EQ(afterFirst.at(28), 0x00);
-    Conversao.PRemoveByteCDX(path);
+    TConversao::PRemoveByteCDX(path);
     EXPECT_EQ(Read(path), afterFirst);
 }
 
@@ -95,7 +92,7 @@ TEST_F(IndiceCdx, WorksWhileAnotherHolderHasTheFileOpen)
     const QString path = Write(Header(64, 0x01));
     QFile holder(path);
     ASSERT_TRUE(holder.open(QIODevice::ReadWrite | QIODevice::Unbuffered));
-    Conversao.PRemoveByteCDX(path);
+    TConversao::PRemoveByteCDX(path);
     ASSERT_TRUE(holder.seek(28));
     char flag = 0x7F;
     ASSERT_TRUE(holder.getChar(&flag));
@@ -106,7 +103,7 @@ TEST_F(IndiceCdx, UnopenableFilesRaiseAnErrorNamingThem)
 {
     for (const QString& path : {Dir.filePath(QStringLiteral("FALTA.DBF")), Dir.path(), QString()}) {
         try {
-            Conversao.PRemoveByteCDX(path);
+            TConversao::PRemoveByteCDX(path);
             ADD_FAILURE() << "no error for '" << path.toStdString() << "'";
         } catch (const EFOpenError& e) {
             EXPECT_TRUE(e.Message().contains(path)) << e.Message().toStdString();

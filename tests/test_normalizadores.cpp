@@ -1,5 +1,4 @@
 #include "conversion/classConversao.h"
-#include "db/IBDatabase.h"
 #include "runtime/DateTime.h"
 #include "runtime/FormatSettings.h"
 
@@ -9,24 +8,20 @@
 
 namespace {
 
-using TNormalizador = QString (TConversao::*)(const QString&) const;
+using TNormalizador = QString (*)(const QString&);
 
 struct TextCase {
     QString input;
     QString expected;
 };
 
-// The normalisers use no connection: the database object is never opened.
 class Normalizadores : public ::testing::Test {
 protected:
     void ExpectTable(TNormalizador routine, const char* name, std::initializer_list<TextCase> cases)
     {
         for (const TextCase& c : cases)
-            EXPECT_EQ((Conversao.*routine)(c.input), c.expected) << name << "(\"" << c.input.toStdString() << "\")";
+            EXPECT_EQ(routine(c.input), c.expected) << name << "(\"" << c.input.toStdString() << "\")";
     }
-
-    TIBDatabase Banco;
-    TConversao Conversao{Banco};
 };
 
 QString Repeated(const QString& piece, int times)
@@ -91,7 +86,7 @@ TEST_F(Normalizadores, FValidaDataUnderBothDateSeparators)
             QString expected = c.expected;
             expected.replace(QLatin1Char('/'), QLatin1Char(separator));
             QString data = c.input;
-            const QString result = Conversao.FValidaData(data);
+            const QString result = TConversao::FValidaData(data);
             EXPECT_EQ(result, expected) << c.input.toStdString() << " with '" << separator << "'";
             EXPECT_EQ(data, result) << c.input.toStdString();
         }
@@ -107,7 +102,7 @@ TEST_F(Normalizadores, FValidaDataGivesTodayForEmptyTextAndTheMask)
             FormatSettings().ShortDatePattern = QLatin1String(pattern);
             for (const QString& input : {QString(), QStringLiteral("  -   -")}) {
                 QString data = input;
-                const QString result = Conversao.FValidaData(data);
+                const QString result = TConversao::FValidaData(data);
                 EXPECT_EQ(result, FormatDateTime(QLatin1String(pattern), Date())) << pattern << " '" << separator << "'";
                 EXPECT_EQ(data, result);
             }
@@ -121,9 +116,9 @@ TEST_F(Normalizadores, FValidaDataReadsNumbersWithTheDecimalSeparatorInForce)
     FormatSettings().DecimalSeparator = QLatin1Char('.');
     FormatSettings().DateSeparator = QLatin1Char('/');
     QString comma = QStringLiteral("36526,5");
-    EXPECT_EQ(Conversao.FValidaData(comma), "");
+    EXPECT_EQ(TConversao::FValidaData(comma), "");
     QString plain = QStringLiteral("36526");
-    EXPECT_EQ(Conversao.FValidaData(plain), "01/01/2000");
+    EXPECT_EQ(TConversao::FValidaData(plain), "01/01/2000");
 }
 
 TEST_F(Normalizadores, FValidaTelefone)
@@ -193,7 +188,7 @@ TEST_F(Normalizadores, SeparatorSwappers)
         {&TConversao::FBarraPonto, "FBarraPonto", " 1.2 ", " 1.2 "},
     };
     for (const auto& c : cases)
-        EXPECT_EQ((Conversao.*c.routine)(c.input), c.expected) << c.name << "(\"" << c.input.toStdString() << "\")";
+        EXPECT_EQ(c.routine(c.input), c.expected) << c.name << "(\"" << c.input.toStdString() << "\")";
 }
 
 TEST_F(Normalizadores, FRetiraAcento)
@@ -269,7 +264,7 @@ TEST_F(Normalizadores, RemoveDuploEspaco)
 TEST_F(Normalizadores, RemoveDuploEspacoCopesWithManyRuns)
 {
     const int runs = 100000;
-    EXPECT_EQ(Conversao.RemoveDuploEspaco("x" + Repeated("  \t  y", runs)), "x" + Repeated(" y", runs));
+    EXPECT_EQ(TConversao::RemoveDuploEspaco("x" + Repeated("  \t  y", runs)), "x" + Repeated(" y", runs));
 }
 
 TEST_F(Normalizadores, TrataOrdemData)

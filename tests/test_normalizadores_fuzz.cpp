@@ -1,5 +1,4 @@
 #include "conversion/classConversao.h"
-#include "db/IBDatabase.h"
 #include "runtime/TextUtils.h"
 #include "support/TextChecks.h"
 
@@ -48,8 +47,6 @@ protected:
     }
 
     std::mt19937 Random{20240305u};
-    TIBDatabase Banco;
-    TConversao Conversao{Banco};
 };
 
 // The documented recursive definition, one call per run of blanks.
@@ -68,11 +65,11 @@ TEST_F(NormalizadoresFuzz, NormalisersKeepTheirPromises)
         const QString s = AnyText();
         SCOPED_TRACE("round " + std::to_string(round) + ", length " + std::to_string(s.size()));
 
-        const QString mascara = Conversao.TiraMascara(s);
+        const QString mascara = TConversao::TiraMascara(s);
         EXPECT_TRUE(AllDigits(mascara) || (Trim(mascara) == QLatin1String("ISENTO") && mascara == UpperCase(s)));
 
         QString data = s;
-        const QString validada = Conversao.FValidaData(data);
+        const QString validada = TConversao::FValidaData(data);
         EXPECT_EQ(validada, data);
         if (s.isEmpty() || s == QLatin1String("  -   -")) {
             EXPECT_FALSE(validada.isEmpty());
@@ -83,44 +80,44 @@ TEST_F(NormalizadoresFuzz, NormalisersKeepTheirPromises)
             EXPECT_TRUE(validada.isEmpty() || validada.size() == 10);
         }
 
-        const QString telefone = Conversao.FValidaTelefone(s);
+        const QString telefone = TConversao::FValidaTelefone(s);
         EXPECT_FALSE(HasAnyOf(telefone, " -./'"));
 
-        const QString semCaracter = Conversao.FRemoveCaracter(s);
+        const QString semCaracter = TConversao::FRemoveCaracter(s);
         EXPECT_FALSE(HasAnyOf(semCaracter, "-./'"));
         if (!HasAnyOf(s, "-./'")) {
             EXPECT_EQ(semCaracter, s);
         }
 
-        EXPECT_FALSE(Conversao.FBarraPonto(s).contains(QLatin1Char('/')));
-        const QString virgulaPonto = Conversao.FVirgulaPonto(s);
+        EXPECT_FALSE(TConversao::FBarraPonto(s).contains(QLatin1Char('/')));
+        const QString virgulaPonto = TConversao::FVirgulaPonto(s);
         EXPECT_FALSE(virgulaPonto.isEmpty());
         EXPECT_FALSE(virgulaPonto.contains(QLatin1Char(',')));
-        const QString pontoVirgula = Conversao.FPontoVirgula(s);
+        const QString pontoVirgula = TConversao::FPontoVirgula(s);
         EXPECT_FALSE(pontoVirgula.isEmpty());
         EXPECT_FALSE(pontoVirgula.contains(QLatin1Char('.')));
 
-        const QString semAcento = Conversao.FRetiraAcento(s);
+        const QString semAcento = TConversao::FRetiraAcento(s);
         EXPECT_EQ(semAcento.size(), s.size());
         EXPECT_EQ(semAcento, UpperCase(semAcento));
         EXPECT_FALSE(HasAnyOf(semAcento, ":;"));
 
-        const QString semTraco = Conversao.FRetiraTraco(s);
+        const QString semTraco = TConversao::FRetiraTraco(s);
         EXPECT_EQ(semTraco.size(), s.size() - s.count(QLatin1Char('-')));
 
-        const QString numeros = Conversao.FSoNumero(s);
+        const QString numeros = TConversao::FSoNumero(s);
         EXPECT_TRUE(AllDigits(numeros));
 
-        EXPECT_EQ(Conversao.FRetornaFJ(s), s.size() > 11 ? QLatin1String("J") : QLatin1String("F"));
+        EXPECT_EQ(TConversao::FRetornaFJ(s), s.size() > 11 ? QLatin1String("J") : QLatin1String("F"));
 
-        const QString espacos = Conversao.RemoveDuploEspaco(s);
+        const QString espacos = TConversao::RemoveDuploEspaco(s);
         EXPECT_FALSE(espacos.contains(QLatin1String("  ")));
         EXPECT_EQ(espacos, Trim(espacos));
         if (s.size() <= 300) {
             EXPECT_EQ(espacos, RemoveDuploEspacoByDefinition(s));
         }
 
-        const QString ordem = Conversao.TrataOrdemData(s);
+        const QString ordem = TConversao::TrataOrdemData(s);
         EXPECT_LE(ordem.size(), 10);
         EXPECT_EQ(ordem.mid(ordem.size() - std::min<qsizetype>(4, s.size())), s.left(4));
     }
@@ -139,16 +136,16 @@ TEST_F(NormalizadoresFuzz, SimilarityIsBoundedAndSymmetric)
             s2 = head + s2 + tail;
         }
         SCOPED_TRACE("round " + std::to_string(round));
-        const int distance = Conversao.CalculaDiferencaStrings(s1, s2);
-        EXPECT_EQ(distance, Conversao.CalculaDiferencaStrings(s2, s1));
+        const int distance = TConversao::CalculaDiferencaStrings(s1, s2);
+        EXPECT_EQ(distance, TConversao::CalculaDiferencaStrings(s2, s1));
         EXPECT_GE(distance, 0);
         EXPECT_LE(distance, std::max(s1.size(), s2.size()));
-        EXPECT_EQ(Conversao.CalculaDiferencaStrings(s1, s1), 0);
+        EXPECT_EQ(TConversao::CalculaDiferencaStrings(s1, s1), 0);
         for (const bool ignoreCase : {false, true}) {
-            const double similarity = Conversao.RetornaSimilaridadeStrings(s1, s2, ignoreCase);
+            const double similarity = TConversao::RetornaSimilaridadeStrings(s1, s2, ignoreCase);
             EXPECT_GE(similarity, 0.0);
             EXPECT_LE(similarity, 1.0);
-            EXPECT_EQ(Conversao.RetornaSimilaridadeStrings(s1, s1, ignoreCase), 1.0);
+            EXPECT_EQ(TConversao::RetornaSimilaridadeStrings(s1, s1, ignoreCase), 1.0);
         }
     }
 }

@@ -1,4 +1,5 @@
-#include "runtime/Conversions.h"
+#include "runtime/NumberText.h"
+#include "runtime/SqlLiterals.h"
 #include "runtime/DateTime.h"
 #include "runtime/Errors.h"
 #include "runtime/FormatSettings.h"

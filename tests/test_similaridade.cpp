@@ -1,5 +1,4 @@
 #include "conversion/classConversao.h"
-#include "db/IBDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +10,7 @@
 
 namespace {
 
-// The similarity routines use no connection: the database object is never opened.
-class Similaridade : public ::testing::Test {
-protected:
-    TIBDatabase Banco;
-    TConversao Conversao{Banco};
-};
-
-TEST_F(Similaridade, DistanceAndSimilarityTable)
+TEST(Similaridade, DistanceAndSimilarityTable)
 {
     const struct {
         QString str1, str2;
@@ -48,21 +40,21 @@ TEST_F(Similaridade, DistanceAndSimilarityTable)
         const std::string label = c.str1.toStdString() + " / " + c.str2.toStdString();
         const QString s1 = c.ignoreCase ? c.str1.toLower() : c.str1;
         const QString s2 = c.ignoreCase ? c.str2.toLower() : c.str2;
-        EXPECT_EQ(Conversao.CalculaDiferencaStrings(s1, s2), c.distance) << label;
-        EXPECT_EQ(Conversao.CalculaDiferencaStrings(s2, s1), c.distance) << label;
-        EXPECT_DOUBLE_EQ(Conversao.RetornaSimilaridadeStrings(c.str1, c.str2, c.ignoreCase), c.similarity) << label;
-        EXPECT_DOUBLE_EQ(Conversao.RetornaSimilaridadeStrings(c.str2, c.str1, c.ignoreCase), c.similarity) << label;
+        EXPECT_EQ(TConversao::CalculaDiferencaStrings(s1, s2), c.distance) << label;
+        EXPECT_EQ(TConversao::CalculaDiferencaStrings(s2, s1), c.distance) << label;
+        EXPECT_DOUBLE_EQ(TConversao::RetornaSimilaridadeStrings(c.str1, c.str2, c.ignoreCase), c.similarity) << label;
+        EXPECT_DOUBLE_EQ(TConversao::RetornaSimilaridadeStrings(c.str2, c.str1, c.ignoreCase), c.similarity) << label;
     }
 }
 
-TEST_F(Similaridade, IgnoreCaseFoldsOnlyAsciiLetters)
+TEST(Similaridade, IgnoreCaseFoldsOnlyAsciiLetters)
 {
-    EXPECT_EQ(Conversao.RetornaSimilaridadeStrings(QStringLiteral("ÇA"), QStringLiteral("ça"), true), 0.5);
-    EXPECT_EQ(Conversao.RetornaSimilaridadeStrings(QStringLiteral("ÇA"), QStringLiteral("Ça"), true), 1.0);
+    EXPECT_EQ(TConversao::RetornaSimilaridadeStrings(QStringLiteral("ÇA"), QStringLiteral("ça"), true), 0.5);
+    EXPECT_EQ(TConversao::RetornaSimilaridadeStrings(QStringLiteral("ÇA"), QStringLiteral("Ça"), true), 1.0);
 }
 
 // Every pair of texts up to four letters over a three-letter alphabet.
-TEST_F(Similaridade, SymmetricBoundedAndZeroOnlyForEqualTexts)
+TEST(Similaridade, SymmetricBoundedAndZeroOnlyForEqualTexts)
 {
     QStringList texts{QString()};
     for (int length = 1; length <= 4; ++length) {
@@ -75,10 +67,10 @@ TEST_F(Similaridade, SymmetricBoundedAndZeroOnlyForEqualTexts)
 
     for (const QString& s1 : texts) {
         for (const QString& s2 : texts) {
-            const int distance = Conversao.CalculaDiferencaStrings(s1, s2);
-            const double similarity = Conversao.RetornaSimilaridadeStrings(s1, s2, false);
+            const int distance = TConversao::CalculaDiferencaStrings(s1, s2);
+            const double similarity = TConversao::RetornaSimilaridadeStrings(s1, s2, false);
             SCOPED_TRACE(s1.toStdString() + " / " + s2.toStdString());
-            EXPECT_EQ(distance, Conversao.CalculaDiferencaStrings(s2, s1));
+            EXPECT_EQ(distance, TConversao::CalculaDiferencaStrings(s2, s1));
             EXPECT_LE(distance, std::max(s1.size(), s2.size()));
             EXPECT_EQ(distance == 0, s1 == s2);
             EXPECT_GE(similarity, 0.0);
@@ -87,12 +79,12 @@ TEST_F(Similaridade, SymmetricBoundedAndZeroOnlyForEqualTexts)
     }
 }
 
-TEST_F(Similaridade, LongTextsDifferingInAShortMiddleAreCheap)
+TEST(Similaridade, LongTextsDifferingInAShortMiddleAreCheap)
 {
     const QString head(1000000, QLatin1Char('a'));
     const QString tail(1000000, QLatin1Char('b'));
-    EXPECT_EQ(Conversao.CalculaDiferencaStrings(head + "xy" + tail, head + "yx" + tail), 1);
-    EXPECT_EQ(Conversao.CalculaDiferencaStrings(head + tail, head + "z" + tail), 1);
+    EXPECT_EQ(TConversao::CalculaDiferencaStrings(head + "xy" + tail, head + "yx" + tail), 1);
+    EXPECT_EQ(TConversao::CalculaDiferencaStrings(head + tail, head + "z" + tail), 1);
 }
 
 }  // namespace

@@ -182,8 +182,7 @@ public:
         int Maximo;
     };
 
-    explicit TSondaDaExecucao(TFPrincipal& tela) : FTela(tela) { SetMessagePump(this); }
-    ~TSondaDaExecucao() override { SetMessagePump(nullptr); }
+    explicit TSondaDaExecucao(TFPrincipal& tela) : FTela(tela) {}
 
     void ProcessMessages() override
     {
@@ -200,6 +199,7 @@ public:
 
 private:
     TFPrincipal& FTela;
+    const TUiInstallation FInstallation{*this};
 };
 
 class Converter : public Conexao {

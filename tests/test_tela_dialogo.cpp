@@ -8,6 +8,7 @@
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -16,8 +17,8 @@
 #include <gtest/gtest.h>
 
 #include "app/FileDialog.h"
+#include "runtime/FormatSettings.h"
 #include "runtime/QtTranslations.h"
-#include "runtime/Startup.h"
 #include "support/TelaSupport.h"
 
 namespace {

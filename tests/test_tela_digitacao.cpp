@@ -4,8 +4,11 @@
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
 
 #include "app/TelaPrincipal.h"
+#include "controllers/CamposParametros.h"
 #include "support/TelaSupport.h"
 
 namespace {
@@ -167,5 +170,105 @@ TEST_F(DigitacaoTeclas, EditingKeysAreNotFiltered)
     QTest::keyClick(tela.edtAliqICMS, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), tela.edtBaseICMS);
 }
+
+// Each key of the parameter table against its field: typed key by key, a fixed alphabet
+// leaves exactly what the command line accepts for the key.
+struct TCampoDaChave {
+    const char* Chave;
+    const char* Campo;
+};
+
+const TCampoDaChave kCamposDasChaves[] = {
+    {"CST", "edtCST"},
+    {"CODCSOSN", "edtCSOSN"},
+    {"ALIQICMS", "edtAliqICMS"},
+    {"BASEICMS", "edtBaseICMS"},
+    {"ALIQECF", "edtAliqECF"},
+    {"SUBSTRIB", "edtSubstTrib"},
+    {"LUCROST", "edtLucroST"},
+    {"ALIQISS", "edtAliqISS"},
+    {"ALIQPISENT", "edtAliqPISEnt"},
+    {"ALIQPIS", "edtAliqPISSaida"},
+    {"ALIQCOFINSENT", "edtAliqCOFINSEnt"},
+    {"ALIQCOFINS", "edtAliqCOFINSSaida"},
+    {"CSTCOFINSENT", "edtCSTCOFINSEnt"},
+    {"STCOFINSENT", "edtSTCOFINSEnt"},
+    {"CSTCOFINS", "edtCSTCOFINSSaida"},
+    {"STCOFINS", "edtSTCOFINSSaida"},
+    {"CSTPISENT", "edtCSTPISEnt"},
+    {"STPISENT", "edtSTPISEnt"},
+    {"CSTPIS", "edtCSTPISSaida"},
+    {"STPIS", "edtSTPISSaida"},
+};
+
+// Digits, letters (S and N of both cases among them), the comma, the full stop, signs, a
+// blank and accented letters, each typed as one key.
+const char kAlfabeto[] = "0123456789aAbBnNsSxXzZ,.;-+/ \xC1\xE1\xC7\xE7\xC9\xE9\xD1\xF1";
+
+// The value the command line takes for the key from the text, or none when it refuses it.
+std::optional<QString> AceitoPelaLinhaDeComando(const TCampoParametro& campo, const QString& texto)
+{
+    try {
+        return FValorCampo(campo, texto);
+    } catch (const EParametroInvalido&) {
+        return std::nullopt;
+    }
+}
+
+const char* NomeDoCampo(const char* chave)
+{
+    for (const TCampoDaChave& c : kCamposDasChaves)
+        if (std::string(c.Chave) == chave)
+            return c.Campo;
+    return "";
+}
+
+// One key press typing the character, with the key Qt gives it (its upper case), also for
+// the accented letters QTest cannot name from a char.
+void Tecla(QLineEdit* campo, QChar c)
+{
+    QTest::sendKeyEvent(QTest::Click, campo, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+}
+
+class DigitacaoComoLinhaDeComando : public ::testing::TestWithParam<TCampoParametro> {
+protected:
+    DigitacaoComoLinhaDeComando() { tela.show(); }
+
+    TAplicacao aplicacao;
+    TFileDialogRecorder dialogo;
+    TFPrincipal tela{TConnectionSettings{}, dialogo};
+};
+
+TEST_P(DigitacaoComoLinhaDeComando, EachTypedCharacterIsKeptExactlyWhenTheCommandLineAcceptsIt)
+{
+    const TCampoParametro& parametro = GetParam();
+    auto* campo = tela.findChild<QLineEdit*>(QLatin1String(NomeDoCampo(parametro.Chave)));
+    ASSERT_NE(campo, nullptr);
+    campo->setFocus();
+
+    QString aceitos;
+    for (const char tecla : std::string(kAlfabeto)) {
+        const QChar c = QChar::fromLatin1(tecla);
+        SCOPED_TRACE(QString(c).toStdString());
+        campo->clear();
+        Tecla(campo, c);
+        const std::optional<QString> aceito = AceitoPelaLinhaDeComando(parametro, QString(c));
+        EXPECT_EQ(campo->text(), aceito.value_or(QString()));
+        aceitos += aceito.value_or(QString());
+    }
+
+    // The whole alphabet in a row: the accepted characters up to the field's length, a
+    // value the command line takes as it is.
+    campo->clear();
+    for (const char tecla : std::string(kAlfabeto))
+        Tecla(campo, QChar::fromLatin1(tecla));
+    EXPECT_EQ(campo->text(), aceitos.left(parametro.TamanhoMaximo));
+    EXPECT_EQ(AceitoPelaLinhaDeComando(parametro, campo->text()), std::optional<QString>(campo->text()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Campos, DigitacaoComoLinhaDeComando, ::testing::ValuesIn(CamposParametros()),
+                         [](const ::testing::TestParamInfo<TCampoParametro>& info) {
+                             return std::string(info.param.Chave);
+                         });
 
 }  // namespace

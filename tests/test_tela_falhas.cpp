@@ -33,7 +33,7 @@ protected:
     Falhas()
     {
         FormatSettings() = BrazilianFormatSettings();
-        tela.ibdOrvanta.SetParam(QStringLiteral("password"), TTestDatabase::ServerPassword());
+        tela.ibdOrvanta.SetParam(QStringLiteral("password"), ServerPassword());
         tela.show();
     }
     void Clica(QPushButton* botao) { QTest::mouseClick(botao, Qt::LeftButton); }

@@ -79,7 +79,7 @@ protected:
     TAplicacao aplicacao;
     TMessageRecorder mensagens;
     TQtFileDialog dialogo;
-    TFPrincipal tela{TConnectionSettings{TTestDatabase::ServerUser(), TTestDatabase::ServerPassword()}, dialogo};
+    TFPrincipal tela{TConnectionSettings{ServerUser(), ServerPassword()}, dialogo};
     std::list<QTimer> vigias;
 };
 

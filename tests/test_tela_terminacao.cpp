@@ -85,8 +85,8 @@ protected:
         env.insert("HOME", FHome.path());
         env.insert("XDG_CONFIG_HOME", FHome.path() + "/config");
         env.insert("LC_ALL", "C.UTF-8");
-        env.insert("ISC_USER", TTestDatabase::ServerUser());
-        env.insert("ISC_PASSWORD", TTestDatabase::ServerPassword());
+        env.insert("ISC_USER", ServerUser());
+        env.insert("ISC_PASSWORD", ServerPassword());
         env.insert("QT_QPA_PLATFORM", "offscreen");
         return env;
     }

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "db/internal/FbDateTime.h"
-#include "runtime/Conversions.h"
+#include "runtime/NumberText.h"
 #include "runtime/DateTime.h"
 #include "runtime/Errors.h"
 #include "runtime/TextUtils.h"

@@ -135,7 +135,7 @@ protected:
     QProcessEnvironment ServerEnvironment() const
     {
         QProcessEnvironment env = Environment();
-        env.insert("ISC_PASSWORD", TTestDatabase::ServerPassword());
+        env.insert("ISC_PASSWORD", ServerPassword());
         return env;
     }
     QString SettingsFile() const { return home.path() + "/config/corrige-detalhes/corrige-detalhes.ini"; }

@@ -91,8 +91,8 @@ bool AnotherProgramCanUseTheDatabase(const TTestDatabase& t, int ms)
     const QString other = QFileInfo(t.FilePath()).absolutePath() + QStringLiteral("/OUTRO.FB");
     QProcess isql;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ISC_USER"), TTestDatabase::ServerUser());
-    env.insert(QStringLiteral("ISC_PASSWORD"), TTestDatabase::ServerPassword());
+    env.insert(QStringLiteral("ISC_USER"), ServerUser());
+    env.insert(QStringLiteral("ISC_PASSWORD"), ServerPassword());
     isql.setProcessEnvironment(env);
     isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q")});
     isql.write(QStringLiteral("CREATE DATABASE '%1'; DROP DATABASE;\nCONNECT '%2';\n"

@@ -9,6 +9,7 @@
 #include "db/IBDatabase.h"
 #include "runtime/Ui.h"
 #include "support/SchemaShape.h"
+#include "support/ServerAccount.h"
 
 // A fresh database made from tests/sql/schema.sql, in a folder of its own that is removed
 // with it, in the schema's written shape or another. Each shape is built once per build
@@ -41,8 +42,6 @@ public:
 
     // True when a local server answers on localhost (test.sh starts one).
     static bool ServerAvailable();
-    static QString ServerUser();
-    static QString ServerPassword();
 
 private:
     QTemporaryDir FDir;
@@ -59,10 +58,11 @@ public:
         TMsgKind Kind;
         QString Text;
     };
-    TMessageRecorder() { SetMessageBoxes(this); }
-    ~TMessageRecorder() override { SetMessageBoxes(nullptr); }
     void Show(TMsgKind kind, const QString& text) override { Entries.push_back({kind, text}); }
     std::vector<TEntry> Entries;
+
+private:
+    const TUiInstallation FInstallation{*this};
 };
 
 // A gauge and a label that remember every value they were given.

@@ -23,11 +23,3 @@ QString IntToStr(int64_t v);
 // separator: fixed while there are at most 15 integer digits and |v| >= 0.00001, else
 // exponent form (1E20, 1.5E-7); trailing zeros dropped.
 QString FloatToStr(double v, const TFormatSettings& fs = FormatSettings());
-
-// SQL literal forms used wherever a value is embedded in statement text.
-QString QuotedStr(const QString& s);           // 'text' with inner quotes doubled
-QString SqlNumber(double v);                   // FloatToStr, then every "," made "."
-// The number literal of a column's value. NaN and the infinities have none: EConvertError
-// naming the column, rather than a bare NAN or INF token in the statement.
-QString SqlNumber(double v, const QString& column);
-QString SqlInteger(int64_t v);                 // decimal digits, minus sign when negative
