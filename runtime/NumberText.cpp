@@ -157,11 +157,6 @@ int32_t StrToInt(const QString& s)
     return value;
 }
 
-bool TryStrToInt(const QString& s, int32_t& value)
-{
-    return ParseInteger(s, value);
-}
-
 int64_t StrToInt64(const QString& s)
 {
     int64_t value = 0;

@@ -14,7 +14,6 @@ bool TryStrToFloat(const QString& s, double& value, const TFormatSettings& fs = 
 // Decimal 32-bit integer, optional sign, leading blanks allowed.
 // Failure raises EConvertError "''<text>'' is not a valid integer value".
 int32_t StrToInt(const QString& s);
-bool TryStrToInt(const QString& s, int32_t& value);
 int64_t StrToInt64(const QString& s);
 
 QString IntToStr(int64_t v);

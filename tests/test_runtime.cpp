@@ -225,10 +225,7 @@ TEST(StrToInt, AcceptsAndRejects)
         {"1E3", false, 0},
     };
     for (const IntParseCase& c : cases) {
-        int32_t value = -99;
-        EXPECT_EQ(TryStrToInt(c.text, value), c.ok) << c.text;
         if (c.ok) {
-            EXPECT_EQ(value, c.value) << c.text;
             EXPECT_EQ(StrToInt(c.text), c.value) << c.text;
         } else {
             EXPECT_THROW(StrToInt(c.text), EConvertError) << c.text;
