@@ -16,9 +16,9 @@
 
 namespace {
 
-// The label and the gauge follow the walk product by product, and the window repaints
-// and reacts a few dozen times a second, however fast the products go by, so that
-// painting never becomes the cost of the run.
+// The label and the gauge follow the walk product by product; the window repaints and
+// reacts as often as its pump asks (IMessagePump::IntervalMs), however fast the products
+// go by.
 class TAndamento final : public IAndamentoCorrecao {
 public:
     TAndamento(IGauge& barra, ILabel& rotulo)
@@ -48,7 +48,7 @@ private:
     void Mostra(int numero)
     {
         FRotulo.SetCaption(Texto(numero));
-        if (FPrimeira || FRelogio.elapsed() >= 30) {
+        if (FPrimeira || FRelogio.elapsed() >= MessagePump().IntervalMs()) {
             MessagePump().ProcessMessages();
             FRelogio.restart();
             FPrimeira = false;

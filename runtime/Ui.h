@@ -36,6 +36,9 @@ class IMessagePump {
 public:
     virtual ~IMessagePump() = default;
     virtual void ProcessMessages() = 0;
+    // How long a long task may go between two calls, in milliseconds: a screen needs a
+    // few dozen a second, and more would make painting the task's cost.
+    virtual int IntervalMs() const { return 30; }
 };
 
 // The process's message box and pump. Headless defaults: boxes go to standard error,

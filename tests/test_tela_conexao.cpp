@@ -171,7 +171,8 @@ TEST_F(Conexao, SairWithoutAFileJustCloses)
     EsperaMensagens({});
 }
 
-// What the window looks like each time the run lets pending messages through.
+// What the window looks like each time the run lets pending messages through; it asks
+// to be called for every product.
 class TSondaDaExecucao : public IMessagePump {
 public:
     struct TFoto {
@@ -194,6 +195,8 @@ public:
                              || FTela.btnSair->isEnabled(),
                          campo, FTela.chkAtualizaProdutos->isEnabled(), FTela.lblInfo->text(), FTela.Barra->maximum()});
     }
+
+    int IntervalMs() const override { return 0; }
 
     std::vector<TFoto> Fotos;
 
@@ -247,17 +250,14 @@ TEST_F(Converter, SuccessfulRunFreezesTheControlsAndGivesThemBack)
     Clica(tela.btnConverter);
 
     EsperaMensagens({{TMsgKind::Information, QStringLiteral("Correção concluída com sucesso!")}});
-    // The run lets messages through at least once (for the first product), not necessarily
-    // for every one.
-    ASSERT_FALSE(sonda.Fotos.empty());
-    EXPECT_EQ(sonda.Fotos[0].Info, QStringLiteral("Corrigindo Produtos - Registro 1 de 3"));
-    for (const TSondaDaExecucao::TFoto& foto : sonda.Fotos) {
-        SCOPED_TRACE(foto.Info.toStdString());
-        EXPECT_FALSE(foto.BotaoHabilitado);
-        EXPECT_FALSE(foto.CampoHabilitado);
-        EXPECT_TRUE(foto.ChkHabilitado);
-        EXPECT_TRUE(foto.Info.startsWith(QStringLiteral("Corrigindo Produtos - Registro ")));
-        EXPECT_EQ(foto.Maximo, 3);
+    ASSERT_EQ(sonda.Fotos.size(), 3u);
+    for (size_t i = 0; i < sonda.Fotos.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(sonda.Fotos[i].BotaoHabilitado);
+        EXPECT_FALSE(sonda.Fotos[i].CampoHabilitado);
+        EXPECT_TRUE(sonda.Fotos[i].ChkHabilitado);
+        EXPECT_EQ(sonda.Fotos[i].Info, QStringLiteral("Corrigindo Produtos - Registro %1 de 3").arg(i + 1));
+        EXPECT_EQ(sonda.Fotos[i].Maximo, 3);
     }
     EsperaTudoHabilitado();
     EXPECT_TRUE(tela.chkAtualizaProdutos->isChecked());
