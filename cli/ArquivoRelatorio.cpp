@@ -16,8 +16,12 @@ bool TArquivoRelatorio::Abre()
         FErro = QStringLiteral("é um link simbólico, que o relatório não segue");
         return false;
     }
-    if (destino.isDir() || (destino.exists() && !destino.isWritable())) {
-        FErro = destino.isDir() ? QStringLiteral("é uma pasta") : QStringLiteral("o arquivo existente não pode ser alterado");
+    if (destino.isDir()) {
+        FErro = QStringLiteral("é uma pasta");
+        return false;
+    }
+    if (destino.exists() && !destino.isWritable()) {
+        FErro = QStringLiteral("o arquivo existente não pode ser alterado");
         return false;
     }
     // QTemporaryFile creates its file for its owner only.

@@ -8,7 +8,7 @@ QString TextoVisivel(const QString& Texto)
     visivel.reserve(Texto.size());
     for (const QChar c : Texto) {
         if (c.category() == QChar::Other_Control)
-            visivel += QStringLiteral("\\x") + QString::number(c.unicode(), 16).toUpper().rightJustified(2, QLatin1Char('0'));
+            visivel += QStringLiteral("\\x%1").arg(QString::number(c.unicode(), 16).toUpper(), 2, QLatin1Char('0'));
         else
             visivel += c;
     }

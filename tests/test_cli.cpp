@@ -452,7 +452,8 @@ TEST_F(Cli, ProductCodesWithControlCharactersReachTheTerminalSpelledOut)
 {
     TTestDatabase t;
     // ESC [2J clears a terminal, BEL rings it; a line break could pass for a line of ours.
-    t.Exec("INSERT INTO PRODUTO (CODPROD, CODTRIBUT00) VALUES ('A' || ASCII_CHAR(27) || '[2J' || ASCII_CHAR(7), '000')");
+    t.Exec("INSERT INTO PRODUTO (CODPROD, CODTRIBUT00) "
+           "VALUES ('A' || ASCII_CHAR(27) || '[2J' || ASCII_CHAR(7), '000')");
     t.Exec("INSERT INTO PRODUTO (CODPROD, CODTRIBUT00) VALUES ('B' || ASCII_CHAR(10) || 'OK', '000')");
     t.Exec("CREATE EXCEPTION RECUSADO 'recusado'");
     t.Exec("CREATE TRIGGER RECUSA FOR PRODUTODETALHE BEFORE INSERT AS BEGIN "
@@ -476,9 +477,8 @@ TEST_F(Cli, ProductCodesWithControlCharactersReachTheTerminalSpelledOut)
 
     EXPECT_EQ(undo.Status, 1) << undo.Err;
     for (const QString& code : {shownA, QStringLiteral("B\\x0AOK")})
-        EXPECT_TRUE(undo.Err.contains(QString::fromUtf8("Produto \"%1\" alterado depois da correção: PRODUTO.CODTRIBUT00 "
-                                                        "é \"\\x1B[m\"")
-                                          .arg(code)))
+        EXPECT_TRUE(undo.Err.contains(
+            QString::fromUtf8("Produto \"%1\" alterado depois da correção: PRODUTO.CODTRIBUT00 é \"\\x1B[m\"").arg(code)))
             << undo.Err;
     EXPECT_FALSE(HoldsControls(undo.Err)) << undo.Err;
 }
