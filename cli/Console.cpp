@@ -1,7 +1,30 @@
 #include "cli/Console.h"
 
+#include <QStringList>
+
+QString TextoVisivel(const QString& Texto)
+{
+    QString visivel;
+    visivel.reserve(Texto.size());
+    for (const QChar c : Texto) {
+        if (c.category() == QChar::Other_Control)
+            visivel += QStringLiteral("\\x%1").arg(QString::number(c.unicode(), 16).toUpper(), 2, QLatin1Char('0'));
+        else
+            visivel += c;
+    }
+    return visivel;
+}
+
+QString LinhasVisiveis(const QString& Texto)
+{
+    QStringList linhas = Texto.split(QLatin1Char('\n'));
+    for (QString& linha : linhas)
+        linha = TextoVisivel(linha);
+    return linhas.join(QLatin1Char('\n'));
+}
+
 void Escreve(FILE* Saida, const QString& Texto)
 {
-    std::fputs((Texto + QLatin1Char('\n')).toLocal8Bit().constData(), Saida);
+    std::fputs((LinhasVisiveis(Texto) + QLatin1Char('\n')).toLocal8Bit().constData(), Saida);
     std::fflush(Saida);
 }

@@ -3,5 +3,14 @@
 #include <QString>
 #include <cstdio>
 
-// A line of text to standard output or standard error, in the terminal's encoding, at once.
+// A line of text to standard output or standard error, in the terminal's encoding, at once,
+// each of its lines as TextoVisivel shows it.
 void Escreve(FILE* Saida, const QString& Texto);
+
+// Text that may come from a database (a product's code, a trigger's message) as a terminal
+// should show it: every control character, which could move the cursor, change colours,
+// clear the screen or stand for a line of ours, spelled out as \xHH (ESC is \x1B).
+QString TextoVisivel(const QString& Texto);
+
+// The same for text of several lines: the line breaks are kept.
+QString LinhasVisiveis(const QString& Texto);

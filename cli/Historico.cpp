@@ -9,6 +9,7 @@
 #include "journal/ConfiguracaoDiario.h"
 #include "journal/Diario.h"
 #include "journal/ResolucaoPendentes.h"
+#include "runtime/ConnectionSettings.h"
 
 namespace {
 
@@ -39,6 +40,13 @@ QString Linha(const QString& id, const QString& inicio, const QString& tipo, con
 
 int FHistorico(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TConnectionSettings& Configuracao)
 {
+    // Off means neither written nor read: history would settle unfinished runs in it.
+    if (!Diario.Ativo) {
+        Escreve(stdout, QStringLiteral("O diário de correções está desligado (Diario=0 em %1): nada é guardado nem "
+                                       "mostrado, e nada pode ser revertido.")
+                            .arg(SettingsFilePath()));
+        return kGravado;
+    }
     try {
         if (!QFile::exists(TDiario::FArquivoDoDiario(Diario.Pasta))) {
             Escreve(stdout, QStringLiteral("O diário de correções está vazio."));

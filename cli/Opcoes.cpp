@@ -1,36 +1,44 @@
 #include "cli/Opcoes.h"
 
-#include <QFile>
 #include <QHash>
 
+#include "cli/ArquivoParametros.h"
 #include "controllers/CamposParametros.h"
 
 namespace {
 
-// Stores one KEY=VALUE as the window's field would hold it, under the key's own spelling.
-// A refusal names where the pair came from.
+// Stores one KEY=VALUE of one source (the file, or --set) as the window's field would hold
+// it, under the key's own spelling. A key the same source gives twice must carry the same
+// value: which of two the user meant is not for the program to guess. A refusal names
+// where the pair came from.
 void Guarda(QHash<QString, QString>& valores, const QString& linha, const QString& origem)
 {
     const int igual = linha.indexOf(QLatin1Char('='));
     if (igual < 0)
         throw EUso(QStringLiteral("%1: esperado CHAVE=VALOR.").arg(origem));
+    QString chave;
+    QString valor;
     try {
         const TCampoParametro& campo = FCampoParametro(linha.left(igual));
-        valores.insert(QLatin1String(campo.Chave), FValorCampo(campo, linha.mid(igual + 1)));
+        chave = QLatin1String(campo.Chave);
+        valor = FValorCampo(campo, linha.mid(igual + 1));
     } catch (const EParametroInvalido& e) {
         throw EParametroInvalido(origem + QStringLiteral(": ") + e.Message());
     }
+    const auto anterior = valores.constFind(chave);
+    if (anterior != valores.cend() && *anterior != valor)
+        throw EUso(QStringLiteral("%1: a chave %2 já foi dada com outro valor (\"%3\"); dê cada chave uma vez.")
+                       .arg(origem, chave, *anterior));
+    valores.insert(chave, valor);
 }
 
-// KEY=VALUE lines, the parameter list's own form; empty lines are skipped.
-void LeArquivoParametros(QHash<QString, QString>& valores, const QString& caminho)
+// KEY=VALUE lines, the parameter list's own form; empty lines are skipped, and a file
+// with no pair at all (empty, /dev/null) is refused, not taken as twenty empty fields.
+QHash<QString, QString> LeArquivoParametros(const QString& caminho)
 {
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        throw EUso(QStringLiteral("Não foi possível ler o arquivo de parâmetros %1: %2.")
-                       .arg(caminho, arquivo.errorString()));
     // fromUtf8 also drops the byte-order mark that Windows editors put in front.
-    const QStringList linhas = QString::fromUtf8(arquivo.readAll()).split(QLatin1Char('\n'));
+    const QStringList linhas = QString::fromUtf8(FConteudoArquivoParametros(caminho)).split(QLatin1Char('\n'));
+    QHash<QString, QString> valores;
     for (int i = 0; i < linhas.size(); ++i) {
         QString linha = linhas[i];
         if (linha.endsWith(QLatin1Char('\r')))
@@ -38,6 +46,9 @@ void LeArquivoParametros(QHash<QString, QString>& valores, const QString& caminh
         if (!linha.isEmpty())
             Guarda(valores, linha, QStringLiteral("%1, linha %2").arg(caminho).arg(i + 1));
     }
+    if (valores.isEmpty())
+        throw EUso(QStringLiteral("O arquivo de parâmetros %1 não tem nenhuma linha CHAVE=VALOR.").arg(caminho));
+    return valores;
 }
 
 bool EhOpcao(const QString& argumento)
@@ -90,12 +101,15 @@ TOpcoes FLeOpcoes(const QStringList& Argumentos)
             temValor = true;
         }
         // The value that follows an option, given as --name=value or as the next argument.
+        // An empty one is refused, not taken for the option left out: a script's unset
+        // variable must not run without its parameters, its backup or its report.
         const auto valorDe = [&]() {
-            if (temValor)
-                return valor;
-            if (i + 1 >= Argumentos.size() || EhOpcao(Argumentos[i + 1]))
+            if (!temValor && (i + 1 >= Argumentos.size() || EhOpcao(Argumentos[i + 1])))
                 throw EUso(QStringLiteral("%1 precisa de um valor.").arg(nome));
-            return Argumentos[++i];
+            const QString dado = temValor ? valor : Argumentos[++i];
+            if (dado.isEmpty())
+                throw EUso(QStringLiteral("%1 recebeu um valor vazio.").arg(nome));
+            return dado;
         };
         const auto semValor = [&]() {
             if (temValor)
@@ -110,7 +124,8 @@ TOpcoes FLeOpcoes(const QStringList& Argumentos)
                                       "use a variável de ambiente ISC_PASSWORD ou o arquivo de configurações."));
         } else if (correcao && nome == QLatin1String("--set")) {
             definicoes << valorDe();
-            // --set KEY=VALUE KEY=VALUE ...: the pairs run up to the next option.
+            // --set KEY=VALUE KEY=VALUE ...: the pairs run up to the next option. --set=KEY=VALUE
+            // is one pair, like any --name=value: what follows it is no value of it.
             while (!temValor && i + 1 < Argumentos.size() && !EhOpcao(Argumentos[i + 1]))
                 definicoes << Argumentos[++i];
         } else if (correcao && nome == QLatin1String("--params")) {
@@ -147,7 +162,12 @@ TOpcoes FLeOpcoes(const QStringList& Argumentos)
                                .arg(nome));
         } else {
             // Not echoed: a stray argument may be something that should not be shown.
-            throw EUso(QStringLiteral("Argumento inesperado na posição %1.").arg(i + 1));
+            const bool par = correcao && nome.contains(QLatin1Char('='));
+            throw EUso(QStringLiteral("Argumento inesperado na posição %1.%2")
+                           .arg(i + 1)
+                           .arg(par ? QStringLiteral(" Vários pares CHAVE=VALOR seguem um --set sem \"=\" "
+                                                     "(--set CHAVE=VALOR CHAVE=VALOR); --set=CHAVE=VALOR leva um só.")
+                                    : QString()));
         }
     }
     if (reversao && opcoes.Execucao == 0)
@@ -155,12 +175,14 @@ TOpcoes FLeOpcoes(const QStringList& Argumentos)
     if (opcoes.Banco.isEmpty() && (correcao || opcoes.Comando == TComando::Contagem))
         throw EUso(QStringLiteral("Falta --database CAMINHO ou --database SERVIDOR:CAMINHO."));
 
+    QHash<QString, QString> definidos;
+    for (const QString& definicao : definicoes)
+        Guarda(definidos, definicao, QStringLiteral("--set %1").arg(definicao));
     // The file first, then --set, so that the command line has the last word.
     QHash<QString, QString> valores;
     if (!arquivoParametros.isEmpty())
-        LeArquivoParametros(valores, arquivoParametros);
-    for (const QString& definicao : definicoes)
-        Guarda(valores, definicao, QStringLiteral("--set %1").arg(definicao));
+        valores = LeArquivoParametros(arquivoParametros);
+    valores.insert(definidos);
     for (const TCampoParametro& campo : CamposParametros()) {
         const QString chave = QLatin1String(campo.Chave);
         opcoes.Parametros.SetValues(chave, valores.value(chave));
@@ -199,7 +221,8 @@ QString TextoAjuda(const QString& Programa)
                "                   ou SERVIDOR:CAMINHO, aberto pelo servidor.\n"
                "--update-products  grava também as sete colunas de imposto do produto.\n"
                "--set CHAVE=VALOR  valor de um campo; os valores seguem as regras dos campos da janela.\n"
-               "--params ARQUIVO   linhas CHAVE=VALOR; --set vale mais que o arquivo.\n"
+               "                   Vários pares podem seguir um --set; --set=CHAVE=VALOR é um só par.\n"
+               "--params ARQUIVO   linhas CHAVE=VALOR, até %3 KiB; --set vale mais que o arquivo.\n"
                "--dry-run          faz tudo e desfaz no fim: mostra o que seria gravado.\n"
                "--report ARQUIVO.csv\n"
                "                   uma linha por produto alterado, valores antes e depois.\n"
@@ -219,5 +242,6 @@ QString TextoAjuda(const QString& Programa)
                "Saída: 0 gravado; 1 a correção (ou a reversão) falhou e foi desfeita; 2 erro de uso ou de\n"
                "valor; 3 o banco não abriu; 4 gravado, mas o relatório não pôde ser escrito; 5 a cópia de\n"
                "segurança falhou e nada foi gravado.\n")
-        .arg(Programa, chaves.join(QStringLiteral(", ")));
+        .arg(Programa, chaves.join(QStringLiteral(", ")))
+        .arg(kTamanhoMaximoParametros / 1024);
 }

@@ -1,5 +1,7 @@
 #include "cli/Progresso.h"
 
+#include "cli/Console.h"
+
 #ifdef Q_OS_WIN
 #include <io.h>
 #else
@@ -89,7 +91,7 @@ void TProgressoConsole::SetCaption(const QString& text)
 void TProgressoConsole::Show(TMsgKind, const QString& text)
 {
     TerminaBarra();
-    Escreve(text + QLatin1Char('\n'));
+    Escreve(LinhasVisiveis(text) + QLatin1Char('\n'));
 }
 
 QString TProgressoConsole::Ritmo() const
@@ -113,20 +115,21 @@ void TProgressoConsole::DesenhaBarra(bool sempre)
     if (!sempre && FUltimaSaida.isValid() && FUltimaSaida.elapsed() < kIntervaloBarraMs)
         return;
     const int largura = Largura(FSaida) - 1;
+    const QString texto = TextoVisivel(FTexto);
     const QString fim = QLatin1Char(' ') + Ritmo();
-    const int celulas = qMax(10, largura - int(FTexto.size() + fim.size()) - 3);
+    const int celulas = qMax(10, largura - int(texto.size() + fim.size()) - 3);
     const int cheias = FMaximo > 0 ? int(qint64(celulas) * FPosicao / FMaximo) : 0;
     const QString barra = QStringLiteral(" [") + QString(cheias, QLatin1Char('#'))
                           + QString(celulas - cheias, QLatin1Char('-')) + QLatin1Char(']');
     // Carriage return and "erase to the end of the line" redraw the bar in place.
-    Escreve(QLatin1Char('\r') + (FTexto + barra + fim).left(largura) + QStringLiteral("\x1b[K"));
+    Escreve(QLatin1Char('\r') + (texto + barra + fim).left(largura) + QStringLiteral("\x1b[K"));
     FBarraAberta = true;
     FUltimaSaida.start();
 }
 
 void TProgressoConsole::EscreveLinha()
 {
-    Escreve(FTexto + QStringLiteral(" (") + Ritmo() + QStringLiteral(")\n"));
+    Escreve(TextoVisivel(FTexto) + QStringLiteral(" (") + Ritmo() + QStringLiteral(")\n"));
     FTextoEscrito = FTexto;
     FUltimaSaida.start();
 }

@@ -19,8 +19,8 @@ void TRelatorioCsv::ProdutoCorrigido(const TProdutoCorrigido& Produto)
     for (const TLinhaCorrigida& linha : Produto.Linhas) {
         QStringList campos{CampoCsv(Produto.CodProd), SimNao(true)};
         for (std::size_t c = 0; c < ColunasImposto().size(); ++c)
-            campos << CampoCsv(linha.TemAntes ? linha.Antes[c].DisplayText() : QString())
-                   << CampoCsv(linha.TemDepois ? linha.Depois[c].DisplayText() : QString());
+            campos << (linha.TemAntes ? CampoCsv(linha.Antes[c]) : QString())
+                   << (linha.TemDepois ? CampoCsv(linha.Depois[c]) : QString());
         campos << SimNao(FSimulacao);
         EscreveLinhaCsv(FSaida, campos);
     }

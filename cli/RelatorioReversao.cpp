@@ -19,9 +19,9 @@ void TRelatorioReversaoCsv::ProdutoRevertido(const TProdutoCorrigido& Produto, c
     for (const TLinhaCorrigida& linha : Produto.Linhas) {
         QStringList campos{CampoCsv(Produto.CodProd), SimNao(revertido)};
         for (std::size_t c = 0; c < ColunasImposto().size(); ++c) {
-            const QString corrigido = linha.TemDepois ? linha.Depois[c].DisplayText() : QString();
-            const QString antes = linha.TemAntes ? linha.Antes[c].DisplayText() : QString();
-            campos << CampoCsv(corrigido) << CampoCsv(revertido ? antes : corrigido);
+            const QString corrigido = linha.TemDepois ? CampoCsv(linha.Depois[c]) : QString();
+            const QString antes = linha.TemAntes ? CampoCsv(linha.Antes[c]) : QString();
+            campos << corrigido << (revertido ? antes : corrigido);
         }
         campos << (revertido ? QStringLiteral("REVERTIDO") : QStringLiteral("MANTIDO")) << SimNao(FSimulacao);
         EscreveLinhaCsv(FSaida, campos);

@@ -1,9 +1,9 @@
 #include "cli/Reversao.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <memory>
 
+#include "cli/ArquivoRelatorio.h"
 #include "cli/Console.h"
 #include "cli/Opcoes.h"
 #include "cli/Progresso.h"
@@ -14,6 +14,7 @@
 #include "journal/ConfiguracaoDiario.h"
 #include "journal/Diario.h"
 #include "journal/ResolucaoPendentes.h"
+#include "runtime/ConnectionSettings.h"
 
 namespace {
 
@@ -29,7 +30,8 @@ public:
     {
         if (!Alteracoes.isEmpty())
             FProgresso.Show(TMsgKind::Warning, QStringLiteral("Produto \"%1\" alterado depois da correção: %2.")
-                                                   .arg(Produto.CodProd, Alteracoes.join(QStringLiteral("; "))));
+                                                   .arg(TextoVisivel(Produto.CodProd),
+                                                        TextoVisivel(Alteracoes.join(QStringLiteral("; ")))));
         if (FRelatorio)
             FRelatorio->ProdutoRevertido(Produto, Alteracoes);
     }
@@ -42,8 +44,18 @@ private:
 } // namespace
 
 int FReverte(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TConnectionSettings& Configuracao,
-             QSaveFile* Relatorio)
+             TArquivoRelatorio* Relatorio)
 {
+    // An undo reads what the run wrote from the journal and is journalled itself, so that
+    // the run cannot be taken back twice: without the journal there is no undo.
+    if (!Diario.Ativo) {
+        Escreve(stderr, QStringLiteral("A execução %1 não pode ser revertida: o diário de correções está desligado "
+                                       "(Diario=0 em %2), e a reversão precisa dele. Para reverter uma execução "
+                                       "guardada antes, volte a ligá-lo (Diario=1).")
+                            .arg(Opcoes.Execucao)
+                            .arg(SettingsFilePath()));
+        return kUso;
+    }
     const TAcessoBancos acesso{Configuracao, Opcoes.Usuario};
     std::unique_ptr<TDiario> diario;
     TExecucao execucao;
@@ -78,7 +90,7 @@ int FReverte(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TCo
     TProgressoConsole progresso;
     std::unique_ptr<TRelatorioReversaoCsv> linhas;
     if (Relatorio)
-        linhas = std::make_unique<TRelatorioReversaoCsv>(*Relatorio, Opcoes.Simulacao);
+        linhas = std::make_unique<TRelatorioReversaoCsv>(Relatorio->Saida(), Opcoes.Simulacao);
     TListaAlterados alterados(progresso, linhas.get());
     TResultadoReversao resultado;
     try {
@@ -104,9 +116,9 @@ int FReverte(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TCo
     Escreve(stdout, QStringLiteral("Execução no diário: %1").arg(resultado.Id));
     progresso.Show(TMsgKind::Information, resultado.Mensagem);
 
-    if (Relatorio && !Relatorio->commit()) {
+    if (Relatorio && !Relatorio->Confirma()) {
         progresso.Show(TMsgKind::Error, QStringLiteral("O relatório %1 não pôde ser escrito: %2")
-                                            .arg(Relatorio->fileName(), Relatorio->errorString()));
+                                            .arg(Relatorio->Caminho(), Relatorio->Erro()));
         return kRelatorioNaoEscrito;
     }
     return kGravado;

@@ -1,6 +1,6 @@
 #pragma once
 
-class QSaveFile;
+class TArquivoRelatorio;
 struct TConnectionSettings;
 struct TConfiguracaoDiario;
 struct TOpcoes;
@@ -9,4 +9,4 @@ struct TOpcoes;
 // product changed since the run on standard error, the counts on standard output, and
 // the report when asked. An exit status, as run's.
 int FReverte(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TConnectionSettings& Configuracao,
-             QSaveFile* Relatorio);
+             TArquivoRelatorio* Relatorio);

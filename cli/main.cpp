@@ -5,10 +5,10 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QProcessEnvironment>
-#include <QSaveFile>
 #include <cstdio>
 #include <memory>
 
+#include "cli/ArquivoRelatorio.h"
 #include "cli/Console.h"
 #include "cli/CopiaSeguranca.h"
 #include "cli/Correcao.h"
@@ -47,7 +47,7 @@ int Contagem(TIBDatabase& banco)
     }
 }
 
-int Correcao(const TOpcoes& opcoes, TIBDatabase& banco, QSaveFile* relatorio, const TConfiguracaoDiario& diario,
+int Correcao(const TOpcoes& opcoes, TIBDatabase& banco, TArquivoRelatorio* relatorio, const TConfiguracaoDiario& diario,
              const TConnectionSettings& configuracao)
 {
     TProgressoConsole progresso;
@@ -65,7 +65,7 @@ int Correcao(const TOpcoes& opcoes, TIBDatabase& banco, QSaveFile* relatorio, co
         execucao.Diario = registro.get();
     }
     if (relatorio) {
-        linhas = std::make_unique<TRelatorioCsv>(*relatorio, opcoes.Simulacao);
+        linhas = std::make_unique<TRelatorioCsv>(relatorio->Saida(), opcoes.Simulacao);
         execucao.Corrigidos = linhas.get();
     }
     TResultadoCorrecao resultado;
@@ -94,9 +94,9 @@ int Correcao(const TOpcoes& opcoes, TIBDatabase& banco, QSaveFile* relatorio, co
         Escreve(stdout, QStringLiteral("Execução no diário: %1").arg(registro->Id()));
     ShowMessage(TMsgKind::Information, resultado.Mensagem);
 
-    if (relatorio && !relatorio->commit()) {
+    if (relatorio && !relatorio->Confirma()) {
         ShowMessage(TMsgKind::Error, QStringLiteral("O relatório %1 não pôde ser escrito: %2")
-                                         .arg(relatorio->fileName(), relatorio->errorString()));
+                                         .arg(relatorio->Caminho(), relatorio->Erro()));
         return kRelatorioNaoEscrito;
     }
     return kGravado;
@@ -144,12 +144,12 @@ int main(int argc, char* argv[])
 
     // Opened before the database so that a report that cannot be written stops the run
     // before it starts; the file itself appears only once the report is complete.
-    std::unique_ptr<QSaveFile> relatorio;
+    std::unique_ptr<TArquivoRelatorio> relatorio;
     if (!opcoes.Relatorio.isEmpty()) {
-        relatorio = std::make_unique<QSaveFile>(opcoes.Relatorio);
-        if (!relatorio->open(QIODevice::WriteOnly)) {
+        relatorio = std::make_unique<TArquivoRelatorio>(opcoes.Relatorio);
+        if (!relatorio->Abre()) {
             Escreve(stderr, QStringLiteral("O relatório %1 não pode ser criado: %2")
-                                .arg(opcoes.Relatorio, relatorio->errorString()));
+                                .arg(opcoes.Relatorio, relatorio->Erro()));
             return kUso;
         }
     }

@@ -2,8 +2,14 @@
 
 #include <sqlite3.h>
 
+#include "runtime/OwnerOnlyFile.h"
+
 TBancoSqlite::TBancoSqlite(const QString& Arquivo) : FArquivo(Arquivo)
 {
+    // The journal holds a store's products, and SQLite would create it, and its -wal and
+    // -shm files after it, open to all under the usual umask: a new one is made first, for
+    // its owner only. An existing one is left as it is; whatever else fails, SQLite says.
+    CreateOwnerOnlyFile(Arquivo);
     const int resultado = sqlite3_open_v2(Arquivo.toUtf8().constData(), &FBanco,
                                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (resultado != SQLITE_OK) {

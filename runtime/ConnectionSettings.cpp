@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 
 #include "runtime/IniFile.h"
+#include "runtime/OwnerOnlyFile.h"
 
 namespace {
 
@@ -45,15 +46,6 @@ QByteArray DefaultFileContent(const TConnectionSettings& defaults)
     return text.toUtf8();
 }
 
-bool CreateOwnerOnly(const QString& path, const QByteArray& content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return false;
-    return file.write(content) == content.size();
-}
-
 bool ReadableByOthers(const QString& path)
 {
 #ifdef Q_OS_UNIX
@@ -81,7 +73,8 @@ TSettingsLoad LoadConnectionSettings(const QString& path, const QProcessEnvironm
     const QString shownPath = QDir::toNativeSeparators(path);
 
     if (!QFileInfo::exists(path)) {
-        if (!CreateOwnerOnly(path, DefaultFileContent(defaults)))
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        if (!CreateOwnerOnlyFile(path, DefaultFileContent(defaults)))
             result.Warnings << QStringLiteral("Não foi possível criar o arquivo de configurações %1. "
                                               "Serão usados os valores padrão.")
                                    .arg(shownPath);

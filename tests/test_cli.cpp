@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include "controllers/ClassesConversaoController.h"
 #include "db/IBQuery.h"
@@ -93,7 +94,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, SameAsWindow,
 
 struct TRejected {
     const char* Name;
-    std::vector<const char*> Args;   // %DB: a database that does not exist; %DIR: the test's folder
+    // %DB: the test's database, which must come out unchanged; %DIR: the test's folder;
+    // %FIFO: a FIFO there; %BIG: a parameter file one byte over the bound; %LINK: a
+    // symbolic link to a file that does not exist; %LINKFILE: one to an existing file.
+    std::vector<const char*> Args;
     const char* ParamsFile;          // written to %DIR/valores.txt when given
     std::vector<const char*> Message;
 };
@@ -134,33 +138,143 @@ const TRejected kRejected[] = {
     {"NegativeLockWait", {"run", "--database", "%DB", "--lock-timeout=-5"}, nullptr, {"--lock-timeout", "-5"}},
     {"ReportInAMissingFolder", {"run", "--database", "%DB", "--report", "%DIR/nenhuma/r.csv"}, nullptr,
      {"relatório", "r.csv"}},
+    // An empty value, as a script's unset variable gives it, is no value.
+    {"EmptyParams", {"run", "--database", "%DB", "--update-products", "--params", ""}, nullptr,
+     {"--params recebeu um valor vazio."}},
+    {"EmptyParamsWithEquals", {"run", "--database", "%DB", "--update-products", "--params="}, nullptr,
+     {"--params recebeu um valor vazio."}},
+    {"EmptyBackup", {"run", "--database", "%DB", "--backup", "", "--set", "CST=60"}, nullptr,
+     {"--backup recebeu um valor vazio."}},
+    {"EmptyReport", {"run", "--database", "%DB", "--report", "", "--set", "CST=60"}, nullptr,
+     {"--report recebeu um valor vazio."}},
+    {"EmptyUndoReport", {"undo", "1", "--report="}, nullptr, {"--report recebeu um valor vazio."}},
+    {"EmptyDatabase", {"count", "--database", ""}, nullptr, {"--database recebeu um valor vazio."}},
+    {"EmptyUser", {"run", "--database", "%DB", "--user", "", "--set", "CST=60"}, nullptr,
+     {"--user recebeu um valor vazio."}},
+    {"EmptyLockWait", {"run", "--database", "%DB", "--lock-timeout=", "--set", "CST=60"}, nullptr,
+     {"--lock-timeout recebeu um valor vazio."}},
+    {"EmptySet", {"run", "--database", "%DB", "--set", ""}, nullptr, {"--set recebeu um valor vazio."}},
+    {"EmptyParamsFile", {"run", "--database", "%DB", "--update-products", "--params", "%DIR/valores.txt"}, "",
+     {"%DIR/valores.txt não tem nenhuma linha CHAVE=VALOR."}},
+    {"ParamsFileOfBlankLines", {"run", "--database", "%DB", "--update-products", "--params", "%DIR/valores.txt"},
+     "\xEF\xBB\xBF\r\n\n\r\n", {"%DIR/valores.txt não tem nenhuma linha CHAVE=VALOR."}},
+    {"ParamsFromDevNull", {"run", "--database", "%DB", "--update-products", "--params", "/dev/null"}, nullptr,
+     {"/dev/null", "não é um arquivo comum"}},
+    // A key twice with two values: which one was meant is not the program's to guess.
+    {"KeyTwiceInTheParamsFile", {"run", "--database", "%DB", "--params", "%DIR/valores.txt"},
+     "CST=60\nALIQPIS=1\ncst=10\n", {"linha 3: a chave CST já foi dada com outro valor (\"60\")"}},
+    {"KeyTwiceAfterOneSet", {"run", "--database", "%DB", "--set", "CST=60", "ALIQPIS=1", "cst=10"}, nullptr,
+     {"--set cst=10: a chave CST já foi dada com outro valor (\"60\")"}},
+    {"KeyTwiceInTwoSets", {"run", "--database", "%DB", "--set", "SUBSTRIB=s", "--set=SUBSTRIB=N"}, nullptr,
+     {"--set SUBSTRIB=N: a chave SUBSTRIB já foi dada com outro valor (\"S\")"}},
+    // --set=KEY=VALUE is one pair: the bare pair after it is no value of it.
+    {"BarePairAfterSetWithEquals", {"run", "--database", "%DB", "--set=CST=60", "ALIQPIS=1"}, nullptr,
+     {"Argumento inesperado na posição 5.", "--set=CHAVE=VALOR leva um só."}},
+    // Read up to a bound, without waiting for a writer: nothing endless, huge or not a file.
+    {"ParamsFromDevZero", {"run", "--database", "%DB", "--params", "/dev/zero"}, nullptr,
+     {"/dev/zero", "não é um arquivo comum"}},
+    {"ParamsFromAFolder", {"run", "--database", "%DB", "--params", "%DIR"}, nullptr, {"não é um arquivo comum"}},
+    {"ParamsFromAFifoNobodyWrites", {"run", "--database", "%DB", "--params", "%FIFO"}, nullptr,
+     {"fifo", "não é um arquivo comum"}},
+    {"ParamsFileOverTheBound", {"run", "--database", "%DB", "--params", "%BIG"}, nullptr,
+     {"grande.txt tem mais de 64 KiB"}},
+    // A link is not followed to create a file of the store's data.
+    {"ReportThroughADanglingLink", {"run", "--database", "%DB", "--report", "%LINK", "--set", "CST=60"}, nullptr,
+     {"%LINK não pode ser criado: é um link simbólico"}},
+    {"ReportThroughALinkToAFile", {"run", "--database", "%DB", "--report", "%LINKFILE", "--set", "CST=60"}, nullptr,
+     {"%LINKFILE não pode ser criado: é um link simbólico"}},
+    {"BackupThroughADanglingLink", {"run", "--database", "%DB", "--backup", "%LINK", "--set", "CST=60"}, nullptr,
+     {"%LINK já existe e não será substituída"}},
+    {"BackupThroughALinkToAFile", {"run", "--database", "%DB", "--backup", "%LINKFILE", "--set", "CST=60"}, nullptr,
+     {"%LINKFILE já existe e não será substituída"}},
 };
+
+// Every name in a folder with what it holds: a file's bytes, a link's target.
+QStringList Contents(const QString& folder)
+{
+    QStringList contents;
+    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                         | QDir::NoDotAndDotDot, QDir::Name)) {
+        QFile file(f.filePath());
+        contents << f.fileName() + " -> "
+                        + (f.isSymLink() ? f.symLinkTarget()
+                                         : f.isFile() && file.open(QIODevice::ReadOnly) ? file.readAll() : "");
+    }
+    return contents;
+}
 
 class Rejected : public Cli, public ::testing::WithParamInterface<TRejected> {};
 
 TEST_P(Rejected, BeforeAnythingIsOpenedNamingWhatIsWrong)
 {
     const TRejected& c = GetParam();
+    TTestDatabase t;
+    t.SeedProducts({"000001", "000002", "000003"}, {"000001"});
+    t.Db().Close();
+    const QString before = Database(t);
+    const QString dir = home.path();
     if (c.ParamsFile)
         File("valores.txt", c.ParamsFile);
+    ASSERT_EQ(mkfifo(QFile::encodeName(dir + "/fifo").constData(), 0600), 0);
+    // The bound's size and one byte more, of lines that would each be taken.
+    QByteArray big(64 * 1024 + 1, '\n');
+    big.replace(0, 7, "CST=60\n");
+    File("grande.txt", big);
+    File("existente.txt", "de outro programa");
+    ASSERT_TRUE(QFile::link(dir + "/alvo.txt", dir + "/link.csv"));
+    ASSERT_TRUE(QFile::link(dir + "/existente.txt", dir + "/link-arquivo.csv"));
+    const QStringList files = Contents(dir);
+    const auto expand = [&](const char* text) {
+        return QString::fromUtf8(text)
+            .replace("%DB", t.ConnectionString())
+            .replace("%FIFO", dir + "/fifo")
+            .replace("%BIG", dir + "/grande.txt")
+            .replace("%LINKFILE", dir + "/link-arquivo.csv")
+            .replace("%LINK", dir + "/link.csv")
+            .replace("%DIR", dir);
+    };
     QStringList args;
     for (const char* arg : c.Args)
-        args << QString::fromUtf8(arg).replace("%DB", home.path() + "/NAOEXISTE.FB").replace("%DIR", home.path());
+        args << expand(arg);
 
     const TCliRun run = Run(args);
 
-    // A database that cannot be opened would give 3; the settings file is read only on the
-    // way to opening the database.
+    // The settings file is read only on the way to opening the database.
     EXPECT_EQ(run.Status, 2) << run.Err;
     EXPECT_FALSE(QFile::exists(SettingsFile()));
     EXPECT_EQ(run.Out, "");
     for (const char* part : c.Message)
-        EXPECT_TRUE(run.Err.contains(QString::fromUtf8(part))) << run.Err.toStdString() << " lacks " << part;
+        EXPECT_TRUE(run.Err.contains(expand(part))) << run.Err.toStdString() << " lacks " << part;
     EXPECT_FALSE(run.Err.contains("segredo"));
+    EXPECT_EQ(Database(t), before);
+    EXPECT_EQ(Contents(dir), files) << "nothing written, nothing created";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Rejected, ::testing::ValuesIn(kRejected),
                          [](const ::testing::TestParamInfo<TRejected>& info) { return info.param.Name; });
+
+TEST_F(Cli, SetWinsOverTheFileAndAKeyRepeatedWithItsOwnValueIsTaken)
+{
+    TTestDatabase window;
+    TTestDatabase cli;
+    window.SeedProducts({"000001", "000002", "000003"}, {"000001"});
+    cli.SeedProducts({"000001", "000002", "000003"}, {"000001"});
+    ASSERT_TRUE(WindowRun(window, TypicalList(), true));
+    cli.Db().Close();
+    // The file says CST=10 where --set says 60, gives ALIQPIS twice with one value, and
+    // fills the bound to its last byte.
+    QByteArray content = TypicalAssignments().join('\n').toUtf8();
+    ASSERT_TRUE(content.contains("cst=60"));
+    content.replace("cst=60", "CST=10");
+    content += "\nALIQPIS=0,65\n";
+    content += QByteArray(64 * 1024 - content.size(), '\n');
+
+    const TCliRun run = Run({"run", "--database", cli.ConnectionString(), "--update-products", "--params",
+                             File("valores.txt", content), "--set", "CST=60", "cst=60", "SUBSTRIB=S", "SUBSTRIB=s"});
+
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(Database(cli), Database(window));
+}
 
 TEST_F(Cli, DryRunLeavesTheDatabaseAsItWasAndCountsWhatTheRealRunThenWrites)
 {
@@ -241,6 +355,42 @@ INSTANTIATE_TEST_SUITE_P(Cases, Report, ::testing::Bool(),
                              return info.param ? "WithProducts" : "DetailOnly";
                          });
 
+TEST_F(Cli, ReportTextsASpreadsheetWouldRunAreQuotedAndNegativeNumbersStayNumbers)
+{
+    TTestDatabase t;
+    // Codes and text columns that start as formulas do; numbers below zero.
+    const char* const produtos[] = {
+        "'=1+1', '=1', '+', -6.5, -7, 8, 9, 10.25",
+        "'@A', '-1', '@', 1, 2, 3, 4, 5",
+        "'+A;B', '+2', '-', 0, 0, 0, 0, -0.5",
+        "ASCII_CHAR(9) || 'T', '060', 'S', 1, 1, 1, 1, 1",
+        "ASCII_CHAR(13) || 'R', '060', 'N', 1, 1, 1, 1, 1",
+        "'-', '060', 'N', -1, 1, 1, 1, 1",
+    };
+    for (const char* valores : produtos)
+        t.Exec(QStringLiteral("INSERT INTO PRODUTO (CODPROD, CODTRIBUT00, SUBSTRIB, LUCROSUBSTRIB, ALIQICMSREG00, "
+                              "BASEICMSREG00, ALIQICMSPDV, ALIQISS) VALUES (%1)")
+                   .arg(QLatin1String(valores)));
+    t.Db().Close();
+    const QString report = home.path() + "/r.csv";
+
+    const TCliRun run = Run({"run", "--database", t.ConnectionString(), "--set", "CST=60", "--report", report});
+
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    QStringList lines = ReadLines(report).mid(1);
+    lines.sort();
+    QStringList expected = {
+        "'=1+1;S;'=1;'=1;'+;'+;-6,5;-6,5;-7;-7;8;8;9;9;10,25;10,25;N",
+        "'@A;S;'-1;'-1;'@;'@;1;1;2;2;3;3;4;4;5;5;N",
+        "\"'+A;B\";S;'+2;'+2;'-;'-;0;0;0;0;0;0;0;0;-0,5;-0,5;N",
+        "'\tT;S;060;060;S;S;1;1;1;1;1;1;1;1;1;1;N",
+        "\"'\rR\";S;060;060;N;N;1;1;1;1;1;1;1;1;1;1;N",
+        "'-;S;060;060;N;N;-1;-1;1;1;1;1;1;1;1;1;N",
+    };
+    expected.sort();
+    EXPECT_EQ(lines, expected);
+}
+
 struct TFailedRun {
     const char* Name;
     const char* Assignment;
@@ -288,6 +438,50 @@ INSTANTIATE_TEST_SUITE_P(
                                  "CREATE TRIGGER RECUSA FOR PRODUTODETALHE BEFORE INSERT AS BEGIN "
                                  "IF (NEW.CODPROD = '000002') THEN EXCEPTION RECUSADO; END"}),
     [](const ::testing::TestParamInfo<TFailedRun>& info) { return info.param.Name; });
+
+// Whether a text holds a control character other than the line break.
+bool HoldsControls(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.category() == QChar::Other_Control && c != '\n')
+            return true;
+    return false;
+}
+
+TEST_F(Cli, ProductCodesWithControlCharactersReachTheTerminalSpelledOut)
+{
+    TTestDatabase t;
+    // ESC [2J clears a terminal, BEL rings it; a line break could pass for a line of ours.
+    t.Exec("INSERT INTO PRODUTO (CODPROD, CODTRIBUT00) "
+           "VALUES ('A' || ASCII_CHAR(27) || '[2J' || ASCII_CHAR(7), '000')");
+    t.Exec("INSERT INTO PRODUTO (CODPROD, CODTRIBUT00) VALUES ('B' || ASCII_CHAR(10) || 'OK', '000')");
+    t.Exec("CREATE EXCEPTION RECUSADO 'recusado'");
+    t.Exec("CREATE TRIGGER RECUSA FOR PRODUTODETALHE BEFORE INSERT AS BEGIN "
+           "IF (NEW.CODPROD STARTING WITH 'A') THEN EXCEPTION RECUSADO 'produto ' || NEW.CODPROD || ' recusado'; END");
+    t.Db().Close();
+    const QStringList args = {"run", "--database", t.ConnectionString(), "--update-products", "--set", "CST=60"};
+    const QString shownA = QString::fromUtf8("A\\x1B[2J\\x07");
+
+    const TCliRun refused = Run(args);
+
+    EXPECT_EQ(refused.Status, 1) << refused.Err;
+    EXPECT_TRUE(refused.Err.contains("produto " + shownA + " recusado")) << refused.Err;
+    EXPECT_FALSE(HoldsControls(refused.Err)) << refused.Err;
+
+    t.Exec("DROP TRIGGER RECUSA");
+    const TCliRun run = Run(args);
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    t.Exec("UPDATE PRODUTO SET CODTRIBUT00 = ASCII_CHAR(27) || '[m'");
+
+    const TCliRun undo = Run({"undo", QString::number(Number(run.Out, QString::fromUtf8("Execução no diário")))});
+
+    EXPECT_EQ(undo.Status, 1) << undo.Err;
+    for (const QString& code : {shownA, QStringLiteral("B\\x0AOK")})
+        EXPECT_TRUE(undo.Err.contains(
+            QString::fromUtf8("Produto \"%1\" alterado depois da correção: PRODUTO.CODTRIBUT00 é \"\\x1B[m\"").arg(code)))
+            << undo.Err;
+    EXPECT_FALSE(HoldsControls(undo.Err)) << undo.Err;
+}
 
 TEST_F(Cli, ARowAnotherProgramHoldsEndsTheRunAfterTheLockWaitWithNothingWritten)
 {
@@ -426,3 +620,57 @@ INSTANTIATE_TEST_SUITE_P(
                       TInterrupted{"Term", SIGTERM, "pedido de término (SIGTERM)"},
                       TInterrupted{"TerminalClosed", SIGHUP, "fechamento do terminal (SIGHUP)"}),
     [](const ::testing::TestParamInfo<TInterrupted>& info) { return std::string(info.param.Name); });
+
+// The process's file creation mask for one test; its children inherit it.
+class TUmask {
+public:
+    explicit TUmask(mode_t mask) : FBefore(::umask(mask)) {}
+    ~TUmask() { ::umask(FBefore); }
+
+private:
+    mode_t FBefore;
+};
+
+int Mode(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+TEST_F(Cli, FilesThatHoldTheStoresDataAreReadableByTheirOwnerOnlyWhateverTheUmask)
+{
+    const TUmask usual(022);
+    TTestDatabase t;
+    t.SeedProducts({"000001", "000002", "000003"}, {"000001"});
+    t.Db().Close();
+    // A journal folder the program did not make, open to all as the umask leaves it.
+    const QString journal = home.path() + "/diarios";
+    ASSERT_TRUE(QDir().mkpath(journal));
+    ASSERT_EQ(Mode(journal), 0755);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(SettingsFile()).absolutePath()));
+    QFile settings(SettingsFile());
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write(("[Diario]\nJournalDir=" + journal + "\n").toUtf8());
+    settings.close();
+    // An older report open to all, which the undo's report replaces.
+    const QString undoReport = File("reversao.csv", "antigo");
+    ASSERT_EQ(Mode(undoReport), 0644);
+    const QString backup = home.path() + "/copia.fbk";
+    const QString report = home.path() + "/correcao.csv";
+
+    QStringList args = {"run", "--database", t.ConnectionString(), "--update-products", "--backup", backup,
+                        "--report", report, "--set"};
+    const TCliRun run = Run(args << TypicalAssignments());
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const TCliRun undo = Run({"undo", "1", "--report", undoReport});
+    ASSERT_EQ(undo.Status, 0) << undo.Err;
+
+    EXPECT_GT(QFileInfo(backup).size(), 0);
+    EXPECT_EQ(ReadLines(undoReport).size(), 3);
+    QStringList files = {backup, report, undoReport};
+    for (const QString& name : QDir(journal).entryList(QDir::Files))
+        files << journal + '/' + name;
+    EXPECT_TRUE(files.contains(journal + "/diario.sqlite")) << files.join(' ');
+    for (const QString& file : files)
+        EXPECT_EQ(Mode(file), 0600) << file;
+}

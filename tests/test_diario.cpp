@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QThread>
 #include <functional>
 #include <map>
@@ -252,7 +253,11 @@ TEST_F(Journal, ADryRunIsJournalledAsSuchAndARunThatFailedAsRolledBackWithoutPro
     t.Db().Close();
     const TCliRun dry = Run(RunArgs(t) << "--dry-run");
     t.Exec("DROP TRIGGER RECUSA");
-    const TCliRun failed = Run(RunArgs(t) << "--set" << "ALIQPIS=,,");
+    // A key is given once: the typical rate gives way to one the run cannot convert.
+    QStringList failing = RunArgs(t);
+    failing.replaceInStrings(QRegularExpression("^ALIQPIS=.*"), "ALIQPIS=,,");
+    ASSERT_TRUE(failing.contains("ALIQPIS=,,"));
+    const TCliRun failed = Run(failing);
     ASSERT_EQ(dry.Status, 1) << dry.Err;
     ASSERT_EQ(failed.Status, 1) << failed.Err;
     const TCliRun simulated = Run(RunArgs(t) << "--dry-run");
@@ -313,10 +318,52 @@ TEST_P(Folder, TheSettingsMoveTheJournalOrTurnItOff)
     const TCliRun history = Run({"history"});
     EXPECT_EQ(history.Status, 0) << history.Err;
     EXPECT_EQ(history.Out.contains(t.ConnectionString()), c.Journal != nullptr) << history.Out;
+    EXPECT_EQ(history.Out.contains(QString::fromUtf8("O diário de correções está desligado (Diario=0 em %1)")
+                                       .arg(SettingsFile())),
+              c.Journal == nullptr)
+        << history.Out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Folder, ::testing::ValuesIn(kPastas),
                          [](const ::testing::TestParamInfo<TPasta>& info) { return info.param.Name; });
+
+TEST_F(Journal, TurnedOffItIsNeitherReadNorWrittenAndUndoSaysItNeedsIt)
+{
+    TTestDatabase t;
+    t.SeedProducts({"000001", "000002"});
+    t.Db().Close();
+    const TCliRun run = Run(RunArgs(t));
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const QString corrected = Database(t);
+    // Every byte of the journal's files, as the run left them.
+    const auto journalFiles = [this] {
+        QStringList files;
+        for (const QString& name : QDir(JournalDir()).entryList(QDir::Files)) {
+            QFile f(JournalDir() + '/' + name);
+            files << name + ':' + (f.open(QIODevice::ReadOnly) ? f.readAll().toBase64() : QByteArray("?"));
+        }
+        return files;
+    };
+    const QStringList journal = journalFiles();
+    Settings("[Diario]\nDiario=0\n");
+
+    const TCliRun history = Run({"history"});
+    const TCliRun undo = Run({"undo", "1"});
+
+    EXPECT_EQ(history.Status, 0) << history.Err;
+    EXPECT_EQ(history.Out, QString::fromUtf8("O diário de correções está desligado (Diario=0 em %1): nada é guardado "
+                                             "nem mostrado, e nada pode ser revertido.\n")
+                               .arg(SettingsFile()));
+    EXPECT_EQ(undo.Status, 2) << undo.Err;
+    EXPECT_TRUE(undo.EndsWith(QString::fromUtf8("A execução 1 não pode ser revertida: o diário de correções está "
+                                                "desligado (Diario=0 em %1), e a reversão precisa dele. Para reverter "
+                                                "uma execução guardada antes, volte a ligá-lo (Diario=1).")
+                                  .arg(SettingsFile())))
+        << undo.Err;
+    EXPECT_EQ(undo.Out, "");
+    EXPECT_EQ(Database(t), corrected);
+    EXPECT_EQ(journalFiles(), journal);
+}
 
 TEST_F(Journal, AJournalThatCannotBeWrittenStopsTheRunBeforeAnythingIsWritten)
 {
