@@ -90,6 +90,7 @@ TOpcoes FLeOpcoes(const QStringList& Argumentos)
 
     QString arquivoParametros;
     QStringList definicoes;
+    QStringList dadas;
     for (int i = 1; i < Argumentos.size(); ++i) {
         QString nome = Argumentos[i];
         QString valor;
@@ -109,6 +110,11 @@ TOpcoes FLeOpcoes(const QStringList& Argumentos)
             const QString dado = temValor ? valor : Argumentos[++i];
             if (dado.isEmpty())
                 throw EUso(QStringLiteral("%1 recebeu um valor vazio.").arg(nome));
+            // Two databases, backups or reports in one command line are a slip, not a choice
+            // for the last one; --set is the one option that takes more pairs.
+            if (nome != QLatin1String("--set") && dadas.contains(nome))
+                throw EUso(QStringLiteral("%1 foi dada mais de uma vez.").arg(nome));
+            dadas << nome;
             return dado;
         };
         const auto semValor = [&]() {
