@@ -1,6 +1,7 @@
 #include "controllers/CopiaSeguranca.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 #include "db/BackupService.h"
 #include "db/ConnectionString.h"
