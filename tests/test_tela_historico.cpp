@@ -303,3 +303,28 @@ TEST_F(Historico, TheUndosReportFromTheJournalIsTheOneUndoWrote)
 }
 
 }  // namespace
+
+namespace {
+
+// history --report refuses, before writing anything, what it cannot report.
+TEST_F(Historico, HistoryReportRefusesARunItCannotReport)
+{
+    const QString arquivo = home.path() + "/nada.csv";
+    const struct {
+        QStringList Args;
+        const char* Erro;
+    } casos[] = {
+        {{"history", "--report", "1"}, "--report EXECUCAO precisa do arquivo do relatório."},
+        {{"history", "--report", "um", arquivo}, "--report espera o número de uma execução do histórico, não \"um\"."},
+        {{"history", "--report", "7", arquivo}, "A execução 7 não está no diário de correções."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Args.join(' ').toStdString());
+        const TCliRun run = Run(c.Args);
+        EXPECT_EQ(run.Status, 2);
+        EXPECT_TRUE(run.Err.startsWith(QString::fromUtf8(c.Erro))) << run.Err;
+        EXPECT_FALSE(QFile::exists(arquivo));
+    }
+}
+
+}  // namespace
