@@ -66,3 +66,18 @@ std::optional<QString> TQtFileDialog::Execute(QWidget* owner, const QString& ini
         return std::nullopt;
     return chosen;
 }
+
+std::optional<QString> TQtFileDialog::ExecuteSave(QWidget* owner, const QString& suggested, const QString& description,
+                                                  const QString& pattern)
+{
+    QFileDialog dialog(owner);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(description + QStringLiteral(" (") + pattern + QLatin1Char(')'));
+    dialog.selectFile(suggested);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+}

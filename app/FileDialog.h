@@ -14,6 +14,18 @@ public:
     virtual ~IFileDialog() = default;
     virtual std::optional<QString> Execute(QWidget* owner, const QString& initialDir,
                                            const QString& description, const QString& pattern) = 0;
+    // The file-save dialog, opened on a suggested file: the file to write, or nothing when
+    // the user cancels. Replacing an existing file is the user's choice, asked there.
+    // Where nobody can answer, as here, the answer is a cancel.
+    virtual std::optional<QString> ExecuteSave(QWidget* owner, const QString& suggested, const QString& description,
+                                               const QString& pattern)
+    {
+        (void)owner;
+        (void)suggested;
+        (void)description;
+        (void)pattern;
+        return std::nullopt;
+    }
 };
 
 // The Qt dialog. Its pattern matches file names regardless of letter case, so "*.FB"
@@ -22,6 +34,8 @@ class TQtFileDialog : public IFileDialog {
 public:
     std::optional<QString> Execute(QWidget* owner, const QString& initialDir, const QString& description,
                                    const QString& pattern) override;
+    std::optional<QString> ExecuteSave(QWidget* owner, const QString& suggested, const QString& description,
+                                       const QString& pattern) override;
 };
 
 // The dialog TQtFileDialog shows. Besides a file, its name field takes a database on a

@@ -32,6 +32,7 @@ int ExecutaPrograma(QApplication& app, IFileDialog& fileDialog, const std::funct
         TFPrincipal window(settings.Settings, fileDialog);
         QStringList warnings = settings.Warnings;
         window.SetDiario(FLeConfiguracaoDiario(SettingsFilePath(), warnings));
+        window.SetArquivoConfiguracoes(SettingsFilePath());
         TQtMessageBoxes boxes(&window);
         TQtMessagePump pump;
         const TUiInstallation ui(boxes, pump);

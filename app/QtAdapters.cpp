@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QPushButton>
 
 TQtGauge::TQtGauge(QProgressBar& bar) : FBar(bar), FMax(bar.maximum())
 {
@@ -38,10 +39,10 @@ void TQtLabel::SetCaption(const QString& text)
     FLabel.setText(text);
 }
 
-void TQtMessageBoxes::Show(TMsgKind kind, const QString& text)
+namespace {
+
+void Feitio(TMsgKind kind, QMessageBox::Icon& icon, QString& title)
 {
-    QMessageBox::Icon icon = QMessageBox::Information;
-    QString title;
     switch (kind) {
     case TMsgKind::Warning:
         icon = QMessageBox::Warning;
@@ -56,8 +57,31 @@ void TQtMessageBoxes::Show(TMsgKind kind, const QString& text)
         title = QStringLiteral("Erro");
         break;
     }
+}
+
+}  // namespace
+
+void TQtMessageBoxes::Show(TMsgKind kind, const QString& text)
+{
+    QMessageBox::Icon icon = QMessageBox::Information;
+    QString title;
+    Feitio(kind, icon, title);
     QMessageBox box(icon, title, text, QMessageBox::Ok, FOwner);
     box.exec();
+}
+
+bool TQtMessageBoxes::Ask(TMsgKind kind, const QString& text, const QString& confirm, const QString& cancel)
+{
+    QMessageBox::Icon icon = QMessageBox::Question;
+    QString title;
+    Feitio(kind, icon, title);
+    QMessageBox box(icon, title, text, QMessageBox::NoButton, FOwner);
+    QPushButton* sim = box.addButton(confirm, QMessageBox::AcceptRole);
+    QPushButton* nao = box.addButton(cancel, QMessageBox::RejectRole);
+    box.setDefaultButton(sim);
+    box.setEscapeButton(nao);
+    box.exec();
+    return box.clickedButton() == sim;
 }
 
 void TQtMessagePump::ProcessMessages()

@@ -39,6 +39,7 @@ class TQtMessageBoxes : public IMessageBox {
 public:
     explicit TQtMessageBoxes(QWidget* owner) : FOwner(owner) {}
     void Show(TMsgKind kind, const QString& text) override;
+    bool Ask(TMsgKind kind, const QString& text, const QString& confirm, const QString& cancel) override;
 
 private:
     QWidget* FOwner;

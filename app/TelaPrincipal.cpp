@@ -17,12 +17,17 @@
 
 #include "app/FileDialog.h"
 #include "app/Resources.h"
+#include "app/TelaHistorico.h"
+#include "app/TrataErros.h"
+#include "controllers/CamposParametros.h"
 #include "controllers/ClassesConversaoController.h"
+#include "controllers/ContagemProdutos.h"
+#include "controllers/CopiaSeguranca.h"
 #include "db/ApplySettings.h"
 #include "journal/DiarioExecucao.h"
 #include "runtime/Errors.h"
+#include "runtime/IniFile.h"
 #include "runtime/StringList.h"
-#include "controllers/CamposParametros.h"
 #include "runtime/Ui.h"
 
 using KeyFilter = void (TFPrincipal::*)(QLineEdit*, char16_t&);
@@ -115,20 +120,6 @@ QString CaracteresDigitados(const QKeyEvent& event)
     return text;
 }
 
-// The default error handler: an error that escapes a click handler is shown with its
-// own text and goes no further, so none ever reaches Qt's event loop.
-template <class Handler>
-void TrataErros(Handler&& handler) noexcept
-{
-    try {
-        handler();
-    } catch (const std::exception& e) {
-        ShowMessage(TMsgKind::Error, ErrorText(e));
-    } catch (...) {
-        ShowMessage(TMsgKind::Error, QStringLiteral("Ocorreu um erro inesperado."));
-    }
-}
-
 QIcon Glifo(const QString& name)
 {
     QIcon icon;
@@ -142,40 +133,45 @@ const TCampoParametro& ParametroDoCampo(const TFPrincipal::TCampo& campo)
     return FCampoParametro(QLatin1String(campo.Chave));
 }
 
-const TFPrincipal::TCampo kCampos[] = {
-    {"CST", &TFPrincipal::edtCST, "edtCST", "CST:", 0, 0, nullptr},
-    {"CODCSOSN", &TFPrincipal::edtCSOSN, "edtCSOSN", "Cód. CSOSN:", 0, 1, nullptr},
-    {"ALIQICMS", &TFPrincipal::edtAliqICMS, "edtAliqICMS", "Alíq. ICMS:", 0, 2, &TFPrincipal::edtAliqICMSKeyPress},
-    {"BASEICMS", &TFPrincipal::edtBaseICMS, "edtBaseICMS", "Base ICMS:", 0, 3, &TFPrincipal::edtBaseICMSKeyPress},
-    {"ALIQECF", &TFPrincipal::edtAliqECF, "edtAliqECF", "Alíq. ECF:", 0, 4, &TFPrincipal::edtAliqECFKeyPress},
-    {"SUBSTRIB", &TFPrincipal::edtSubstTrib, "edtSubstTrib", "Subst. Trib.:", 0, 5, &TFPrincipal::edtSubstTribKeyPress},
-    {"LUCROST", &TFPrincipal::edtLucroST, "edtLucroST", "Lucro ST:", 0, 6, &TFPrincipal::edtLucroSTKeyPress},
-    {"ALIQISS", &TFPrincipal::edtAliqISS, "edtAliqISS", "Alíq. ISS:", 0, 7, &TFPrincipal::edtAliqISSKeyPress},
-    {"ALIQPISENT", &TFPrincipal::edtAliqPISEnt, "edtAliqPISEnt", "Alíq. PIS Ent.:", 0, 8,
-     &TFPrincipal::edtAliqPISEntKeyPress},
-    {"ALIQPIS", &TFPrincipal::edtAliqPISSaida, "edtAliqPISSaida", "Alíq. PIS Saída:", 0, 9,
-     &TFPrincipal::edtAliqPISSaidaKeyPress},
-    {"ALIQCOFINSENT", &TFPrincipal::edtAliqCOFINSEnt, "edtAliqCOFINSEnt", "Alíq. COFINS Ent.:", 1, 0,
-     &TFPrincipal::edtAliqCOFINSEntKeyPress},
-    {"ALIQCOFINS", &TFPrincipal::edtAliqCOFINSSaida, "edtAliqCOFINSSaida", "Alíq. COFINS Saída:", 1, 1,
-     &TFPrincipal::edtAliqCOFINSSaidaKeyPress},
-    {"CSTCOFINSENT", &TFPrincipal::edtCSTCOFINSEnt, "edtCSTCOFINSEnt", "CST COFINS Ent.:", 1, 2, nullptr},
-    {"STCOFINSENT", &TFPrincipal::edtSTCOFINSEnt, "edtSTCOFINSEnt", "ST COFINS Ent.:", 1, 3, nullptr},
-    {"CSTCOFINS", &TFPrincipal::edtCSTCOFINSSaida, "edtCSTCOFINSSaida", "CST COFINS Saída:", 1, 4, nullptr},
-    {"STCOFINS", &TFPrincipal::edtSTCOFINSSaida, "edtSTCOFINSSaida", "ST COFINS Saída:", 1, 5, nullptr},
-    {"CSTPISENT", &TFPrincipal::edtCSTPISEnt, "edtCSTPISEnt", "CST PIS Ent.:", 1, 6, nullptr},
-    {"STPISENT", &TFPrincipal::edtSTPISEnt, "edtSTPISEnt", "ST PIS Ent.:", 1, 7, nullptr},
-    {"CSTPIS", &TFPrincipal::edtCSTPISSaida, "edtCSTPISSaida", "CST PIS Saída", 1, 8, nullptr},
-    {"STPIS", &TFPrincipal::edtSTPISSaida, "edtSTPISSaida", "ST PIS Saída:", 1, 9, nullptr},
-};
-
 }  // namespace
+
+const std::vector<TFPrincipal::TCampo>& TFPrincipal::Campos()
+{
+    static const std::vector<TCampo> campos = {
+        {"CST", &TFPrincipal::edtCST, "edtCST", "CST:", 0, 0, nullptr},
+        {"CODCSOSN", &TFPrincipal::edtCSOSN, "edtCSOSN", "Cód. CSOSN:", 0, 1, nullptr},
+        {"ALIQICMS", &TFPrincipal::edtAliqICMS, "edtAliqICMS", "Alíq. ICMS:", 0, 2, &TFPrincipal::edtAliqICMSKeyPress},
+        {"BASEICMS", &TFPrincipal::edtBaseICMS, "edtBaseICMS", "Base ICMS:", 0, 3, &TFPrincipal::edtBaseICMSKeyPress},
+        {"ALIQECF", &TFPrincipal::edtAliqECF, "edtAliqECF", "Alíq. ECF:", 0, 4, &TFPrincipal::edtAliqECFKeyPress},
+        {"SUBSTRIB", &TFPrincipal::edtSubstTrib, "edtSubstTrib", "Subst. Trib.:", 0, 5, &TFPrincipal::edtSubstTribKeyPress},
+        {"LUCROST", &TFPrincipal::edtLucroST, "edtLucroST", "Lucro ST:", 0, 6, &TFPrincipal::edtLucroSTKeyPress},
+        {"ALIQISS", &TFPrincipal::edtAliqISS, "edtAliqISS", "Alíq. ISS:", 0, 7, &TFPrincipal::edtAliqISSKeyPress},
+        {"ALIQPISENT", &TFPrincipal::edtAliqPISEnt, "edtAliqPISEnt", "Alíq. PIS Ent.:", 0, 8,
+         &TFPrincipal::edtAliqPISEntKeyPress},
+        {"ALIQPIS", &TFPrincipal::edtAliqPISSaida, "edtAliqPISSaida", "Alíq. PIS Saída:", 0, 9,
+         &TFPrincipal::edtAliqPISSaidaKeyPress},
+        {"ALIQCOFINSENT", &TFPrincipal::edtAliqCOFINSEnt, "edtAliqCOFINSEnt", "Alíq. COFINS Ent.:", 1, 0,
+         &TFPrincipal::edtAliqCOFINSEntKeyPress},
+        {"ALIQCOFINS", &TFPrincipal::edtAliqCOFINSSaida, "edtAliqCOFINSSaida", "Alíq. COFINS Saída:", 1, 1,
+         &TFPrincipal::edtAliqCOFINSSaidaKeyPress},
+        {"CSTCOFINSENT", &TFPrincipal::edtCSTCOFINSEnt, "edtCSTCOFINSEnt", "CST COFINS Ent.:", 1, 2, nullptr},
+        {"STCOFINSENT", &TFPrincipal::edtSTCOFINSEnt, "edtSTCOFINSEnt", "ST COFINS Ent.:", 1, 3, nullptr},
+        {"CSTCOFINS", &TFPrincipal::edtCSTCOFINSSaida, "edtCSTCOFINSSaida", "CST COFINS Saída:", 1, 4, nullptr},
+        {"STCOFINS", &TFPrincipal::edtSTCOFINSSaida, "edtSTCOFINSSaida", "ST COFINS Saída:", 1, 5, nullptr},
+        {"CSTPISENT", &TFPrincipal::edtCSTPISEnt, "edtCSTPISEnt", "CST PIS Ent.:", 1, 6, nullptr},
+        {"STPISENT", &TFPrincipal::edtSTPISEnt, "edtSTPISEnt", "ST PIS Ent.:", 1, 7, nullptr},
+        {"CSTPIS", &TFPrincipal::edtCSTPISSaida, "edtCSTPISSaida", "CST PIS Saída", 1, 8, nullptr},
+        {"STPIS", &TFPrincipal::edtSTPISSaida, "edtSTPISSaida", "ST PIS Saída:", 1, 9, nullptr},
+    };
+    return campos;
+}
 
 TFPrincipal::TFPrincipal(const TConnectionSettings& settings, IFileDialog& fileDialog, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       ibtTransacaoOrvanta(ibdOrvanta.DefaultTransaction()),
-      FFileDialog(fileDialog)
+      FFileDialog(fileDialog),
+      FConfiguracao(settings)
 {
     InitResources();
     setObjectName(QStringLiteral("FPrincipal"));
@@ -231,7 +227,7 @@ void TFPrincipal::CriaCabecalho()
 
 void TFPrincipal::CriaCampos()
 {
-    for (const TCampo& campo : kCampos) {
+    for (const TCampo& campo : Campos()) {
         const int y = kLinhaY[campo.Linha];
         auto* rotulo = new QLabel(QString::fromUtf8(campo.Rotulo), this);
         rotulo->setObjectName(QStringLiteral("lbl") + QLatin1String(campo.Nome + 3));
@@ -272,6 +268,12 @@ void TFPrincipal::CriaRodape()
     chkAtualizaProdutos->setFont(Negrito(font()));
     chkAtualizaProdutos->setGeometry(48, 352, 489, 17);
 
+    chkCopiaSeguranca = new QCheckBox(QStringLiteral("Fazer cópia de segurança antes de gravar"), this);
+    chkCopiaSeguranca->setObjectName(QStringLiteral("chkCopiaSeguranca"));
+    chkCopiaSeguranca->setFont(Negrito(font()));
+    chkCopiaSeguranca->setGeometry(48, 372, 489, 17);
+    chkCopiaSeguranca->setChecked(true);
+
     Label1 = CriaRotulo(this, "Label1", QStringLiteral("Caminho do Banco de Dados Orvanta: "), 11, 395, true);
 
     edtCaminhoBDDestino = new QLineEdit(this);
@@ -294,6 +296,7 @@ void TFPrincipal::CriaRodape()
 
     btnConverter = CriaBotao("btnConverter", QStringLiteral("Converter"), QStringLiteral("converter"), 445, 486);
     btnSair = CriaBotao("btnSair", QStringLiteral("Sair"), QStringLiteral("sair"), 533, 486);
+    btnHistorico = CriaBotao("btnHistorico", QStringLiteral("&Histórico"), QStringLiteral("historico"), 357, 486);
 
     connect(btnAbrirOrvanta, &QPushButton::clicked, this, [this] {
         TrataErros([this] { btnAbrirOrvantaClick(btnAbrirOrvanta); });
@@ -305,6 +308,15 @@ void TFPrincipal::CriaRodape()
             close();
     });
     connect(btnSair, &QPushButton::clicked, this, [this] { TrataErros([this] { btnSairClick(btnSair); }); });
+    connect(btnHistorico, &QPushButton::clicked, this,
+            [this] { TrataErros([this] { btnHistoricoClick(btnHistorico); }); });
+    connect(chkCopiaSeguranca, &QCheckBox::toggled, this, [this](bool marcada) {
+        if (!FArquivoConfiguracoes.isEmpty())
+            TrataErros([&] {
+                WriteIniValue(FArquivoConfiguracoes, QStringLiteral("Janela"), QStringLiteral("CopiaSeguranca"),
+                              marcada ? QStringLiteral("1") : QStringLiteral("0"));
+            });
+    });
 }
 
 void TFPrincipal::DefineOrdemDeFoco()
@@ -315,13 +327,23 @@ void TFPrincipal::DefineOrdemDeFoco()
                                    edtAliqCOFINSEnt,  edtAliqCOFINSSaida, edtCSTCOFINSEnt,  edtSTCOFINSEnt,
                                    edtCSTCOFINSSaida, edtSTCOFINSSaida,  edtCSTPISEnt,      edtSTPISEnt,
                                    edtCSTPISSaida,    edtSTPISSaida,     edtCST,            chkAtualizaProdutos,
-                                   edtCaminhoBDDestino};
+                                   chkCopiaSeguranca, btnHistorico,      edtCaminhoBDDestino};
     for (int i = 1; i < ordem.size(); ++i)
         QWidget::setTabOrder(ordem[i - 1], ordem[i]);
 }
 
+void TFPrincipal::SetArquivoConfiguracoes(const QString& Arquivo)
+{
+    FArquivoConfiguracoes = QString();
+    chkCopiaSeguranca->setChecked(ReadIniFile(Arquivo).value(QStringLiteral("janela/copiaseguranca"))
+                                  != QLatin1String("0"));
+    FArquivoConfiguracoes = Arquivo;
+}
+
 void TFPrincipal::btnAbrirOrvantaClick(QObject*)
 {
+    // The preview belongs to the database being closed.
+    lblInfo->clear();
     ibtTransacaoOrvanta.SetActive(false);
     ibdOrvanta.Close();
     const std::optional<QString> arquivo = FFileDialog.Execute(this, QCoreApplication::applicationDirPath(),
@@ -331,8 +353,30 @@ void TFPrincipal::btnAbrirOrvantaClick(QObject*)
     edtCaminhoBDDestino->setText(*arquivo);
     ibdOrvanta.SetDatabaseName(*arquivo);
     ibdOrvanta.Open();
-    if (ibdOrvanta.TestConnected())
-        ibtTransacaoOrvanta.SetActive(true);
+    if (!ibdOrvanta.TestConnected())
+        return;
+    ibtTransacaoOrvanta.SetActive(true);
+    MostraPrevia();
+}
+
+void TFPrincipal::MostraPrevia()
+{
+    // The counts of the command line's count, in the transaction the run will start from.
+    const int semDetalhe = FContaProdutosSemDetalhe(ibdOrvanta);
+    const int produtos = FContaProdutos(ibdOrvanta);
+    lblInfo->setText(QStringLiteral("Produtos sem detalhe: %1 de %2").arg(semDetalhe).arg(produtos));
+}
+
+bool TFPrincipal::FazCopiaSeguranca(QString& Copia)
+{
+    const QString banco = ibdOrvanta.DatabaseName();
+    Copia = FArquivoDaCopia(banco, FCopiaAoLado(banco, QDateTime::currentDateTime()));
+    // The engine tells no share done: the gauge shows that it is working.
+    Barra->setRange(0, 0);
+    const bool feita = FFazCopiaSeguranca(banco, Copia, FConfiguracao, *FLblInfo, false);
+    FBarra->SetMax(0);
+    FBarra->SetPosition(0);
+    return feita;
 }
 
 void TFPrincipal::btnConverterClick(QObject*)
@@ -350,20 +394,45 @@ void TFPrincipal::btnConverterClick(QObject*)
             Tela.FEmExecucao = false;
             Tela.HabilitaBotoes();
             Tela.HabDesabCampos(true);
+            Tela.btnHistorico->setEnabled(true);
         }
     } reabilita{*this};
     FEmExecucao = true;
     DesabilitaBotoes();
     HabDesabCampos(false);
+    btnHistorico->setEnabled(false);
+
+    QString copia;
+    if (chkCopiaSeguranca->isChecked() && !FazCopiaSeguranca(copia))
+        return;
 
     TStringList MParams;
     pCarregaParametros(MParams);
     TOpcoesCorrecao opcoes;
     std::optional<TDiarioExecucao> diario;
     if (FDiario.Ativo)
-        opcoes.Diario = &diario.emplace(FDiario.Pasta);
+        opcoes.Diario = &diario.emplace(FDiario.Pasta, copia);
     TClassesConversaoController().FEfetuaConversao(MParams, chkAtualizaProdutos->isChecked(), ibdOrvanta,
                                                    ibtTransacaoOrvanta, *FBarra, *FLblInfo, opcoes);
+}
+
+void TFPrincipal::btnHistoricoClick(QObject*)
+{
+    if (!FDiario.Ativo) {
+        ShowMessage(TMsgKind::Information, QStringLiteral("O diário de correções está desligado (Diario=0 no arquivo "
+                                                          "de configurações): nenhuma execução foi guardada."));
+        return;
+    }
+    const bool aberto = ibdOrvanta.Connected();
+    TFHistorico historico(FDiario, {FConfiguracao, QString()}, aberto ? FConexaoDoBanco(ibdOrvanta.DatabaseName()) : QString(),
+                          FFileDialog, this);
+    historico.exec();
+    // An undo changed the database after the open transaction's snapshot: look again.
+    if (historico.Reverteu() && aberto) {
+        ibtTransacaoOrvanta.SetActive(false);
+        ibtTransacaoOrvanta.SetActive(true);
+        MostraPrevia();
+    }
 }
 
 void TFPrincipal::btnSairClick(QObject*)
@@ -404,13 +473,13 @@ void TFPrincipal::HabilitaBotoes()
 
 void TFPrincipal::HabDesabCampos(bool Value)
 {
-    for (const TCampo& campo : kCampos)
+    for (const TCampo& campo : Campos())
         (this->*campo.Campo)->setEnabled(Value);
 }
 
 void TFPrincipal::pCarregaParametros(TStringList& MParams)
 {
-    for (const TCampo& campo : kCampos)
+    for (const TCampo& campo : Campos())
         MParams.SetValues(QLatin1String(campo.Chave), (this->*campo.Campo)->text());
 }
 

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 #include "app/QtAdapters.h"
 #include "journal/ConfiguracaoDiario.h"
@@ -32,10 +33,15 @@ public:
     // Where the runs are journalled; until this is called, as when the journal is turned
     // off, they are not.
     void SetDiario(const TConfiguracaoDiario& Diario) { FDiario = Diario; }
+    // The settings file, which remembers the backup box ([Janela] CopiaSeguranca); until
+    // this is called the box starts ticked and is not remembered.
+    void SetArquivoConfiguracoes(const QString& Arquivo);
 
     void btnAbrirOrvantaClick(QObject* Sender);
     void btnConverterClick(QObject* Sender);
     void btnSairClick(QObject* Sender);
+    // The journalled runs, in a window of their own: those of the open database, or all.
+    void btnHistoricoClick(QObject* Sender);
 
     // True, after a warning, when no file path is shown.
     bool VerificaCaminhoBDVazio();
@@ -58,6 +64,18 @@ public:
     void edtAliqCOFINSEntKeyPress(QLineEdit* Sender, char16_t& Key);
     void edtAliqCOFINSSaidaKeyPress(QLineEdit* Sender, char16_t& Key);
     void edtSubstTribKeyPress(QLineEdit* Sender, char16_t& Key);
+
+    // One of the twenty parameter fields: key, place and typing rules.
+    struct TCampo;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Tests reach the widgets by their object names, and the database and its transaction
+    // through this one friend of theirs.
+    friend struct TTelaPrivada;
 
     TIBDatabase ibdOrvanta;
     TIBTransaction& ibtTransacaoOrvanta;
@@ -90,6 +108,7 @@ public:
     QLineEdit* edtSTPISSaida = nullptr;
 
     QCheckBox* chkAtualizaProdutos = nullptr;
+    QCheckBox* chkCopiaSeguranca = nullptr;
     QLabel* Label1 = nullptr;
     QLineEdit* edtCaminhoBDDestino = nullptr;
     QPushButton* btnAbrirOrvanta = nullptr;
@@ -97,19 +116,19 @@ public:
     QProgressBar* Barra = nullptr;
     QPushButton* btnConverter = nullptr;
     QPushButton* btnSair = nullptr;
+    QPushButton* btnHistorico = nullptr;
 
-    // One of the twenty parameter fields: key, place and typing rules.
-    struct TCampo;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
-private:
+    // The twenty fields, in the order of the parameter list's table.
+    static const std::vector<TCampo>& Campos();
     void CriaCabecalho();
     void CriaCampos();
     void CriaRodape();
     void DefineOrdemDeFoco();
+    // The status line after "Abrir": how many products a run would give their detail row.
+    void MostraPrevia();
+    // The backup the box asks for, next to the database; false when it failed (and the
+    // run must not start). Copia: the file, for the journal.
+    bool FazCopiaSeguranca(QString& Copia);
     QPushButton* CriaBotao(const char* name, const QString& caption, const QString& glyph, int x, int y);
     // What every key filter does: Backspace, Enter and Esc pass, other control characters
     // are discarded, and a printable one passes when the field's parameter rule takes it.
@@ -118,6 +137,8 @@ private:
     bool AceitaCaractere(const TCampo& campo, char16_t Key);
 
     IFileDialog& FFileDialog;
+    TConnectionSettings FConfiguracao;
+    QString FArquivoConfiguracoes;
     TConfiguracaoDiario FDiario{false, QString()};
     QHash<const QObject*, const TCampo*> FCampoDoEditor;
     std::unique_ptr<TQtGauge> FBarra;

@@ -126,13 +126,13 @@ public:
     {
         Timed([&] { FJournal.ProdutoCorrigido(product); });
     }
-    void VaiConfirmar(int inserted, int updated) override
+    void VaiConfirmar(const TContagemExecucao& counts) override
     {
-        Timed([&] { FJournal.VaiConfirmar(inserted, updated); });
+        Timed([&] { FJournal.VaiConfirmar(counts); });
     }
-    void Terminou(TFimCorrecao end, const QString& message) noexcept override
+    void Terminou(TFimCorrecao end, const QString& message, const TContagemExecucao& counts) noexcept override
     {
-        Timed([&] { FJournal.Terminou(end, message); });
+        Timed([&] { FJournal.Terminou(end, message, counts); });
     }
     qint64 Nanoseconds = 0;
 

@@ -52,23 +52,25 @@ double ThroughTheWindow(const QString& path, bool journalled)
     const TUiInstallation ui(boxes, pump);
     window.show();
     QApplication::processEvents();
-    window.btnAbrirOrvantaClick(window.btnAbrirOrvanta);
+    window.btnAbrirOrvantaClick(window.findChild<QPushButton*>(QStringLiteral("btnAbrirOrvanta")));
     const TStringList params = Params();
     const std::pair<QLineEdit*, const char*> fields[] = {
-        {window.edtCST, "CST"}, {window.edtCSOSN, "CODCSOSN"}, {window.edtAliqICMS, "ALIQICMS"},
-        {window.edtBaseICMS, "BASEICMS"}, {window.edtAliqECF, "ALIQECF"}, {window.edtSubstTrib, "SUBSTRIB"},
-        {window.edtLucroST, "LUCROST"}, {window.edtAliqISS, "ALIQISS"}, {window.edtAliqPISEnt, "ALIQPISENT"},
-        {window.edtAliqPISSaida, "ALIQPIS"}, {window.edtAliqCOFINSEnt, "ALIQCOFINSENT"},
-        {window.edtAliqCOFINSSaida, "ALIQCOFINS"}, {window.edtCSTCOFINSEnt, "CSTCOFINSENT"},
-        {window.edtSTCOFINSEnt, "STCOFINSENT"}, {window.edtCSTCOFINSSaida, "CSTCOFINS"},
-        {window.edtSTCOFINSSaida, "STCOFINS"}, {window.edtCSTPISEnt, "CSTPISENT"}, {window.edtSTPISEnt, "STPISENT"},
-        {window.edtCSTPISSaida, "CSTPIS"}, {window.edtSTPISSaida, "STPIS"}};
+        {window.findChild<QLineEdit*>(QStringLiteral("edtCST")), "CST"}, {window.findChild<QLineEdit*>(QStringLiteral("edtCSOSN")), "CODCSOSN"}, {window.findChild<QLineEdit*>(QStringLiteral("edtAliqICMS")), "ALIQICMS"},
+        {window.findChild<QLineEdit*>(QStringLiteral("edtBaseICMS")), "BASEICMS"}, {window.findChild<QLineEdit*>(QStringLiteral("edtAliqECF")), "ALIQECF"}, {window.findChild<QLineEdit*>(QStringLiteral("edtSubstTrib")), "SUBSTRIB"},
+        {window.findChild<QLineEdit*>(QStringLiteral("edtLucroST")), "LUCROST"}, {window.findChild<QLineEdit*>(QStringLiteral("edtAliqISS")), "ALIQISS"}, {window.findChild<QLineEdit*>(QStringLiteral("edtAliqPISEnt")), "ALIQPISENT"},
+        {window.findChild<QLineEdit*>(QStringLiteral("edtAliqPISSaida")), "ALIQPIS"}, {window.findChild<QLineEdit*>(QStringLiteral("edtAliqCOFINSEnt")), "ALIQCOFINSENT"},
+        {window.findChild<QLineEdit*>(QStringLiteral("edtAliqCOFINSSaida")), "ALIQCOFINS"}, {window.findChild<QLineEdit*>(QStringLiteral("edtCSTCOFINSEnt")), "CSTCOFINSENT"},
+        {window.findChild<QLineEdit*>(QStringLiteral("edtSTCOFINSEnt")), "STCOFINSENT"}, {window.findChild<QLineEdit*>(QStringLiteral("edtCSTCOFINSSaida")), "CSTCOFINS"},
+        {window.findChild<QLineEdit*>(QStringLiteral("edtSTCOFINSSaida")), "STCOFINS"}, {window.findChild<QLineEdit*>(QStringLiteral("edtCSTPISEnt")), "CSTPISENT"}, {window.findChild<QLineEdit*>(QStringLiteral("edtSTPISEnt")), "STPISENT"},
+        {window.findChild<QLineEdit*>(QStringLiteral("edtCSTPISSaida")), "CSTPIS"}, {window.findChild<QLineEdit*>(QStringLiteral("edtSTPISSaida")), "STPIS"}};
     for (const auto& [field, key] : fields)
         field->setText(params.Values(QLatin1String(key)));
-    window.chkAtualizaProdutos->setChecked(true);
+    window.findChild<QCheckBox*>(QStringLiteral("chkAtualizaProdutos"))->setChecked(true);
+    // The run alone is measured.
+    window.findChild<QCheckBox*>(QStringLiteral("chkCopiaSeguranca"))->setChecked(false);
     QElapsedTimer timer;
     timer.start();
-    window.btnConverterClick(window.btnConverter);
+    window.btnConverterClick(window.findChild<QPushButton*>(QStringLiteral("btnConverter")));
     const double seconds = timer.nsecsElapsed() / 1e9;
     if (boxes.Failed)
         throw Exception(QStringLiteral("the run through the window failed"));

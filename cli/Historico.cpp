@@ -5,29 +5,16 @@
 #include "cli/Console.h"
 #include "cli/Opcoes.h"
 #include "cli/Saida.h"
+#include "journal/ArquivoRelatorio.h"
 #include "journal/BancoDaExecucao.h"
 #include "journal/ConfiguracaoDiario.h"
 #include "journal/Diario.h"
+#include "journal/RelatorioDiario.h"
 #include "journal/ResolucaoPendentes.h"
+#include "journal/TextosHistorico.h"
 #include "runtime/ConnectionSettings.h"
 
 namespace {
-
-QString Tipo(const TExecucao& e)
-{
-    return e.Tipo == TTipoExecucao::Reversao ? QStringLiteral("reversão de %1").arg(e.Reverte)
-                                             : QStringLiteral("correção");
-}
-
-QString Situacao(const TExecucao& e)
-{
-    QString situacao = TextoEstado(e.Estado);
-    if (e.Ignorados == 1)
-        situacao += QStringLiteral(", 1 mantido");
-    else if (e.Ignorados > 1)
-        situacao += QStringLiteral(", %1 mantidos").arg(e.Ignorados);
-    return situacao;
-}
 
 QString Linha(const QString& id, const QString& inicio, const QString& tipo, const QString& situacao,
               const QString& detalhes, const QString& produtos, const QString& banco)
@@ -36,9 +23,32 @@ QString Linha(const QString& id, const QString& inicio, const QString& tipo, con
            + detalhes.rightJustified(9) + produtos.rightJustified(10) + QStringLiteral("  ") + banco;
 }
 
+// --report RUN FILE.csv: the run's report from the journal, the file complete or not there.
+int Relata(qint64 Id, const TConfiguracaoDiario& Diario, TArquivoRelatorio& Relatorio)
+{
+    const auto naoEsta = [&] {
+        Escreve(stderr, QStringLiteral("A execução %1 não está no diário de correções.").arg(Id));
+        return kUso;
+    };
+    if (!QFile::exists(TDiario::FArquivoDoDiario(Diario.Pasta)))
+        return naoEsta();
+    TDiario diario(Diario.Pasta);
+    const std::optional<TExecucao> execucao = diario.FExecucao(Id);
+    if (!execucao)
+        return naoEsta();
+    PEscreveRelatorioDaExecucao(diario, *execucao, Relatorio.Saida());
+    if (!Relatorio.Confirma()) {
+        Escreve(stderr, QStringLiteral("O relatório %1 não pôde ser escrito: %2")
+                            .arg(Relatorio.Caminho(), Relatorio.Erro()));
+        return kRelatorioNaoEscrito;
+    }
+    return kGravado;
+}
+
 } // namespace
 
-int FHistorico(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TConnectionSettings& Configuracao)
+int FHistorico(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TConnectionSettings& Configuracao,
+               TArquivoRelatorio* Relatorio)
 {
     // Off means neither written nor read: history would settle unfinished runs in it.
     if (!Diario.Ativo) {
@@ -48,6 +58,8 @@ int FHistorico(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const T
         return kGravado;
     }
     try {
+        if (Relatorio)
+            return Relata(Opcoes.Execucao, Diario, *Relatorio);
         if (!QFile::exists(TDiario::FArquivoDoDiario(Diario.Pasta))) {
             Escreve(stdout, QStringLiteral("O diário de correções está vazio."));
             return kGravado;
@@ -62,9 +74,8 @@ int FHistorico(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const T
                               QStringLiteral("Situação"), QStringLiteral("Detalhes"), QStringLiteral("Produtos"),
                               QStringLiteral("Banco")));
         for (const TExecucao& e : diario.FExecucoes(banco))
-            Escreve(stdout, Linha(QString::number(e.Id), e.Inicio.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                                  Tipo(e), Situacao(e), QString::number(e.Detalhes), QString::number(e.Produtos),
-                                  e.Banco));
+            Escreve(stdout, Linha(QString::number(e.Id), FInicioExecucao(e), FTipoExecucao(e), FSituacaoExecucao(e),
+                                  QString::number(e.Detalhes), QString::number(e.Produtos), e.Banco));
         return kGravado;
     } catch (const std::exception& e) {
         Escreve(stderr, ErrorText(e));

@@ -138,6 +138,17 @@ TOpcoes FLeOpcoes(const QStringList& Argumentos)
             arquivoParametros = valorDe();
         } else if (escreve && nome == QLatin1String("--report")) {
             opcoes.Relatorio = valorDe();
+        } else if (opcoes.Comando == TComando::Historico && nome == QLatin1String("--report")) {
+            // --report RUN FILE.csv: that run's report, from the journal.
+            const QString execucao = valorDe();
+            bool ok = false;
+            opcoes.Execucao = execucao.toLongLong(&ok);
+            if (!ok || opcoes.Execucao <= 0)
+                throw EUso(QStringLiteral("--report espera o número de uma execução do histórico, não \"%1\".")
+                               .arg(execucao));
+            if (temValor || i + 1 >= Argumentos.size() || EhOpcao(Argumentos[i + 1]))
+                throw EUso(QStringLiteral("--report EXECUCAO precisa do arquivo do relatório."));
+            opcoes.Relatorio = Argumentos[++i];
         } else if (conecta && nome == QLatin1String("--user")) {
             opcoes.Usuario = valorDe();
         } else if (correcao && nome == QLatin1String("--backup")) {
@@ -208,6 +219,7 @@ QString TextoAjuda(const QString& Programa)
                "                 [--lock-timeout SEGUNDOS] [--backup ARQUIVO.fbk]\n"
                "  %1 count --database CAMINHO|SERVIDOR:CAMINHO\n"
                "  %1 history [--database CAMINHO|SERVIDOR:CAMINHO] [--user NOME]\n"
+               "                 [--report EXECUCAO ARQUIVO.csv]\n"
                "  %1 undo EXECUCAO [--dry-run] [--skip-changed] [--report ARQUIVO.csv] [--user NOME]\n"
                "                 [--lock-timeout SEGUNDOS]\n"
                "  %1 --help\n"
@@ -232,6 +244,9 @@ QString TextoAjuda(const QString& Programa)
                "--dry-run          faz tudo e desfaz no fim: mostra o que seria gravado.\n"
                "--report ARQUIVO.csv\n"
                "                   uma linha por produto alterado, valores antes e depois.\n"
+               "--report EXECUCAO ARQUIVO.csv\n"
+               "                   no history, o relatório de uma execução do diário, como o que --report\n"
+               "                   escreveu para ela.\n"
                "--user NOME        usuário do banco (senha: ISC_PASSWORD ou o arquivo de configurações).\n"
                "--backup ARQ.fbk   antes de gravar, faz uma cópia de segurança do banco (a do gbak) num arquivo\n"
                "                   novo; se ela falhar, nada é gravado. Num servidor, quem grava é o servidor.\n"

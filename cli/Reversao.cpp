@@ -3,16 +3,16 @@
 #include <QFile>
 #include <memory>
 
-#include "cli/ArquivoRelatorio.h"
+#include "journal/ArquivoRelatorio.h"
 #include "cli/Console.h"
 #include "cli/Opcoes.h"
 #include "cli/Progresso.h"
-#include "cli/RelatorioReversao.h"
 #include "cli/Saida.h"
 #include "db/IBDatabase.h"
 #include "journal/BancoDaExecucao.h"
 #include "journal/ConfiguracaoDiario.h"
 #include "journal/Diario.h"
+#include "journal/RelatorioReversao.h"
 #include "journal/ResolucaoPendentes.h"
 #include "runtime/ConnectionSettings.h"
 
@@ -109,10 +109,10 @@ int FReverte(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TCo
     const bool s = Opcoes.Simulacao;
     Escreve(stdout, (s ? QStringLiteral("Linhas que seriam excluídas de PRODUTODETALHE: %1")
                        : QStringLiteral("Linhas excluídas de PRODUTODETALHE: %1"))
-                        .arg(resultado.DetalhesRemovidos));
+                        .arg(resultado.Contagem.Detalhes));
     Escreve(stdout, (s ? QStringLiteral("Produtos que seriam restaurados: %1") : QStringLiteral("Produtos restaurados: %1"))
-                        .arg(resultado.ProdutosRestaurados));
-    Escreve(stdout, QStringLiteral("Produtos mantidos por terem mudado depois da correção: %1").arg(resultado.Alterados));
+                        .arg(resultado.Contagem.Produtos));
+    Escreve(stdout, QStringLiteral("Produtos mantidos por terem mudado depois da correção: %1").arg(resultado.Contagem.Ignorados));
     Escreve(stdout, QStringLiteral("Execução no diário: %1").arg(resultado.Id));
     progresso.Show(TMsgKind::Information, resultado.Mensagem);
 

@@ -8,21 +8,21 @@
 #include <cstdio>
 #include <memory>
 
-#include "cli/ArquivoRelatorio.h"
+#include "journal/ArquivoRelatorio.h"
 #include "cli/Console.h"
-#include "cli/CopiaSeguranca.h"
-#include "cli/Correcao.h"
 #include "cli/Historico.h"
 #include "cli/Opcoes.h"
 #include "cli/Progresso.h"
-#include "cli/Relatorio.h"
 #include "cli/Reversao.h"
 #include "cli/Saida.h"
 #include "controllers/ClassesConversaoController.h"
+#include "controllers/ContagemProdutos.h"
+#include "controllers/CopiaSeguranca.h"
 #include "db/ApplySettings.h"
 #include "db/IBDatabase.h"
 #include "journal/ConfiguracaoDiario.h"
 #include "journal/DiarioExecucao.h"
+#include "journal/Relatorio.h"
 #include "runtime/ConnectionSettings.h"
 #include "runtime/FormatSettings.h"
 #include "runtime/QtTranslations.h"
@@ -52,8 +52,9 @@ int Correcao(const TOpcoes& opcoes, TIBDatabase& banco, TArquivoRelatorio* relat
 {
     TProgressoConsole progresso;
     const TUiInstallation caixas(progresso);
+    progresso.SetMax(0);
     if (!opcoes.CopiaSeguranca.isEmpty()
-        && !FFazCopiaSeguranca(opcoes.Banco, opcoes.CopiaSeguranca, configuracao, progresso))
+        && !FFazCopiaSeguranca(opcoes.Banco, opcoes.CopiaSeguranca, configuracao, progresso, true))
         return kCopiaFalhou;
     std::unique_ptr<TRelatorioCsv> linhas;
     TOpcoesCorrecao execucao;
@@ -86,10 +87,10 @@ int Correcao(const TOpcoes& opcoes, TIBDatabase& banco, TArquivoRelatorio* relat
     const bool s = opcoes.Simulacao;
     Escreve(stdout, (s ? QStringLiteral("Linhas que seriam inseridas em PRODUTODETALHE: %1")
                        : QStringLiteral("Linhas inseridas em PRODUTODETALHE: %1"))
-                        .arg(resultado.DetalhesInseridos));
+                        .arg(resultado.Contagem.Detalhes));
     Escreve(stdout, (s ? QStringLiteral("Produtos que seriam atualizados: %1")
                        : QStringLiteral("Produtos atualizados: %1"))
-                        .arg(resultado.ProdutosAtualizados));
+                        .arg(resultado.Contagem.Produtos));
     if (registro)
         Escreve(stdout, QStringLiteral("Execução no diário: %1").arg(registro->Id()));
     ShowMessage(TMsgKind::Information, resultado.Mensagem);
@@ -167,7 +168,7 @@ int main(int argc, char* argv[])
     for (const QString& aviso : avisosDiario)
         Escreve(stderr, QStringLiteral("Aviso: ") + aviso);
     if (opcoes.Comando == TComando::Historico)
-        return FHistorico(opcoes, diario, configuracao.Settings);
+        return FHistorico(opcoes, diario, configuracao.Settings, relatorio.get());
     if (opcoes.Comando == TComando::Reversao)
         return FReverte(opcoes, diario, configuracao.Settings, relatorio.get());
 

@@ -2,9 +2,7 @@
 
 #include "controllers/DiarioCorrecao.h"
 #include "controllers/ProdutoCorrigido.h"
-#include "controllers/TransacaoCorrecao.h"
 #include "conversion/classConversao.h"
-#include "runtime/Errors.h"
 #include "runtime/Ui.h"
 
 namespace {
@@ -13,23 +11,22 @@ namespace {
 // whoever else follows the run.
 class TContagem final : public IProdutosCorrigidos {
 public:
-    TContagem(const TOpcoesCorrecao& opcoes, bool atualiza)
-        : FCorrigidos(opcoes.Corrigidos), FDiario(opcoes.Diario), FAtualiza(atualiza)
+    TContagem(TContagemExecucao& contagem, const TOpcoesCorrecao& opcoes, bool atualiza)
+        : FContagem(contagem), FCorrigidos(opcoes.Corrigidos), FDiario(opcoes.Diario), FAtualiza(atualiza)
     {
     }
     void ProdutoCorrigido(const TProdutoCorrigido& produto) override
     {
-        ++DetalhesInseridos;
-        ProdutosAtualizados += FLinhasAtualizadas(produto, FAtualiza);
+        ++FContagem.Detalhes;
+        FContagem.Produtos += FLinhasAtualizadas(produto, FAtualiza);
         if (FCorrigidos)
             FCorrigidos->ProdutoCorrigido(produto);
         if (FDiario)
             FDiario->ProdutoCorrigido(produto);
     }
-    int DetalhesInseridos = 0;
-    int ProdutosAtualizados = 0;
 
 private:
+    TContagemExecucao& FContagem;
     IProdutosCorrigidos* FCorrigidos;
     IDiarioCorrecao* FDiario;
     bool FAtualiza;
@@ -56,42 +53,23 @@ TResultadoCorrecao TClassesConversaoController::FExecutaCorrecao(const TStringLi
                                                                  IGauge& Barra, ILabel& lblInfo,
                                                                  const TOpcoesCorrecao& Opcoes)
 {
-    TResultadoCorrecao resultado;
     TConversao FConversao(BDDestino);
     Barra.SetPosition(0);
-    TTransacaoCorrecao transacao(FConversao, Transacao);
+    TQuadroExecucao quadro(FConversao, Transacao, Opcoes.Simulacao,
+                           {QStringLiteral("Correção concluída com sucesso!"),
+                            QStringLiteral("Simulação concluída: nada foi gravado."),
+                            QStringLiteral("Ocorreu um erro durante a correção dos dados! Motivo: ")});
     IDiarioCorrecao* diario = Opcoes.Diario;
-    TContagem contagem(Opcoes, pAtualizaProdutos);
+    TContagem contagem(quadro.Contagem(), Opcoes, pAtualizaProdutos);
     TOpcoesCorrecao opcoes = Opcoes;
     opcoes.Corrigidos = &contagem;
     opcoes.Diario = nullptr;
-    TFimCorrecao fim = TFimCorrecao::Desfeita;
-    try {
+    return quadro.Executa(diario, [&] {
         if (diario)
             diario->Comeca(BDDestino, MParams, pAtualizaProdutos, Opcoes.Simulacao);
         PConverteProdutos(MParams, BDDestino, pAtualizaProdutos, Barra, lblInfo, opcoes);
-        if (Opcoes.Simulacao) {
-            transacao.Desfaz();
-            fim = TFimCorrecao::Simulada;
-            resultado.Mensagem = QStringLiteral("Simulação concluída: nada foi gravado.");
-        } else {
-            if (diario)
-                diario->VaiConfirmar(contagem.DetalhesInseridos, contagem.ProdutosAtualizados);
-            transacao.Confirma();
-            fim = TFimCorrecao::Confirmada;
-            resultado.Mensagem = QStringLiteral("Correção concluída com sucesso!");
-        }
-        resultado.Concluida = true;
-        resultado.DetalhesInseridos = contagem.DetalhesInseridos;
-        resultado.ProdutosAtualizados = contagem.ProdutosAtualizados;
-    } catch (const std::exception& e) {
-        const QString motivo = ErrorText(e);
-        transacao.Desfaz();
-        resultado.Mensagem = QStringLiteral("Ocorreu um erro durante a correção dos dados! Motivo: ") + motivo;
-    }
-    if (diario)
-        diario->Terminou(fim, resultado.Mensagem);
-    return resultado;
+        return QString();
+    });
 }
 
 void TClassesConversaoController::PConverteProdutos(const TStringList& MParams, TIBDatabase& BDDestino,

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "controllers/ProdutosController.h"
+#include "controllers/QuadroExecucao.h"
 
 class IGauge;
 class ILabel;
@@ -10,13 +11,8 @@ class TIBDatabase;
 class TIBTransaction;
 class TStringList;
 
-// How a run ended, with the message the user is to read.
-struct TResultadoCorrecao {
-    bool Concluida = false;      // committed, or for a dry run walked to the end and rolled back
-    QString Mensagem;
-    int DetalhesInseridos = 0;   // PRODUTODETALHE rows the run inserted
-    int ProdutosAtualizados = 0; // PRODUTO rows whose tax columns the run wrote
-};
+// How a run ended, with the message the user is to read and what it wrote.
+using TResultadoCorrecao = TResultadoQuadro;
 
 // Runs one correction in one transaction and tells the user the outcome.
 class TClassesConversaoController {

@@ -17,7 +17,6 @@ void TDiarioExecucao::Comeca(const TIBDatabase& Db, const TStringList& MParams, 
                              bool pSimulacao)
 {
     FDiario = std::make_unique<TDiario>(FPasta);
-    FAtualizaProdutos = pAtualizaProdutos;
     TExecucao execucao;
     execucao.Tipo = TTipoExecucao::Correcao;
     execucao.Simulacao = pSimulacao;
@@ -35,33 +34,18 @@ void TDiarioExecucao::Comeca(const TIBDatabase& Db, const TStringList& MParams, 
 
 void TDiarioExecucao::ProdutoCorrigido(const TProdutoCorrigido& Produto)
 {
-    ++FDetalhes;
-    FProdutos += FLinhasAtualizadas(Produto, FAtualizaProdutos);
     FRegistro->Grava(TProdutoDiario{Produto, 0, false});
 }
 
-void TDiarioExecucao::VaiConfirmar(int DetalhesInseridos, int ProdutosAtualizados)
+void TDiarioExecucao::VaiConfirmar(const TContagemExecucao& Contagem)
 {
-    FRegistro->Contagens(DetalhesInseridos, ProdutosAtualizados, 0);
-    FRegistro->Pendente();
+    FRegistro->VaiConfirmar(Contagem);
 }
 
-void TDiarioExecucao::Terminou(TFimCorrecao Fim, const QString& Mensagem) noexcept
+void TDiarioExecucao::Terminou(TFimCorrecao Fim, const QString& Mensagem, const TContagemExecucao& Contagem) noexcept
 {
-    if (!FRegistro)
-        return;
-    switch (Fim) {
-    case TFimCorrecao::Confirmada:
-        FRegistro->Termina(TEstadoExecucao::Confirmada, Mensagem);
-        break;
-    case TFimCorrecao::Simulada:
-        FRegistro->Contagens(FDetalhes, FProdutos, 0);
-        FRegistro->Termina(TEstadoExecucao::Simulada, Mensagem);
-        break;
-    case TFimCorrecao::Desfeita:
-        FRegistro->Termina(TEstadoExecucao::Desfeita, Mensagem);
-        break;
-    }
+    if (FRegistro)
+        FRegistro->Terminou(Fim, Mensagem, Contagem);
 }
 
 int64_t TDiarioExecucao::Id() const

@@ -21,8 +21,8 @@ public:
 
     void Comeca(const TIBDatabase& Db, const TStringList& MParams, bool pAtualizaProdutos, bool pSimulacao) override;
     void ProdutoCorrigido(const TProdutoCorrigido& Produto) override;
-    void VaiConfirmar(int DetalhesInseridos, int ProdutosAtualizados) override;
-    void Terminou(TFimCorrecao Fim, const QString& Mensagem) noexcept override;
+    void VaiConfirmar(const TContagemExecucao& Contagem) override;
+    void Terminou(TFimCorrecao Fim, const QString& Mensagem, const TContagemExecucao& Contagem) noexcept override;
 
     // The run's number in the journal; 0 before it starts.
     int64_t Id() const;
@@ -30,9 +30,6 @@ public:
 private:
     QString FPasta;
     QString FCopia;
-    bool FAtualizaProdutos = false;
-    int FDetalhes = 0;
-    int FProdutos = 0;
     std::unique_ptr<TDiario> FDiario;
     std::unique_ptr<TRegistroExecucao> FRegistro;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "controllers/ProdutoCorrigido.h"
 
@@ -13,3 +14,13 @@ struct TProdutoDiario {
     int64_t VersaoDetalhe = 0;    // an undo: RDB$RECORD_VERSION of the detail row it removed
     bool Ignorado = false;        // an undo: left alone, changed since the run
 };
+
+// An undo journals what it found (the run's after) as its own before and what it wrote
+// back (the run's before) as its own after: the same product read the other way round.
+inline void PInverteLinhas(TProdutoCorrigido& Produto)
+{
+    for (TLinhaCorrigida& linha : Produto.Linhas) {
+        std::swap(linha.Antes, linha.Depois);
+        std::swap(linha.TemAntes, linha.TemDepois);
+    }
+}

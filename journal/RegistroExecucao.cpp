@@ -39,15 +39,16 @@ void TRegistroExecucao::Grava(const TProdutoDiario& Produto)
     FGravador->Grava(Produto);
 }
 
-void TRegistroExecucao::Contagens(int Detalhes, int Produtos, int Ignorados)
+void TRegistroExecucao::Contagens(const TContagemExecucao& Contagem)
 {
-    FExecucao.Detalhes = Detalhes;
-    FExecucao.Produtos = Produtos;
-    FExecucao.Ignorados = Ignorados;
+    FExecucao.Detalhes = Contagem.Detalhes;
+    FExecucao.Produtos = Contagem.Produtos;
+    FExecucao.Ignorados = Contagem.Ignorados;
 }
 
-void TRegistroExecucao::Pendente()
+void TRegistroExecucao::VaiConfirmar(const TContagemExecucao& Contagem)
 {
+    Contagens(Contagem);
     const TSincronizado sincronizado(FDiario.Banco());
     TTransacaoSqlite transacao(FDiario.Banco());
     FGravador->Descarrega();
@@ -56,15 +57,16 @@ void TRegistroExecucao::Pendente()
     transacao.Confirma();
 }
 
-void TRegistroExecucao::Termina(TEstadoExecucao Estado, const QString& Mensagem) noexcept
+void TRegistroExecucao::Terminou(TFimCorrecao Fim, const QString& Mensagem, const TContagemExecucao& Contagem) noexcept
 {
     try {
-        const bool nadaGravado = Estado == TEstadoExecucao::Desfeita;
-        FExecucao.Estado = Estado;
+        const bool nadaGravado = Fim == TFimCorrecao::Desfeita;
+        FExecucao.Estado = Fim == TFimCorrecao::Confirmada ? TEstadoExecucao::Confirmada
+                           : Fim == TFimCorrecao::Simulada ? TEstadoExecucao::Simulada
+                                                           : TEstadoExecucao::Desfeita;
         FExecucao.Mensagem = Mensagem;
         FExecucao.Fim = QDateTime::currentDateTimeUtc();
-        if (nadaGravado)
-            Contagens(0, 0, 0);
+        Contagens(nadaGravado ? TContagemExecucao() : Contagem);
         TTransacaoSqlite transacao(FDiario.Banco());
         if (nadaGravado)
             FDiario.PApagaProdutos(FExecucao.Id);

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "controllers/QuadroExecucao.h"
 #include "journal/Diario.h"
 #include "journal/LinhasDiario.h"
 
@@ -9,23 +10,24 @@
 // blocks as they come, each block committed on its own and none synced to disk, so that
 // other programs may use the journal meanwhile and the run pays little; just before the
 // run commits, one synced commit writes the last block and makes the whole run "pendente".
-class TRegistroExecucao {
+class TRegistroExecucao final : public IRegistroQuadro {
 public:
     // Journals the run (state Andamento) with its typed values.
     TRegistroExecucao(TDiario& Diario, const TExecucao& Execucao, const TStringList& Parametros);
 
     int64_t Id() const { return FExecucao.Id; }
     void Grava(const TProdutoDiario& Produto);
-    // What the run wrote, or would have written.
-    void Contagens(int Detalhes, int Produtos, int Ignorados);
-    // The whole run written and synced, in state Pendente: the commit may now go ahead.
-    void Pendente();
+    // The whole run written and synced with its counts, in state Pendente: the commit may
+    // now go ahead.
+    void VaiConfirmar(const TContagemExecucao& Contagem) override;
     // The run's end. A run that wrote nothing (rolled back) keeps its record and message
     // but not its products. A failure here leaves the run as it stood, for the journal's
     // next reader to settle.
-    void Termina(TEstadoExecucao Estado, const QString& Mensagem) noexcept;
+    void Terminou(TFimCorrecao Fim, const QString& Mensagem, const TContagemExecucao& Contagem) noexcept override;
 
 private:
+    void Contagens(const TContagemExecucao& Contagem);
+
     TDiario& FDiario;
     TExecucao FExecucao;
     std::optional<TGravadorProdutos> FGravador;

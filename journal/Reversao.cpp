@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "controllers/ColunasImposto.h"
-#include "controllers/TransacaoCorrecao.h"
 #include "controllers/ValoresCorrecao.h"
 #include "db/IBDatabase.h"
 #include "db/IBQuery.h"
@@ -141,10 +140,7 @@ private:
 TProdutoDiario ComoReversao(const TProdutoCorrigido& produto, int64_t versao, bool ignorado)
 {
     TProdutoDiario revertido{produto, versao, ignorado};
-    for (TLinhaCorrigida& linha : revertido.Produto.Linhas) {
-        std::swap(linha.Antes, linha.Depois);
-        std::swap(linha.TemAntes, linha.TemDepois);
-    }
+    PInverteLinhas(revertido.Produto);
     return revertido;
 }
 
@@ -195,13 +191,15 @@ TResultadoReversao FReverteCorrecao(TDiario& Diario, const TExecucao& Execucao, 
                                     const TOpcoesReversao& Opcoes, IGauge& Barra, ILabel& lblInfo,
                                     IProdutosRevertidos* Revertidos)
 {
-    TResultadoReversao resultado;
     TConverteProdutoDetalhe detalhe(Db);
     TConverteProduto produtoRegistro(Db);
     const TValoresCorrecao valores = FValoresCorrecao(Diario.FParametros(Execucao.Id), false, detalhe, produtoRegistro);
     const int total = Diario.FProdutosDaExecucao(Execucao.Id);
 
-    TTransacaoCorrecao transacao(detalhe, Db.DefaultTransaction());
+    TQuadroExecucao quadro(detalhe, Db.DefaultTransaction(), Opcoes.Simulacao,
+                           {QStringLiteral("Reversão da correção %1 concluída com sucesso!").arg(Execucao.Id),
+                            QStringLiteral("Simulação da reversão concluída: nada foi gravado."),
+                            QStringLiteral("Ocorreu um erro durante a reversão! Motivo: ")});
     TExecucao reversao;
     reversao.Tipo = TTipoExecucao::Reversao;
     reversao.Simulacao = Opcoes.Simulacao;
@@ -215,9 +213,10 @@ TResultadoReversao FReverteCorrecao(TDiario& Diario, const TExecucao& Execucao, 
     reversao.Transacao = Db.DefaultTransaction().Id();
     reversao.Reverte = Execucao.Id;
     TRegistroExecucao registro(Diario, reversao, TStringList());
-    resultado.Id = registro.Id();
 
-    try {
+    TContagemExecucao& contagem = quadro.Contagem();
+    TResultadoReversao resultado;
+    static_cast<TResultadoQuadro&>(resultado) = quadro.Executa(&registro, [&] {
         TReversao desfaz(Db, valores);
         // Its own connection, so that reading the run's products does not stand in the
         // way of the batches the undo writes.
@@ -230,12 +229,12 @@ TResultadoReversao FReverteCorrecao(TDiario& Diario, const TExecucao& Execucao, 
             lblInfo.SetCaption(QStringLiteral("Revertendo Produtos - Registro %1 de %2").arg(++numero).arg(total));
             int64_t versao = 0;
             const QStringList alteracoes = desfaz.Verifica(produto, versao);
-            const bool escreve = alteracoes.isEmpty() && (resultado.Alterados == 0 || Opcoes.IgnoraAlterados);
+            const bool escreve = alteracoes.isEmpty() && (contagem.Ignorados == 0 || Opcoes.IgnoraAlterados);
             if (!alteracoes.isEmpty())
-                ++resultado.Alterados;
+                ++contagem.Ignorados;
             if (escreve) {
-                resultado.ProdutosRestaurados += desfaz.Reverte(produto);
-                ++resultado.DetalhesRemovidos;
+                contagem.Produtos += desfaz.Reverte(produto);
+                ++contagem.Detalhes;
             }
             registro.Grava(ComoReversao(produto, versao, !alteracoes.isEmpty()));
             if (Revertidos)
@@ -243,44 +242,24 @@ TResultadoReversao FReverteCorrecao(TDiario& Diario, const TExecucao& Execucao, 
             Barra.SetPosition(numero);
         }
         lblInfo.SetCaption(QString());
-        registro.Contagens(resultado.DetalhesRemovidos, resultado.ProdutosRestaurados, resultado.Alterados);
-
-        if (resultado.Alterados > 0 && !Opcoes.IgnoraAlterados) {
-            transacao.Desfaz();
-            resultado.Mensagem =
-                resultado.Alterados == 1
-                    ? QStringLiteral("Reversão recusada: 1 produto mudou depois da correção %1 e nada foi gravado. "
-                                     "Com --skip-changed, ele fica como está e os demais são revertidos.")
-                          .arg(Execucao.Id)
-                    : QStringLiteral("Reversão recusada: %1 produtos mudaram depois da correção %2 e nada foi "
-                                     "gravado. Com --skip-changed, eles ficam como estão e os demais são revertidos.")
-                          .arg(resultado.Alterados)
-                          .arg(Execucao.Id);
-            registro.Termina(TEstadoExecucao::Desfeita, resultado.Mensagem);
-            return resultado;
+        if (contagem.Ignorados == 0 || Opcoes.IgnoraAlterados)
+            return QString();
+        return contagem.Ignorados == 1
+                   ? QStringLiteral("Reversão recusada: 1 produto mudou depois da correção %1 e nada foi gravado. "
+                                    "Com --skip-changed, ele fica como está e os demais são revertidos.")
+                         .arg(Execucao.Id)
+                   : QStringLiteral("Reversão recusada: %1 produtos mudaram depois da correção %2 e nada foi "
+                                    "gravado. Com --skip-changed, eles ficam como estão e os demais são revertidos.")
+                         .arg(contagem.Ignorados)
+                         .arg(Execucao.Id);
+    });
+    resultado.Id = registro.Id();
+    if (resultado.Concluida && !Opcoes.Simulacao) {
+        try {
+            Diario.PMarcaRevertida(Execucao.Id, resultado.Id);
+        } catch (const std::exception&) {
+            // The undo is journalled as committed: whoever reads the journal sees it.
         }
-        if (Opcoes.Simulacao) {
-            transacao.Desfaz();
-            resultado.Mensagem = QStringLiteral("Simulação da reversão concluída: nada foi gravado.");
-            resultado.Concluida = true;
-            registro.Termina(TEstadoExecucao::Simulada, resultado.Mensagem);
-            return resultado;
-        }
-        registro.Pendente();
-        transacao.Confirma();
-    } catch (const std::exception& e) {
-        transacao.Desfaz();
-        resultado.Mensagem = QStringLiteral("Ocorreu um erro durante a reversão! Motivo: ") + ErrorText(e);
-        registro.Termina(TEstadoExecucao::Desfeita, resultado.Mensagem);
-        return resultado;
-    }
-    resultado.Concluida = true;
-    resultado.Mensagem = QStringLiteral("Reversão da correção %1 concluída com sucesso!").arg(Execucao.Id);
-    registro.Termina(TEstadoExecucao::Confirmada, resultado.Mensagem);
-    try {
-        Diario.PMarcaRevertida(Execucao.Id, resultado.Id);
-    } catch (const std::exception&) {
-        // The undo is journalled as committed: whoever reads the journal sees it.
     }
     return resultado;
 }

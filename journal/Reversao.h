@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "controllers/ProdutoCorrigido.h"
+#include "controllers/QuadroExecucao.h"
 #include "runtime/Errors.h"
 
 class IGauge;
@@ -33,13 +34,9 @@ public:
     virtual void ProdutoRevertido(const TProdutoCorrigido& Produto, const QStringList& Alteracoes) = 0;
 };
 
-struct TResultadoReversao {
-    bool Concluida = false;       // committed, or for a dry run walked to the end and rolled back
-    QString Mensagem;
+// The undo's end and counts (Ignorados: the products changed since the run).
+struct TResultadoReversao : TResultadoQuadro {
     int64_t Id = 0;               // the undo's own number in the journal
-    int DetalhesRemovidos = 0;
-    int ProdutosRestaurados = 0;  // PRODUTO rows written back
-    int Alterados = 0;            // products changed since the run
 };
 
 // The run to undo: a correction that committed, not a dry run, not undone already.

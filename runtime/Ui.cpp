@@ -87,3 +87,8 @@ void ShowMessage(TMsgKind kind, const QString& text)
 {
     MessageBoxes().Show(kind, text);
 }
+
+bool AskMessage(TMsgKind kind, const QString& text, const QString& confirm, const QString& cancel)
+{
+    return MessageBoxes().Ask(kind, text, confirm, cancel);
+}

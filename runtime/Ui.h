@@ -11,6 +11,16 @@ class IMessageBox {
 public:
     virtual ~IMessageBox() = default;
     virtual void Show(TMsgKind kind, const QString& text) = 0;
+    // A modal box with a question and two buttons, Confirm the default one: true when the
+    // user chose it. Where nobody can answer, the answer is no, so nothing is done that
+    // was not confirmed.
+    virtual bool Ask(TMsgKind kind, const QString& text, const QString& confirm, const QString& cancel)
+    {
+        Show(kind, text);
+        (void)confirm;
+        (void)cancel;
+        return false;
+    }
 };
 
 // The progress gauge.
@@ -66,3 +76,5 @@ private:
 
 // Shortcut for routines that "show a modal message box".
 void ShowMessage(TMsgKind kind, const QString& text);
+// Shortcut for a question.
+bool AskMessage(TMsgKind kind, const QString& text, const QString& confirm, const QString& cancel);

@@ -241,6 +241,17 @@ def glyph_sair():
     return c
 
 
+def glyph_historico():
+    # A clock face: the runs gone by.
+    c = Canvas(16, 16)
+    c.ellipse(8, 8, 7, 7, TURQUOISE_DARK)
+    c.ellipse(8, 8, 5.6, 5.6, WHITE)
+    c.line(8, 8, 8, 3.8, 1.6, GRAY_DARK)
+    c.line(8, 8, 11.2, 9.6, 1.6, GRAY_DARK)
+    c.ellipse(8, 8, 1, 1, RED)
+    return c
+
+
 def check_mark():
     # The tick of the ticked check box, drawn white over the style's turquoise box.
     c = Canvas(11, 11)
@@ -255,7 +266,8 @@ def main():
     os.makedirs(folder, exist_ok=True)
     for name, canvas in (("logo", logo()), ("computador", computer()), ("marca", check_mark())):
         write_png(os.path.join(folder, name + ".png"), canvas.width, canvas.height, canvas.rgba())
-    for name, draw in (("abrir", glyph_abrir), ("converter", glyph_converter), ("sair", glyph_sair)):
+    for name, draw in (("abrir", glyph_abrir), ("converter", glyph_converter), ("sair", glyph_sair),
+                       ("historico", glyph_historico)):
         canvas = draw()
         pixels = canvas.rgba()
         write_png(os.path.join(folder, name + ".png"), 16, 16, pixels)

@@ -3,18 +3,28 @@
 #   scripts/screenshot.sh OUT.png
 # or of the file dialog that "Abrir" opens, with TEXT typed in its name field:
 #   scripts/screenshot.sh --dialog TEXT OUT.png
+# or of the window once "Abrir" opened the database DB (its preview on the status line):
+#   scripts/screenshot.sh --open DB OUT.png
+# or of the history window that "Histórico" opens:
+#   scripts/screenshot.sh --history OUT.png
 # Builds the tool when needed, starts it on a virtual X display (Xvfb), saves the
 # picture and stops the tool. BUILD_DIR chooses the build folder (default build);
-# PROGRAM runs that executable instead, built elsewhere.
+# PROGRAM runs that executable instead, built elsewhere. The journal the history shows is
+# the one of XDG_DATA_HOME.
 set -eu
 
-dialog=
-if [ $# -eq 3 ] && [ "$1" = --dialog ]; then
-    dialog=$2
+mode=window
+text=
+if [ $# -eq 3 ] && { [ "$1" = --dialog ] || [ "$1" = --open ]; }; then
+    mode=${1#--}
+    text=$2
     shift 2
+elif [ $# -eq 2 ] && [ "$1" = --history ]; then
+    mode=history
+    shift
 fi
 if [ $# -ne 1 ]; then
-    echo "usage: $0 [--dialog TEXT] OUT.png" >&2
+    echo "usage: $0 [--dialog TEXT | --open DB | --history] OUT.png" >&2
     exit 2
 fi
 out=$(realpath -m "$1")
@@ -45,36 +55,57 @@ xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" sh -c '
         sleep 0.1
     done
     status=0
+    # The first window of the program other than the main one.
+    other() {
+        for _ in $(seq 100); do
+            w=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | while read -r w; do
+                [ "$(printf "0x%x" "$w")" != "$id" ] && { echo "$w"; break; }
+            done)
+            [ -n "$w" ] && { echo "$w"; return; }
+            sleep 0.1
+        done
+    }
     if [ -z "$id" ]; then
         echo "the window did not appear" >&2
         status=1
-    elif [ -n "$3" ]; then
+    elif [ "$3" = window ]; then
+        sleep 1    # let the window finish painting
+        import -window "$id" "$2" || status=1
+    elif [ "$3" = history ]; then
         sleep 1
-        # The middle of "Abrir" (534, 406, 83 x 25 in the window), clicked as a person would.
-        xdotool mousemove --window "$id" 575 418 click 1
-        dialog=
-        for _ in $(seq 100); do
-            dialog=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | while read -r w; do
-                [ "$(printf "0x%x" "$w")" != "$id" ] && { echo "$w"; break; }
-            done)
-            [ -n "$dialog" ] && break
-            sleep 0.1
-        done
+        # The middle of "Histórico" (357, 486, 83 x 25 in the window).
+        xdotool mousemove --window "$id" 398 498 click 1
+        dialog=$(other)
         if [ -n "$dialog" ]; then
             sleep 1
-            xdotool type --delay 20 "$3"
-            sleep 1    # let the dialog react to the name and repaint
             import -window "$dialog" "$2" || status=1
         else
-            echo "the file dialog did not appear" >&2
+            echo "the history window did not appear" >&2
             status=1
         fi
     else
-        sleep 1    # let the window finish painting
-        import -window "$id" "$2" || status=1
+        sleep 1
+        # The middle of "Abrir" (534, 406, 83 x 25 in the window), clicked as a person would.
+        xdotool mousemove --window "$id" 575 418 click 1
+        dialog=$(other)
+        if [ -z "$dialog" ]; then
+            echo "the file dialog did not appear" >&2
+            status=1
+        elif [ "$3" = dialog ]; then
+            sleep 1
+            xdotool type --delay 20 "$4"
+            sleep 1    # let the dialog react to the name and repaint
+            import -window "$dialog" "$2" || status=1
+        else
+            sleep 1
+            xdotool type --delay 20 "$4"
+            xdotool key Return
+            sleep 2    # the database opens and the preview is counted
+            import -window "$id" "$2" || status=1
+        fi
     fi
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
     exit $status
-' screenshot "$program" "$out" "$dialog"
+' screenshot "$program" "$out" "$mode" "$text"
 echo "$out"

@@ -1,5 +1,6 @@
 // run --backup: the database's backup through the services manager before the run writes.
 
+#include "controllers/CopiaSeguranca.h"
 #include "journal/Diario.h"
 #include "support/CliSupport.h"
 
@@ -111,6 +112,29 @@ TEST_F(Cli, ABackupThatFailsExitsWithFiveAndWritesNothing)
     EXPECT_EQ(run.Out, "");
     EXPECT_EQ(Database(t), before);
     EXPECT_FALSE(QFile::exists(TDiario::FArquivoDoDiario(JournalDir())));
+}
+
+// The window's backup name: next to the database, as the engine that writes it sees it.
+TEST_F(Cli, TheWindowsBackupIsNamedNextToTheDatabaseAndNeverOverAFile)
+{
+    const QDateTime momento(QDate(2026, 12, 17), QTime(10, 30, 15));
+    const QString local = home.path() + "/LOJA01.FB";
+    const struct {
+        QString Banco;
+        QString Copia;
+    } casos[] = {
+        {local, home.path() + "/LOJA01-antes-20261217-103015.fbk"},
+        {"loja01:/dados/ORVANTA.FB", "/dados/ORVANTA-antes-20261217-103015.fbk"},
+        {"192.168.0.10:C:\\Orvanta\\ORVANTA.FB", "C:\\Orvanta\\ORVANTA-antes-20261217-103015.fbk"},
+        {"loja01/3051:/dados/sem-extensao", "/dados/sem-extensao-antes-20261217-103015.fbk"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(FCopiaAoLado(c.Banco, momento), c.Copia) << c.Banco;
+
+    // A file of this machine already there is never the backup's.
+    File("LOJA01-antes-20261217-103015.fbk", "ontem");
+    File("LOJA01-antes-20261217-103015-2.fbk", "anteontem");
+    EXPECT_EQ(FCopiaAoLado(local, momento), home.path() + "/LOJA01-antes-20261217-103015-3.fbk");
 }
 
 }  // namespace

@@ -91,8 +91,8 @@ TEST_P(Formatos, TheIncompleteProductsGetTheirRowAndTheirColumnsTheOthersNothing
     t.SeedProducts({"000001", "000002", "000003", "000002"}, {"000001"});
     const TResultadoCorrecao r = Corrige(t, true, PorProduto());
     ASSERT_TRUE(r.Concluida) << r.Mensagem;
-    EXPECT_EQ(r.DetalhesInseridos, 2);
-    EXPECT_EQ(r.ProdutosAtualizados, 3);
+    EXPECT_EQ(r.Contagem.Detalhes, 2);
+    EXPECT_EQ(r.Contagem.Produtos, 3);
     EXPECT_EQ(Estado(t), "000001:000:100 / 000002:060:3525 / 000002:060:3525 / 000003:060:3525|"
                          "000001:OLD:-1 / 000002:102:165 / 000003:102:165");
     EXPECT_EQ(registro.Produtos, (QStringList{"2:000002:2", "3:000003:1"}));
@@ -126,7 +126,7 @@ TEST_P(Formatos, ARowTheDatabaseCountsAsEqualMakesTheProductComplete)
     ASSERT_TRUE(r.Concluida) << r.Mensagem;
     // Under a collation that ignores case, 'ab0001' is AB0001's row; otherwise it is not.
     const bool ignoraCaixa = Formato().DetailCodeCollation != nullptr;
-    EXPECT_EQ(r.DetalhesInseridos, ignoraCaixa ? 1 : 2);
+    EXPECT_EQ(r.Contagem.Detalhes, ignoraCaixa ? 1 : 2);
     EXPECT_EQ(t.Scalar("SELECT TRIM(CODTRIBUT00) FROM PRODUTO WHERE CODPROD = 'AB0001'"),
               ignoraCaixa ? "000" : "060");
 }
@@ -170,7 +170,7 @@ TEST_P(Caminhos, ATriggerThatTakesALaterProductsRowAwayMakesThatProductIncomplet
     ASSERT_TRUE(r.Concluida) << r.Mensagem;
     EXPECT_EQ(Estado(t), "000001:060:3525 / 000002:060:3525 / 000003:060:3525|"
                          "000001:102:165 / 000002:102:165 / 000003:102:165");
-    EXPECT_EQ(r.DetalhesInseridos, 3);
+    EXPECT_EQ(r.Contagem.Detalhes, 3);
 }
 
 TEST_P(Caminhos, AValueThatDoesNotConvertIsReportedAtTheFirstProductThatNeedsIt)

@@ -135,10 +135,10 @@ TEST_P(Arquivos, AbrirGivesAClearErrorOrAWorkingConnection)
     ASSERT_NO_FATAL_FAILURE(Prepara(caminho, caso.Conteudo));
 
     dialogo.Answers.push_back(caminho);
-    Clica(tela.btnAbrirOrvanta);
+    Clica(Controle<QPushButton>(tela, "btnAbrirOrvanta"));
 
-    EXPECT_EQ(tela.edtCaminhoBDDestino->text(), caminho);
-    for (QPushButton* botao : {tela.btnAbrirOrvanta, tela.btnConverter, tela.btnSair})
+    EXPECT_EQ(Controle<QLineEdit>(tela, "edtCaminhoBDDestino")->text(), caminho);
+    for (QPushButton* botao : {Controle<QPushButton>(tela, "btnAbrirOrvanta"), Controle<QPushButton>(tela, "btnConverter"), Controle<QPushButton>(tela, "btnSair")})
         EXPECT_TRUE(botao->isEnabled()) << botao->objectName().toStdString();
 
     if (caso.Desfecho == TDesfecho::Erro) {
@@ -151,24 +151,24 @@ TEST_P(Arquivos, AbrirGivesAClearErrorOrAWorkingConnection)
         if (erro.contains(QFileInfo(caminho).fileName())) {
             EXPECT_TRUE(erro.contains(caminho)) << erro;
         }
-        EXPECT_FALSE(tela.ibdOrvanta.Connected());
-        EXPECT_FALSE(tela.ibtTransacaoOrvanta.Active());
+        EXPECT_FALSE(TTelaPrivada::Banco(tela).Connected());
+        EXPECT_FALSE(TTelaPrivada::Transacao(tela).Active());
 
-        Clica(tela.btnConverter);
+        Clica(Controle<QPushButton>(tela, "btnConverter"));
         ASSERT_EQ(mensagens.Entries.size(), 2u);
         EXPECT_EQ(mensagens.Entries[1].Kind, TMsgKind::Warning);
         EXPECT_EQ(mensagens.Entries[1].Text, kSemConexao);
     } else {
         EXPECT_TRUE(mensagens.Entries.empty());
-        EXPECT_TRUE(tela.ibdOrvanta.Connected());
-        EXPECT_TRUE(tela.ibtTransacaoOrvanta.Active());
+        EXPECT_TRUE(TTelaPrivada::Banco(tela).Connected());
+        EXPECT_TRUE(TTelaPrivada::Transacao(tela).Active());
 
-        Clica(tela.btnConverter);
+        Clica(Controle<QPushButton>(tela, "btnConverter"));
         ASSERT_EQ(mensagens.Entries.size(), 1u);
         EXPECT_EQ(mensagens.Entries[0].Kind, TMsgKind::Information);
         EXPECT_EQ(mensagens.Entries[0].Text, kSucesso);
         // Cancelling "Abrir" lets the database go before its file is read again and removed.
-        Clica(tela.btnAbrirOrvanta);
+        Clica(Controle<QPushButton>(tela, "btnAbrirOrvanta"));
         EXPECT_EQ(Linhas(caminho, QStringLiteral("SELECT CODPROD FROM PRODUTODETALHE")),
                   QStringList{QStringLiteral("000001")});
     }

@@ -33,13 +33,13 @@ protected:
     void AbreArquivo(const QString& caminho)
     {
         dialogo.Answers.push_back(caminho);
-        Clica(tela.btnAbrirOrvanta);
+        Clica(Controle<QPushButton>(tela, "btnAbrirOrvanta"));
     }
 
     // A change inside the window's transaction, to see whether it was rolled back.
     void GravaNaTransacaoDaTela()
     {
-        TIBQuery q(&tela.ibdOrvanta);
+        TIBQuery q(&TTelaPrivada::Banco(tela));
         q.SQL().SetText(QStringLiteral("INSERT INTO GRUPROD (CODGRUPO, DESCRICAO) VALUES ('001', 'TESTE')"));
         q.ExecSQL();
     }
@@ -55,15 +55,15 @@ protected:
 
     void EsperaBotoesHabilitados()
     {
-        EXPECT_TRUE(tela.btnAbrirOrvanta->isEnabled());
-        EXPECT_TRUE(tela.btnConverter->isEnabled());
-        EXPECT_TRUE(tela.btnSair->isEnabled());
+        EXPECT_TRUE(Controle<QPushButton>(tela, "btnAbrirOrvanta")->isEnabled());
+        EXPECT_TRUE(Controle<QPushButton>(tela, "btnConverter")->isEnabled());
+        EXPECT_TRUE(Controle<QPushButton>(tela, "btnSair")->isEnabled());
     }
 };
 
 TEST_F(Conexao, ConverterRightAfterStartWarnsOfTheEmptyPath)
 {
-    Clica(tela.btnConverter);
+    Clica(Controle<QPushButton>(tela, "btnConverter"));
 
     EsperaMensagens({{TMsgKind::Warning, kCaminhoVazio}});
     EXPECT_TRUE(dialogo.Calls.empty());
@@ -81,10 +81,10 @@ TEST_F(Conexao, AbrirAsksForAnFbFileInTheProgramsFolderAndStartsTheTransaction)
     EXPECT_EQ(dialogo.Calls[0].Description, QStringLiteral("*.FB"));
     EXPECT_EQ(dialogo.Calls[0].Pattern, QStringLiteral("*.FB"));
     EsperaMensagens({});
-    EXPECT_EQ(tela.edtCaminhoBDDestino->text(), banco.FilePath());
-    EXPECT_EQ(tela.ibdOrvanta.DatabaseName(), banco.FilePath());
-    EXPECT_TRUE(tela.ibdOrvanta.Connected());
-    EXPECT_TRUE(tela.ibtTransacaoOrvanta.Active());
+    EXPECT_EQ(Controle<QLineEdit>(tela, "edtCaminhoBDDestino")->text(), banco.FilePath());
+    EXPECT_EQ(TTelaPrivada::Banco(tela).DatabaseName(), banco.FilePath());
+    EXPECT_TRUE(TTelaPrivada::Banco(tela).Connected());
+    EXPECT_TRUE(TTelaPrivada::Transacao(tela).Active());
 }
 
 // A second "Abrir" ends the open transaction and the connection before the dialog shows;
@@ -93,24 +93,24 @@ TEST_F(Conexao, CancelAfterASuccessfulAbrirKeepsThePathButNotTheConnection)
 {
     TTestDatabase banco;
     AbreArquivo(banco.FilePath());
-    ASSERT_TRUE(tela.ibtTransacaoOrvanta.Active());
+    ASSERT_TRUE(TTelaPrivada::Transacao(tela).Active());
     GravaNaTransacaoDaTela();
 
     bool ativaNoDialogo = true;
     bool conectadoNoDialogo = true;
     dialogo.OnExecute = [&] {
-        ativaNoDialogo = tela.ibtTransacaoOrvanta.Active();
-        conectadoNoDialogo = tela.ibdOrvanta.Connected();
+        ativaNoDialogo = TTelaPrivada::Transacao(tela).Active();
+        conectadoNoDialogo = TTelaPrivada::Banco(tela).Connected();
     };
-    Clica(tela.btnAbrirOrvanta);
+    Clica(Controle<QPushButton>(tela, "btnAbrirOrvanta"));
 
     EXPECT_FALSE(ativaNoDialogo);
     EXPECT_FALSE(conectadoNoDialogo);
     EXPECT_EQ(banco.Scalar(QStringLiteral("SELECT COUNT(*) FROM GRUPROD")), QStringLiteral("0"));
-    EXPECT_EQ(tela.edtCaminhoBDDestino->text(), banco.FilePath());
-    EXPECT_FALSE(tela.ibdOrvanta.Connected());
+    EXPECT_EQ(Controle<QLineEdit>(tela, "edtCaminhoBDDestino")->text(), banco.FilePath());
+    EXPECT_FALSE(TTelaPrivada::Banco(tela).Connected());
 
-    Clica(tela.btnConverter);
+    Clica(Controle<QPushButton>(tela, "btnConverter"));
     EsperaMensagens({{TMsgKind::Warning, kSemConexao}});
     EsperaBotoesHabilitados();
 }
@@ -138,14 +138,14 @@ TEST_F(Conexao, FileThatFailsToConnectShowsTheErrorAndKeepsItsPath)
     AbreArquivo(caminho);
 
     EsperaMensagens({{TMsgKind::Error, erroDaCamada}});
-    EXPECT_EQ(tela.edtCaminhoBDDestino->text(), caminho);
-    EXPECT_EQ(tela.ibdOrvanta.DatabaseName(), caminho);
-    EXPECT_FALSE(tela.ibdOrvanta.Connected());
-    EXPECT_FALSE(tela.ibtTransacaoOrvanta.Active());
+    EXPECT_EQ(Controle<QLineEdit>(tela, "edtCaminhoBDDestino")->text(), caminho);
+    EXPECT_EQ(TTelaPrivada::Banco(tela).DatabaseName(), caminho);
+    EXPECT_FALSE(TTelaPrivada::Banco(tela).Connected());
+    EXPECT_FALSE(TTelaPrivada::Transacao(tela).Active());
     EsperaBotoesHabilitados();
 
     mensagens.Entries.clear();
-    Clica(tela.btnConverter);
+    Clica(Controle<QPushButton>(tela, "btnConverter"));
     EsperaMensagens({{TMsgKind::Warning, kSemConexao}});
 }
 
@@ -155,17 +155,17 @@ TEST_F(Conexao, SairRollsBackTheOpenTransactionAndClosesTheWindow)
     AbreArquivo(banco.FilePath());
     GravaNaTransacaoDaTela();
 
-    Clica(tela.btnSair);
+    Clica(Controle<QPushButton>(tela, "btnSair"));
 
     EXPECT_FALSE(tela.isVisible());
-    EXPECT_FALSE(tela.ibtTransacaoOrvanta.Active());
+    EXPECT_FALSE(TTelaPrivada::Transacao(tela).Active());
     EXPECT_EQ(banco.Scalar(QStringLiteral("SELECT COUNT(*) FROM GRUPROD")), QStringLiteral("0"));
     EsperaMensagens({});
 }
 
 TEST_F(Conexao, SairWithoutAFileJustCloses)
 {
-    Clica(tela.btnSair);
+    Clica(Controle<QPushButton>(tela, "btnSair"));
 
     EXPECT_FALSE(tela.isVisible());
     EsperaMensagens({});
@@ -189,11 +189,11 @@ public:
     {
         bool campo = false;
         for (QLineEdit* e : FTela.findChildren<QLineEdit*>())
-            if (e != FTela.edtCaminhoBDDestino)
+            if (e != Controle<QLineEdit>(FTela, "edtCaminhoBDDestino"))
                 campo = campo || e->isEnabled();
-        Fotos.push_back({FTela.btnAbrirOrvanta->isEnabled() || FTela.btnConverter->isEnabled()
-                             || FTela.btnSair->isEnabled(),
-                         campo, FTela.chkAtualizaProdutos->isEnabled(), FTela.lblInfo->text(), FTela.Barra->maximum()});
+        Fotos.push_back({Controle<QPushButton>(FTela, "btnAbrirOrvanta")->isEnabled() || Controle<QPushButton>(FTela, "btnConverter")->isEnabled()
+                             || Controle<QPushButton>(FTela, "btnSair")->isEnabled(),
+                         campo, Controle<QCheckBox>(FTela, "chkAtualizaProdutos")->isEnabled(), Controle<QLabel>(FTela, "lblInfo")->text(), Controle<QProgressBar>(FTela, "Barra")->maximum()});
     }
 
     int IntervalMs() const override { return 0; }
@@ -219,15 +219,15 @@ protected:
     {
         EsperaBotoesHabilitados();
         for (QLineEdit* e : tela.findChildren<QLineEdit*>())
-            EXPECT_EQ(e->isEnabled(), e != tela.edtCaminhoBDDestino) << e->objectName().toStdString();
-        EXPECT_TRUE(tela.chkAtualizaProdutos->isEnabled());
+            EXPECT_EQ(e->isEnabled(), e != Controle<QLineEdit>(tela, "edtCaminhoBDDestino")) << e->objectName().toStdString();
+        EXPECT_TRUE(Controle<QCheckBox>(tela, "chkAtualizaProdutos")->isEnabled());
     }
 
     // After a run the gauge is at 0 with maximum 0, drawn as an empty bar.
     void EsperaBarraZerada()
     {
-        EXPECT_EQ(tela.Barra->value(), 0);
-        EXPECT_GT(tela.Barra->maximum(), tela.Barra->minimum());
+        EXPECT_EQ(Controle<QProgressBar>(tela, "Barra")->value(), 0);
+        EXPECT_GT(Controle<QProgressBar>(tela, "Barra")->maximum(), Controle<QProgressBar>(tela, "Barra")->minimum());
     }
 
     TFormatSettingsGuard formato;
@@ -240,14 +240,14 @@ TEST_F(Converter, SuccessfulRunFreezesTheControlsAndGivesThemBack)
     banco.Exec(QStringLiteral("INSERT INTO PRODUTO (CODPROD, DESCRICAO) VALUES ('000003', 'COMPLETO')"));
     banco.Exec(QStringLiteral("INSERT INTO PRODUTODETALHE (CODPROD, CODCSOSN) VALUES ('000003', '0500')"));
     AbreArquivo(banco.FilePath());
-    QTest::keyClicks(tela.edtCSOSN, "0102");
-    QTest::keyClicks(tela.edtAliqPISEnt, "1,65");
-    QTest::keyClicks(tela.edtAliqICMS, "7,5");
-    QTest::mouseClick(tela.chkAtualizaProdutos, Qt::LeftButton);
-    ASSERT_TRUE(tela.chkAtualizaProdutos->isChecked());
+    QTest::keyClicks(Controle<QLineEdit>(tela, "edtCSOSN"), "0102");
+    QTest::keyClicks(Controle<QLineEdit>(tela, "edtAliqPISEnt"), "1,65");
+    QTest::keyClicks(Controle<QLineEdit>(tela, "edtAliqICMS"), "7,5");
+    QTest::mouseClick(Controle<QCheckBox>(tela, "chkAtualizaProdutos"), Qt::LeftButton);
+    ASSERT_TRUE(Controle<QCheckBox>(tela, "chkAtualizaProdutos")->isChecked());
 
     TSondaDaExecucao sonda(tela);
-    Clica(tela.btnConverter);
+    Clica(Controle<QPushButton>(tela, "btnConverter"));
 
     EsperaMensagens({{TMsgKind::Information, QStringLiteral("Correção concluída com sucesso!")}});
     ASSERT_EQ(sonda.Fotos.size(), 3u);
@@ -260,10 +260,10 @@ TEST_F(Converter, SuccessfulRunFreezesTheControlsAndGivesThemBack)
         EXPECT_EQ(sonda.Fotos[i].Maximo, 3);
     }
     EsperaTudoHabilitado();
-    EXPECT_TRUE(tela.chkAtualizaProdutos->isChecked());
-    EXPECT_TRUE(tela.lblInfo->text().isEmpty());
+    EXPECT_TRUE(Controle<QCheckBox>(tela, "chkAtualizaProdutos")->isChecked());
+    EXPECT_TRUE(Controle<QLabel>(tela, "lblInfo")->text().isEmpty());
     EsperaBarraZerada();
-    EXPECT_FALSE(tela.ibtTransacaoOrvanta.Active());
+    EXPECT_FALSE(TTelaPrivada::Transacao(tela).Active());
 
     // The typed values reached the new rows, the ticked box the product rows.
     EXPECT_EQ(banco.Scalar(QStringLiteral("SELECT COUNT(*) FROM PRODUTODETALHE WHERE CODCSOSN = '0102' "
@@ -276,16 +276,16 @@ TEST_F(Converter, FailedRunShowsWhyAndGivesTheControlsBack)
 {
     ProdutosSemDetalhe({"000001"});
     AbreArquivo(banco.FilePath());
-    QTest::keyClicks(tela.edtAliqPISEnt, "1,,5");
+    QTest::keyClicks(Controle<QLineEdit>(tela, "edtAliqPISEnt"), "1,,5");
 
-    Clica(tela.btnConverter);
+    Clica(Controle<QPushButton>(tela, "btnConverter"));
 
     EsperaMensagens({{TMsgKind::Error, QStringLiteral("Ocorreu um erro durante a correção dos dados! Motivo: "
                                                       "'1,,5' is not a valid floating point value")}});
     EsperaTudoHabilitado();
-    EXPECT_EQ(tela.lblInfo->text(), QStringLiteral("Corrigindo Produtos - Registro 1 de 1"));
+    EXPECT_EQ(Controle<QLabel>(tela, "lblInfo")->text(), QStringLiteral("Corrigindo Produtos - Registro 1 de 1"));
     EsperaBarraZerada();
-    EXPECT_FALSE(tela.ibtTransacaoOrvanta.Active());
+    EXPECT_FALSE(TTelaPrivada::Transacao(tela).Active());
     EXPECT_EQ(banco.Scalar(QStringLiteral("SELECT COUNT(*) FROM PRODUTODETALHE")), QStringLiteral("0"));
 }
 
@@ -295,17 +295,17 @@ TEST_F(Converter, TwoRunsInARowThenSair)
 {
     ProdutosSemDetalhe({"000001"});
     AbreArquivo(banco.FilePath());
-    Clica(tela.btnConverter);
+    Clica(Controle<QPushButton>(tela, "btnConverter"));
     ProdutosSemDetalhe({"000002"});
-    Clica(tela.btnConverter);
+    Clica(Controle<QPushButton>(tela, "btnConverter"));
 
     const QString sucesso = QStringLiteral("Correção concluída com sucesso!");
     EsperaMensagens({{TMsgKind::Information, sucesso}, {TMsgKind::Information, sucesso}});
     EXPECT_EQ(banco.Scalar(QStringLiteral("SELECT COUNT(*) FROM PRODUTODETALHE")), QStringLiteral("2"));
 
-    Clica(tela.btnSair);
+    Clica(Controle<QPushButton>(tela, "btnSair"));
     EXPECT_FALSE(tela.isVisible());
-    EXPECT_FALSE(tela.ibtTransacaoOrvanta.Active());
+    EXPECT_FALSE(TTelaPrivada::Transacao(tela).Active());
     EXPECT_EQ(mensagens.Entries.size(), 2u);
 }
 

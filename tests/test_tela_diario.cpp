@@ -24,11 +24,11 @@ protected:
     void Converte()
     {
         dialogo.Answers.push_back(t.ConnectionString());
-        QTest::mouseClick(tela.btnAbrirOrvanta, Qt::LeftButton);
-        QTest::keyClicks(tela.edtCST, "60");
-        QTest::keyClicks(tela.edtAliqICMS, "7,5");
-        tela.chkAtualizaProdutos->setChecked(true);
-        QTest::mouseClick(tela.btnConverter, Qt::LeftButton);
+        QTest::mouseClick(Controle<QPushButton>(tela, "btnAbrirOrvanta"), Qt::LeftButton);
+        QTest::keyClicks(Controle<QLineEdit>(tela, "edtCST"), "60");
+        QTest::keyClicks(Controle<QLineEdit>(tela, "edtAliqICMS"), "7,5");
+        Controle<QCheckBox>(tela, "chkAtualizaProdutos")->setChecked(true);
+        QTest::mouseClick(Controle<QPushButton>(tela, "btnConverter"), Qt::LeftButton);
     }
 
     TFormatSettingsGuard formatos;

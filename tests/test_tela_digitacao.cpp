@@ -161,14 +161,14 @@ TEST_F(DigitacaoTeclas, EditingKeysAreNotFiltered)
     QApplication::setActiveWindow(&tela);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&tela));
 
-    tela.edtAliqICMS->setFocus();
-    QTest::keyClicks(tela.edtAliqICMS, "12,5");
-    QTest::keyClick(tela.edtAliqICMS, Qt::Key_Home);
-    QTest::keyClick(tela.edtAliqICMS, Qt::Key_Delete);
-    EXPECT_EQ(tela.edtAliqICMS->text(), QStringLiteral("2,5"));
+    Controle<QLineEdit>(tela, "edtAliqICMS")->setFocus();
+    QTest::keyClicks(Controle<QLineEdit>(tela, "edtAliqICMS"), "12,5");
+    QTest::keyClick(Controle<QLineEdit>(tela, "edtAliqICMS"), Qt::Key_Home);
+    QTest::keyClick(Controle<QLineEdit>(tela, "edtAliqICMS"), Qt::Key_Delete);
+    EXPECT_EQ(Controle<QLineEdit>(tela, "edtAliqICMS")->text(), QStringLiteral("2,5"));
 
-    QTest::keyClick(tela.edtAliqICMS, Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), tela.edtBaseICMS);
+    QTest::keyClick(Controle<QLineEdit>(tela, "edtAliqICMS"), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Controle<QLineEdit>(tela, "edtBaseICMS"));
 }
 
 // Each key of the parameter table against its field: typed key by key, a fixed alphabet

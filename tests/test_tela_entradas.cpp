@@ -27,33 +27,32 @@ enum class TTipo { Texto, Numero, Inteiro };
 // A field, how the run converts it and, for the text fields, where the run stores it.
 struct TCampo {
     const char* Nome;
-    QLineEdit* TFPrincipal::*Editor;
     TTipo Tipo;
     const char* Tabela;
     const char* Coluna;
 };
 
 const TCampo kCampos[] = {
-    {"edtCST", &TFPrincipal::edtCST, TTipo::Texto, "PRODUTO", "CODTRIBUT00"},
-    {"edtCSOSN", &TFPrincipal::edtCSOSN, TTipo::Texto, "PRODUTODETALHE", "CODCSOSN"},
-    {"edtAliqICMS", &TFPrincipal::edtAliqICMS, TTipo::Numero, nullptr, nullptr},
-    {"edtBaseICMS", &TFPrincipal::edtBaseICMS, TTipo::Numero, nullptr, nullptr},
-    {"edtAliqECF", &TFPrincipal::edtAliqECF, TTipo::Numero, nullptr, nullptr},
-    {"edtSubstTrib", &TFPrincipal::edtSubstTrib, TTipo::Texto, "PRODUTO", "SUBSTRIB"},
-    {"edtLucroST", &TFPrincipal::edtLucroST, TTipo::Numero, nullptr, nullptr},
-    {"edtAliqISS", &TFPrincipal::edtAliqISS, TTipo::Numero, nullptr, nullptr},
-    {"edtAliqPISEnt", &TFPrincipal::edtAliqPISEnt, TTipo::Numero, nullptr, nullptr},
-    {"edtAliqPISSaida", &TFPrincipal::edtAliqPISSaida, TTipo::Numero, nullptr, nullptr},
-    {"edtAliqCOFINSEnt", &TFPrincipal::edtAliqCOFINSEnt, TTipo::Numero, nullptr, nullptr},
-    {"edtAliqCOFINSSaida", &TFPrincipal::edtAliqCOFINSSaida, TTipo::Numero, nullptr, nullptr},
-    {"edtCSTCOFINSEnt", &TFPrincipal::edtCSTCOFINSEnt, TTipo::Texto, "PRODUTODETALHE", "COFINSENT_CST"},
-    {"edtSTCOFINSEnt", &TFPrincipal::edtSTCOFINSEnt, TTipo::Inteiro, nullptr, nullptr},
-    {"edtCSTCOFINSSaida", &TFPrincipal::edtCSTCOFINSSaida, TTipo::Texto, "PRODUTODETALHE", "COFINS_CST"},
-    {"edtSTCOFINSSaida", &TFPrincipal::edtSTCOFINSSaida, TTipo::Inteiro, nullptr, nullptr},
-    {"edtCSTPISEnt", &TFPrincipal::edtCSTPISEnt, TTipo::Texto, "PRODUTODETALHE", "PISENT_CST"},
-    {"edtSTPISEnt", &TFPrincipal::edtSTPISEnt, TTipo::Inteiro, nullptr, nullptr},
-    {"edtCSTPISSaida", &TFPrincipal::edtCSTPISSaida, TTipo::Texto, "PRODUTODETALHE", "PIS_CST"},
-    {"edtSTPISSaida", &TFPrincipal::edtSTPISSaida, TTipo::Inteiro, nullptr, nullptr},
+    {"edtCST", TTipo::Texto, "PRODUTO", "CODTRIBUT00"},
+    {"edtCSOSN", TTipo::Texto, "PRODUTODETALHE", "CODCSOSN"},
+    {"edtAliqICMS", TTipo::Numero, nullptr, nullptr},
+    {"edtBaseICMS", TTipo::Numero, nullptr, nullptr},
+    {"edtAliqECF", TTipo::Numero, nullptr, nullptr},
+    {"edtSubstTrib", TTipo::Texto, "PRODUTO", "SUBSTRIB"},
+    {"edtLucroST", TTipo::Numero, nullptr, nullptr},
+    {"edtAliqISS", TTipo::Numero, nullptr, nullptr},
+    {"edtAliqPISEnt", TTipo::Numero, nullptr, nullptr},
+    {"edtAliqPISSaida", TTipo::Numero, nullptr, nullptr},
+    {"edtAliqCOFINSEnt", TTipo::Numero, nullptr, nullptr},
+    {"edtAliqCOFINSSaida", TTipo::Numero, nullptr, nullptr},
+    {"edtCSTCOFINSEnt", TTipo::Texto, "PRODUTODETALHE", "COFINSENT_CST"},
+    {"edtSTCOFINSEnt", TTipo::Inteiro, nullptr, nullptr},
+    {"edtCSTCOFINSSaida", TTipo::Texto, "PRODUTODETALHE", "COFINS_CST"},
+    {"edtSTCOFINSSaida", TTipo::Inteiro, nullptr, nullptr},
+    {"edtCSTPISEnt", TTipo::Texto, "PRODUTODETALHE", "PISENT_CST"},
+    {"edtSTPISEnt", TTipo::Inteiro, nullptr, nullptr},
+    {"edtCSTPISSaida", TTipo::Texto, "PRODUTODETALHE", "PIS_CST"},
+    {"edtSTPISSaida", TTipo::Inteiro, nullptr, nullptr},
 };
 
 struct TValor {
@@ -159,8 +158,8 @@ protected:
     void Abre(const TTestDatabase& banco)
     {
         dialogo.Answers.push_back(banco.FilePath());
-        Clica(tela.btnAbrirOrvanta);
-        ASSERT_TRUE(tela.ibdOrvanta.Connected());
+        Clica(Controle<QPushButton>(tela, "btnAbrirOrvanta"));
+        ASSERT_TRUE(TTelaPrivada::Banco(tela).Connected());
         mensagens.Entries.clear();
     }
 
@@ -173,10 +172,10 @@ protected:
 
     void EsperaControlesHabilitados()
     {
-        for (QPushButton* botao : {tela.btnAbrirOrvanta, tela.btnConverter, tela.btnSair})
+        for (QPushButton* botao : {Controle<QPushButton>(tela, "btnAbrirOrvanta"), Controle<QPushButton>(tela, "btnConverter"), Controle<QPushButton>(tela, "btnSair")})
             EXPECT_TRUE(botao->isEnabled()) << botao->objectName().toStdString();
         for (const TCampo& campo : kCampos)
-            EXPECT_TRUE((tela.*campo.Editor)->isEnabled()) << campo.Nome;
+            EXPECT_TRUE(Controle<QLineEdit>(tela, campo.Nome)->isEnabled()) << campo.Nome;
     }
 
     TFormatSettingsGuard formato;
@@ -187,8 +186,8 @@ class Entradas : public Colagem, public ::testing::WithParamInterface<TValor> {}
 TEST_P(Entradas, EachFieldStoresThePastedValueOrRefusesItWritingNothing)
 {
     const QString colado = QString::fromUtf16(GetParam().Texto);
-    Clica(tela.chkAtualizaProdutos);
-    ASSERT_TRUE(tela.chkAtualizaProdutos->isChecked());
+    Clica(Controle<QCheckBox>(tela, "chkAtualizaProdutos"));
+    ASSERT_TRUE(Controle<QCheckBox>(tela, "chkAtualizaProdutos")->isChecked());
 
     for (const TCampo& campo : kCampos) {
         SCOPED_TRACE(campo.Nome);
@@ -197,18 +196,18 @@ TEST_P(Entradas, EachFieldStoresThePastedValueOrRefusesItWritingNothing)
         const TEstado antes = Estado(banco);
         Abre(banco);
 
-        QLineEdit* editor = tela.*campo.Editor;
+        QLineEdit* editor = Controle<QLineEdit>(tela, campo.Nome);
         Cola(editor, colado);
         const QString valor = editor->text();
         ASSERT_FALSE(valor.isEmpty());
-        Clica(tela.btnConverter);
+        Clica(Controle<QPushButton>(tela, "btnConverter"));
 
         const TEstado depois = Estado(banco);
         // The SQL-looking values reached no statement's text.
         EXPECT_EQ(depois.Produtos.size(), 3);
         EsperaControlesHabilitados();
 
-        const QString gravado = editor == tela.edtCST ? CstDoProduto(valor) : valor;
+        const QString gravado = editor == Controle<QLineEdit>(tela, "edtCST") ? CstDoProduto(valor) : valor;
         const QString fora = campo.Tipo == TTipo::Texto ? PrimeiroForaDo1252(gravado) : QString();
         if (campo.Tipo == TTipo::Texto && fora.isEmpty()) {
             ASSERT_EQ(mensagens.Entries.size(), 1u);
@@ -240,8 +239,8 @@ TEST_P(Entradas, EachFieldStoresThePastedValueOrRefusesItWritingNothing)
 
         // Cancelling "Abrir" lets the database go before its file is removed.
         editor->clear();
-        Clica(tela.btnAbrirOrvanta);
-        ASSERT_FALSE(tela.ibdOrvanta.Connected());
+        Clica(Controle<QPushButton>(tela, "btnAbrirOrvanta"));
+        ASSERT_FALSE(TTelaPrivada::Banco(tela).Connected());
     }
 }
 
@@ -253,10 +252,10 @@ TEST_F(Colagem, ErrorNamesAnEmojiWhole)
     Produtos(banco);
     Abre(banco);
     const QString emoji = QStringLiteral("\U0001F600");
-    Cola(tela.edtCSOSN, emoji);
-    ASSERT_EQ(tela.edtCSOSN->text(), emoji);
+    Cola(Controle<QLineEdit>(tela, "edtCSOSN"), emoji);
+    ASSERT_EQ(Controle<QLineEdit>(tela, "edtCSOSN")->text(), emoji);
 
-    Clica(tela.btnConverter);
+    Clica(Controle<QPushButton>(tela, "btnConverter"));
 
     ASSERT_EQ(mensagens.Entries.size(), 1u);
     EXPECT_EQ(mensagens.Entries[0].Kind, TMsgKind::Error);

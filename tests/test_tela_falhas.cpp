@@ -33,21 +33,21 @@ protected:
     Falhas()
     {
         FormatSettings() = BrazilianFormatSettings();
-        tela.ibdOrvanta.SetParam(QStringLiteral("password"), ServerPassword());
+        TTelaPrivada::Banco(tela).SetParam(QStringLiteral("password"), ServerPassword());
         tela.show();
     }
     void Clica(QPushButton* botao) { QTest::mouseClick(botao, Qt::LeftButton); }
     void AbreArquivo(const QString& caminho)
     {
         dialogo.Answers.push_back(caminho);
-        Clica(tela.btnAbrirOrvanta);
+        Clica(Controle<QPushButton>(tela, "btnAbrirOrvanta"));
     }
     void EsperaControlesDeVolta()
     {
-        EXPECT_TRUE(tela.btnAbrirOrvanta->isEnabled());
-        EXPECT_TRUE(tela.btnConverter->isEnabled());
-        EXPECT_TRUE(tela.btnSair->isEnabled());
-        EXPECT_TRUE(tela.edtCSOSN->isEnabled());
+        EXPECT_TRUE(Controle<QPushButton>(tela, "btnAbrirOrvanta")->isEnabled());
+        EXPECT_TRUE(Controle<QPushButton>(tela, "btnConverter")->isEnabled());
+        EXPECT_TRUE(Controle<QPushButton>(tela, "btnSair")->isEnabled());
+        EXPECT_TRUE(Controle<QLineEdit>(tela, "edtCSOSN")->isEnabled());
     }
     QString UltimaMensagem() const { return mensagens.Entries.empty() ? QString() : mensagens.Entries.back().Text; }
 
@@ -64,12 +64,12 @@ TEST_F(Falhas, ServerKilledInTheMiddleOfARunLeavesNothingOfIt)
     AbreArquivo(t.ConnectionString());
     ASSERT_TRUE(mensagens.Entries.empty()) << UltimaMensagem();
     // Well past the first batch of writes, so some of the run has reached the server.
-    QObject::connect(tela.Barra, &QProgressBar::valueChanged, [&](int v) {
+    QObject::connect(Controle<QProgressBar>(tela, "Barra"), &QProgressBar::valueChanged, [&](int v) {
         if (v == 9000)
             servidor.Kill();
     });
-    tela.chkAtualizaProdutos->setChecked(true);
-    Clica(tela.btnConverter);
+    Controle<QCheckBox>(tela, "chkAtualizaProdutos")->setChecked(true);
+    Clica(Controle<QPushButton>(tela, "btnConverter"));
 
     ASSERT_EQ(mensagens.Entries.size(), 1u);
     EXPECT_EQ(mensagens.Entries[0].Kind, TMsgKind::Error);
@@ -81,7 +81,7 @@ TEST_F(Falhas, ServerKilledInTheMiddleOfARunLeavesNothingOfIt)
     EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "5000");
     EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTO WHERE CODTRIBUT00 <> '000'"), "0");
 
-    Clica(tela.btnConverter);
+    Clica(Controle<QPushButton>(tela, "btnConverter"));
     ASSERT_EQ(mensagens.Entries.size(), 2u);
     EXPECT_EQ(mensagens.Entries[1].Kind, TMsgKind::Warning);
     EXPECT_EQ(mensagens.Entries[1].Text, kSemConexao);
@@ -94,7 +94,7 @@ TEST_F(Falhas, ConnectionLostBetweenAbrirAndConverterWarns)
     Semeia(t, 10);
     AbreArquivo(t.ConnectionString());
     servidor.Kill();
-    Clica(tela.btnConverter);
+    Clica(Controle<QPushButton>(tela, "btnConverter"));
     ASSERT_EQ(mensagens.Entries.size(), 1u);
     EXPECT_EQ(mensagens.Entries[0].Kind, TMsgKind::Warning);
     EXPECT_EQ(mensagens.Entries[0].Text, kSemConexao);
@@ -115,8 +115,8 @@ TEST_F(Falhas, ARowChangedByAnotherCommittedTransactionEndsTheRunWithTheServersC
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
         outra->DefaultTransaction().Commit();
     });
-    tela.chkAtualizaProdutos->setChecked(true);
-    Clica(tela.btnConverter);
+    Controle<QCheckBox>(tela, "chkAtualizaProdutos")->setChecked(true);
+    Clica(Controle<QPushButton>(tela, "btnConverter"));
     confirma.join();
 
     ASSERT_EQ(mensagens.Entries.size(), 1u);
@@ -135,7 +135,7 @@ TEST_F(Falhas, AReadOnlyDatabaseGivesAClearErrorAndNothingIsWritten)
     t.Db().Close();
     ASSERT_EQ(QProcess::execute("gfix", {"-user", "SYSDBA", "-mode", "read_only", t.FilePath()}), 0);
     AbreArquivo(t.ConnectionString());
-    Clica(tela.btnConverter);
+    Clica(Controle<QPushButton>(tela, "btnConverter"));
 
     ASSERT_FALSE(mensagens.Entries.empty());
     const TMessageRecorder::TEntry& erro = mensagens.Entries.back();

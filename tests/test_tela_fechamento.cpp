@@ -38,7 +38,7 @@ class TUsaFechamento : public QObject {
 public:
     explicit TUsaFechamento(TFPrincipal& tela) : FTela(tela)
     {
-        tela.btnConverter->installEventFilter(this);
+        Controle<QPushButton>(tela, "btnConverter")->installEventFilter(this);
         tela.windowHandle()->installEventFilter(this);
     }
     bool Recebido = false;
@@ -47,14 +47,14 @@ public:
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override
     {
-        if (objeto == FTela.btnConverter && evento->type() == QEvent::EnabledChange && !FTela.btnConverter->isEnabled()
+        if (objeto == Controle<QPushButton>(FTela, "btnConverter") && evento->type() == QEvent::EnabledChange && !Controle<QPushButton>(FTela, "btnConverter")->isEnabled()
             && !FPedido) {
             FPedido = true;
             QCoreApplication::postEvent(FTela.windowHandle(), new QCloseEvent);
         }
         if (objeto == FTela.windowHandle() && evento->type() == QEvent::Close && !Recebido) {
             Recebido = true;
-            DuranteExecucao = !FTela.btnConverter->isEnabled();
+            DuranteExecucao = !Controle<QPushButton>(FTela, "btnConverter")->isEnabled();
         }
         return false;
     }
@@ -99,7 +99,7 @@ TEST_P(Fechamento, TheWindowStaysUntilTheRunHasReturnedThenCloses)
         ASSERT_EQ(QProcess::execute("gfix", {"-user", "SYSDBA", "-mode", "read_only", t.FilePath()}), 0);
     }
     dialogo.Answers.push_back(t.ConnectionString());
-    QTest::mouseClick(tela.btnAbrirOrvanta, Qt::LeftButton);
+    QTest::mouseClick(Controle<QPushButton>(tela, "btnAbrirOrvanta"), Qt::LeftButton);
     ASSERT_TRUE(mensagens.Entries.empty());
 
     // The window's own pump: the run lets the event loop turn as it goes.
@@ -107,8 +107,8 @@ TEST_P(Fechamento, TheWindowStaysUntilTheRunHasReturnedThenCloses)
     TQtMessagePump bomba;
     const TUiInstallation ui(caixas, bomba);
     const TUsaFechamento fechamento(tela);
-    tela.chkAtualizaProdutos->setChecked(true);
-    QTimer::singleShot(0, &tela, [&] { QTest::mouseClick(tela.btnConverter, Qt::LeftButton); });
+    Controle<QCheckBox>(tela, "chkAtualizaProdutos")->setChecked(true);
+    QTimer::singleShot(0, &tela, [&] { QTest::mouseClick(Controle<QPushButton>(tela, "btnConverter"), Qt::LeftButton); });
     QTimer::singleShot(60000, qApp, [] { QCoreApplication::exit(99); });
 
     // The event loop ends by itself when the last window has closed: the program ends.

@@ -97,7 +97,7 @@ TEST_F(Guia, TheTableOfTheFieldsIsTheWindows)
     TTestDatabase banco;
     banco.SeedProducts({QStringLiteral("000001")});
     dialogo.Answers.push_back(banco.FilePath());
-    QTest::mouseClick(tela.btnAbrirOrvanta, Qt::LeftButton);
+    QTest::mouseClick(Controle<QPushButton>(tela, "btnAbrirOrvanta"), Qt::LeftButton);
 
     std::vector<QString> digitados;
     for (size_t i = 0; i < linhas.size(); ++i) {
@@ -116,8 +116,8 @@ TEST_F(Guia, TheTableOfTheFieldsIsTheWindows)
         EXPECT_EQ(parametros.Values(l.Chave), digitados.back());
     }
 
-    tela.chkAtualizaProdutos->setChecked(true);
-    QTest::mouseClick(tela.btnConverter, Qt::LeftButton);
+    Controle<QCheckBox>(tela, "chkAtualizaProdutos")->setChecked(true);
+    QTest::mouseClick(Controle<QPushButton>(tela, "btnConverter"), Qt::LeftButton);
     ASSERT_EQ(mensagens.Entries.size(), 1u);
     ASSERT_EQ(mensagens.Entries[0].Text, QStringLiteral("Correção concluída com sucesso!"));
 

@@ -119,13 +119,39 @@ TEST_F(Layout, ControlsStandAtTheirPlacesWithTheirCaptions)
             EXPECT_EQ(Texto(w), QString::fromUtf8(c.Texto));
         }
     }
-    EXPECT_TRUE(tela.imgLogo->parentWidget() == tela.pnlCabecalho);
-    EXPECT_TRUE(tela.Label2->parentWidget() == tela.pnlCabecalho);
-    EXPECT_TRUE(tela.Label3->parentWidget() == tela.pnlCabecalho);
-    EXPECT_TRUE(tela.imgComp->parentWidget() == tela.pnlCabecalho);
-    EXPECT_EQ(tela.pnlCabecalho->palette().color(QPalette::Window), QColor(Qt::white));
-    EXPECT_FALSE(tela.imgLogo->pixmap().isNull());
-    EXPECT_FALSE(tela.imgComp->pixmap().isNull());
+    EXPECT_TRUE(Controle<QLabel>(tela, "imgLogo")->parentWidget() == Controle<QFrame>(tela, "pnlCabecalho"));
+    EXPECT_TRUE(Controle<QLabel>(tela, "Label2")->parentWidget() == Controle<QFrame>(tela, "pnlCabecalho"));
+    EXPECT_TRUE(Controle<QLabel>(tela, "Label3")->parentWidget() == Controle<QFrame>(tela, "pnlCabecalho"));
+    EXPECT_TRUE(Controle<QLabel>(tela, "imgComp")->parentWidget() == Controle<QFrame>(tela, "pnlCabecalho"));
+    EXPECT_EQ(Controle<QFrame>(tela, "pnlCabecalho")->palette().color(QPalette::Window), QColor(Qt::white));
+    EXPECT_FALSE(Controle<QLabel>(tela, "imgLogo")->pixmap().isNull());
+    EXPECT_FALSE(Controle<QLabel>(tela, "imgComp")->pixmap().isNull());
+}
+
+// The window's own controls, beyond the documented ones, cover none of them.
+TEST_F(Layout, TheWindowsOwnControlsSitBelowOrBesideTheDocumentedOnes)
+{
+    const struct {
+        const char* Nome;
+        QRect Lugar;
+        const char* Texto;
+    } proprios[] = {
+        {"chkCopiaSeguranca", {48, 372, 489, 17}, "Fazer cópia de segurança antes de gravar"},
+        {"btnHistorico", {357, 486, 83, 25}, "&Histórico"},
+    };
+    for (const auto& p : proprios) {
+        SCOPED_TRACE(p.Nome);
+        auto* w = tela.findChild<QWidget*>(QLatin1String(p.Nome));
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(NaTela(&tela, w), p.Lugar);
+        EXPECT_EQ(Texto(w), QString::fromUtf8(p.Texto));
+        EXPECT_TRUE(tela.rect().contains(p.Lugar));
+        for (const TControle& c : kControles) {
+            const QWidget* documentado = tela.findChild<QWidget*>(QLatin1String(c.Nome));
+            if (documentado->parentWidget() == &tela && QByteArray(c.Nome) != "pnlCabecalho")
+                EXPECT_FALSE(NaTela(&tela, documentado).intersects(p.Lugar)) << c.Nome;
+        }
+    }
 }
 
 TEST_F(Layout, FieldsAndLabelsStandInTheirColumnsAndRows)
@@ -152,36 +178,36 @@ TEST_F(Layout, FieldsAndLabelsStandInTheirColumnsAndRows)
 
 TEST_F(Layout, FontsAndColours)
 {
-    for (QLabel* titulo : {tela.Label2, tela.Label3}) {
+    for (QLabel* titulo : {Controle<QLabel>(tela, "Label2"), Controle<QLabel>(tela, "Label3")}) {
         EXPECT_TRUE(titulo->font().bold());
         EXPECT_EQ(titulo->font().pixelSize(), 15);
         EXPECT_EQ(titulo->palette().color(QPalette::WindowText), QColor(0x80, 0x00, 0x00));
     }
-    for (QWidget* negrito : {static_cast<QWidget*>(tela.chkAtualizaProdutos), static_cast<QWidget*>(tela.Label1),
-                             static_cast<QWidget*>(tela.lblInfo)})
+    for (QWidget* negrito : {static_cast<QWidget*>(Controle<QCheckBox>(tela, "chkAtualizaProdutos")), static_cast<QWidget*>(Controle<QLabel>(tela, "Label1")),
+                             static_cast<QWidget*>(Controle<QLabel>(tela, "lblInfo"))})
         EXPECT_TRUE(negrito->font().bold()) << negrito->objectName().toStdString();
-    EXPECT_FALSE(tela.btnConverter->font().bold());
+    EXPECT_FALSE(Controle<QPushButton>(tela, "btnConverter")->font().bold());
 }
 
 TEST_F(Layout, StartState)
 {
-    EXPECT_TRUE(tela.btnAbrirOrvanta->isEnabled());
-    EXPECT_TRUE(tela.btnConverter->isEnabled());
-    EXPECT_TRUE(tela.btnSair->isEnabled());
-    EXPECT_TRUE(tela.chkAtualizaProdutos->isEnabled());
-    EXPECT_FALSE(tela.chkAtualizaProdutos->isChecked());
-    EXPECT_FALSE(tela.edtCaminhoBDDestino->isEnabled());
-    EXPECT_EQ(tela.Barra->value(), 0);
-    EXPECT_FALSE(tela.ibdOrvanta.Connected());
-    EXPECT_FALSE(tela.ibtTransacaoOrvanta.Active());
-    EXPECT_TRUE(tela.ibdOrvanta.DatabaseName().isEmpty());
-    EXPECT_EQ(&tela.ibtTransacaoOrvanta, &tela.ibdOrvanta.DefaultTransaction());
+    EXPECT_TRUE(Controle<QPushButton>(tela, "btnAbrirOrvanta")->isEnabled());
+    EXPECT_TRUE(Controle<QPushButton>(tela, "btnConverter")->isEnabled());
+    EXPECT_TRUE(Controle<QPushButton>(tela, "btnSair")->isEnabled());
+    EXPECT_TRUE(Controle<QCheckBox>(tela, "chkAtualizaProdutos")->isEnabled());
+    EXPECT_FALSE(Controle<QCheckBox>(tela, "chkAtualizaProdutos")->isChecked());
+    EXPECT_FALSE(Controle<QLineEdit>(tela, "edtCaminhoBDDestino")->isEnabled());
+    EXPECT_EQ(Controle<QProgressBar>(tela, "Barra")->value(), 0);
+    EXPECT_FALSE(TTelaPrivada::Banco(tela).Connected());
+    EXPECT_FALSE(TTelaPrivada::Transacao(tela).Active());
+    EXPECT_TRUE(TTelaPrivada::Banco(tela).DatabaseName().isEmpty());
+    EXPECT_EQ(&TTelaPrivada::Transacao(tela), &TTelaPrivada::Banco(tela).DefaultTransaction());
 }
 
 // Each button shows its own glyph, with a distinct picture when disabled.
 TEST_F(Layout, ButtonsCarryTwoImageGlyphs)
 {
-    for (QPushButton* botao : {tela.btnAbrirOrvanta, tela.btnConverter, tela.btnSair}) {
+    for (QPushButton* botao : {Controle<QPushButton>(tela, "btnAbrirOrvanta"), Controle<QPushButton>(tela, "btnConverter"), Controle<QPushButton>(tela, "btnSair")}) {
         SCOPED_TRACE(botao->objectName().toStdString());
         const QIcon icone = botao->icon();
         const QImage normal = icone.pixmap(16, QIcon::Normal).toImage();
@@ -189,7 +215,7 @@ TEST_F(Layout, ButtonsCarryTwoImageGlyphs)
         EXPECT_FALSE(normal.isNull());
         EXPECT_NE(normal, desabilitado);
     }
-    EXPECT_NE(tela.btnAbrirOrvanta->icon().pixmap(16).toImage(), tela.btnSair->icon().pixmap(16).toImage());
+    EXPECT_NE(Controle<QPushButton>(tela, "btnAbrirOrvanta")->icon().pixmap(16).toImage(), Controle<QPushButton>(tela, "btnSair")->icon().pixmap(16).toImage());
 }
 
 TEST_F(Layout, TabMovesThroughTheDocumentedOrder)
@@ -197,14 +223,16 @@ TEST_F(Layout, TabMovesThroughTheDocumentedOrder)
     tela.show();
     QApplication::setActiveWindow(&tela);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&tela));
-    ASSERT_EQ(QApplication::focusWidget(), tela.btnAbrirOrvanta);
+    ASSERT_EQ(QApplication::focusWidget(), Controle<QPushButton>(tela, "btnAbrirOrvanta"));
 
     const QStringList esperado = {
         "btnConverter",      "btnSair",         "edtCSOSN",         "edtAliqICMS",        "edtBaseICMS",
         "edtAliqECF",        "edtSubstTrib",    "edtLucroST",       "edtAliqISS",         "edtAliqPISEnt",
         "edtAliqPISSaida",   "edtAliqCOFINSEnt", "edtAliqCOFINSSaida", "edtCSTCOFINSEnt", "edtSTCOFINSEnt",
         "edtCSTCOFINSSaida", "edtSTCOFINSSaida", "edtCSTPISEnt",    "edtSTPISEnt",        "edtCSTPISSaida",
-        "edtSTPISSaida",     "edtCST",          "chkAtualizaProdutos", "btnAbrirOrvanta",
+        "edtSTPISSaida",     "edtCST",          "chkAtualizaProdutos",
+        // The window's own controls, after the documented ones.
+        "chkCopiaSeguranca", "btnHistorico",    "btnAbrirOrvanta",
     };
     QStringList visitados;
     for (int i = 0; i < esperado.size(); ++i) {
@@ -218,21 +246,21 @@ TEST_F(Layout, SwitchingButtonsAndFields)
 {
     tela.DesabilitaBotoes();
     tela.HabDesabCampos(false);
-    EXPECT_FALSE(tela.btnAbrirOrvanta->isEnabled());
-    EXPECT_FALSE(tela.btnConverter->isEnabled());
-    EXPECT_FALSE(tela.btnSair->isEnabled());
+    EXPECT_FALSE(Controle<QPushButton>(tela, "btnAbrirOrvanta")->isEnabled());
+    EXPECT_FALSE(Controle<QPushButton>(tela, "btnConverter")->isEnabled());
+    EXPECT_FALSE(Controle<QPushButton>(tela, "btnSair")->isEnabled());
     for (const TCampoDoc& c : kCampos)
         EXPECT_FALSE(tela.findChild<QLineEdit*>(QLatin1String(c.Campo))->isEnabled()) << c.Campo;
-    EXPECT_TRUE(tela.chkAtualizaProdutos->isEnabled());
+    EXPECT_TRUE(Controle<QCheckBox>(tela, "chkAtualizaProdutos")->isEnabled());
 
     tela.HabilitaBotoes();
     tela.HabDesabCampos(true);
-    EXPECT_TRUE(tela.btnAbrirOrvanta->isEnabled());
-    EXPECT_TRUE(tela.btnConverter->isEnabled());
-    EXPECT_TRUE(tela.btnSair->isEnabled());
+    EXPECT_TRUE(Controle<QPushButton>(tela, "btnAbrirOrvanta")->isEnabled());
+    EXPECT_TRUE(Controle<QPushButton>(tela, "btnConverter")->isEnabled());
+    EXPECT_TRUE(Controle<QPushButton>(tela, "btnSair")->isEnabled());
     for (const TCampoDoc& c : kCampos)
         EXPECT_TRUE(tela.findChild<QLineEdit*>(QLatin1String(c.Campo))->isEnabled()) << c.Campo;
-    EXPECT_FALSE(tela.edtCaminhoBDDestino->isEnabled());
+    EXPECT_FALSE(Controle<QLineEdit>(tela, "edtCaminhoBDDestino")->isEnabled());
 }
 
 }  // namespace

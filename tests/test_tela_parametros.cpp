@@ -55,9 +55,9 @@ TEST_F(Parametros, EachFieldGivesItsKeyInTableOrder)
 
 TEST_F(Parametros, EmptyFieldsHaveNoLineAndValuesAreTheFieldsText)
 {
-    QTest::keyClicks(tela.edtAliqICMS, "7,5");
-    QTest::keyClicks(tela.edtSubstTrib, "s");
-    tela.edtAliqPISSaida->insert(QStringLiteral(" 1,5"));
+    QTest::keyClicks(Controle<QLineEdit>(tela, "edtAliqICMS"), "7,5");
+    QTest::keyClicks(Controle<QLineEdit>(tela, "edtSubstTrib"), "s");
+    Controle<QLineEdit>(tela, "edtAliqPISSaida")->insert(QStringLiteral(" 1,5"));
 
     TStringList MParams;
     tela.pCarregaParametros(MParams);
@@ -72,7 +72,7 @@ TEST_F(Parametros, EmptyFieldsHaveNoLineAndValuesAreTheFieldsText)
 // A line already in the list is replaced by a filled field and removed by an empty one.
 TEST_F(Parametros, ExistingLinesAreReplacedOrRemoved)
 {
-    QTest::keyClicks(tela.edtAliqICMS, "12");
+    QTest::keyClicks(Controle<QLineEdit>(tela, "edtAliqICMS"), "12");
     TStringList MParams;
     MParams.Add(QStringLiteral("cst=9"));
     MParams.Add(QStringLiteral("AliqIcms=1"));

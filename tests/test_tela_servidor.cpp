@@ -70,7 +70,7 @@ protected:
 
     QString ProtocoloDaConexao()
     {
-        TIBQuery q(&tela.ibdOrvanta);
+        TIBQuery q(&TTelaPrivada::Banco(tela));
         q.SQL().SetText(QStringLiteral("SELECT RDB$GET_CONTEXT('SYSTEM', 'NETWORK_PROTOCOL') FROM RDB$DATABASE"));
         q.Open();
         return q.Fields(0).IsNull() ? QStringLiteral("(embedded)") : q.Fields(0).AsString();
@@ -121,28 +121,28 @@ TEST_P(Servidor, AbrirTakesWhatIsTypedInTheDialogsNameField)
         if (dialogoAberto.isVisible())
             dialogoAberto.reject();
     });
-    QTest::mouseClick(tela.btnAbrirOrvanta, Qt::LeftButton);
+    QTest::mouseClick(Controle<QPushButton>(tela, "btnAbrirOrvanta"), Qt::LeftButton);
 
     EXPECT_TRUE(mensagens.Entries.empty()) << mensagens.Entries.front().Text;
     EXPECT_EQ(arquivoNaoEncontrado, c.Resultado == TResultado::Recusado);
     if (c.Resultado == TResultado::Recusado) {
         EXPECT_FALSE(abrirHabilitado);
-        EXPECT_EQ(tela.edtCaminhoBDDestino->text(), QString());
-        EXPECT_FALSE(tela.ibdOrvanta.Connected());
+        EXPECT_EQ(Controle<QLineEdit>(tela, "edtCaminhoBDDestino")->text(), QString());
+        EXPECT_FALSE(TTelaPrivada::Banco(tela).Connected());
         return;
     }
     EXPECT_TRUE(abrirHabilitado);
-    EXPECT_EQ(tela.edtCaminhoBDDestino->text(), escolhido);
-    EXPECT_EQ(tela.ibdOrvanta.DatabaseName(), escolhido);
-    ASSERT_TRUE(tela.ibdOrvanta.Connected());
-    ASSERT_TRUE(tela.ibtTransacaoOrvanta.Active());
+    EXPECT_EQ(Controle<QLineEdit>(tela, "edtCaminhoBDDestino")->text(), escolhido);
+    EXPECT_EQ(TTelaPrivada::Banco(tela).DatabaseName(), escolhido);
+    ASSERT_TRUE(TTelaPrivada::Banco(tela).Connected());
+    ASSERT_TRUE(TTelaPrivada::Transacao(tela).Active());
     if (peloServidor)
         EXPECT_TRUE(ProtocoloDaConexao().startsWith(QStringLiteral("TCP"))) << ProtocoloDaConexao();
     else
         EXPECT_EQ(ProtocoloDaConexao(), QStringLiteral("(embedded)"));
 
     // The run goes the same way.
-    QTest::mouseClick(tela.btnConverter, Qt::LeftButton);
+    QTest::mouseClick(Controle<QPushButton>(tela, "btnConverter"), Qt::LeftButton);
     ASSERT_EQ(mensagens.Entries.size(), 1u);
     EXPECT_EQ(mensagens.Entries[0].Text, QStringLiteral("Correção concluída com sucesso!"));
     EXPECT_EQ(banco.Scalar(QStringLiteral("SELECT COUNT(*) FROM PRODUTODETALHE")), QStringLiteral("2"));

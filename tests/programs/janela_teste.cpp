@@ -64,13 +64,15 @@ int main(int argc, char* argv[])
     TDialogoFixo dialogo(args[1]);
     return ExecutaPrograma(app, dialogo, [&](TFPrincipal& tela) {
         QTimer::singleShot(0, &tela, [&tela, converte] {
-            tela.btnAbrirOrvanta->click();
+            tela.findChild<QPushButton*>(QStringLiteral("btnAbrirOrvanta"))->click();
             Anuncia(QStringLiteral("aberto"));
             if (!converte)
                 return;
-            tela.chkAtualizaProdutos->setChecked(true);
+            tela.findChild<QCheckBox*>(QStringLiteral("chkAtualizaProdutos"))->setChecked(true);
+            // The run itself is what its test ends from outside, not a backup before it.
+            tela.findChild<QCheckBox*>(QStringLiteral("chkCopiaSeguranca"))->setChecked(false);
             Anuncia(QStringLiteral("executando"));
-            tela.btnConverter->click();
+            tela.findChild<QPushButton*>(QStringLiteral("btnConverter"))->click();
         });
     });
 }

@@ -3,6 +3,7 @@
 // Fixtures for the window tests (test_tela*), which link the window library.
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -61,14 +62,46 @@ public:
         return answer;
     }
 
+    // The save dialog: answered from SaveAnswers, its suggested file remembered.
+    std::optional<QString> ExecuteSave(QWidget*, const QString& suggested, const QString&, const QString&) override
+    {
+        Suggested.push_back(suggested);
+        if (SaveAnswers.empty())
+            return std::nullopt;
+        std::optional<QString> answer = SaveAnswers.front();
+        SaveAnswers.pop_front();
+        return answer;
+    }
+
     std::deque<std::optional<QString>> Answers;
     std::vector<TCall> Calls;
     std::function<void()> OnExecute;
+    std::deque<std::optional<QString>> SaveAnswers;
+    std::vector<QString> Suggested;
 };
 
-// A fresh window per test, with the file dialog and message boxes recorded.
+// The main window's database and its default transaction, which only tests reach.
+struct TTelaPrivada {
+    static TIBDatabase& Banco(TFPrincipal& tela) { return tela.ibdOrvanta; }
+    static TIBTransaction& Transacao(TFPrincipal& tela) { return tela.ibtTransacaoOrvanta; }
+};
+
+// A control of a window, by its object name; a failure when there is none.
+template <class T>
+T* Controle(const QWidget& janela, const char* nome)
+{
+    T* controle = janela.findChild<T*>(QLatin1String(nome));
+    if (!controle)
+        ADD_FAILURE() << "no control " << nome << " in " << janela.objectName().toStdString();
+    return controle;
+}
+
+// A fresh window per test, with the file dialog and message boxes recorded. The backup box
+// starts unticked: the tests of the run look at the run; the backup's own tests tick it.
 class TTelaTest : public ::testing::Test {
 protected:
+    TTelaTest() { Controle<QCheckBox>(tela, "chkCopiaSeguranca")->setChecked(false); }
+
     TAplicacao aplicacao;
     TFileDialogRecorder dialogo;
     TMessageRecorder mensagens;

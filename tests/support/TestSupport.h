@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <deque>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -51,7 +52,8 @@ private:
     std::unique_ptr<TIBDatabase> FDb;
 };
 
-// Records every message box instead of showing it; installed for its lifetime.
+// Records every message box instead of showing it; installed for its lifetime. A question
+// is answered from Answers, in order (no answer left: the second button).
 class TMessageRecorder : public IMessageBox {
 public:
     struct TEntry {
@@ -59,7 +61,17 @@ public:
         QString Text;
     };
     void Show(TMsgKind kind, const QString& text) override { Entries.push_back({kind, text}); }
+    bool Ask(TMsgKind kind, const QString& text, const QString&, const QString&) override
+    {
+        Entries.push_back({kind, text});
+        if (Answers.empty())
+            return false;
+        const bool answer = Answers.front();
+        Answers.pop_front();
+        return answer;
+    }
     std::vector<TEntry> Entries;
+    std::deque<bool> Answers;
 
 private:
     const TUiInstallation FInstallation{*this};

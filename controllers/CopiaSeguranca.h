@@ -1,8 +1,9 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
-class TProgressoConsole;
+class ILabel;
 struct TConnectionSettings;
 
 // The backup file as the engine that writes it must be told: through a server, the path
@@ -15,7 +16,13 @@ QString FArquivoDaCopia(const QString& Banco, const QString& Arquivo);
 // is the server's to check. Empty when it may.
 QString FCopiaRecusada(const QString& Banco, const QString& Arquivo);
 
-// --backup: the database's backup, taken before the run writes anything, the engine's
-// lines as progress. False, after the reason, when it failed.
+// The window's backup: <nome>-antes-AAAAMMDD-HHMMSS.fbk in the database's folder (through
+// a server, its folder on the server, as the server will write it). A file of this
+// machine already there is never replaced: a number is added to the name.
+QString FCopiaAoLado(const QString& Banco, const QDateTime& Momento);
+
+// The database's backup, taken before a run writes anything, the engine's lines on the
+// label. False, after a box with the reason, when it failed; true after a box saying where
+// it is when Avisa.
 bool FFazCopiaSeguranca(const QString& Banco, const QString& Arquivo, const TConnectionSettings& Configuracao,
-                        TProgressoConsole& Progresso);
+                        ILabel& lblInfo, bool Avisa);

@@ -1,14 +1,15 @@
-#include "cli/CopiaSeguranca.h"
+#include "controllers/CopiaSeguranca.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
-#include "cli/Progresso.h"
 #include "db/BackupService.h"
 #include "db/ConnectionString.h"
 #include "runtime/ConnectionSettings.h"
 #include "runtime/Errors.h"
 #include "runtime/OwnerOnlyFile.h"
+#include "runtime/Ui.h"
 
 namespace {
 
@@ -61,29 +62,47 @@ QString FCopiaRecusada(const QString& Banco, const QString& Arquivo)
         .arg(FArquivoDaCopia(Banco, Arquivo));
 }
 
+QString FCopiaAoLado(const QString& Banco, const QDateTime& Momento)
+{
+    const TConnectionTarget alvo = ParseConnectionString(Banco);
+    // The server's path may be a Windows one.
+    const int barra = std::max(alvo.Path.lastIndexOf(QLatin1Char('/')), alvo.Path.lastIndexOf(QLatin1Char('\\')));
+    const QString pasta = alvo.Path.left(barra + 1);
+    QString nome = alvo.Path.mid(barra + 1);
+    const int ponto = nome.lastIndexOf(QLatin1Char('.'));
+    if (ponto > 0)
+        nome.truncate(ponto);
+    const QString base = pasta + nome + QStringLiteral("-antes-") + Momento.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString arquivo = base + QStringLiteral(".fbk");
+    for (int n = 2; FCopiaRecusada(Banco, arquivo).size() > 0; ++n)
+        arquivo = base + QStringLiteral("-%1.fbk").arg(n);
+    return arquivo;
+}
+
 bool FFazCopiaSeguranca(const QString& Banco, const QString& Arquivo, const TConnectionSettings& Configuracao,
-                        TProgressoConsole& Progresso)
+                        ILabel& lblInfo, bool Avisa)
 {
     const QString copia = FArquivoDaCopia(Banco, Arquivo);
     const QString titulo = QStringLiteral("Cópia de segurança de %1 em %2").arg(Banco, copia);
-    Progresso.SetMax(0);
-    Progresso.SetCaption(titulo);
+    lblInfo.SetCaption(titulo);
     try {
         TArquivoNovo arquivo(Banco, copia);
         BackupDatabase({Banco, copia, Configuracao.UserName, Configuracao.Password}, [&](const QString& linha) {
             QString texto = linha.trimmed();
             if (texto.startsWith(QLatin1String("gbak:")))
                 texto = texto.mid(5).trimmed();
-            Progresso.SetCaption(titulo + QStringLiteral(": ") + texto);
+            lblInfo.SetCaption(titulo + QStringLiteral(": ") + texto);
+            MessagePump().ProcessMessages();
         });
         arquivo.Mantem();
     } catch (const std::exception& e) {
-        Progresso.SetCaption(QString());
-        Progresso.Show(TMsgKind::Error, QStringLiteral("A cópia de segurança %1 falhou; nada foi gravado no banco: %2")
-                                            .arg(copia, ErrorText(e)));
+        lblInfo.SetCaption(QString());
+        ShowMessage(TMsgKind::Error, QStringLiteral("A cópia de segurança %1 falhou; nada foi gravado no banco: %2")
+                                         .arg(copia, ErrorText(e)));
         return false;
     }
-    Progresso.SetCaption(QString());
-    Progresso.Show(TMsgKind::Information, QStringLiteral("Cópia de segurança concluída: %1").arg(copia));
+    lblInfo.SetCaption(QString());
+    if (Avisa)
+        ShowMessage(TMsgKind::Information, QStringLiteral("Cópia de segurança concluída: %1").arg(copia));
     return true;
 }

@@ -1,4 +1,4 @@
-#include "cli/Csv.h"
+#include "journal/Csv.h"
 
 #include <QIODevice>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "cli/ArquivoRelatorio.h"
+#include "journal/ArquivoRelatorio.h"
 
 #include <QFileInfo>
 #include <filesystem>

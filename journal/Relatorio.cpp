@@ -1,9 +1,9 @@
-#include "cli/Relatorio.h"
+#include "journal/Relatorio.h"
 
 #include <QStringList>
 
-#include "cli/Csv.h"
 #include "controllers/ColunasImposto.h"
+#include "journal/Csv.h"
 
 TRelatorioCsv::TRelatorioCsv(QIODevice& Saida, bool pSimulacao) : FSaida(Saida), FSimulacao(pSimulacao)
 {

@@ -1,7 +1,7 @@
-#include "cli/RelatorioReversao.h"
+#include "journal/RelatorioReversao.h"
 
-#include "cli/Csv.h"
 #include "controllers/ColunasImposto.h"
+#include "journal/Csv.h"
 
 TRelatorioReversaoCsv::TRelatorioReversaoCsv(QIODevice& Saida, bool pSimulacao) : FSaida(Saida), FSimulacao(pSimulacao)
 {

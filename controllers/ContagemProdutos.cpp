@@ -1,4 +1,4 @@
-#include "cli/Correcao.h"
+#include "controllers/ContagemProdutos.h"
 
 #include "db/IBQuery.h"
 

@@ -1,0 +1,294 @@
+#include "app/TelaHistorico.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "app/FileDialog.h"
+#include "app/QtAdapters.h"
+#include "app/TrataErros.h"
+#include "db/IBDatabase.h"
+#include "journal/ArquivoRelatorio.h"
+#include "journal/RelatorioDiario.h"
+#include "journal/ResolucaoPendentes.h"
+#include "journal/Reversao.h"
+#include "journal/TextosHistorico.h"
+
+namespace {
+
+// How many changed products the box lists; the rest are counted.
+const int kAlteradosListados = 20;
+
+// Collects the products changed since the run, as the undo finds them.
+class TAlterados final : public IProdutosRevertidos {
+public:
+    void ProdutoRevertido(const TProdutoCorrigido& Produto, const QStringList& Alteracoes) override
+    {
+        if (!Alteracoes.isEmpty())
+            Lista << QStringLiteral("Produto \"%1\": %2.").arg(Produto.CodProd, Alteracoes.join(QStringLiteral("; ")));
+    }
+    QStringList Lista;
+};
+
+QString ListaAlterados(const QStringList& alterados)
+{
+    QStringList linhas = alterados.mid(0, kAlteradosListados);
+    if (alterados.size() > kAlteradosListados)
+        linhas << QStringLiteral("... e mais %1.").arg(alterados.size() - kAlteradosListados);
+    return linhas.join(QLatin1Char('\n'));
+}
+
+QPushButton* CriaBotao(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* botao = new QPushButton(caption, parent);
+    botao->setObjectName(QLatin1String(name));
+    botao->setAutoDefault(false);
+    botao->setMinimumWidth(83);
+    return botao;
+}
+
+}  // namespace
+
+struct TFHistorico::TTentativa {
+    TResultadoReversao Resultado;
+    QStringList Alterados;
+};
+
+TFHistorico::TFHistorico(const TConfiguracaoDiario& Diario, const TAcessoBancos& Acesso, const QString& Banco,
+                         IFileDialog& FileDialog, QWidget* parent)
+    : QDialog(parent), FDiario(Diario), FAcesso(Acesso), FBanco(Banco), FFileDialog(FileDialog)
+{
+    setObjectName(QStringLiteral("FHistorico"));
+    setWindowTitle(QStringLiteral("Histórico de correções"));
+    setAttribute(Qt::WA_StyledBackground);
+    resize(780, 380);
+
+    grdExecucoes = new QTableWidget(0, 7, this);
+    grdExecucoes->setObjectName(QStringLiteral("grdExecucoes"));
+    grdExecucoes->setHorizontalHeaderLabels({QStringLiteral("Id"), QStringLiteral("Início"), QStringLiteral("Tipo"),
+                                             QStringLiteral("Situação"), QStringLiteral("Detalhes"),
+                                             QStringLiteral("Produtos"), QStringLiteral("Banco")});
+    grdExecucoes->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdExecucoes->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdExecucoes->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdExecucoes->verticalHeader()->hide();
+    grdExecucoes->horizontalHeader()->setStretchLastSection(true);
+
+    lblInfo = new QLabel(this);
+    lblInfo->setObjectName(QStringLiteral("lblInfo"));
+    QFont negrito = lblInfo->font();
+    negrito.setBold(true);
+    lblInfo->setFont(negrito);
+    Barra = new QProgressBar(this);
+    Barra->setObjectName(QStringLiteral("Barra"));
+    Barra->setTextVisible(false);
+    Barra->setFixedHeight(15);
+    Barra->setRange(0, 100);
+    Barra->setValue(0);
+    FBarra = std::make_unique<TQtGauge>(*Barra);
+    FLblInfo = std::make_unique<TQtLabel>(*lblInfo);
+
+    btnDesfazer = CriaBotao(this, "btnDesfazer", QStringLiteral("&Desfazer"));
+    btnSalvarRelatorio = CriaBotao(this, "btnSalvarRelatorio", QStringLiteral("&Salvar relatório..."));
+    btnFechar = CriaBotao(this, "btnFechar", QStringLiteral("Fechar"));
+
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(btnDesfazer);
+    botoes->addWidget(btnSalvarRelatorio);
+    botoes->addWidget(btnFechar);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(grdExecucoes);
+    layout->addWidget(lblInfo);
+    layout->addWidget(Barra);
+    layout->addLayout(botoes);
+
+    connect(btnDesfazer, &QPushButton::clicked, this, [this] { TrataErros([this] { btnDesfazerClick(btnDesfazer); }); });
+    connect(btnSalvarRelatorio, &QPushButton::clicked, this,
+            [this] { TrataErros([this] { btnSalvarRelatorioClick(btnSalvarRelatorio); }); });
+    connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
+
+    TrataErros([this] { Atualiza(); });
+}
+
+TFHistorico::~TFHistorico() = default;
+
+void TFHistorico::Atualiza()
+{
+    FExecucoes.clear();
+    grdExecucoes->setRowCount(0);
+    if (!FDiario.Ativo || !QFile::exists(TDiario::FArquivoDoDiario(FDiario.Pasta))) {
+        Habilita(true);
+        return;
+    }
+    TDiario diario(FDiario.Pasta);
+    QStringList abertas;
+    for (const TPendenteAberta& aberta : FResolvePendentes(diario, FAcesso, FBanco))
+        abertas << QStringLiteral("A situação da execução %1 não pôde ser apurada: %2.").arg(aberta.Id).arg(aberta.Motivo);
+    FExecucoes = diario.FExecucoes(FBanco);
+    std::reverse(FExecucoes.begin(), FExecucoes.end());
+    grdExecucoes->setRowCount(int(FExecucoes.size()));
+    for (int linha = 0; linha < int(FExecucoes.size()); ++linha) {
+        const TExecucao& e = FExecucoes[std::size_t(linha)];
+        const QString colunas[] = {QString::number(e.Id),        FInicioExecucao(e),
+                                   FTipoExecucao(e),             FSituacaoExecucao(e),
+                                   QString::number(e.Detalhes),  QString::number(e.Produtos),
+                                   e.Banco};
+        for (int coluna = 0; coluna < 7; ++coluna) {
+            auto* item = new QTableWidgetItem(colunas[coluna]);
+            if (coluna == 0 || coluna == 4 || coluna == 5)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grdExecucoes->setItem(linha, coluna, item);
+        }
+    }
+    grdExecucoes->resizeColumnsToContents();
+    if (!FExecucoes.empty())
+        grdExecucoes->selectRow(0);
+    Habilita(true);
+    if (!abertas.isEmpty())
+        ShowMessage(TMsgKind::Warning, abertas.join(QLatin1Char('\n')));
+}
+
+const TExecucao* TFHistorico::Selecionada() const
+{
+    const int linha = grdExecucoes->currentRow();
+    if (linha < 0 || linha >= int(FExecucoes.size()))
+        return nullptr;
+    return &FExecucoes[std::size_t(linha)];
+}
+
+void TFHistorico::Habilita(bool Value)
+{
+    const bool temLinha = !FExecucoes.empty();
+    btnDesfazer->setEnabled(Value && temLinha);
+    btnSalvarRelatorio->setEnabled(Value && temLinha);
+    btnFechar->setEnabled(Value);
+}
+
+TFHistorico::TTentativa TFHistorico::Reverte(const TExecucao& Execucao, TIBDatabase& Db, bool IgnoraAlterados)
+{
+    TDiario diario(FDiario.Pasta);
+    TAlterados alterados;
+    TTentativa tentativa;
+    tentativa.Resultado = FReverteCorrecao(diario, Execucao, Db, {false, IgnoraAlterados}, *FBarra, *FLblInfo, &alterados);
+    tentativa.Alterados = alterados.Lista;
+    return tentativa;
+}
+
+void TFHistorico::btnDesfazerClick(QObject*)
+{
+    const TExecucao* selecionada = Selecionada();
+    if (!selecionada)
+        return;
+    TExecucao execucao;
+    {
+        TDiario diario(FDiario.Pasta);
+        try {
+            execucao = FExecucaoReversivel(diario, selecionada->Id);
+        } catch (const EReversaoRecusada& e) {
+            ShowMessage(TMsgKind::Warning, e.Message());
+            return;
+        }
+    }
+    if (!AskMessage(TMsgKind::Warning,
+                    QStringLiteral("Desfazer a correção %1, de %2, no banco %3?\n\nAs %4 linhas de PRODUTODETALHE que ela "
+                                   "inseriu serão excluídas e as %5 linhas de PRODUTO que ela alterou voltarão aos "
+                                   "valores de antes, numa só transação.")
+                        .arg(execucao.Id)
+                        .arg(FInicioExecucao(execucao), execucao.Banco)
+                        .arg(execucao.Detalhes)
+                        .arg(execucao.Produtos),
+                    QStringLiteral("Desfazer"), QStringLiteral("Cancelar")))
+        return;
+
+    TIBDatabase banco;
+    try {
+        PAbreBancoDaExecucao(banco, execucao, FAcesso);
+    } catch (const std::exception& e) {
+        ShowMessage(TMsgKind::Error,
+                    QStringLiteral("Não foi possível abrir o banco de dados %1: %2").arg(execucao.Banco, ErrorText(e)));
+        return;
+    }
+
+    // Whatever the undo does, the buttons, the gauge and the list come back.
+    struct TReabilita {
+        TFHistorico& Tela;
+        ~TReabilita()
+        {
+            Tela.FEmExecucao = false;
+            Tela.FBarra->SetPosition(0);
+            Tela.FBarra->SetMax(0);
+            Tela.FLblInfo->SetCaption(QString());
+            TrataErros([this] { Tela.Atualiza(); });
+        }
+    } reabilita{*this};
+    FEmExecucao = true;
+    Habilita(false);
+
+    TTentativa tentativa = Reverte(execucao, banco, false);
+    // Changed products refused the undo, which wrote nothing: the technician chooses.
+    if (!tentativa.Resultado.Concluida && tentativa.Resultado.Contagem.Ignorados > 0) {
+        const int n = tentativa.Resultado.Contagem.Ignorados;
+        const QString pergunta =
+            (n == 1 ? QStringLiteral("1 produto mudou depois da correção %1 e nada foi gravado:").arg(execucao.Id)
+                    : QStringLiteral("%1 produtos mudaram depois da correção %2 e nada foi gravado:").arg(n).arg(execucao.Id))
+            + QStringLiteral("\n\n") + ListaAlterados(tentativa.Alterados) + QStringLiteral("\n\n")
+            + (n == 1 ? QStringLiteral("Reverter os demais produtos e deixar esse como está?")
+                      : QStringLiteral("Reverter os demais produtos e deixar esses como estão?"));
+        if (!AskMessage(TMsgKind::Warning, pergunta, QStringLiteral("Reverter os demais"), QStringLiteral("Cancelar")))
+            return;
+        tentativa = Reverte(execucao, banco, true);
+    }
+    FReverteu = FReverteu || tentativa.Resultado.Concluida;
+    ShowMessage(tentativa.Resultado.Concluida ? TMsgKind::Information : TMsgKind::Error, tentativa.Resultado.Mensagem);
+}
+
+void TFHistorico::btnSalvarRelatorioClick(QObject*)
+{
+    const TExecucao* selecionada = Selecionada();
+    if (!selecionada)
+        return;
+    const QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const std::optional<QString> arquivo =
+        FFileDialog.ExecuteSave(this, QDir(pasta).filePath(QStringLiteral("relatorio-execucao-%1.csv").arg(selecionada->Id)),
+                                QStringLiteral("Relatório (*.csv)"), QStringLiteral("*.csv"));
+    if (!arquivo)
+        return;
+    TArquivoRelatorio saida(*arquivo);
+    if (!saida.Abre()) {
+        ShowMessage(TMsgKind::Error, QStringLiteral("O relatório %1 não pode ser criado: %2").arg(*arquivo, saida.Erro()));
+        return;
+    }
+    TDiario diario(FDiario.Pasta);
+    PEscreveRelatorioDaExecucao(diario, *selecionada, saida.Saida());
+    if (!saida.Confirma()) {
+        ShowMessage(TMsgKind::Error, QStringLiteral("O relatório %1 não pôde ser escrito: %2").arg(*arquivo, saida.Erro()));
+        return;
+    }
+    ShowMessage(TMsgKind::Information, QStringLiteral("Relatório da execução %1 salvo em %2.").arg(selecionada->Id).arg(*arquivo));
+}
+
+void TFHistorico::closeEvent(QCloseEvent* event)
+{
+    // An undo in progress is never cut short.
+    if (FEmExecucao) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void TFHistorico::reject()
+{
+    if (!FEmExecucao)
+        QDialog::reject();
+}

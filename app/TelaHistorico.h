@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QDialog>
+#include <memory>
+#include <vector>
+
+#include "journal/BancoDaExecucao.h"
+#include "journal/ConfiguracaoDiario.h"
+#include "journal/Diario.h"
+
+class IFileDialog;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
+class TQtGauge;
+class TQtLabel;
+
+// The window of the journalled runs (history): newest first, the newest selected, with the
+// columns the command line's history prints. From it a correction is taken back (undo, with
+// the same checks) and a run's report saved (history --report). Its message boxes go
+// through the process's box interface.
+class TFHistorico : public QDialog {
+    Q_OBJECT
+
+public:
+    // Banco: only the runs of this database (as the journal keeps it, FConexaoDoBanco);
+    // empty, every run. The file dialog is borrowed.
+    TFHistorico(const TConfiguracaoDiario& Diario, const TAcessoBancos& Acesso, const QString& Banco,
+                IFileDialog& FileDialog, QWidget* parent = nullptr);
+    ~TFHistorico() override;
+
+    void btnDesfazerClick(QObject* Sender);
+    void btnSalvarRelatorioClick(QObject* Sender);
+
+    // Whether an undo committed since the window opened: the database has changed.
+    bool Reverteu() const { return FReverteu; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    // Settles the runs a program left unfinished, then lists the runs again.
+    void Atualiza();
+    // The run of the selected line; none when the list is empty.
+    const TExecucao* Selecionada() const;
+    // One undo of the run on its open database: the outcome, and the products changed
+    // since the run as "code: what changed".
+    struct TTentativa;
+    TTentativa Reverte(const TExecucao& Execucao, TIBDatabase& Db, bool IgnoraAlterados);
+    void Habilita(bool Value);
+
+    TConfiguracaoDiario FDiario;
+    TAcessoBancos FAcesso;
+    QString FBanco;
+    IFileDialog& FFileDialog;
+    std::vector<TExecucao> FExecucoes;
+    bool FEmExecucao = false;
+    bool FReverteu = false;
+
+    QTableWidget* grdExecucoes = nullptr;
+    QLabel* lblInfo = nullptr;
+    QProgressBar* Barra = nullptr;
+    QPushButton* btnDesfazer = nullptr;
+    QPushButton* btnSalvarRelatorio = nullptr;
+    QPushButton* btnFechar = nullptr;
+    std::unique_ptr<TQtGauge> FBarra;
+    std::unique_ptr<TQtLabel> FLblInfo;
+};

@@ -1,0 +1,26 @@
+#include "journal/RelatorioDiario.h"
+
+#include "journal/Diario.h"
+#include "journal/LinhasDiario.h"
+#include "journal/ProdutoDiario.h"
+#include "journal/Relatorio.h"
+#include "journal/RelatorioReversao.h"
+
+void PEscreveRelatorioDaExecucao(TDiario& Diario, const TExecucao& Execucao, QIODevice& Saida)
+{
+    TLeitorProdutos leitor(Diario.Banco(), Execucao.Id, false);
+    TProdutoDiario lido;
+    if (Execucao.Tipo == TTipoExecucao::Correcao) {
+        TRelatorioCsv relatorio(Saida, Execucao.Simulacao);
+        while (leitor.Proximo(lido))
+            relatorio.ProdutoCorrigido(lido.Produto);
+        return;
+    }
+    TRelatorioReversaoCsv relatorio(Saida, Execucao.Simulacao);
+    while (leitor.Proximo(lido)) {
+        PInverteLinhas(lido.Produto);
+        const QStringList alteracoes =
+            lido.Ignorado ? QStringList{QStringLiteral("alterado depois da correção")} : QStringList();
+        relatorio.ProdutoRevertido(lido.Produto, alteracoes);
+    }
+}

@@ -1,0 +1,330 @@
+// The history window: the journalled runs of the window and of the command line, undo with
+// the command line's checks, and the report the command line writes.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "app/TelaPrincipal.h"
+#include "support/CliSupport.h"
+#include "support/TelaSupport.h"
+
+namespace {
+
+class Historico : public Cli {
+protected:
+    Historico()
+    {
+        tela.findChild<QCheckBox*>(QStringLiteral("chkCopiaSeguranca"))->setChecked(false);
+        tela.SetDiario({true, JournalDir()});
+        tela.show();
+    }
+
+    void Abre(const TTestDatabase& t)
+    {
+        dialogo.Answers.push_back(t.ConnectionString());
+        QTest::mouseClick(Controle<QPushButton>(tela, "btnAbrirOrvanta"), Qt::LeftButton);
+    }
+    // "Converter" with the typical values and the product update.
+    void Converte(const TTestDatabase& t)
+    {
+        Abre(t);
+        for (const auto& [chave, valor] : kTypical)
+            QTest::keyClicks(tela.findChild<QLineEdit*>(CampoDaChave(QLatin1String(chave))), QString::fromUtf8(valor));
+        tela.findChild<QCheckBox*>(QStringLiteral("chkAtualizaProdutos"))->setChecked(true);
+        QTest::mouseClick(Controle<QPushButton>(tela, "btnConverter"), Qt::LeftButton);
+    }
+    static QString CampoDaChave(const QString& chave)
+    {
+        static const QHash<QString, QString> campos = {
+            {"CST", "edtCST"}, {"CODCSOSN", "edtCSOSN"}, {"ALIQICMS", "edtAliqICMS"}, {"BASEICMS", "edtBaseICMS"},
+            {"ALIQECF", "edtAliqECF"}, {"SUBSTRIB", "edtSubstTrib"}, {"LUCROST", "edtLucroST"},
+            {"ALIQISS", "edtAliqISS"}, {"ALIQPISENT", "edtAliqPISEnt"}, {"ALIQPIS", "edtAliqPISSaida"},
+            {"ALIQCOFINSENT", "edtAliqCOFINSEnt"}, {"ALIQCOFINS", "edtAliqCOFINSSaida"},
+            {"CSTCOFINSENT", "edtCSTCOFINSEnt"}, {"STCOFINSENT", "edtSTCOFINSEnt"}, {"CSTCOFINS", "edtCSTCOFINSSaida"},
+            {"STCOFINS", "edtSTCOFINSSaida"}, {"CSTPISENT", "edtCSTPISEnt"}, {"STPISENT", "edtSTPISEnt"},
+            {"CSTPIS", "edtCSTPISSaida"}, {"STPIS", "edtSTPISSaida"}};
+        return campos.value(chave);
+    }
+
+    // Opens the history from the window, lets faz look at it and use it, then closes it
+    // with "Fechar".
+    void NoHistorico(const std::function<void(QDialog&)>& faz)
+    {
+        QTimer vigia;
+        bool visto = false;
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            auto* janela = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!janela || janela->objectName() != QLatin1String("FHistorico"))
+                return;
+            vigia.stop();
+            visto = true;
+            faz(*janela);
+            Controle<QPushButton>(*janela, "btnFechar")->click();
+        });
+        vigia.start(10);
+        QTest::mouseClick(Controle<QPushButton>(tela, "btnHistorico"), Qt::LeftButton);
+        EXPECT_TRUE(visto);
+    }
+    // The list's lines, top to bottom, each line's columns joined by "|", without the start.
+    static QStringList Lista(QDialog& janela)
+    {
+        auto* grade = Controle<QTableWidget>(janela, "grdExecucoes");
+        QStringList linhas;
+        for (int l = 0; l < grade->rowCount(); ++l) {
+            QStringList colunas;
+            for (int c = 0; c < grade->columnCount(); ++c)
+                if (c != 1)
+                    colunas << grade->item(l, c)->text();
+            linhas << colunas.join('|');
+        }
+        return linhas;
+    }
+    // The run that the CLI makes: the typical values with the product update.
+    TCliRun CliRun(const TTestDatabase& t, const QStringList& mais = {})
+    {
+        QStringList args = {"run", "--database", t.ConnectionString(), "--update-products"};
+        args << mais << "--set" << TypicalAssignments();
+        return Run(args);
+    }
+
+    TAplicacao aplicacao;
+    TFileDialogRecorder dialogo;
+    TFPrincipal tela{TConnectionSettings{}, dialogo};
+};
+
+TEST_F(Historico, OpensWithoutADatabaseAndByAltH)
+{
+    auto* botao = Controle<QPushButton>(tela, "btnHistorico");
+    EXPECT_EQ(botao->text(), QString::fromUtf8("&Histórico"));
+    EXPECT_EQ(botao->shortcut(), QKeySequence(Qt::ALT | Qt::Key_H));
+    EXPECT_TRUE(botao->isEnabled());
+    NoHistorico([](QDialog& janela) {
+        EXPECT_EQ(janela.windowTitle(), QString::fromUtf8("Histórico de correções"));
+        EXPECT_EQ(Controle<QPushButton>(janela, "btnDesfazer")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_D));
+        EXPECT_EQ(Controle<QPushButton>(janela, "btnSalvarRelatorio")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_S));
+        EXPECT_EQ(Controle<QPushButton>(janela, "btnSalvarRelatorio")->text(), QString::fromUtf8("&Salvar relatório..."));
+        EXPECT_EQ(Lista(janela), QStringList());
+        EXPECT_FALSE(Controle<QPushButton>(janela, "btnDesfazer")->isEnabled());
+    });
+    EXPECT_TRUE(boxes.Entries.empty());
+}
+
+TEST_F(Historico, ListsTheWindowsAndTheCommandLinesRunsNewestFirstFilteredToTheOpenDatabase)
+{
+    TTestDatabase linha, janela;
+    linha.SeedProducts({"000001", "000002"}, {"000001"});
+    linha.Db().Close();
+    janela.SeedProducts({"000001", "000002", "000003"});
+    janela.Db().Close();
+    ASSERT_EQ(CliRun(linha).Status, 0);
+    Converte(janela);
+    ASSERT_EQ(boxes.Entries.size(), 1u);
+
+    // The window's database is open: its runs only.
+    NoHistorico([&](QDialog& h) {
+        EXPECT_EQ(Lista(h), QStringList{"2|correção|confirmada|3|3|" + janela.ConnectionString()});
+        EXPECT_EQ(Controle<QTableWidget>(h, "grdExecucoes")->currentRow(), 0);
+    });
+    // Closed: every run, newest first and selected, with the command line's columns.
+    QTest::mouseClick(Controle<QPushButton>(tela, "btnAbrirOrvanta"), Qt::LeftButton);
+    NoHistorico([&](QDialog& h) {
+        auto* grade = Controle<QTableWidget>(h, "grdExecucoes");
+        QStringList cabecalho;
+        for (int c = 0; c < grade->columnCount(); ++c)
+            cabecalho << grade->horizontalHeaderItem(c)->text();
+        EXPECT_EQ(cabecalho.join('|'), QString::fromUtf8("Id|Início|Tipo|Situação|Detalhes|Produtos|Banco"));
+        EXPECT_EQ(Lista(h), (QStringList{"2|correção|confirmada|3|3|" + janela.ConnectionString(),
+                                         "1|correção|confirmada|1|1|" + linha.ConnectionString()}));
+        EXPECT_EQ(grade->currentRow(), 0);
+    });
+    // The command line's history lists the same runs.
+    const TCliRun historico = Run({"history"});
+    EXPECT_TRUE(historico.Out.contains(QRegularExpression("\\n2 +\\S+ \\S+ +correção +confirmada +3 +3  ")))
+        << historico.Out;
+}
+
+TEST_F(Historico, UndoFromTheWindowRestoresTheExactPriorStateAndTheListSaysRevertida)
+{
+    TTestDatabase t;
+    t.SeedProducts({"000001", "000002", "000003", "000004"}, {"000002"});
+    t.Db().Close();
+    const QString antes = Database(t);
+    Converte(t);
+    ASSERT_NE(Database(t), antes);
+    boxes.Entries.clear();
+    boxes.Answers = {true};
+
+    NoHistorico([&](QDialog& h) {
+        QTest::mouseClick(Controle<QPushButton>(h, "btnDesfazer"), Qt::LeftButton);
+        EXPECT_EQ(Lista(h), (QStringList{QString::fromUtf8("2|reversão de 1|confirmada|3|3|") + t.ConnectionString(),
+                                         "1|correção|revertida|3|3|" + t.ConnectionString()}));
+        EXPECT_TRUE(Controle<QPushButton>(h, "btnFechar")->isEnabled());
+    });
+
+    ASSERT_EQ(boxes.Entries.size(), 2u);
+    EXPECT_TRUE(boxes.Entries[0].Text.startsWith(QString::fromUtf8("Desfazer a correção 1, de "))) << boxes.Entries[0].Text;
+    EXPECT_EQ(boxes.Entries[1].Kind, TMsgKind::Information);
+    EXPECT_EQ(boxes.Entries[1].Text, QString::fromUtf8("Reversão da correção 1 concluída com sucesso!"));
+    EXPECT_EQ(Table(t, "PRODUTO"), antes.section("\n--\n", 0, 0));
+    EXPECT_EQ(Table(t, "PRODUTODETALHE"), antes.section("\n--\n", 1, 1));
+    // The window's preview is the database's again, after the undo.
+    EXPECT_EQ(Controle<QLabel>(tela, "lblInfo")->text(), QStringLiteral("Produtos sem detalhe: 3 de 4"));
+}
+
+TEST_F(Historico, UndoRefusedAtTheConfirmationWritesNothing)
+{
+    TTestDatabase t;
+    t.SeedProducts({"000001", "000002"});
+    t.Db().Close();
+    Converte(t);
+    const QString depois = Database(t);
+    boxes.Entries.clear();
+    boxes.Answers = {false};
+
+    NoHistorico([&](QDialog& h) {
+        QTest::mouseClick(Controle<QPushButton>(h, "btnDesfazer"), Qt::LeftButton);
+        EXPECT_EQ(Lista(h), QStringList{"1|correção|confirmada|2|2|" + t.ConnectionString()});
+    });
+
+    ASSERT_EQ(boxes.Entries.size(), 1u);
+    EXPECT_EQ(Database(t), depois);
+}
+
+TEST_F(Historico, ChangedProductsAreListedThenCancelWritesNothingAndTakeBackLeavesThemAlone)
+{
+    QStringList codigos;
+    for (int i = 1; i <= 25; ++i)
+        codigos << QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'));
+    TTestDatabase t;
+    t.SeedProducts(codigos);
+    t.Db().Close();
+    const std::vector<QStringList> original = TaxRows(t);
+    Converte(t);
+    // 22 products edited by hand after the run.
+    t.Exec("UPDATE PRODUTO SET CODTRIBUT00 = '020' WHERE CODPROD <= '000022'");
+    const QString editado = Database(t);
+    boxes.Entries.clear();
+    boxes.Answers = {true, false};
+
+    NoHistorico([&](QDialog& h) { QTest::mouseClick(Controle<QPushButton>(h, "btnDesfazer"), Qt::LeftButton); });
+
+    ASSERT_EQ(boxes.Entries.size(), 2u);
+    const QString lista = boxes.Entries[1].Text;
+    EXPECT_TRUE(lista.startsWith(QString::fromUtf8("22 produtos mudaram depois da correção 1 e nada foi gravado:"))) << lista;
+    EXPECT_EQ(lista.count(QStringLiteral("Produto \"")), 20) << lista;
+    // From the last product the run wrote, as the undo reaches them.
+    EXPECT_TRUE(lista.contains(QString::fromUtf8("Produto \"000022\": PRODUTO.CODTRIBUT00 é \"020\", a correção gravou \"060\"."))) << lista;
+    EXPECT_TRUE(lista.contains(QStringLiteral("\"000003\""))) << lista;
+    EXPECT_FALSE(lista.contains(QStringLiteral("\"000002\""))) << lista;
+    EXPECT_TRUE(lista.contains(QStringLiteral("... e mais 2."))) << lista;
+    EXPECT_EQ(Database(t), editado);
+
+    boxes.Entries.clear();
+    boxes.Answers = {true, true};
+    NoHistorico([&](QDialog& h) {
+        // The refused attempt is the newest line now; the correction is below it.
+        EXPECT_EQ(Lista(h).value(0), QString::fromUtf8("2|reversão de 1|desfeita|0|0|") + t.ConnectionString());
+        auto* grade = Controle<QTableWidget>(h, "grdExecucoes");
+        grade->selectRow(1);
+        ASSERT_EQ(grade->item(grade->currentRow(), 0)->text(), "1");
+        QTest::mouseClick(Controle<QPushButton>(h, "btnDesfazer"), Qt::LeftButton);
+    });
+
+    ASSERT_EQ(boxes.Entries.size(), 3u);
+    EXPECT_EQ(boxes.Entries[2].Text, QString::fromUtf8("Reversão da correção 1 concluída com sucesso!"));
+    EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "22");
+    const std::vector<QStringList> agora = TaxRows(t);
+    for (std::size_t i = 0; i < agora.size(); ++i) {
+        SCOPED_TRACE(agora[i].join('|').toStdString());
+        if (i < 22)
+            EXPECT_EQ(agora[i][1], "020");
+        else
+            EXPECT_EQ(agora[i], original[i]);
+    }
+    const TCliRun historico = Run({"history"});
+    EXPECT_TRUE(historico.Out.contains(QString::fromUtf8("revertida"))) << historico.Out;
+    EXPECT_TRUE(historico.Out.contains(QString::fromUtf8("confirmada, 22 mantidos"))) << historico.Out;
+}
+
+TEST_F(Historico, TheSavedReportIsTheOneTheCommandLineWrote)
+{
+    TTestDatabase t;
+    t.SeedProducts({"000001", "000002", "000003"}, {"000003"});
+    t.Db().Close();
+    const QString escrito = home.path() + "/run.csv";
+    ASSERT_EQ(CliRun(t, {"--report", escrito}).Status, 0);
+    const QString salvo = home.path() + "/salvo.csv";
+    dialogo.SaveAnswers = {salvo};
+
+    NoHistorico([&](QDialog& h) {
+        QTest::mouseClick(Controle<QPushButton>(h, "btnSalvarRelatorio"), Qt::LeftButton);
+    });
+
+    ASSERT_EQ(dialogo.Suggested.size(), 1u);
+    EXPECT_TRUE(dialogo.Suggested[0].endsWith("relatorio-execucao-1.csv")) << dialogo.Suggested[0];
+    ASSERT_EQ(boxes.Entries.size(), 1u);
+    EXPECT_EQ(boxes.Entries[0].Kind, TMsgKind::Information);
+    EXPECT_EQ(ReadLines(salvo), ReadLines(escrito));
+    EXPECT_EQ(ReadLines(salvo).size(), 3);
+    // And the command line's history --report writes the same.
+    const QString doHistorico = home.path() + "/historico.csv";
+    const TCliRun relatorio = Run({"history", "--report", "1", doHistorico});
+    ASSERT_EQ(relatorio.Status, 0) << relatorio.Err;
+    EXPECT_EQ(ReadLines(doHistorico), ReadLines(escrito));
+}
+
+TEST_F(Historico, TheUndosReportFromTheJournalIsTheOneUndoWrote)
+{
+    TTestDatabase t;
+    t.SeedProducts({"000001", "000002", "000003"});
+    t.Db().Close();
+    ASSERT_EQ(CliRun(t).Status, 0);
+    t.Exec("UPDATE PRODUTO SET ALIQISS = 9 WHERE CODPROD = '000002'");
+    const QString escrito = home.path() + "/undo.csv";
+    const TCliRun undo = Run({"undo", "1", "--skip-changed", "--report", escrito});
+    ASSERT_EQ(undo.Status, 0) << undo.Err;
+    const QString doHistorico = home.path() + "/historico.csv";
+
+    const TCliRun relatorio = Run({"history", "--report", QString::number(Number(undo.Out, QString::fromUtf8("Execução no diário"))), doHistorico});
+
+    ASSERT_EQ(relatorio.Status, 0) << relatorio.Err;
+    EXPECT_EQ(ReadLines(doHistorico), ReadLines(escrito));
+    EXPECT_TRUE(ReadLines(escrito).join('\n').contains("MANTIDO"));
+}
+
+}  // namespace
+
+namespace {
+
+// history --report refuses, before writing anything, what it cannot report.
+TEST_F(Historico, HistoryReportRefusesARunItCannotReport)
+{
+    const QString arquivo = home.path() + "/nada.csv";
+    const struct {
+        QStringList Args;
+        const char* Erro;
+    } casos[] = {
+        {{"history", "--report", "1"}, "--report EXECUCAO precisa do arquivo do relatório."},
+        {{"history", "--report", "um", arquivo}, "--report espera o número de uma execução do histórico, não \"um\"."},
+        {{"history", "--report", "7", arquivo}, "A execução 7 não está no diário de correções."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Args.join(' ').toStdString());
+        const TCliRun run = Run(c.Args);
+        EXPECT_EQ(run.Status, 2);
+        EXPECT_TRUE(run.Err.startsWith(QString::fromUtf8(c.Erro))) << run.Err;
+        EXPECT_FALSE(QFile::exists(arquivo));
+    }
+}
+
+}  // namespace

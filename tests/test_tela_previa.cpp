@@ -1,0 +1,77 @@
+// The status line after "Abrir": what "Converter" will do, from the counts of count.
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "runtime/FormatSettings.h"
+#include "support/TelaSupport.h"
+
+namespace {
+
+struct TCaso {
+    const char* Nome;
+    QStringList Produtos;
+    QStringList Completos;
+    const char* Previa;
+    int Inseridas;   // detail rows "Converter" then inserts
+};
+
+class Previa : public TTelaTest, public ::testing::WithParamInterface<TCaso> {
+protected:
+    Previa() { FormatSettings() = BrazilianFormatSettings(); }
+    TFormatSettingsGuard formatos;
+};
+
+TEST_P(Previa, AbrirTellsHowManyProductsLackTheirDetailAndConverterDoesThat)
+{
+    const TCaso& c = GetParam();
+    TTestDatabase t;
+    if (!c.Produtos.isEmpty())
+        t.SeedProducts(c.Produtos, c.Completos);
+    t.Db().Close();
+    const int antes = t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE").toInt();
+    tela.show();
+
+    dialogo.Answers.push_back(t.ConnectionString());
+    QTest::mouseClick(Controle<QPushButton>(tela, "btnAbrirOrvanta"), Qt::LeftButton);
+
+    EXPECT_EQ(Controle<QLabel>(tela, "lblInfo")->text(), QString::fromUtf8(c.Previa));
+    EXPECT_TRUE(mensagens.Entries.empty());
+
+    QTest::keyClicks(Controle<QLineEdit>(tela, "edtCSOSN"), "102");
+    QTest::mouseClick(Controle<QPushButton>(tela, "btnConverter"), Qt::LeftButton);
+
+    ASSERT_EQ(mensagens.Entries.size(), 1u);
+    EXPECT_EQ(mensagens.Entries[0].Text, QString::fromUtf8("Correção concluída com sucesso!"));
+    EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE").toInt(), antes + c.Inseridas);
+    // After the run the label is the run's: empty.
+    EXPECT_TRUE(Controle<QLabel>(tela, "lblInfo")->text().isEmpty());
+}
+
+const TCaso kCasos[] = {
+    {"SomeIncomplete", {"000001", "000002", "000003"}, {"000002"}, "Produtos sem detalhe: 2 de 3", 2},
+    {"NoneIncomplete", {"000001", "000002"}, {"000001", "000002"}, "Produtos sem detalhe: 0 de 2", 0},
+    {"NoProducts", {}, {}, "Produtos sem detalhe: 0 de 0", 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Casos, Previa, ::testing::ValuesIn(kCasos),
+                         [](const ::testing::TestParamInfo<TCaso>& info) { return std::string(info.param.Nome); });
+
+TEST_F(Previa, AnotherAbrirClearsThePreviewOfTheDatabaseItCloses)
+{
+    TTestDatabase t;
+    t.SeedProducts({"000001"});
+    t.Db().Close();
+    dialogo.Answers.push_back(t.ConnectionString());
+    QTest::mouseClick(Controle<QPushButton>(tela, "btnAbrirOrvanta"), Qt::LeftButton);
+    ASSERT_FALSE(Controle<QLabel>(tela, "lblInfo")->text().isEmpty());
+
+    // Cancelled: no database is open, so nothing is previewed.
+    QTest::mouseClick(Controle<QPushButton>(tela, "btnAbrirOrvanta"), Qt::LeftButton);
+
+    EXPECT_TRUE(Controle<QLabel>(tela, "lblInfo")->text().isEmpty());
+}
+
+}  // namespace
