@@ -20,6 +20,8 @@ QString Tipo(const TExecucao& e)
 
 QString Situacao(const TExecucao& e)
 {
+    if (e.Estado == TEstadoExecucao::Desconhecido)
+        return QStringLiteral("desconhecida (%1)").arg(e.EstadoGravado);
     QString situacao = TextoEstado(e.Estado);
     if (e.Ignorados == 1)
         situacao += QStringLiteral(", 1 mantido");
@@ -53,10 +55,16 @@ int FHistorico(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const T
         Escreve(stdout, Linha(QStringLiteral("Id"), QStringLiteral("Início"), QStringLiteral("Tipo"),
                               QStringLiteral("Situação"), QStringLiteral("Detalhes"), QStringLiteral("Produtos"),
                               QStringLiteral("Banco")));
-        for (const TExecucao& e : diario.FExecucoes(banco))
+        for (const TExecucao& e : diario.FExecucoes(banco)) {
+            if (e.Estado == TEstadoExecucao::Desconhecido)
+                Escreve(stderr, QStringLiteral("Aviso: a execução %1 tem no diário um estado que esta versão da "
+                                               "ferramenta não conhece: \"%2\".")
+                                    .arg(e.Id)
+                                    .arg(e.EstadoGravado));
             Escreve(stdout, Linha(QString::number(e.Id), e.Inicio.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
                                   Tipo(e), Situacao(e), QString::number(e.Detalhes), QString::number(e.Produtos),
                                   e.Banco));
+        }
         return kGravado;
     } catch (const std::exception& e) {
         Escreve(stderr, ErrorText(e));

@@ -13,6 +13,7 @@
 #include "journal/BancoDaExecucao.h"
 #include "journal/ConfiguracaoDiario.h"
 #include "journal/Diario.h"
+#include "journal/RegistroExecucao.h"
 #include "journal/ResolucaoPendentes.h"
 
 namespace {
@@ -107,6 +108,10 @@ int FReverte(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TCo
     if (Relatorio && !Relatorio->commit()) {
         progresso.Show(TMsgKind::Error, QStringLiteral("O relatório %1 não pôde ser escrito: %2")
                                             .arg(Relatorio->fileName(), Relatorio->errorString()));
+        return kRelatorioNaoEscrito;
+    }
+    if (!s && !resultado.FimRegistrado) {
+        progresso.Show(TMsgKind::Error, FFimNaoRegistrado(resultado.Id));
         return kRelatorioNaoEscrito;
     }
     return kGravado;

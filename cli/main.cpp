@@ -23,6 +23,7 @@
 #include "db/IBDatabase.h"
 #include "journal/ConfiguracaoDiario.h"
 #include "journal/DiarioExecucao.h"
+#include "journal/RegistroExecucao.h"
 #include "runtime/ConnectionSettings.h"
 #include "runtime/FormatSettings.h"
 #include "runtime/QtTranslations.h"
@@ -97,6 +98,10 @@ int Correcao(const TOpcoes& opcoes, TIBDatabase& banco, QSaveFile* relatorio, co
     if (relatorio && !relatorio->commit()) {
         ShowMessage(TMsgKind::Error, QStringLiteral("O relatório %1 não pôde ser escrito: %2")
                                          .arg(relatorio->fileName(), relatorio->errorString()));
+        return kRelatorioNaoEscrito;
+    }
+    if (!s && registro && !registro->FimRegistrado()) {
+        ShowMessage(TMsgKind::Error, FFimNaoRegistrado(registro->Id()));
         return kRelatorioNaoEscrito;
     }
     return kGravado;

@@ -52,14 +52,14 @@ void TDiarioExecucao::Terminou(TFimCorrecao Fim, const QString& Mensagem) noexce
         return;
     switch (Fim) {
     case TFimCorrecao::Confirmada:
-        FRegistro->Termina(TEstadoExecucao::Confirmada, Mensagem);
+        FFimRegistrado = FRegistro->Termina(TEstadoExecucao::Confirmada, Mensagem);
         break;
     case TFimCorrecao::Simulada:
         FRegistro->Contagens(FDetalhes, FProdutos, 0);
-        FRegistro->Termina(TEstadoExecucao::Simulada, Mensagem);
+        FFimRegistrado = FRegistro->Termina(TEstadoExecucao::Simulada, Mensagem);
         break;
     case TFimCorrecao::Desfeita:
-        FRegistro->Termina(TEstadoExecucao::Desfeita, Mensagem);
+        FFimRegistrado = FRegistro->Termina(TEstadoExecucao::Desfeita, Mensagem);
         break;
     }
 }

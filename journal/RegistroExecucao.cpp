@@ -56,7 +56,7 @@ void TRegistroExecucao::Pendente()
     transacao.Confirma();
 }
 
-void TRegistroExecucao::Termina(TEstadoExecucao Estado, const QString& Mensagem) noexcept
+bool TRegistroExecucao::Termina(TEstadoExecucao Estado, const QString& Mensagem) noexcept
 {
     try {
         const bool nadaGravado = Estado == TEstadoExecucao::Desfeita;
@@ -72,7 +72,16 @@ void TRegistroExecucao::Termina(TEstadoExecucao Estado, const QString& Mensagem)
             FGravador->Descarrega();
         FDiario.PTermina(FExecucao);
         transacao.Confirma();
+        return true;
     } catch (const std::exception&) {
         // The run stays "andamento" or "pendente"; whoever reads the journal next settles it.
+        return false;
     }
+}
+
+QString FFimNaoRegistrado(int64_t Id)
+{
+    return QStringLiteral("A execução %1 foi gravada no banco, mas o diário de correções não pôde registrar o seu "
+                          "fim: ela fica pendente no diário até que o histórico (history) a confira com o banco.")
+        .arg(Id);
 }

@@ -22,11 +22,14 @@ public:
     void Pendente();
     // The run's end. A run that wrote nothing (rolled back) keeps its record and message
     // but not its products. A failure here leaves the run as it stood, for the journal's
-    // next reader to settle.
-    void Termina(TEstadoExecucao Estado, const QString& Mensagem) noexcept;
+    // next reader to settle, and gives false: the caller says so.
+    bool Termina(TEstadoExecucao Estado, const QString& Mensagem) noexcept;
 
 private:
     TDiario& FDiario;
     TExecucao FExecucao;
     std::optional<TGravadorProdutos> FGravador;
 };
+
+// What a run that committed says when the journal could not record its end.
+QString FFimNaoRegistrado(int64_t Id);

@@ -9,6 +9,7 @@
 #include "db/IBQuery.h"
 #include "db/IBTransaction.h"
 #include "journal/BancoDaExecucao.h"
+#include "journal/ConferenciaProdutos.h"
 #include "journal/Diario.h"
 #include "journal/RegistroExecucao.h"
 #include "records/Produto.h"
@@ -188,6 +189,12 @@ TExecucao FExecucaoReversivel(TDiario& Diario, int64_t Id)
                                         .arg(Id)
                                         .arg(TextoEstado(outra.Estado)));
     }
+    // What the undo would write back comes from the journal alone: it must be whole.
+    const QString problema = FProblemaNosProdutos(Diario, *execucao);
+    if (!problema.isEmpty())
+        throw EReversaoRecusada(QStringLiteral("A correção %1 não pode ser revertida: %2. Nada foi gravado.")
+                                    .arg(Id)
+                                    .arg(problema));
     return *execucao;
 }
 
@@ -276,11 +283,6 @@ TResultadoReversao FReverteCorrecao(TDiario& Diario, const TExecucao& Execucao, 
     }
     resultado.Concluida = true;
     resultado.Mensagem = QStringLiteral("Reversão da correção %1 concluída com sucesso!").arg(Execucao.Id);
-    registro.Termina(TEstadoExecucao::Confirmada, resultado.Mensagem);
-    try {
-        Diario.PMarcaRevertida(Execucao.Id, resultado.Id);
-    } catch (const std::exception&) {
-        // The undo is journalled as committed: whoever reads the journal sees it.
-    }
+    resultado.FimRegistrado = registro.Termina(TEstadoExecucao::Confirmada, resultado.Mensagem);
     return resultado;
 }

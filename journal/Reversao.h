@@ -40,6 +40,7 @@ struct TResultadoReversao {
     int DetalhesRemovidos = 0;
     int ProdutosRestaurados = 0;  // PRODUTO rows written back
     int Alterados = 0;            // products changed since the run
+    bool FimRegistrado = true;    // false: the journal could not record the undo's end
 };
 
 // The run to undo: a correction that committed, not a dry run, not undone already.

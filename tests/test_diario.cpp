@@ -5,6 +5,8 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QThread>
+#include <csignal>
+#include <sys/resource.h>
 #include <functional>
 #include <map>
 
@@ -83,6 +85,17 @@ TEST(Diario, ProductsComeBackExactlyInWalkOrderOrFromTheLastBlockByBlock)
     produtos[2].VersaoDetalhe = 123456789012;
     produtos[2].Ignorado = true;
     produtos[3].Produto = {8, QString::fromUtf8("ÀÉÎ"), QByteArray(), {Linha("EEEEEEEE", true, true, 4)}};
+    // Where a variable-length number takes one more byte: walk numbers, text lengths and
+    // whole numbers (stored zigzagged: -64 is 127, 64 is 128) either side of 128 and 16384.
+    for (const int n : {127, 128, 16383, 16384}) {
+        TProdutoDiario p;
+        p.Produto = {n, QString(n % 256, QLatin1Char('x')), QByteArray(n % 256, '\x81'), {Linha("FFFFFFFF", true, true, n)}};
+        p.VersaoDetalhe = n;
+        const int64_t inteiros[] = {-64, 64, -8192, 8192, -8193, 8191, n};
+        for (int i = 0; i < 7; ++i)
+            p.Produto.Linhas[0].Depois[i] = Valor(TFieldValue::TKind::Integer, QString(), inteiros[i]);
+        produtos.push_back(p);
+    }
     {
         // Blocks of another run in between do not mix in.
         TGravadorProdutos gravador(diario.Banco(), id);
@@ -108,7 +121,7 @@ TEST(Diario, ProductsComeBackExactlyInWalkOrderOrFromTheLastBlockByBlock)
             EXPECT_TRUE(Igual(lidos[i], escritos[doUltimo ? escritos.size() - 1 - i : i]))
                 << "product " << i << (doUltimo ? " from the last" : "");
     }
-    EXPECT_EQ(diario.FProdutosDaExecucao(id), 8);
+    EXPECT_EQ(diario.FProdutosDaExecucao(id), int(escritos.size()));
 }
 
 struct TConfiguracao {
@@ -359,6 +372,88 @@ TEST_F(Journal, HistoryListsRunsOfOneDatabaseWhenAskedAndSaysWhenItIsEmpty)
     EXPECT_TRUE(line.endsWith(QString::fromUtf8("correção confirmada 2 2 ") + b.ConnectionString())) << line;
 }
 
+TEST_F(Journal, HistoryShowsEveryRunItCanReadAndFlagsAStateItDoesNotKnow)
+{
+    TTestDatabase t;
+    t.SeedProducts({"000001"});
+    t.Db().Close();
+    ASSERT_EQ(Run(RunArgs(t)).Status, 0);
+    ASSERT_EQ(Run(RunArgs(t)).Status, 0);
+    {
+        TBancoSqlite journal(TDiario::FArquivoDoDiario(JournalDir()));
+        journal.Executa("UPDATE execucao SET estado = 'arquivada' WHERE id = 1");
+    }
+
+    const TCliRun history = Run({"history"});
+
+    EXPECT_EQ(history.Status, 0) << history.Err;
+    const QStringList lines = history.Out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << history.Out;
+    EXPECT_TRUE(lines[1].simplified().contains(QString::fromUtf8("correção desconhecida (arquivada) 1 1"))) << lines[1];
+    EXPECT_TRUE(lines[2].simplified().contains(QString::fromUtf8("correção confirmada 0 0"))) << lines[2];
+    EXPECT_TRUE(history.Err.contains(QString::fromUtf8("Aviso: a execução 1 tem no diário um estado que esta versão da "
+                                                       "ferramenta não conhece: \"arquivada\".")))
+        << history.Err;
+}
+
+// A journal that lost its last writes (its write-ahead log cut short by a crash) reads a
+// run as it stood before them: the database says how it ended.
+TEST_F(Journal, ARunReadInProgressIsSettledByItsDatabase)
+{
+    TTestDatabase t;
+    t.SeedProducts({"000001", "000002", "000003"}, {"000001"});
+    t.Db().Close();
+    ASSERT_EQ(Run(RunArgs(t) << "--dry-run").Status, 0);
+    ASSERT_EQ(Run(RunArgs(t)).Status, 0);
+    {
+        TBancoSqlite journal(TDiario::FArquivoDoDiario(JournalDir()));
+        journal.Executa("UPDATE execucao SET estado = 'andamento', fim = NULL");
+    }
+
+    const TCliRun history = Run({"history"});
+
+    EXPECT_EQ(history.Status, 0) << history.Err;
+    EXPECT_EQ(history.Err, "");
+    const std::vector<TExecucao> runs = Runs();
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].Estado, TEstadoExecucao::Desfeita);
+    EXPECT_EQ(runs[1].Estado, TEstadoExecucao::Confirmada);
+    EXPECT_EQ(Run({"undo", "2"}).Status, 0);
+}
+
+// A pending run whose database file was then replaced by a copy from before it: the same
+// correction run again on the copy gets the same transaction number and writes the same
+// rows, which cannot tell whose they are.
+TEST_F(Journal, APendingRunWhoseTransactionNumberCameBackStaysUnsettledSayingWhy)
+{
+    TTestDatabase t;
+    t.SeedProducts({"000001", "000002"});
+    t.Db().Close();
+    const QString copy = home.path() + "/antes.fb";
+    ASSERT_TRUE(QFile::copy(t.FilePath(), copy));
+    ASSERT_EQ(Run(RunArgs(t)).Status, 0);
+    ASSERT_TRUE(QFile::remove(t.FilePath()));
+    ASSERT_TRUE(QFile::copy(copy, t.FilePath()));
+    ASSERT_EQ(Run(RunArgs(t)).Status, 0);
+    const std::vector<TExecucao> runs = Runs();
+    ASSERT_EQ(runs.size(), 2u);
+    ASSERT_EQ(runs[0].Transacao, runs[1].Transacao);
+    {
+        TBancoSqlite journal(TDiario::FArquivoDoDiario(JournalDir()));
+        journal.Executa("UPDATE execucao SET estado = 'pendente', fim = NULL WHERE id = 1");
+    }
+
+    const TCliRun history = Run({"history"});
+    const TCliRun undo = Run({"undo", "1"});
+
+    EXPECT_EQ(history.Status, 0) << history.Err;
+    EXPECT_TRUE(history.Err.contains(QString::fromUtf8("Aviso: a situação da execução 1 não pôde ser apurada: a "
+                                                       "execução 2 teve no mesmo banco o mesmo número de transação")))
+        << history.Err;
+    EXPECT_EQ(Runs()[0].Estado, TEstadoExecucao::Pendente);
+    EXPECT_EQ(undo.Status, 2) << undo.Err;
+}
+
 // Kills the program at two points of its commit and asks history afterwards. The
 // database holds the commit: a trigger ON TRANSACTION COMMIT, only for a transaction that
 // inserted detail rows, waits for a row the test keeps locked. Released by the test's
@@ -366,10 +461,13 @@ TEST_F(Journal, HistoryListsRunsOfOneDatabaseWhenAskedAndSaysWhenItIsEmpty)
 // killed before its commit. Released by the test's rollback, the commit goes through while
 // the test holds the journal locked, so the program cannot mark the run: it is killed
 // after its commit.
+// A third case is not killed: its journal fills up (no file may grow) just after the
+// commit, and the program says so itself.
 struct TMorte {
     const char* Name;
     bool Committed;
     const char* State;
+    bool JournalFull = false;
 };
 
 class Killed : public Journal, public ::testing::WithParamInterface<TMorte> {
@@ -414,28 +512,86 @@ TEST_P(Killed, AroundItsCommitHistoryShowsTheRunsTrueState)
     TIBQuery hold(gate.get());
     hold.SQL().SetText("UPDATE PORTAO SET N = -1");
     hold.ExecSQL();
+    // A product another program holds stops the run in its walk.
+    const std::unique_ptr<TIBDatabase> till = t.Connect();
+    TIBQuery sale(till.get());
+    sale.SQL().SetText("UPDATE PRODUTO SET ALIQISS = ALIQISS WHERE CODPROD = '000003'");
+    sale.ExecSQL();
 
     QProcess cli;
     cli.setProcessEnvironment(ServerEnvironment());
+    // A file that may not grow fails the write instead of ending the program.
+    cli.setChildProcessModifier([] { ::signal(SIGXFSZ, SIG_IGN); });
     cli.start(QStringLiteral(CLI_EXECUTABLE),
               RunArgs(t) << "--user" << ServerUser() << "--lock-timeout" << "0");
     ASSERT_TRUE(cli.waitForStarted());
-    // Journalled "pendente" and still in its transaction: history leaves it as it is.
+    // Walking, journalled "andamento" and not yet pending; history's listing may follow
+    // the run's start by a moment its settling missed.
     QString err;
+    EXPECT_TRUE(Eventually(
+        [&] {
+            return HistoryOfTheRun(&err).contains(QString::fromUtf8("correção em andamento"))
+                   && err.contains(QString::fromUtf8("a transação ainda está aberta no servidor"));
+        },
+        60000))
+        << HistoryOfTheRun() << err << QString::fromUtf8(cli.readAllStandardError());
+    till->DefaultTransaction().Rollback();
+    // Journalled "pendente" and still in its transaction: history leaves it as it is, and
+    // it cannot be undone while its outcome is unknown.
     ASSERT_TRUE(Eventually([&] { return HistoryOfTheRun(&err).contains(QString::fromUtf8("correção pendente")); }, 60000))
         << HistoryOfTheRun() << QString::fromUtf8(cli.readAllStandardError());
     EXPECT_TRUE(err.contains(QString::fromUtf8("a transação ainda está aberta no servidor"))) << err;
+    const TCliRun early = Run({"undo", "1", "--user", ServerUser()}, ServerEnvironment());
+    EXPECT_EQ(early.Status, 2) << early.Err;
+    EXPECT_TRUE(early.Err.contains(QString::fromUtf8("A correção 1 está pendente: ainda não se sabe se foi gravada.")))
+        << early.Err;
 
     std::unique_ptr<TBancoSqlite> journalLock;
     if (c.Committed) {
         journalLock = std::make_unique<TBancoSqlite>(TDiario::FArquivoDoDiario(JournalDir()));
-        journalLock->Executa("BEGIN IMMEDIATE");
+        if (c.JournalFull) {
+            const rlimit none{0, 0};
+            ASSERT_EQ(::prlimit(cli.processId(), RLIMIT_FSIZE, &none, nullptr), 0);
+        } else {
+            journalLock->Executa("BEGIN IMMEDIATE");
+        }
         gate->DefaultTransaction().Rollback();
         ASSERT_TRUE(Eventually([&] { return t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE") == "3"; }, 30000));
     }
-    ASSERT_FALSE(cli.waitForFinished(200)) << "the program ended: " << QString::fromUtf8(cli.readAllStandardError());
-    cli.kill();
-    ASSERT_TRUE(cli.waitForFinished(10000));
+    if (c.JournalFull) {
+        ASSERT_TRUE(cli.waitForFinished(60000));
+        const QString cliErr = QString::fromUtf8(cli.readAllStandardError());
+        EXPECT_EQ(cli.exitCode(), 4) << cliErr;
+        EXPECT_TRUE(('\n' + cliErr).endsWith(QString::fromUtf8("\nA execução 1 foi gravada no banco, mas o diário de "
+                                                                "correções não pôde registrar o seu fim: ela fica "
+                                                                "pendente no diário até que o histórico (history) a "
+                                                                "confira com o banco.\n")))
+            << cliErr;
+        // History on the full journal lists the run as it reads and says why it could not
+        // settle it. This test's connection, having read, keeps the journal's shared memory
+        // in place, which a program that may not grow a file could not make.
+        journalLock->Executa("SELECT COUNT(*) FROM execucao");
+        QProcess full;
+        full.setProcessEnvironment(ServerEnvironment());
+        full.setChildProcessModifier([] {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit none{0, 0};
+            ::setrlimit(RLIMIT_FSIZE, &none);
+        });
+        full.start(QStringLiteral(CLI_EXECUTABLE), {"history"});
+        ASSERT_TRUE(full.waitForFinished(60000));
+        const QString fullOut = QString::fromUtf8(full.readAllStandardOutput());
+        const QString fullErr = QString::fromUtf8(full.readAllStandardError());
+        EXPECT_EQ(full.exitCode(), 0) << fullErr;
+        EXPECT_TRUE(fullOut.simplified().contains(QString::fromUtf8("correção pendente 2 2"))) << fullOut;
+        EXPECT_TRUE(fullErr.contains(QString::fromUtf8("Aviso: a situação da execução 1 não pôde ser apurada: Erro no "
+                                                       "diário de correções")))
+            << fullErr;
+    } else {
+        ASSERT_FALSE(cli.waitForFinished(200)) << "the program ended: " << QString::fromUtf8(cli.readAllStandardError());
+        cli.kill();
+        ASSERT_TRUE(cli.waitForFinished(10000));
+    }
     if (c.Committed)
         journalLock.reset();
     else
@@ -461,7 +617,8 @@ TEST_P(Killed, AroundItsCommitHistoryShowsTheRunsTrueState)
 
 INSTANTIATE_TEST_SUITE_P(Cases, Killed,
                          ::testing::Values(TMorte{"BetweenTheJournalAndTheCommit", false, "correção desfeita 0 0"},
-                                           TMorte{"AfterTheCommit", true, "correção confirmada 2 2"}),
+                                           TMorte{"AfterTheCommit", true, "correção confirmada 2 2"},
+                                           TMorte{"JournalFullAfterTheCommit", true, "correção confirmada 2 2", true}),
                          [](const ::testing::TestParamInfo<TMorte>& info) { return info.param.Name; });
 
 }  // namespace
