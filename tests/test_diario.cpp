@@ -454,19 +454,21 @@ TEST_F(Journal, APendingRunWhoseTransactionNumberCameBackStaysUnsettledSayingWhy
     EXPECT_EQ(undo.Status, 2) << undo.Err;
 }
 
-// Kills the program at two points of its commit and asks history afterwards. The
-// database holds the commit: a trigger ON TRANSACTION COMMIT, only for a transaction that
-// inserted detail rows, waits for a row the test keeps locked. Released by the test's
-// commit, the trigger's update conflicts and the run's commit fails: the program was
+// Kills the program at two points of its commit and asks history afterwards: a
+// correction, or the undo of one. The database holds the commit: a trigger ON TRANSACTION
+// COMMIT, only for the program's transaction (the one that inserted detail rows, or the
+// one that removed 000002's), waits for a row the test keeps locked. Released by the
+// test's commit, the trigger's update conflicts and the commit fails: the program was
 // killed before its commit. Released by the test's rollback, the commit goes through while
-// the test holds the journal locked, so the program cannot mark the run: it is killed
-// after its commit.
-// A third case is not killed: its journal fills up (no file may grow) just after the
-// commit, and the program says so itself.
+// the test holds the journal locked, so the program cannot mark its run: it is killed
+// after its commit. A third case is not killed: its journal fills up (no file may grow)
+// just after the commit, and the program says so itself.
 struct TMorte {
     const char* Name;
+    bool Undo;
     bool Committed;
-    const char* State;
+    const char* State;       // history's line of the program's run
+    const char* RunState;    // an undo: the line of the run it takes back
     bool JournalFull = false;
 };
 
@@ -483,14 +485,15 @@ protected:
         }
         return true;
     }
-    // History's line of run 1, blanks folded, and what it says on standard error.
-    QString HistoryOfTheRun(QString* err = nullptr) const
+    // History's line of a run, blanks folded, and what it says on standard error.
+    QString HistoryOfTheRun(QString* err = nullptr, int run = 0) const
     {
         const TCliRun history = Run({"history"}, ServerEnvironment());
         if (err)
             *err = history.Err;
         const QStringList lines = history.Out.split('\n');
-        return lines.size() > 1 ? lines[1].simplified() : QString();
+        const int line = run > 0 ? run : GetParam().Undo ? 2 : 1;
+        return lines.size() > line ? lines[line].simplified() : QString();
     }
 };
 
@@ -503,16 +506,24 @@ TEST_P(Killed, AroundItsCommitHistoryShowsTheRunsTrueState)
     t.SeedProducts({"000001", "000002", "000003"}, {"000001"});
     t.Exec("CREATE TABLE PORTAO (N INTEGER)");
     t.Exec("INSERT INTO PORTAO VALUES (0)");
-    t.Exec("CREATE TRIGGER PORTAO_NO_COMMIT ON TRANSACTION COMMIT AS BEGIN "
-           "IF (EXISTS (SELECT 1 FROM PRODUTODETALHE WHERE RDB$RECORD_VERSION = CURRENT_TRANSACTION)) THEN "
-           "UPDATE PORTAO SET N = N + 1; END");
     t.Db().Close();
     const QString before = Database(t);
+    QStringList args = RunArgs(t);
+    const QString kind = c.Undo ? QString::fromUtf8("reversão de 1") : QString::fromUtf8("correção");
+    if (c.Undo) {
+        ASSERT_EQ(Run(args << "--user" << ServerUser(), ServerEnvironment()).Status, 0);
+        args = QStringList{"undo", "1"};
+    }
+    const QString corrected = Database(t);
+    t.Exec(QStringLiteral("CREATE TRIGGER PORTAO_NO_COMMIT ON TRANSACTION COMMIT AS BEGIN IF (%1) THEN "
+                          "UPDATE PORTAO SET N = N + 1; END")
+               .arg(c.Undo ? "NOT EXISTS (SELECT 1 FROM PRODUTODETALHE WHERE CODPROD = '000002')"
+                           : "EXISTS (SELECT 1 FROM PRODUTODETALHE WHERE RDB$RECORD_VERSION = CURRENT_TRANSACTION)"));
     const std::unique_ptr<TIBDatabase> gate = t.Connect();
     TIBQuery hold(gate.get());
     hold.SQL().SetText("UPDATE PORTAO SET N = -1");
     hold.ExecSQL();
-    // A product another program holds stops the run in its walk.
+    // A product another program holds stops the program in its walk.
     const std::unique_ptr<TIBDatabase> till = t.Connect();
     TIBQuery sale(till.get());
     sale.SQL().SetText("UPDATE PRODUTO SET ALIQISS = ALIQISS WHERE CODPROD = '000003'");
@@ -522,28 +533,29 @@ TEST_P(Killed, AroundItsCommitHistoryShowsTheRunsTrueState)
     cli.setProcessEnvironment(ServerEnvironment());
     // A file that may not grow fails the write instead of ending the program.
     cli.setChildProcessModifier([] { ::signal(SIGXFSZ, SIG_IGN); });
-    cli.start(QStringLiteral(CLI_EXECUTABLE),
-              RunArgs(t) << "--user" << ServerUser() << "--lock-timeout" << "0");
+    cli.start(QStringLiteral(CLI_EXECUTABLE), args << "--user" << ServerUser() << "--lock-timeout" << "0");
     ASSERT_TRUE(cli.waitForStarted());
     // Walking, journalled "andamento" and not yet pending; history's listing may follow
-    // the run's start by a moment its settling missed.
+    // the program's start by a moment its settling missed.
     QString err;
     EXPECT_TRUE(Eventually(
         [&] {
-            return HistoryOfTheRun(&err).contains(QString::fromUtf8("correção em andamento"))
+            return HistoryOfTheRun(&err).contains(kind + QString::fromUtf8(" em andamento"))
                    && err.contains(QString::fromUtf8("a transação ainda está aberta no servidor"));
         },
         60000))
         << HistoryOfTheRun() << err << QString::fromUtf8(cli.readAllStandardError());
     till->DefaultTransaction().Rollback();
     // Journalled "pendente" and still in its transaction: history leaves it as it is, and
-    // it cannot be undone while its outcome is unknown.
-    ASSERT_TRUE(Eventually([&] { return HistoryOfTheRun(&err).contains(QString::fromUtf8("correção pendente")); }, 60000))
+    // the correction cannot be undone while the outcome is unknown.
+    ASSERT_TRUE(Eventually([&] { return HistoryOfTheRun(&err).contains(kind + QString::fromUtf8(" pendente")); }, 60000))
         << HistoryOfTheRun() << QString::fromUtf8(cli.readAllStandardError());
     EXPECT_TRUE(err.contains(QString::fromUtf8("a transação ainda está aberta no servidor"))) << err;
     const TCliRun early = Run({"undo", "1", "--user", ServerUser()}, ServerEnvironment());
     EXPECT_EQ(early.Status, 2) << early.Err;
-    EXPECT_TRUE(early.Err.contains(QString::fromUtf8("A correção 1 está pendente: ainda não se sabe se foi gravada.")))
+    EXPECT_TRUE(early.Err.contains(c.Undo ? QString::fromUtf8("A reversão 2 da correção 1 está pendente.")
+                                          : QString::fromUtf8("A correção 1 está pendente: ainda não se sabe se foi "
+                                                              "gravada.")))
         << early.Err;
 
     std::unique_ptr<TBancoSqlite> journalLock;
@@ -556,7 +568,9 @@ TEST_P(Killed, AroundItsCommitHistoryShowsTheRunsTrueState)
             journalLock->Executa("BEGIN IMMEDIATE");
         }
         gate->DefaultTransaction().Rollback();
-        ASSERT_TRUE(Eventually([&] { return t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE") == "3"; }, 30000));
+        ASSERT_TRUE(Eventually(
+            [&] { return c.Undo ? Database(t) == before : t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE") == "3"; },
+            30000));
     }
     if (c.JournalFull) {
         ASSERT_TRUE(cli.waitForFinished(60000));
@@ -600,6 +614,11 @@ TEST_P(Killed, AroundItsCommitHistoryShowsTheRunsTrueState)
     EXPECT_TRUE(Eventually([&] { return !HistoryOfTheRun().contains(QString::fromUtf8("pendente")); }, 30000))
         << HistoryOfTheRun();
     EXPECT_TRUE(HistoryOfTheRun().contains(QString::fromUtf8(c.State))) << HistoryOfTheRun();
+    if (c.Undo) {
+        EXPECT_TRUE(HistoryOfTheRun(nullptr, 1).contains(QString::fromUtf8(c.RunState))) << HistoryOfTheRun(nullptr, 1);
+        EXPECT_EQ(Database(t), c.Committed ? before : corrected);
+        return;
+    }
     if (!c.Committed) {
         EXPECT_EQ(Database(t), before);
     }
@@ -615,10 +634,14 @@ TEST_P(Killed, AroundItsCommitHistoryShowsTheRunsTrueState)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Killed,
-                         ::testing::Values(TMorte{"BetweenTheJournalAndTheCommit", false, "correção desfeita 0 0"},
-                                           TMorte{"AfterTheCommit", true, "correção confirmada 2 2"},
-                                           TMorte{"JournalFullAfterTheCommit", true, "correção confirmada 2 2", true}),
-                         [](const ::testing::TestParamInfo<TMorte>& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Killed,
+    ::testing::Values(TMorte{"BetweenTheJournalAndTheCommit", false, false, "correção desfeita 0 0", nullptr},
+                      TMorte{"AfterTheCommit", false, true, "correção confirmada 2 2", nullptr},
+                      TMorte{"JournalFullAfterTheCommit", false, true, "correção confirmada 2 2", nullptr, true},
+                      TMorte{"UndoBetweenTheJournalAndTheCommit", true, false, "reversão de 1 desfeita 0 0",
+                             "correção confirmada 2 2"},
+                      TMorte{"UndoAfterTheCommit", true, true, "reversão de 1 confirmada 2 2", "correção revertida 2 2"}),
+    [](const ::testing::TestParamInfo<TMorte>& info) { return info.param.Name; });
 
 }  // namespace
