@@ -644,4 +644,65 @@ INSTANTIATE_TEST_SUITE_P(
                       TMorte{"UndoAfterTheCommit", true, true, "reversão de 1 confirmada 2 2", "correção revertida 2 2"}),
     [](const ::testing::TestParamInfo<TMorte>& info) { return info.param.Name; });
 
+// The same kills on the embedded engine, which no other process may open while the
+// program runs: a trigger that keeps the program busy (a minute at most) where the test
+// kills it, in its walk or in its commit, once the journal shows it there.
+struct TMorteEmbutida {
+    const char* Name;
+    const char* Trigger;
+    const char* WhileRunning;
+};
+
+class KilledEmbedded : public Journal, public ::testing::WithParamInterface<TMorteEmbutida> {};
+
+TEST_P(KilledEmbedded, WalkingOrPendingTheRunIsSettledAsRolledBack)
+{
+    const TMorteEmbutida& c = GetParam();
+    TTestDatabase t;
+    t.SeedProducts({"000001", "000002", "000003"}, {"000001"});
+    t.Exec(QString::fromUtf8(c.Trigger).replace(
+        "%WAIT", "DECLARE T0 TIMESTAMP; BEGIN T0 = CAST('NOW' AS TIMESTAMP); "
+                 "IF (EXISTS (SELECT 1 FROM PRODUTODETALHE WHERE RDB$RECORD_VERSION = CURRENT_TRANSACTION)) THEN "
+                 "WHILE (DATEDIFF(MILLISECOND FROM T0 TO CAST('NOW' AS TIMESTAMP)) < 60000) DO T0 = T0;"));
+    t.Db().Close();
+    const QString before = Database(t);
+
+    QProcess cli;
+    cli.setProcessEnvironment(Environment());
+    cli.start(QStringLiteral(CLI_EXECUTABLE), RunArgs(t));
+    ASSERT_TRUE(cli.waitForStarted());
+    QElapsedTimer timer;
+    timer.start();
+    std::vector<TExecucao> runs;
+    while (timer.elapsed() < 30000) {
+        if (QFile::exists(TDiario::FArquivoDoDiario(JournalDir())) && !(runs = Runs()).empty()
+            && TextoEstado(runs[0].Estado) == QLatin1String(c.WhileRunning))
+            break;
+        QThread::msleep(50);
+    }
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(TextoEstado(runs[0].Estado), QLatin1String(c.WhileRunning));
+    EXPECT_FALSE(cli.waitForFinished(200)) << QString::fromUtf8(cli.readAllStandardError());
+    cli.kill();
+    ASSERT_TRUE(cli.waitForFinished(10000));
+
+    const TCliRun history = Run({"history"});
+
+    EXPECT_EQ(history.Status, 0) << history.Err;
+    EXPECT_EQ(history.Err, "");
+    EXPECT_TRUE(history.Out.split('\n').value(1).simplified().contains(QString::fromUtf8("correção desfeita 0 0")))
+        << history.Out;
+    EXPECT_EQ(Database(t), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KilledEmbedded,
+    ::testing::Values(TMorteEmbutida{"InItsWalk",
+                                     "CREATE TRIGGER DEVAGAR FOR PRODUTODETALHE BEFORE INSERT AS %WAIT END",
+                                     "em andamento"},
+                      TMorteEmbutida{"InItsCommit",
+                                     "CREATE TRIGGER DEVAGAR ON TRANSACTION COMMIT AS %WAIT END",
+                                     "pendente"}),
+    [](const ::testing::TestParamInfo<TMorteEmbutida>& info) { return info.param.Name; });
+
 }  // namespace
