@@ -7,6 +7,7 @@
 #include "journal/Reversao.h"
 #include "journal/Sqlite.h"
 #include "support/CliSupport.h"
+#include "support/ProcessSupport.h"
 
 namespace {
 
@@ -321,6 +322,39 @@ TEST_F(Undo, ADryRunWritesNothingAndTheRealUndoFollows)
 
     const TCliRun undo = Run({"undo", QString::number(RunId(run))});
     EXPECT_EQ(undo.Status, 0) << undo.Err;
+    EXPECT_EQ(Database(t), before);
+}
+
+// A dry run of the undo that is still working does not count as an undo of the run.
+TEST_F(Undo, AnUndoGoesAheadWhileADryRunOfItIsStillWorking)
+{
+    if (!TTestDatabase::ServerAvailable())
+        GTEST_SKIP() << "no local server in this run";
+    TTestDatabase t(Access::Server);
+    SeedForUndo(t);
+    t.Db().Close();
+    const QString before = Database(t);
+    const TCliRun run = Run(RunArgs(t) << "--user" << ServerUser(), ServerEnvironment());
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const QString id = QString::number(RunId(run));
+    // Another program holds a product the undo writes back: both undos wait for it.
+    auto holder = t.Connect();
+    TIBQuery hold(holder.get());
+    hold.SQL().SetText("UPDATE PRODUTO SET DESCRICAO = 'EM USO' WHERE CODPROD = 'AB0005'");
+    hold.ExecSQL();
+
+    TProgramProcess dry(QStringLiteral(CLI_EXECUTABLE),
+                        {"undo", id, "--dry-run", "--user", ServerUser(), "--lock-timeout", "0"}, ServerEnvironment());
+    ASSERT_TRUE(WaitForRunningStatement(t, dry.Pid(), 30000)) << dry.Err();
+    TProgramProcess undo(QStringLiteral(CLI_EXECUTABLE), {"undo", id, "--user", ServerUser(), "--lock-timeout", "0"},
+                         ServerEnvironment());
+    EXPECT_TRUE(WaitForRunningStatement(t, undo.Pid(), 30000)) << undo.Err();
+    holder->DefaultTransaction().Rollback();
+
+    EXPECT_GE(dry.WaitForEnd(60000), 0);
+    EXPECT_GE(undo.WaitForEnd(60000), 0);
+    EXPECT_TRUE(dry.ExitedWith(0)) << dry.Err();
+    EXPECT_TRUE(undo.ExitedWith(0)) << undo.Err();
     EXPECT_EQ(Database(t), before);
 }
 
