@@ -73,9 +73,15 @@ int FHistorico(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const T
         Escreve(stdout, Linha(QStringLiteral("Id"), QStringLiteral("Início"), QStringLiteral("Tipo"),
                               QStringLiteral("Situação"), QStringLiteral("Detalhes"), QStringLiteral("Produtos"),
                               QStringLiteral("Banco")));
-        for (const TExecucao& e : diario.FExecucoes(banco))
+        for (const TExecucao& e : diario.FExecucoes(banco)) {
+            if (e.Estado == TEstadoExecucao::Desconhecido)
+                Escreve(stderr, QStringLiteral("Aviso: a execução %1 tem no diário um estado que esta versão da "
+                                               "ferramenta não conhece: \"%2\".")
+                                    .arg(e.Id)
+                                    .arg(e.EstadoGravado));
             Escreve(stdout, Linha(QString::number(e.Id), FInicioExecucao(e), FTipoExecucao(e), FSituacaoExecucao(e),
                                   QString::number(e.Detalhes), QString::number(e.Produtos), e.Banco));
+        }
         return kGravado;
     } catch (const std::exception& e) {
         Escreve(stderr, ErrorText(e));

@@ -12,6 +12,7 @@
 #include "journal/BancoDaExecucao.h"
 #include "journal/ConfiguracaoDiario.h"
 #include "journal/Diario.h"
+#include "journal/RegistroExecucao.h"
 #include "journal/RelatorioReversao.h"
 #include "journal/ResolucaoPendentes.h"
 #include "runtime/ConnectionSettings.h"
@@ -119,6 +120,10 @@ int FReverte(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TCo
     if (Relatorio && !Relatorio->Confirma()) {
         progresso.Show(TMsgKind::Error, QStringLiteral("O relatório %1 não pôde ser escrito: %2")
                                             .arg(Relatorio->Caminho(), Relatorio->Erro()));
+        return kRelatorioNaoEscrito;
+    }
+    if (!s && !resultado.FimRegistrado) {
+        progresso.Show(TMsgKind::Error, FFimNaoRegistrado(resultado.Id));
         return kRelatorioNaoEscrito;
     }
     return kGravado;

@@ -23,6 +23,7 @@
 #include "journal/ConfiguracaoDiario.h"
 #include "journal/DiarioExecucao.h"
 #include "journal/Relatorio.h"
+#include "journal/RegistroExecucao.h"
 #include "runtime/ConnectionSettings.h"
 #include "runtime/FormatSettings.h"
 #include "runtime/QtTranslations.h"
@@ -98,6 +99,10 @@ int Correcao(const TOpcoes& opcoes, TIBDatabase& banco, TArquivoRelatorio* relat
     if (relatorio && !relatorio->Confirma()) {
         ShowMessage(TMsgKind::Error, QStringLiteral("O relatório %1 não pôde ser escrito: %2")
                                          .arg(relatorio->Caminho(), relatorio->Erro()));
+        return kRelatorioNaoEscrito;
+    }
+    if (!s && registro && !registro->FimRegistrado()) {
+        ShowMessage(TMsgKind::Error, FFimNaoRegistrado(registro->Id()));
         return kRelatorioNaoEscrito;
     }
     return kGravado;

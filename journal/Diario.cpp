@@ -11,13 +11,17 @@
 
 namespace {
 
-// The journal's layout; user_version tells a journal of this layout from a newer one.
-const int kVersaoEsquema = 1;
+// The journal's layout; user_version tells a journal of this layout from an older or a
+// newer one. Version 1 kept no checksum of the product blocks: its blocks stay readable,
+// and its runs cannot be undone (see FExecucaoReversivel).
+const int kVersaoEsquema = 2;
 
 const char* const kEstados[] = {"andamento", "pendente", "confirmada", "desfeita", "simulada", "revertida"};
 
 QString CodigoEstado(TEstadoExecucao estado)
 {
+    if (estado == TEstadoExecucao::Desconhecido)
+        throw EDiario(QStringLiteral("Um estado desconhecido não pode ser gravado no diário de correções."));
     return QLatin1String(kEstados[static_cast<int>(estado)]);
 }
 
@@ -26,7 +30,7 @@ TEstadoExecucao EstadoDoCodigo(const QString& codigo)
     for (int i = 0; i < int(std::size(kEstados)); ++i)
         if (codigo == QLatin1String(kEstados[i]))
             return static_cast<TEstadoExecucao>(i);
-    throw EDiario(QStringLiteral("Estado desconhecido no diário de correções: \"%1\".").arg(codigo));
+    return TEstadoExecucao::Desconhecido;
 }
 
 QString Instante(const QDateTime& momento)
@@ -61,6 +65,8 @@ TExecucao LeExecucao(const TComandoSqlite& c)
     e.Tipo = c.Texto(1) == QLatin1String("reversao") ? TTipoExecucao::Reversao : TTipoExecucao::Correcao;
     e.Simulacao = c.Inteiro(2) != 0;
     e.Estado = EstadoDoCodigo(c.Texto(3));
+    if (e.Estado == TEstadoExecucao::Desconhecido)
+        e.EstadoGravado = c.Texto(3);
     e.Inicio = QDateTime::fromString(c.Texto(4), Qt::ISODateWithMs);
     e.Fim = QDateTime::fromString(c.Texto(5), Qt::ISODateWithMs);
     e.Banco = c.Texto(6);
@@ -78,6 +84,15 @@ TExecucao LeExecucao(const TComandoSqlite& c)
     e.Reverte = c.Inteiro(18);
     e.RevertidaPor = c.Inteiro(19);
     return e;
+}
+
+QString Pragma(TBancoSqlite& banco, const char* pragma)
+{
+    TComandoSqlite c(banco, QLatin1String(pragma));
+    QString valor;
+    while (c.Proxima())
+        valor = c.Texto(0);
+    return valor;
 }
 
 } // namespace
@@ -104,6 +119,8 @@ QString TextoEstado(TEstadoExecucao Estado)
         return QStringLiteral("simulada");
     case TEstadoExecucao::Revertida:
         return QStringLiteral("revertida");
+    case TEstadoExecucao::Desconhecido:
+        return QStringLiteral("desconhecida");
     }
     return QString();
 }
@@ -125,18 +142,22 @@ TDiario::TDiario(const QString& Pasta) : FPasta(Pasta), FArquivo(FArquivoDoDiari
     FBanco = std::make_unique<TBancoSqlite>(FArquivo);
     // Another program writing the journal holds it for one batch of rows at most.
     FBanco->EsperaBloqueio(30000);
+    FBanco->Executa("PRAGMA synchronous = NORMAL");
+    // A journal of this layout is only read here, so that a full or read-only one can
+    // still be listed.
+    if (Pragma(*FBanco, "PRAGMA journal_mode") == QLatin1String("wal")
+        && Pragma(*FBanco, "PRAGMA user_version").toLongLong() == kVersaoEsquema)
+        return;
     // Write-ahead: readers do not wait for a run that writes; a run's batches need no
     // sync of their own, only the commit that makes the run "pendente" (see TRegistroExecucao).
     FBanco->Executa("PRAGMA journal_mode = WAL");
-    FBanco->Executa("PRAGMA synchronous = NORMAL");
     TTransacaoSqlite transacao(*FBanco);
-    TComandoSqlite versao(*FBanco, QStringLiteral("PRAGMA user_version"));
-    versao.Proxima();
-    const int64_t atual = versao.Inteiro(0);
-    versao.Proxima();
+    const int64_t atual = Pragma(*FBanco, "PRAGMA user_version").toLongLong();
     if (atual > kVersaoEsquema)
         throw EDiario(QStringLiteral("O diário de correções %1 foi criado por uma versão mais nova da ferramenta.")
                           .arg(QDir::toNativeSeparators(FArquivo)));
+    if (atual == 1)
+        FBanco->Executa(MigracaoProdutosSemSoma().toUtf8().constData());
     if (atual < kVersaoEsquema) {
         FBanco->Executa("CREATE TABLE IF NOT EXISTS execucao ("
                         " id INTEGER PRIMARY KEY AUTOINCREMENT,"
@@ -268,6 +289,9 @@ void TDiario::PTermina(const TExecucao& Execucao)
     LigaTextoOuNulo(c, 6, Execucao.Mensagem);
     c.LigaInteiro(7, Execucao.Id);
     c.Executa();
+    if (Execucao.Tipo == TTipoExecucao::Reversao && !Execucao.Simulacao
+        && Execucao.Estado == TEstadoExecucao::Confirmada)
+        PMarcaRevertida(Execucao.Reverte, Execucao.Id);
 }
 
 void TDiario::PMarcaRevertida(int64_t Id, int64_t Reversao)

@@ -18,7 +18,8 @@ QString FConexaoDoBanco(const QString& Banco);
 // Where a journalled run stands. A run is written "andamento" when it starts and
 // "pendente", synced to disk, just before its commit; the journal's readers settle one
 // left there by a program that died (see ResolucaoPendentes.h).
-enum class TEstadoExecucao { Andamento, Pendente, Confirmada, Desfeita, Simulada, Revertida };
+// Desconhecido is never written: it stands for a stored state this tool does not know.
+enum class TEstadoExecucao { Andamento, Pendente, Confirmada, Desfeita, Simulada, Revertida, Desconhecido };
 
 // A correction, or the undo of one.
 enum class TTipoExecucao { Correcao, Reversao };
@@ -31,6 +32,7 @@ struct TExecucao {
     TTipoExecucao Tipo = TTipoExecucao::Correcao;
     bool Simulacao = false;
     TEstadoExecucao Estado = TEstadoExecucao::Andamento;
+    QString EstadoGravado;        // the state as stored, when it is Desconhecido
     QDateTime Inicio;             // UTC
     QDateTime Fim;                // UTC; invalid while the run has not ended
     QString Banco;                // the database as given
@@ -73,14 +75,16 @@ public:
 
     // A new run in state Andamento with its typed values; its id.
     int64_t FInsere(const TExecucao& Execucao, const TStringList& Parametros);
-    // The run's end: its state, counts, end time and message.
+    // The run's end: its state, counts, end time and message. An undo that committed also
+    // marks the run it took back, so that the caller's one transaction holds both or
+    // neither.
     void PTermina(const TExecucao& Execucao);
-    // A correction taken back by an undo.
-    void PMarcaRevertida(int64_t Id, int64_t Reversao);
     // Removes what was journalled of a run's products (a run that wrote nothing).
     void PApagaProdutos(int64_t Id);
 
 private:
+    void PMarcaRevertida(int64_t Id, int64_t Reversao);
+
     QString FPasta;
     QString FArquivo;
     std::unique_ptr<TBancoSqlite> FBanco;

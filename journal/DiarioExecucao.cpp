@@ -48,6 +48,11 @@ void TDiarioExecucao::Terminou(TFimCorrecao Fim, const QString& Mensagem, const 
         FRegistro->Terminou(Fim, Mensagem, Contagem);
 }
 
+bool TDiarioExecucao::FimRegistrado() const
+{
+    return !FRegistro || FRegistro->FimRegistrado();
+}
+
 int64_t TDiarioExecucao::Id() const
 {
     return FRegistro ? FRegistro->Id() : 0;

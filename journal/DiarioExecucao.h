@@ -26,6 +26,9 @@ public:
 
     // The run's number in the journal; 0 before it starts.
     int64_t Id() const;
+    // False when the journal could not record how the run ended (a full disk after the
+    // commit): the run stays "pendente" until a reader settles it by its database.
+    bool FimRegistrado() const;
 
 private:
     QString FPasta;

@@ -1,5 +1,7 @@
 #include "journal/LinhasDiario.h"
 
+#include <QCryptographicHash>
+#include <QtEndian>
 #include <algorithm>
 
 #include "journal/PacoteProdutos.h"
@@ -22,6 +24,24 @@ int64_t UltimoId(int64_t execucao)
     return PrimeiroId(execucao) | 0xFFFFFFFFLL;
 }
 
+[[noreturn]] void BlocoDanificado()
+{
+    throw EDiario(QStringLiteral("Um bloco do diário de correções está danificado."));
+}
+
+// The block's checksum covers its place and count too, so that a block moved to another
+// run or place, or given another count, fails it like a changed byte.
+QByteArray Soma(int64_t id, int primeiro, int quantidade, const QByteArray& dados)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const qint64 campo : {qint64(id), qint64(primeiro), qint64(quantidade)}) {
+        const qint64 le = qToLittleEndian(campo);
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(&le), sizeof le));
+    }
+    hash.addData(dados);
+    return hash.result();
+}
+
 } // namespace
 
 QString EsquemaProdutos()
@@ -30,7 +50,13 @@ QString EsquemaProdutos()
                           " id INTEGER PRIMARY KEY,"
                           " primeiro INTEGER NOT NULL,"   // the walk number of the block's first product
                           " quantidade INTEGER NOT NULL,"
-                          " dados BLOB NOT NULL)");
+                          " dados BLOB NOT NULL,"
+                          " soma BLOB)");
+}
+
+QString MigracaoProdutosSemSoma()
+{
+    return QStringLiteral("ALTER TABLE produtos ADD COLUMN soma BLOB");
 }
 
 QString FFaixaProdutos()
@@ -45,7 +71,8 @@ void LigaFaixaProdutos(TComandoSqlite& Comando, int64_t Execucao)
 }
 
 TGravadorProdutos::TGravadorProdutos(TBancoSqlite& Banco, int64_t Execucao)
-    : FInsere(Banco, QStringLiteral("INSERT INTO produtos (id, primeiro, quantidade, dados) VALUES (?, ?, ?, ?)")),
+    : FInsere(Banco,
+              QStringLiteral("INSERT INTO produtos (id, primeiro, quantidade, dados, soma) VALUES (?, ?, ?, ?, ?)")),
       FProximoId(PrimeiroId(Execucao))
 {
 }
@@ -72,17 +99,37 @@ void TGravadorProdutos::Descarrega()
     FInsere.LigaInteiro(2, FPrimeiro);
     FInsere.LigaInteiro(3, FNoBloco);
     FInsere.LigaBytes(4, FBloco);
+    FInsere.LigaBytes(5, Soma(FProximoId, FPrimeiro, FNoBloco, FBloco));
     FInsere.Executa();
     ++FProximoId;
     FNoBloco = 0;
 }
 
-TLeitorProdutos::TLeitorProdutos(TBancoSqlite& Banco, int64_t Execucao, bool DoUltimo)
-    : FLe(Banco, QStringLiteral("SELECT quantidade, dados FROM produtos WHERE %1 ORDER BY id %2")
+TLeitorBlocos::TLeitorBlocos(TBancoSqlite& Banco, int64_t Execucao, bool DoUltimo)
+    : FLe(Banco, QStringLiteral("SELECT id, primeiro, quantidade, dados, soma FROM produtos WHERE %1 ORDER BY id %2")
                      .arg(FFaixaProdutos(), DoUltimo ? QStringLiteral("DESC") : QStringLiteral("ASC"))),
-      FDoUltimo(DoUltimo)
+      FPrimeiroId(PrimeiroId(Execucao))
 {
     LigaFaixaProdutos(FLe, Execucao);
+}
+
+bool TLeitorBlocos::Proximo(TBlocoArmazenado& Bloco)
+{
+    if (!FLe.Proxima())
+        return false;
+    const int64_t id = FLe.Inteiro(0);
+    Bloco.Posicao = id - FPrimeiroId;
+    Bloco.Quantidade = int(FLe.Inteiro(2));
+    Bloco.Dados = FLe.Bytes(3);
+    const QByteArray soma = FLe.Bytes(4);
+    Bloco.TemSoma = !soma.isEmpty();
+    Bloco.SomaConfere = Bloco.TemSoma && soma == Soma(id, int(FLe.Inteiro(1)), Bloco.Quantidade, Bloco.Dados);
+    return true;
+}
+
+TLeitorProdutos::TLeitorProdutos(TBancoSqlite& Banco, int64_t Execucao, bool DoUltimo)
+    : FLe(Banco, Execucao, DoUltimo), FDoUltimo(DoUltimo)
+{
 }
 
 bool TLeitorProdutos::Proximo(TProdutoDiario& Produto)
@@ -90,11 +137,14 @@ bool TLeitorProdutos::Proximo(TProdutoDiario& Produto)
     if (FPosicao >= FBloco.size()) {
         FBloco.clear();
         FPosicao = 0;
-        if (!FLe.Proxima())
+        TBlocoArmazenado bloco;
+        if (!FLe.Proximo(bloco))
             return false;
-        FBloco = FDesempacota(FLe.Bytes(1));
-        if (FBloco.size() != std::size_t(FLe.Inteiro(0)))
-            throw EDiario(QStringLiteral("Um bloco do diário de correções está danificado."));
+        if (bloco.TemSoma && !bloco.SomaConfere)
+            BlocoDanificado();
+        FBloco = FDesempacota(bloco.Dados);
+        if (FBloco.size() != std::size_t(bloco.Quantidade))
+            BlocoDanificado();
         if (FDoUltimo)
             std::reverse(FBloco.begin(), FBloco.end());
     }

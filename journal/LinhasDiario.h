@@ -11,11 +11,34 @@
 
 // The table of the journal's products. A row holds a block of a run's products, in walk
 // order, packed with their values' exact kinds: a run of a million products is a few
-// thousand rows, written in a fraction of the time one row per product would take.
+// thousand rows, written in a fraction of the time one row per product would take. Each
+// block carries a checksum of its place, its count and its bytes; blocks written before
+// checksums were kept have none.
 QString EsquemaProdutos();
+// Brings a journal's table of products written without checksums to this layout.
+QString MigracaoProdutosSemSoma();
 // The condition that picks a run's blocks, and its two parameters bound for a run.
 QString FFaixaProdutos();
 void LigaFaixaProdutos(TComandoSqlite& Comando, int64_t Execucao);
+
+// A run's blocks as stored, in order, each with its place in the run (from 0) and whether
+// its checksum holds. Raises EDiario only when the journal cannot be read.
+struct TBlocoArmazenado {
+    int64_t Posicao = 0;
+    int Quantidade = 0;
+    QByteArray Dados;
+    bool TemSoma = false;
+    bool SomaConfere = false;
+};
+class TLeitorBlocos {
+public:
+    TLeitorBlocos(TBancoSqlite& Banco, int64_t Execucao, bool DoUltimo);
+    bool Proximo(TBlocoArmazenado& Bloco);
+
+private:
+    TComandoSqlite FLe;
+    int64_t FPrimeiroId;
+};
 
 // Appends a run's products as they come: each full block is one insert, committed on its
 // own, so the journal is held only while a block is written. Descarrega writes the block
@@ -36,14 +59,14 @@ private:
 };
 
 // Reads a run's products back one by one, in walk order or from the last one; no more
-// than one block is held at a time.
+// than one block is held at a time. A block whose checksum fails raises EDiario.
 class TLeitorProdutos {
 public:
     TLeitorProdutos(TBancoSqlite& Banco, int64_t Execucao, bool DoUltimo);
     bool Proximo(TProdutoDiario& Produto);
 
 private:
-    TComandoSqlite FLe;
+    TLeitorBlocos FLe;
     bool FDoUltimo;
     std::vector<TProdutoDiario> FBloco;
     std::size_t FPosicao = 0;

@@ -22,8 +22,9 @@ public:
     void VaiConfirmar(const TContagemExecucao& Contagem) override;
     // The run's end. A run that wrote nothing (rolled back) keeps its record and message
     // but not its products. A failure here leaves the run as it stood, for the journal's
-    // next reader to settle.
+    // next reader to settle, and FimRegistrado() reads false: the caller says so.
     void Terminou(TFimCorrecao Fim, const QString& Mensagem, const TContagemExecucao& Contagem) noexcept override;
+    bool FimRegistrado() const { return FFimRegistrado; }
 
 private:
     void Contagens(const TContagemExecucao& Contagem);
@@ -31,4 +32,8 @@ private:
     TDiario& FDiario;
     TExecucao FExecucao;
     std::optional<TGravadorProdutos> FGravador;
+    bool FFimRegistrado = true;
 };
+
+// What a run that committed says when the journal could not record its end.
+QString FFimNaoRegistrado(int64_t Id);

@@ -8,6 +8,7 @@
 #include "db/IBQuery.h"
 #include "db/IBTransaction.h"
 #include "journal/BancoDaExecucao.h"
+#include "journal/ConferenciaProdutos.h"
 #include "journal/Diario.h"
 #include "journal/RegistroExecucao.h"
 #include "records/Produto.h"
@@ -184,6 +185,12 @@ TExecucao FExecucaoReversivel(TDiario& Diario, int64_t Id)
                                         .arg(Id)
                                         .arg(TextoEstado(outra.Estado)));
     }
+    // What the undo would write back comes from the journal alone: it must be whole.
+    const QString problema = FProblemaNosProdutos(Diario, *execucao);
+    if (!problema.isEmpty())
+        throw EReversaoRecusada(QStringLiteral("A correção %1 não pode ser revertida: %2. Nada foi gravado.")
+                                    .arg(Id)
+                                    .arg(problema));
     return *execucao;
 }
 
@@ -254,12 +261,7 @@ TResultadoReversao FReverteCorrecao(TDiario& Diario, const TExecucao& Execucao, 
                          .arg(Execucao.Id);
     });
     resultado.Id = registro.Id();
-    if (resultado.Concluida && !Opcoes.Simulacao) {
-        try {
-            Diario.PMarcaRevertida(Execucao.Id, resultado.Id);
-        } catch (const std::exception&) {
-            // The undo is journalled as committed: whoever reads the journal sees it.
-        }
-    }
+    // The run reads "revertida" in the same journal transaction as the undo's end.
+    resultado.FimRegistrado = registro.FimRegistrado();
     return resultado;
 }

@@ -37,6 +37,7 @@ public:
 // The undo's end and counts (Ignorados: the products changed since the run).
 struct TResultadoReversao : TResultadoQuadro {
     int64_t Id = 0;               // the undo's own number in the journal
+    bool FimRegistrado = true;    // false: the journal could not record the undo's end
 };
 
 // The run to undo: a correction that committed, not a dry run, not undone already.

@@ -15,6 +15,8 @@ QString FTipoExecucao(const TExecucao& Execucao)
 
 QString FSituacaoExecucao(const TExecucao& Execucao)
 {
+    if (Execucao.Estado == TEstadoExecucao::Desconhecido)
+        return QStringLiteral("desconhecida (%1)").arg(Execucao.EstadoGravado);
     QString situacao = TextoEstado(Execucao.Estado);
     if (Execucao.Ignorados == 1)
         situacao += QStringLiteral(", 1 mantido");

@@ -678,3 +678,31 @@ TEST_F(Cli, FilesThatHoldTheStoresDataAreReadableByTheirOwnerOnlyWhateverTheUmas
     for (const QString& file : files)
         EXPECT_EQ(Mode(file), 0600) << file;
 }
+
+TEST_F(Cli, AHangUpIgnoredFromTheStartLeavesTheRunToFinish)
+{
+    if (!TTestDatabase::ServerAvailable())
+        GTEST_SKIP() << "no local server in this run";
+    TTestDatabase t(Access::Server);
+    t.SeedProducts({"000001", "000002", "000003"});
+    t.Db().Close();
+    auto holder = t.Connect();
+    TIBQuery hold(holder.get());
+    hold.SQL().SetText("UPDATE PRODUTO SET DESCRICAO = 'EM USO' WHERE CODPROD = '000002'");
+    hold.ExecSQL();
+
+    // As nohup starts it.
+    TProgramProcess cli(QStringLiteral("/bin/sh"),
+                        QStringList{"-c", "trap '' HUP; exec \"$0\" \"$@\"", QStringLiteral(CLI_EXECUTABLE), "run",
+                                    "--database", t.ConnectionString(), "--user", ServerUser(), "--update-products",
+                                    "--set"}
+                            << TypicalAssignments(),
+                        ServerEnvironment());
+    ASSERT_TRUE(WaitForRunningStatement(t, cli.Pid(), 30000)) << cli.Err();
+    EXPECT_LT(cli.Signal(SIGHUP, 1000), 0) << cli.Err();
+    holder->DefaultTransaction().Rollback();
+
+    EXPECT_GE(cli.WaitForEnd(30000), 0);
+    EXPECT_TRUE(cli.ExitedWith(0)) << cli.Err();
+    EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "3");
+}

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "controllers/ClassesConversaoController.h"
@@ -124,4 +126,35 @@ TEST_F(Lotes, AShortCodeIsUpdatedByItsOwnCodeAndLeavesTheLongerCodeAlone)
     EXPECT_EQ(t.Scalar("SELECT CODTRIBUT00 FROM PRODUTO WHERE CODPROD = '12'"), "060");
     EXPECT_EQ(t.Row("SELECT CODTRIBUT00, LUCROSUBSTRIB FROM PRODUTO WHERE CODPROD = '000012'"), "040|1");
     EXPECT_EQ(t.Scalar("SELECT CODCSOSN FROM PRODUTODETALHE WHERE CODPROD = '000012'"), "OLD");
+}
+
+TEST_F(Lotes, TheLastProductsCompleteTheGaugeAndLabelStillEndAtTheTotal)
+{
+    TTestDatabase t;
+    const int n = kLote + 10;
+    Semeia(t, n);
+    t.Exec(QStringLiteral("INSERT INTO PRODUTODETALHE (CODPROD, CODCSOSN) SELECT CODPROD, 'OLD' FROM PRODUTO "
+                          "WHERE CODPROD > '%1'")
+               .arg(kLote, 6, 10, QLatin1Char('0')));
+    EXPECT_TRUE(Run(t)) << Mensagem();
+    ASSERT_FALSE(gauge.Positions.empty());
+    EXPECT_EQ(*std::max_element(gauge.Positions.begin(), gauge.Positions.end()), n);
+    EXPECT_TRUE(std::find(label.Captions.begin(), label.Captions.end(),
+                          QStringLiteral("Corrigindo Produtos - Registro %1 de %1").arg(n))
+                != label.Captions.end())
+        << label.Captions.back();
+}
+
+TEST_F(Lotes, ANullCodeIsAskedAsTheEmptyCodeItsDetailRowHolds)
+{
+    TTestDatabase t;
+    t.Exec("ALTER TABLE PRODUTO ALTER CODPROD DROP NOT NULL");
+    t.Exec("INSERT INTO PRODUTO (CODPROD, CODTRIBUT00) VALUES (NULL, '000')");
+    t.Exec("INSERT INTO PRODUTODETALHE (CODPROD, CODCSOSN) VALUES ('', 'OLD')");
+    Semeia(t, 2);
+    for (int run = 0; run < 2; ++run) {
+        EXPECT_TRUE(Run(t)) << "run " << run << ": " << Mensagem();
+        EXPECT_EQ(t.Row("SELECT COUNT(*), MIN(CODCSOSN) FROM PRODUTODETALHE WHERE CODPROD = ''"), "1|OLD");
+        EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "3");
+    }
 }

@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QThread>
+#include <csignal>
+#include <sys/resource.h>
 #include <functional>
 #include <map>
 
@@ -84,6 +86,17 @@ TEST(Diario, ProductsComeBackExactlyInWalkOrderOrFromTheLastBlockByBlock)
     produtos[2].VersaoDetalhe = 123456789012;
     produtos[2].Ignorado = true;
     produtos[3].Produto = {8, QString::fromUtf8("ÀÉÎ"), QByteArray(), {Linha("EEEEEEEE", true, true, 4)}};
+    // Where a variable-length number takes one more byte: walk numbers, text lengths and
+    // whole numbers (stored zigzagged: -64 is 127, 64 is 128) either side of 128 and 16384.
+    for (const int n : {127, 128, 16383, 16384}) {
+        TProdutoDiario p;
+        p.Produto = {n, QString(n % 256, QLatin1Char('x')), QByteArray(n % 256, '\x81'), {Linha("FFFFFFFF", true, true, n)}};
+        p.VersaoDetalhe = n;
+        const int64_t inteiros[] = {-64, 64, -8192, 8192, -8193, 8191, n};
+        for (int i = 0; i < 7; ++i)
+            p.Produto.Linhas[0].Depois[i] = Valor(TFieldValue::TKind::Integer, QString(), inteiros[i]);
+        produtos.push_back(p);
+    }
     {
         // Blocks of another run in between do not mix in.
         TGravadorProdutos gravador(diario.Banco(), id);
@@ -109,7 +122,7 @@ TEST(Diario, ProductsComeBackExactlyInWalkOrderOrFromTheLastBlockByBlock)
             EXPECT_TRUE(Igual(lidos[i], escritos[doUltimo ? escritos.size() - 1 - i : i]))
                 << "product " << i << (doUltimo ? " from the last" : "");
     }
-    EXPECT_EQ(diario.FProdutosDaExecucao(id), 8);
+    EXPECT_EQ(diario.FProdutosDaExecucao(id), int(escritos.size()));
 }
 
 struct TConfiguracao {
@@ -406,17 +419,104 @@ TEST_F(Journal, HistoryListsRunsOfOneDatabaseWhenAskedAndSaysWhenItIsEmpty)
     EXPECT_TRUE(line.endsWith(QString::fromUtf8("correção confirmada 2 2 ") + b.ConnectionString())) << line;
 }
 
-// Kills the program at two points of its commit and asks history afterwards. The
-// database holds the commit: a trigger ON TRANSACTION COMMIT, only for a transaction that
-// inserted detail rows, waits for a row the test keeps locked. Released by the test's
-// commit, the trigger's update conflicts and the run's commit fails: the program was
+TEST_F(Journal, HistoryShowsEveryRunItCanReadAndFlagsAStateItDoesNotKnow)
+{
+    TTestDatabase t;
+    t.SeedProducts({"000001"});
+    t.Db().Close();
+    ASSERT_EQ(Run(RunArgs(t)).Status, 0);
+    ASSERT_EQ(Run(RunArgs(t)).Status, 0);
+    {
+        TBancoSqlite journal(TDiario::FArquivoDoDiario(JournalDir()));
+        journal.Executa("UPDATE execucao SET estado = 'arquivada' WHERE id = 1");
+    }
+
+    const TCliRun history = Run({"history"});
+
+    EXPECT_EQ(history.Status, 0) << history.Err;
+    const QStringList lines = history.Out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << history.Out;
+    EXPECT_TRUE(lines[1].simplified().contains(QString::fromUtf8("correção desconhecida (arquivada) 1 1"))) << lines[1];
+    EXPECT_TRUE(lines[2].simplified().contains(QString::fromUtf8("correção confirmada 0 0"))) << lines[2];
+    EXPECT_TRUE(history.Err.contains(QString::fromUtf8("Aviso: a execução 1 tem no diário um estado que esta versão da "
+                                                       "ferramenta não conhece: \"arquivada\".")))
+        << history.Err;
+}
+
+// A journal that lost its last writes (its write-ahead log cut short by a crash) reads a
+// run as it stood before them: the database says how it ended.
+TEST_F(Journal, ARunReadInProgressIsSettledByItsDatabase)
+{
+    TTestDatabase t;
+    t.SeedProducts({"000001", "000002", "000003"}, {"000001"});
+    t.Db().Close();
+    ASSERT_EQ(Run(RunArgs(t) << "--dry-run").Status, 0);
+    ASSERT_EQ(Run(RunArgs(t)).Status, 0);
+    {
+        TBancoSqlite journal(TDiario::FArquivoDoDiario(JournalDir()));
+        journal.Executa("UPDATE execucao SET estado = 'andamento', fim = NULL");
+    }
+
+    const TCliRun history = Run({"history"});
+
+    EXPECT_EQ(history.Status, 0) << history.Err;
+    EXPECT_EQ(history.Err, "");
+    const std::vector<TExecucao> runs = Runs();
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].Estado, TEstadoExecucao::Desfeita);
+    EXPECT_EQ(runs[1].Estado, TEstadoExecucao::Confirmada);
+    EXPECT_EQ(Run({"undo", "2"}).Status, 0);
+}
+
+// A pending run whose database file was then replaced by a copy from before it: the same
+// correction run again on the copy gets the same transaction number and writes the same
+// rows, which cannot tell whose they are.
+TEST_F(Journal, APendingRunWhoseTransactionNumberCameBackStaysUnsettledSayingWhy)
+{
+    TTestDatabase t;
+    t.SeedProducts({"000001", "000002"});
+    t.Db().Close();
+    const QString copy = home.path() + "/antes.fb";
+    ASSERT_TRUE(QFile::copy(t.FilePath(), copy));
+    ASSERT_EQ(Run(RunArgs(t)).Status, 0);
+    ASSERT_TRUE(QFile::remove(t.FilePath()));
+    ASSERT_TRUE(QFile::copy(copy, t.FilePath()));
+    ASSERT_EQ(Run(RunArgs(t)).Status, 0);
+    const std::vector<TExecucao> runs = Runs();
+    ASSERT_EQ(runs.size(), 2u);
+    ASSERT_EQ(runs[0].Transacao, runs[1].Transacao);
+    {
+        TBancoSqlite journal(TDiario::FArquivoDoDiario(JournalDir()));
+        journal.Executa("UPDATE execucao SET estado = 'pendente', fim = NULL WHERE id = 1");
+    }
+
+    const TCliRun history = Run({"history"});
+    const TCliRun undo = Run({"undo", "1"});
+
+    EXPECT_EQ(history.Status, 0) << history.Err;
+    EXPECT_TRUE(history.Err.contains(QString::fromUtf8("Aviso: a situação da execução 1 não pôde ser apurada: a "
+                                                       "execução 2 teve no mesmo banco o mesmo número de transação")))
+        << history.Err;
+    EXPECT_EQ(Runs()[0].Estado, TEstadoExecucao::Pendente);
+    EXPECT_EQ(undo.Status, 2) << undo.Err;
+}
+
+// Kills the program at two points of its commit and asks history afterwards: a
+// correction, or the undo of one. The database holds the commit: a trigger ON TRANSACTION
+// COMMIT, only for the program's transaction (the one that inserted detail rows, or the
+// one that removed 000002's), waits for a row the test keeps locked. Released by the
+// test's commit, the trigger's update conflicts and the commit fails: the program was
 // killed before its commit. Released by the test's rollback, the commit goes through while
-// the test holds the journal locked, so the program cannot mark the run: it is killed
-// after its commit.
+// the test holds the journal locked, so the program cannot mark its run: it is killed
+// after its commit. A third case is not killed: its journal fills up (no file may grow)
+// just after the commit, and the program says so itself.
 struct TMorte {
     const char* Name;
+    bool Undo;
     bool Committed;
-    const char* State;
+    const char* State;       // history's line of the program's run
+    const char* RunState;    // an undo: the line of the run it takes back
+    bool JournalFull = false;
 };
 
 class Killed : public Journal, public ::testing::WithParamInterface<TMorte> {
@@ -432,14 +532,15 @@ protected:
         }
         return true;
     }
-    // History's line of run 1, blanks folded, and what it says on standard error.
-    QString HistoryOfTheRun(QString* err = nullptr) const
+    // History's line of a run, blanks folded, and what it says on standard error.
+    QString HistoryOfTheRun(QString* err = nullptr, int run = 0) const
     {
         const TCliRun history = Run({"history"}, ServerEnvironment());
         if (err)
             *err = history.Err;
         const QStringList lines = history.Out.split('\n');
-        return lines.size() > 1 ? lines[1].simplified() : QString();
+        const int line = run > 0 ? run : GetParam().Undo ? 2 : 1;
+        return lines.size() > line ? lines[line].simplified() : QString();
     }
 };
 
@@ -452,37 +553,106 @@ TEST_P(Killed, AroundItsCommitHistoryShowsTheRunsTrueState)
     t.SeedProducts({"000001", "000002", "000003"}, {"000001"});
     t.Exec("CREATE TABLE PORTAO (N INTEGER)");
     t.Exec("INSERT INTO PORTAO VALUES (0)");
-    t.Exec("CREATE TRIGGER PORTAO_NO_COMMIT ON TRANSACTION COMMIT AS BEGIN "
-           "IF (EXISTS (SELECT 1 FROM PRODUTODETALHE WHERE RDB$RECORD_VERSION = CURRENT_TRANSACTION)) THEN "
-           "UPDATE PORTAO SET N = N + 1; END");
     t.Db().Close();
     const QString before = Database(t);
+    QStringList args = RunArgs(t);
+    const QString kind = c.Undo ? QString::fromUtf8("reversão de 1") : QString::fromUtf8("correção");
+    if (c.Undo) {
+        ASSERT_EQ(Run(args << "--user" << ServerUser(), ServerEnvironment()).Status, 0);
+        args = QStringList{"undo", "1"};
+    }
+    const QString corrected = Database(t);
+    t.Exec(QStringLiteral("CREATE TRIGGER PORTAO_NO_COMMIT ON TRANSACTION COMMIT AS BEGIN IF (%1) THEN "
+                          "UPDATE PORTAO SET N = N + 1; END")
+               .arg(c.Undo ? "NOT EXISTS (SELECT 1 FROM PRODUTODETALHE WHERE CODPROD = '000002')"
+                           : "EXISTS (SELECT 1 FROM PRODUTODETALHE WHERE RDB$RECORD_VERSION = CURRENT_TRANSACTION)"));
     const std::unique_ptr<TIBDatabase> gate = t.Connect();
     TIBQuery hold(gate.get());
     hold.SQL().SetText("UPDATE PORTAO SET N = -1");
     hold.ExecSQL();
+    // A product another program holds stops the program in its walk.
+    const std::unique_ptr<TIBDatabase> till = t.Connect();
+    TIBQuery sale(till.get());
+    sale.SQL().SetText("UPDATE PRODUTO SET ALIQISS = ALIQISS WHERE CODPROD = '000003'");
+    sale.ExecSQL();
 
     QProcess cli;
     cli.setProcessEnvironment(ServerEnvironment());
-    cli.start(QStringLiteral(CLI_EXECUTABLE),
-              RunArgs(t) << "--user" << ServerUser() << "--lock-timeout" << "0");
+    // A file that may not grow fails the write instead of ending the program.
+    cli.setChildProcessModifier([] { ::signal(SIGXFSZ, SIG_IGN); });
+    cli.start(QStringLiteral(CLI_EXECUTABLE), args << "--user" << ServerUser() << "--lock-timeout" << "0");
     ASSERT_TRUE(cli.waitForStarted());
-    // Journalled "pendente" and still in its transaction: history leaves it as it is.
+    // Walking, journalled "andamento" and not yet pending; history's listing may follow
+    // the program's start by a moment its settling missed.
     QString err;
-    ASSERT_TRUE(Eventually([&] { return HistoryOfTheRun(&err).contains(QString::fromUtf8("correção pendente")); }, 60000))
+    EXPECT_TRUE(Eventually(
+        [&] {
+            return HistoryOfTheRun(&err).contains(kind + QString::fromUtf8(" em andamento"))
+                   && err.contains(QString::fromUtf8("a transação ainda está aberta no servidor"));
+        },
+        60000))
+        << HistoryOfTheRun() << err << QString::fromUtf8(cli.readAllStandardError());
+    till->DefaultTransaction().Rollback();
+    // Journalled "pendente" and still in its transaction: history leaves it as it is, and
+    // the correction cannot be undone while the outcome is unknown.
+    ASSERT_TRUE(Eventually([&] { return HistoryOfTheRun(&err).contains(kind + QString::fromUtf8(" pendente")); }, 60000))
         << HistoryOfTheRun() << QString::fromUtf8(cli.readAllStandardError());
     EXPECT_TRUE(err.contains(QString::fromUtf8("a transação ainda está aberta no servidor"))) << err;
+    const TCliRun early = Run({"undo", "1", "--user", ServerUser()}, ServerEnvironment());
+    EXPECT_EQ(early.Status, 2) << early.Err;
+    EXPECT_TRUE(early.Err.contains(c.Undo ? QString::fromUtf8("A reversão 2 da correção 1 está pendente.")
+                                          : QString::fromUtf8("A correção 1 está pendente: ainda não se sabe se foi "
+                                                              "gravada.")))
+        << early.Err;
 
     std::unique_ptr<TBancoSqlite> journalLock;
     if (c.Committed) {
         journalLock = std::make_unique<TBancoSqlite>(TDiario::FArquivoDoDiario(JournalDir()));
-        journalLock->Executa("BEGIN IMMEDIATE");
+        if (c.JournalFull) {
+            const rlimit none{0, 0};
+            ASSERT_EQ(::prlimit(cli.processId(), RLIMIT_FSIZE, &none, nullptr), 0);
+        } else {
+            journalLock->Executa("BEGIN IMMEDIATE");
+        }
         gate->DefaultTransaction().Rollback();
-        ASSERT_TRUE(Eventually([&] { return t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE") == "3"; }, 30000));
+        ASSERT_TRUE(Eventually(
+            [&] { return c.Undo ? Database(t) == before : t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE") == "3"; },
+            30000));
     }
-    ASSERT_FALSE(cli.waitForFinished(200)) << "the program ended: " << QString::fromUtf8(cli.readAllStandardError());
-    cli.kill();
-    ASSERT_TRUE(cli.waitForFinished(10000));
+    if (c.JournalFull) {
+        ASSERT_TRUE(cli.waitForFinished(60000));
+        const QString cliErr = QString::fromUtf8(cli.readAllStandardError());
+        EXPECT_EQ(cli.exitCode(), 4) << cliErr;
+        EXPECT_TRUE(('\n' + cliErr).endsWith(QString::fromUtf8("\nA execução 1 foi gravada no banco, mas o diário de "
+                                                                "correções não pôde registrar o seu fim: ela fica "
+                                                                "pendente no diário até que o histórico (history) a "
+                                                                "confira com o banco.\n")))
+            << cliErr;
+        // History on the full journal lists the run as it reads and says why it could not
+        // settle it. This test's connection, having read, keeps the journal's shared memory
+        // in place, which a program that may not grow a file could not make.
+        journalLock->Executa("SELECT COUNT(*) FROM execucao");
+        QProcess full;
+        full.setProcessEnvironment(ServerEnvironment());
+        full.setChildProcessModifier([] {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit none{0, 0};
+            ::setrlimit(RLIMIT_FSIZE, &none);
+        });
+        full.start(QStringLiteral(CLI_EXECUTABLE), {"history"});
+        ASSERT_TRUE(full.waitForFinished(60000));
+        const QString fullOut = QString::fromUtf8(full.readAllStandardOutput());
+        const QString fullErr = QString::fromUtf8(full.readAllStandardError());
+        EXPECT_EQ(full.exitCode(), 0) << fullErr;
+        EXPECT_TRUE(fullOut.simplified().contains(QString::fromUtf8("correção pendente 2 2"))) << fullOut;
+        EXPECT_TRUE(fullErr.contains(QString::fromUtf8("Aviso: a situação da execução 1 não pôde ser apurada: Erro no "
+                                                       "diário de correções")))
+            << fullErr;
+    } else {
+        ASSERT_FALSE(cli.waitForFinished(200)) << "the program ended: " << QString::fromUtf8(cli.readAllStandardError());
+        cli.kill();
+        ASSERT_TRUE(cli.waitForFinished(10000));
+    }
     if (c.Committed)
         journalLock.reset();
     else
@@ -491,6 +661,11 @@ TEST_P(Killed, AroundItsCommitHistoryShowsTheRunsTrueState)
     EXPECT_TRUE(Eventually([&] { return !HistoryOfTheRun().contains(QString::fromUtf8("pendente")); }, 30000))
         << HistoryOfTheRun();
     EXPECT_TRUE(HistoryOfTheRun().contains(QString::fromUtf8(c.State))) << HistoryOfTheRun();
+    if (c.Undo) {
+        EXPECT_TRUE(HistoryOfTheRun(nullptr, 1).contains(QString::fromUtf8(c.RunState))) << HistoryOfTheRun(nullptr, 1);
+        EXPECT_EQ(Database(t), c.Committed ? before : corrected);
+        return;
+    }
     if (!c.Committed) {
         EXPECT_EQ(Database(t), before);
     }
@@ -506,9 +681,75 @@ TEST_P(Killed, AroundItsCommitHistoryShowsTheRunsTrueState)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Killed,
-                         ::testing::Values(TMorte{"BetweenTheJournalAndTheCommit", false, "correção desfeita 0 0"},
-                                           TMorte{"AfterTheCommit", true, "correção confirmada 2 2"}),
-                         [](const ::testing::TestParamInfo<TMorte>& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Killed,
+    ::testing::Values(TMorte{"BetweenTheJournalAndTheCommit", false, false, "correção desfeita 0 0", nullptr},
+                      TMorte{"AfterTheCommit", false, true, "correção confirmada 2 2", nullptr},
+                      TMorte{"JournalFullAfterTheCommit", false, true, "correção confirmada 2 2", nullptr, true},
+                      TMorte{"UndoBetweenTheJournalAndTheCommit", true, false, "reversão de 1 desfeita 0 0",
+                             "correção confirmada 2 2"},
+                      TMorte{"UndoAfterTheCommit", true, true, "reversão de 1 confirmada 2 2", "correção revertida 2 2"}),
+    [](const ::testing::TestParamInfo<TMorte>& info) { return info.param.Name; });
+
+// The same kills on the embedded engine, which no other process may open while the
+// program runs: a trigger that keeps the program busy (a minute at most) where the test
+// kills it, in its walk or in its commit, once the journal shows it there.
+struct TMorteEmbutida {
+    const char* Name;
+    const char* Trigger;
+    const char* WhileRunning;
+};
+
+class KilledEmbedded : public Journal, public ::testing::WithParamInterface<TMorteEmbutida> {};
+
+TEST_P(KilledEmbedded, WalkingOrPendingTheRunIsSettledAsRolledBack)
+{
+    const TMorteEmbutida& c = GetParam();
+    TTestDatabase t;
+    t.SeedProducts({"000001", "000002", "000003"}, {"000001"});
+    t.Exec(QString::fromUtf8(c.Trigger).replace(
+        "%WAIT", "DECLARE T0 TIMESTAMP; BEGIN T0 = CAST('NOW' AS TIMESTAMP); "
+                 "IF (EXISTS (SELECT 1 FROM PRODUTODETALHE WHERE RDB$RECORD_VERSION = CURRENT_TRANSACTION)) THEN "
+                 "WHILE (DATEDIFF(MILLISECOND FROM T0 TO CAST('NOW' AS TIMESTAMP)) < 60000) DO T0 = T0;"));
+    t.Db().Close();
+    const QString before = Database(t);
+
+    QProcess cli;
+    cli.setProcessEnvironment(Environment());
+    cli.start(QStringLiteral(CLI_EXECUTABLE), RunArgs(t));
+    ASSERT_TRUE(cli.waitForStarted());
+    QElapsedTimer timer;
+    timer.start();
+    std::vector<TExecucao> runs;
+    while (timer.elapsed() < 30000) {
+        if (QFile::exists(TDiario::FArquivoDoDiario(JournalDir())) && !(runs = Runs()).empty()
+            && TextoEstado(runs[0].Estado) == QLatin1String(c.WhileRunning))
+            break;
+        QThread::msleep(50);
+    }
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(TextoEstado(runs[0].Estado), QLatin1String(c.WhileRunning));
+    EXPECT_FALSE(cli.waitForFinished(200)) << QString::fromUtf8(cli.readAllStandardError());
+    cli.kill();
+    ASSERT_TRUE(cli.waitForFinished(10000));
+
+    const TCliRun history = Run({"history"});
+
+    EXPECT_EQ(history.Status, 0) << history.Err;
+    EXPECT_EQ(history.Err, "");
+    EXPECT_TRUE(history.Out.split('\n').value(1).simplified().contains(QString::fromUtf8("correção desfeita 0 0")))
+        << history.Out;
+    EXPECT_EQ(Database(t), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KilledEmbedded,
+    ::testing::Values(TMorteEmbutida{"InItsWalk",
+                                     "CREATE TRIGGER DEVAGAR FOR PRODUTODETALHE BEFORE INSERT AS %WAIT END",
+                                     "em andamento"},
+                      TMorteEmbutida{"InItsCommit",
+                                     "CREATE TRIGGER DEVAGAR ON TRANSACTION COMMIT AS %WAIT END",
+                                     "pendente"}),
+    [](const ::testing::TestParamInfo<TMorteEmbutida>& info) { return info.param.Name; });
 
 }  // namespace

@@ -1,8 +1,13 @@
 // undo: a journalled correction taken back on a real database, through the real program.
 
 #include <QRegularExpression>
+#include <functional>
 
+#include "journal/Diario.h"
+#include "journal/Reversao.h"
+#include "journal/Sqlite.h"
 #include "support/CliSupport.h"
+#include "support/ProcessSupport.h"
 
 namespace {
 
@@ -319,5 +324,181 @@ TEST_F(Undo, ADryRunWritesNothingAndTheRealUndoFollows)
     EXPECT_EQ(undo.Status, 0) << undo.Err;
     EXPECT_EQ(Database(t), before);
 }
+
+// A dry run of the undo that is still working does not count as an undo of the run.
+TEST_F(Undo, AnUndoGoesAheadWhileADryRunOfItIsStillWorking)
+{
+    if (!TTestDatabase::ServerAvailable())
+        GTEST_SKIP() << "no local server in this run";
+    TTestDatabase t(Access::Server);
+    SeedForUndo(t);
+    t.Db().Close();
+    const QString before = Database(t);
+    const TCliRun run = Run(RunArgs(t) << "--user" << ServerUser(), ServerEnvironment());
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const QString id = QString::number(RunId(run));
+    // Another program holds a product the undo writes back: both undos wait for it.
+    auto holder = t.Connect();
+    TIBQuery hold(holder.get());
+    hold.SQL().SetText("UPDATE PRODUTO SET DESCRICAO = 'EM USO' WHERE CODPROD = 'AB0005'");
+    hold.ExecSQL();
+
+    TProgramProcess dry(QStringLiteral(CLI_EXECUTABLE),
+                        {"undo", id, "--dry-run", "--user", ServerUser(), "--lock-timeout", "0"}, ServerEnvironment());
+    ASSERT_TRUE(WaitForRunningStatement(t, dry.Pid(), 30000)) << dry.Err();
+    TProgramProcess undo(QStringLiteral(CLI_EXECUTABLE), {"undo", id, "--user", ServerUser(), "--lock-timeout", "0"},
+                         ServerEnvironment());
+    EXPECT_TRUE(WaitForRunningStatement(t, undo.Pid(), 30000)) << undo.Err();
+    holder->DefaultTransaction().Rollback();
+
+    EXPECT_GE(dry.WaitForEnd(60000), 0);
+    EXPECT_GE(undo.WaitForEnd(60000), 0);
+    EXPECT_TRUE(dry.ExitedWith(0)) << dry.Err();
+    EXPECT_TRUE(undo.ExitedWith(0)) << undo.Err();
+    EXPECT_EQ(Database(t), before);
+}
+
+// A run's blocks in the journal as stored, and the run's counts: what a damaged journal
+// changes.
+void Exec(TBancoSqlite& journal, const QString& sql, const QByteArray& bytes = QByteArray())
+{
+    TComandoSqlite c(journal, sql);
+    if (!bytes.isNull())
+        c.LigaBytes(1, bytes);
+    c.Executa();
+}
+
+// A block's row: its run's number above its place in the run.
+int64_t Block(qint64 run, int place)
+{
+    return (int64_t(run) << 32) + place;
+}
+
+class DamagedJournal : public Undo {
+protected:
+    TBancoSqlite Journal() const { return TBancoSqlite(TDiario::FArquivoDoDiario(JournalDir())); }
+};
+
+TEST_F(DamagedJournal, AChangedByteAnywhereInABlockIsRefusedBeforeAnythingIsWritten)
+{
+    TTestDatabase t;
+    SeedForUndo(t);
+    t.Db().Close();
+    const TCliRun run = Run(RunArgs(t));
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const qint64 id = RunId(run);
+    const QString corrected = Database(t);
+    QByteArray original;
+    {
+        TBancoSqlite journal = Journal();
+        TComandoSqlite read(journal, "SELECT dados FROM produtos");
+        ASSERT_TRUE(read.Proxima());
+        original = read.Bytes(0);
+        ASSERT_FALSE(read.Proxima());
+    }
+    const QString refused = QString::fromUtf8("A correção %1 não pode ser revertida: o bloco de produtos 1 não "
+                                              "confere com a sua soma de verificação. Nada foi gravado.")
+                                .arg(id);
+
+    for (int i = 0; i < original.size(); ++i) {
+        QByteArray changed = original;
+        changed[i] = char(changed[i] ^ 0x01);
+        {
+            TBancoSqlite journal = Journal();
+            Exec(journal, "UPDATE produtos SET dados = ?", changed);
+        }
+        TDiario diario(JournalDir());
+        try {
+            FExecucaoReversivel(diario, id);
+            ADD_FAILURE() << "a change at byte " << i << " was taken";
+        } catch (const EReversaoRecusada& e) {
+            EXPECT_EQ(e.Message(), refused) << "byte " << i;
+        }
+    }
+    // Through the program, with the last byte still changed.
+    const TCliRun undo = Run({"undo", QString::number(id)});
+    EXPECT_EQ(undo.Status, 2) << undo.Err;
+    EXPECT_TRUE(undo.EndsWith(refused)) << undo.Err;
+    EXPECT_EQ(Database(t), corrected);
+    EXPECT_TRUE(HistoryLine(id, Environment()).contains(QString::fromUtf8("correção confirmada")));
+
+    {
+        TBancoSqlite journal = Journal();
+        Exec(journal, "UPDATE produtos SET dados = ?", original);
+    }
+    EXPECT_EQ(Run({"undo", QString::number(id)}).Status, 0);
+}
+
+struct TDano {
+    const char* Name;
+    std::function<void(TBancoSqlite&, qint64)> Damage;
+    const char* Message;   // after "A correção N não pode ser revertida: "
+};
+
+class Damaged : public DamagedJournal, public ::testing::WithParamInterface<TDano> {};
+
+TEST_P(Damaged, UndoRefusesNamingTheRunAndWhatIsWrongAndWritesNothing)
+{
+    const TDano& c = GetParam();
+    TTestDatabase t;
+    // Three blocks of products: two full ones and a short one.
+    t.Exec("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 1100) DO BEGIN "
+           "INSERT INTO PRODUTO (CODPROD, CODTRIBUT00) VALUES (LPAD(:I, 6, '0'), '000'); I = I + 1; END END");
+    t.Db().Close();
+    const TCliRun run = Run(RunArgs(t));
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const qint64 id = RunId(run);
+    const QString corrected = Database(t);
+    {
+        TBancoSqlite journal = Journal();
+        c.Damage(journal, id);
+    }
+
+    const TCliRun undo = Run({"undo", QString::number(id)});
+
+    EXPECT_EQ(undo.Status, 2) << undo.Err;
+    EXPECT_TRUE(undo.EndsWith(QString::fromUtf8("A correção %1 não pode ser revertida: %2. Nada foi gravado.")
+                                  .arg(id)
+                                  .arg(QString::fromUtf8(c.Message))))
+        << undo.Err;
+    EXPECT_EQ(undo.Out, "");
+    EXPECT_EQ(Database(t), corrected);
+    const TCliRun history = Run({"history"});
+    EXPECT_EQ(history.Status, 0) << history.Err;
+    EXPECT_EQ(history.Out.count('\n'), 2) << history.Out;
+    EXPECT_TRUE(HistoryLine(id, Environment()).contains(QString::fromUtf8("correção confirmada")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Damaged,
+    ::testing::Values(
+        TDano{"MiddleBlockDeleted",
+              [](TBancoSqlite& j, qint64 id) {
+                  Exec(j, QStringLiteral("DELETE FROM produtos WHERE id = %1").arg(Block(id, 1)));
+              },
+              "falta o bloco de produtos 2"},
+        TDano{"LastBlockDeleted",
+              [](TBancoSqlite& j, qint64 id) {
+                  Exec(j, QStringLiteral("DELETE FROM produtos WHERE id = %1").arg(Block(id, 2)));
+              },
+              "os blocos guardam 1024 produtos e a execução registrou 1100 linhas inseridas em PRODUTODETALHE"},
+        TDano{"BlockCountEdited",
+              [](TBancoSqlite& j, qint64 id) {
+                  Exec(j, QStringLiteral("UPDATE produtos SET quantidade = 511 WHERE id = %1")
+                                              .arg(Block(id, 0)));
+              },
+              "o bloco de produtos 1 não confere com a sua soma de verificação"},
+        TDano{"RunCountEdited",
+              [](TBancoSqlite& j, qint64) { Exec(j, "UPDATE execucao SET produtos = 1101"); },
+              "os blocos guardam 1100 linhas de PRODUTO atualizadas e a execução registrou 1101"},
+        // A journal from before the blocks carried checksums: readable, but not to undo from.
+        TDano{"OlderJournalWithoutChecksums",
+              [](TBancoSqlite& j, qint64) {
+                  j.Executa("ALTER TABLE produtos DROP COLUMN soma");
+                  j.Executa("PRAGMA user_version = 1");
+              },
+              "o bloco de produtos 1 foi gravado por uma versão anterior da ferramenta, sem soma de verificação, e "
+              "não há como conferi-lo"}),
+    [](const ::testing::TestParamInfo<TDano>& info) { return info.param.Name; });
 
 }  // namespace
