@@ -11,7 +11,9 @@
 #include "db/IBQuery.h"
 #include "db/IBTransaction.h"
 #include "db/SqlScript.h"
+#include "journal/Diario.h"
 #include "journal/DiarioExecucao.h"
+#include "journal/Reversao.h"
 #include "runtime/Errors.h"
 #include "tests/support/ServerAccount.h"
 
@@ -105,6 +107,24 @@ long PeakKiB()
     return usage.ru_maxrss;
 }
 
+void ResetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+long PeakSinceResetKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return PeakKiB();
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return PeakKiB();
+}
+
 double CpuSeconds()
 {
     rusage usage{};
@@ -154,7 +174,8 @@ private:
 
 } // namespace
 
-double RunCorrection(const QString& path, bool server, const QString& journalDir, double* journalSeconds)
+double RunCorrection(const QString& path, bool server, const QString& journalDir, double* journalSeconds,
+                     int64_t* runId)
 {
     TIBDatabase db;
     Connect(db, path, server);
@@ -172,11 +193,30 @@ double RunCorrection(const QString& path, bool server, const QString& journalDir
         options.Diario = &timed.emplace(journal.emplace(journalDir), timer);
     TClassesConversaoController().FEfetuaConversao(Params(), true, db, db.DefaultTransaction(), gauge, label, options);
     const qint64 closing = timer.nsecsElapsed();
+    if (runId)
+        *runId = journal ? journal->Id() : 0;
     journal.reset();
     if (journalSeconds)
         *journalSeconds = timed ? (timed->Nanoseconds + timer.nsecsElapsed() - closing) / 1e9 : 0;
     const double seconds = timer.nsecsElapsed() / 1e9;
     if (boxes.Failed)
         throw Exception(QStringLiteral("the correction failed"));
+    return seconds;
+}
+
+double RunUndo(const QString& path, bool server, const QString& journalDir, int64_t runId)
+{
+    TIBDatabase db;
+    Connect(db, path, server);
+    TSilentGauge gauge;
+    TSilentLabel label;
+    QElapsedTimer timer;
+    timer.start();
+    TDiario journal(journalDir);
+    const TResultadoReversao result =
+        FReverteCorrecao(journal, FExecucaoReversivel(journal, runId), db, TOpcoesReversao(), gauge, label, nullptr);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    if (!result.Concluida)
+        throw Exception(QStringLiteral("the undo failed: ") + result.Mensagem);
     return seconds;
 }
