@@ -5,34 +5,27 @@
 #include <QMessageBox>
 #include <QProgressBar>
 
-TQtGauge::TQtGauge(QProgressBar& bar) : FBar(bar), FMax(bar.maximum()), FPosition(bar.value())
+TQtGauge::TQtGauge(QProgressBar& bar) : FBar(bar), FMax(bar.maximum())
 {
 }
 
-int TQtGauge::Pixel(int value) const
+int TQtGauge::Position() const
 {
-    return FMax > 0 ? int(qint64(value) * FBar.width() / FMax) : 0;
+    return FBar.value();
 }
 
 void TQtGauge::SetPosition(int value)
 {
     // The platform's gauge clamps; QProgressBar would ignore an out-of-range value.
-    const int position = qBound(0, value, FMax);
-    const int shown = FBar.value();
-    FPosition = position;
-    // A run moves the gauge product by product, and the bar asks its style at every new
-    // value whether to repaint, which would cost more than the product: it gets the
-    // positions that move it by a pixel of its width, and both ends.
-    if (position == 0 || position == FMax || Pixel(position) != Pixel(shown))
-        FBar.setValue(position);
+    FBar.setValue(qBound(0, value, FMax));
 }
 
 void TQtGauge::SetMax(int value)
 {
     FMax = qMax(0, value);
-    FPosition = qMin(FPosition, FMax);
+    const int position = qMin(FBar.value(), FMax);
     FBar.setRange(0, qMax(1, FMax));
-    FBar.setValue(FPosition);
+    FBar.setValue(position);
 }
 
 QString TQtLabel::Caption() const

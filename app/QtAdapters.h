@@ -9,22 +9,18 @@ class QProgressBar;
 class QWidget;
 
 // The window's progress bar seen as the run's gauge. A maximum of 0 is kept here, because
-// a QProgressBar with an empty range turns into a busy indicator. The position is kept
-// here too: the bar is given only the positions that move it (see SetPosition).
+// a QProgressBar with an empty range turns into a busy indicator.
 class TQtGauge : public IGauge {
 public:
     explicit TQtGauge(QProgressBar& bar);
-    int Position() const override { return FPosition; }
+    int Position() const override;
     void SetPosition(int value) override;
     int Max() const override { return FMax; }
     void SetMax(int value) override;
 
 private:
-    int Pixel(int value) const;
-
     QProgressBar& FBar;
     int FMax;
-    int FPosition;
 };
 
 // The window's status label seen as the run's label.
