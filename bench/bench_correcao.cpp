@@ -4,8 +4,11 @@
 // journalled run; on the embedded engine, through the local server and, when asked,
 // through a latency proxy in front of it.
 //
-//   bench_correcao [--products N] [--repeat R] [--embedded-only] [--server-only] [--proxy-port P]
-// --proxy-port adds the server through localhost/P (bench/latency_proxy listening there).
+//   bench_correcao [--products N] [--keep FILE | --source FILE] [--repeat R] [--embedded-only] [--server-only]
+//                  [--proxy-port P]
+// --keep saves the database it made to FILE and --source starts from such a file instead of
+// making one, which for a million products takes longer than the runs. --proxy-port adds
+// the server through localhost/P (bench/latency_proxy listening there).
 // Each repetition makes fresh copies and runs the floor and the runs in turn, the order
 // turning from one repetition to the next so that none is always first on a busy machine;
 // each figure is the best of the R repetitions, so the ratios compare like with like.
@@ -87,6 +90,8 @@ int main(int argc, char* argv[])
     bool server = true;
     int proxyPort = 0;
     int repeat = 3;
+    QString keep;
+    QString made;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--products") && i + 1 < args.size())
@@ -97,6 +102,10 @@ int main(int argc, char* argv[])
             embedded = false;
         else if (args[i] == QLatin1String("--proxy-port") && i + 1 < args.size())
             proxyPort = args[++i].toInt();
+        else if (args[i] == QLatin1String("--keep") && i + 1 < args.size())
+            keep = args[++i];
+        else if (args[i] == QLatin1String("--source") && i + 1 < args.size())
+            made = args[++i];
         else if (args[i] == QLatin1String("--repeat") && i + 1 < args.size())
             repeat = std::max(1, args[++i].toInt());
     }
@@ -113,9 +122,15 @@ int main(int argc, char* argv[])
         QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                                               QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
         const QString source = dir.path() + QStringLiteral("/source.fdb");
-        std::printf("making a database of %d products, half without their detail row...\n", products);
-        std::fflush(stdout);
-        MakeDatabase(source, products);
+        if (made.isEmpty()) {
+            std::printf("making a database of %d products, half without their detail row...\n", products);
+            std::fflush(stdout);
+            MakeDatabase(source, products);
+            if (!keep.isEmpty() && !QFile::copy(source, keep))
+                throw Exception(QStringLiteral("could not keep the database as ") + keep);
+        } else if (!QFile::copy(made, source)) {
+            throw Exception(QStringLiteral("could not copy ") + made);
+        }
         const auto copy = [&](const QString& name) {
             const QString to = dir.path() + QLatin1Char('/') + name;
             QFile::remove(to);
