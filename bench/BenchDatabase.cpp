@@ -132,50 +132,7 @@ double CpuSeconds()
     return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-namespace {
-
-// Passes every call on to the journal and adds up the time spent in them.
-class TTimedJournal final : public IDiarioCorrecao {
-public:
-    TTimedJournal(IDiarioCorrecao& journal, QElapsedTimer& clock) : FJournal(journal), FClock(clock) {}
-    void Comeca(const TIBDatabase& db, const TStringList& params, bool update, bool dryRun) override
-    {
-        Timed([&] { FJournal.Comeca(db, params, update, dryRun); });
-    }
-    void ProdutoCorrigido(const TProdutoCorrigido& product) override
-    {
-        Timed([&] { FJournal.ProdutoCorrigido(product); });
-    }
-    void VaiConfirmar(int inserted, int updated) override
-    {
-        Timed([&] { FJournal.VaiConfirmar(inserted, updated); });
-    }
-    void Terminou(TFimCorrecao end, const QString& message) noexcept override
-    {
-        Timed([&] { FJournal.Terminou(end, message); });
-    }
-    qint64 Nanoseconds = 0;
-
-private:
-    template <class F>
-    void Timed(F call)
-    {
-        const qint64 start = FClock.nsecsElapsed();
-        struct TAdd {
-            TTimedJournal& Self;
-            qint64 Start;
-            ~TAdd() { Self.Nanoseconds += Self.FClock.nsecsElapsed() - Start; }
-        } add{*this, start};
-        call();
-    }
-    IDiarioCorrecao& FJournal;
-    QElapsedTimer& FClock;
-};
-
-} // namespace
-
-double RunCorrection(const QString& path, bool server, const QString& journalDir, double* journalSeconds,
-                     int64_t* runId)
+double RunCorrection(const QString& path, bool server, const QString& journalDir, int64_t* runId)
 {
     TIBDatabase db;
     Connect(db, path, server);
@@ -187,17 +144,13 @@ double RunCorrection(const QString& path, bool server, const QString& journalDir
     timer.start();
     // Timed from before the journal opens until after it closes.
     std::optional<TDiarioExecucao> journal;
-    std::optional<TTimedJournal> timed;
     TOpcoesCorrecao options;
     if (!journalDir.isEmpty())
-        options.Diario = &timed.emplace(journal.emplace(journalDir), timer);
+        options.Diario = &journal.emplace(journalDir);
     TClassesConversaoController().FEfetuaConversao(Params(), true, db, db.DefaultTransaction(), gauge, label, options);
-    const qint64 closing = timer.nsecsElapsed();
     if (runId)
         *runId = journal ? journal->Id() : 0;
     journal.reset();
-    if (journalSeconds)
-        *journalSeconds = timed ? (timed->Nanoseconds + timer.nsecsElapsed() - closing) / 1e9 : 0;
     const double seconds = timer.nsecsElapsed() / 1e9;
     if (boxes.Failed)
         throw Exception(QStringLiteral("the correction failed"));

@@ -27,10 +27,9 @@ long PeakSinceResetKiB();
 double CpuSeconds();
 // The whole correction through the controllers, with the product update; its seconds.
 // With a journal folder, the run is journalled there as the window and the command line
-// journal it, and journalSeconds, when given, receives the time spent in the journal's
-// own calls, from opening it to closing it, and runId the run's number in the journal.
+// journal it, and runId receives the run's number in the journal.
 double RunCorrection(const QString& path, bool server, const QString& journalDir = QString(),
-                     double* journalSeconds = nullptr, int64_t* runId = nullptr);
+                     int64_t* runId = nullptr);
 // The undo of a journalled run, as the command line's `undo` does it; its seconds.
 double RunUndo(const QString& path, bool server, const QString& journalDir, int64_t runId);
 

@@ -158,7 +158,7 @@ int main(int argc, char* argv[])
                         const QString path = copy(QStringLiteral("run.fdb"));
                         QTemporaryDir journal(dir.path() + QStringLiteral("/journal-XXXXXX"));
                         int64_t id = 0;
-                        run.Take([&] { return RunCorrection(path, engine.Server, journal.path(), nullptr, &id); });
+                        run.Take([&] { return RunCorrection(path, engine.Server, journal.path(), &id); });
                         undo.Take([&] { return RunUndo(path, engine.Server, journal.path(), id); });
                         QFile::remove(path);
                     },
