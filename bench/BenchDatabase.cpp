@@ -11,7 +11,9 @@
 #include "db/IBQuery.h"
 #include "db/IBTransaction.h"
 #include "db/SqlScript.h"
+#include "journal/Diario.h"
 #include "journal/DiarioExecucao.h"
+#include "journal/Reversao.h"
 #include "runtime/Errors.h"
 #include "tests/support/ServerAccount.h"
 
@@ -105,6 +107,24 @@ long PeakKiB()
     return usage.ru_maxrss;
 }
 
+void ResetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+long PeakSinceResetKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return PeakKiB();
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return PeakKiB();
+}
+
 double CpuSeconds()
 {
     rusage usage{};
@@ -112,49 +132,7 @@ double CpuSeconds()
     return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-namespace {
-
-// Passes every call on to the journal and adds up the time spent in them.
-class TTimedJournal final : public IDiarioCorrecao {
-public:
-    TTimedJournal(IDiarioCorrecao& journal, QElapsedTimer& clock) : FJournal(journal), FClock(clock) {}
-    void Comeca(const TIBDatabase& db, const TStringList& params, bool update, bool dryRun) override
-    {
-        Timed([&] { FJournal.Comeca(db, params, update, dryRun); });
-    }
-    void ProdutoCorrigido(const TProdutoCorrigido& product) override
-    {
-        Timed([&] { FJournal.ProdutoCorrigido(product); });
-    }
-    void VaiConfirmar(const TContagemExecucao& counts) override
-    {
-        Timed([&] { FJournal.VaiConfirmar(counts); });
-    }
-    void Terminou(TFimCorrecao end, const QString& message, const TContagemExecucao& counts) noexcept override
-    {
-        Timed([&] { FJournal.Terminou(end, message, counts); });
-    }
-    qint64 Nanoseconds = 0;
-
-private:
-    template <class F>
-    void Timed(F call)
-    {
-        const qint64 start = FClock.nsecsElapsed();
-        struct TAdd {
-            TTimedJournal& Self;
-            qint64 Start;
-            ~TAdd() { Self.Nanoseconds += Self.FClock.nsecsElapsed() - Start; }
-        } add{*this, start};
-        call();
-    }
-    IDiarioCorrecao& FJournal;
-    QElapsedTimer& FClock;
-};
-
-} // namespace
-
-double RunCorrection(const QString& path, bool server, const QString& journalDir, double* journalSeconds)
+double RunCorrection(const QString& path, bool server, const QString& journalDir, int64_t* runId)
 {
     TIBDatabase db;
     Connect(db, path, server);
@@ -166,17 +144,32 @@ double RunCorrection(const QString& path, bool server, const QString& journalDir
     timer.start();
     // Timed from before the journal opens until after it closes.
     std::optional<TDiarioExecucao> journal;
-    std::optional<TTimedJournal> timed;
     TOpcoesCorrecao options;
     if (!journalDir.isEmpty())
-        options.Diario = &timed.emplace(journal.emplace(journalDir), timer);
+        options.Diario = &journal.emplace(journalDir);
     TClassesConversaoController().FEfetuaConversao(Params(), true, db, db.DefaultTransaction(), gauge, label, options);
-    const qint64 closing = timer.nsecsElapsed();
+    if (runId)
+        *runId = journal ? journal->Id() : 0;
     journal.reset();
-    if (journalSeconds)
-        *journalSeconds = timed ? (timed->Nanoseconds + timer.nsecsElapsed() - closing) / 1e9 : 0;
     const double seconds = timer.nsecsElapsed() / 1e9;
     if (boxes.Failed)
         throw Exception(QStringLiteral("the correction failed"));
+    return seconds;
+}
+
+double RunUndo(const QString& path, bool server, const QString& journalDir, int64_t runId)
+{
+    TIBDatabase db;
+    Connect(db, path, server);
+    TSilentGauge gauge;
+    TSilentLabel label;
+    QElapsedTimer timer;
+    timer.start();
+    TDiario journal(journalDir);
+    const TResultadoReversao result =
+        FReverteCorrecao(journal, FExecucaoReversivel(journal, runId), db, TOpcoesReversao(), gauge, label, nullptr);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    if (!result.Concluida)
+        throw Exception(QStringLiteral("the undo failed: ") + result.Mensagem);
     return seconds;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 
 #include "runtime/StringList.h"
 #include "runtime/Ui.h"
@@ -17,15 +18,20 @@ void Connect(TIBDatabase& db, const QString& name, bool server);
 void MakeDatabase(const QString& path, int products);
 TStringList Params();
 long PeakKiB();
+// The peak resident memory of a stretch of work: ResetPeak() before it, PeakSinceResetKiB()
+// after it (the kernel's high-water mark, which ResetPeak() brings down to the present).
+void ResetPeak();
+long PeakSinceResetKiB();
 // Processor seconds the process has used so far (the embedded engine works in it), a
 // figure less shaken than the clock when the machine is busy.
 double CpuSeconds();
 // The whole correction through the controllers, with the product update; its seconds.
 // With a journal folder, the run is journalled there as the window and the command line
-// journal it, and journalSeconds, when given, receives the time spent in the journal's
-// own calls, from opening it to closing it.
+// journal it, and runId receives the run's number in the journal.
 double RunCorrection(const QString& path, bool server, const QString& journalDir = QString(),
-                     double* journalSeconds = nullptr);
+                     int64_t* runId = nullptr);
+// The undo of a journalled run, as the command line's `undo` does it; its seconds.
+double RunUndo(const QString& path, bool server, const QString& journalDir, int64_t runId);
 
 class TSilentGauge : public IGauge {
 public:

@@ -1,13 +1,17 @@
-// Times the whole correction (controllers, product update included) against the set-based
-// floor on a copy of the same database, on the embedded engine and through a local server,
-// and the same correction journalled as the window and the command line journal it: that
-// run's time and, a figure a busy machine shakes less, the time spent in the journal's
-// own calls within it.
+// The whole correction (controllers, product update included) side by side with the
+// set-based floor on copies of one database: the run journalled as the window and the
+// command line journal it, the same run without the journal, and the undo of the
+// journalled run; on the embedded engine, through the local server and, when asked,
+// through a latency proxy in front of it.
 //
-//   bench_correcao [--products N] [--embedded-only] [--server-only] [--server-port P] [--repeat R]
-// --server-port sends the server runs through localhost/P (e.g. bench/latency_proxy).
-// --repeat takes the best of R runs with and without the journal, each on a fresh copy,
-// the two taking turns to go first, so that neither is always first on a busy machine.
+//   bench_correcao [--products N] [--keep FILE | --source FILE] [--repeat R] [--embedded-only] [--server-only]
+//                  [--proxy-port P]
+// --keep saves the database it made to FILE and --source starts from such a file instead of
+// making one, which for a million products takes longer than the runs. --proxy-port adds
+// the server through localhost/P (bench/latency_proxy listening there).
+// Each repetition makes fresh copies and runs the floor and the runs in turn, the order
+// turning from one repetition to the next so that none is always first on a busy machine;
+// each figure is the best of the R repetitions, so the ratios compare like with like.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -15,18 +19,15 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <sys/resource.h>
+#include <functional>
+#include <vector>
 
 #include "bench/BenchDatabase.h"
-#include "controllers/ClassesConversaoController.h"
 #include "db/IBDatabase.h"
 #include "db/IBQuery.h"
 #include "db/IBTransaction.h"
-#include "db/SqlScript.h"
 #include "runtime/Errors.h"
 #include "runtime/FormatSettings.h"
-#include "runtime/StringList.h"
-#include "runtime/Ui.h"
 
 namespace {
 
@@ -54,6 +55,31 @@ double RunFloor(const QString& path, bool server)
     return timer.nsecsElapsed() / 1e9;
 }
 
+// The best of the repetitions of one measure: wall seconds, processor seconds of this
+// process (through a server, the server's work is not in them) and peak resident memory.
+struct TFigure {
+    double Seconds = 1e9;
+    double Cpu = 1e9;
+    double PeakMiB = 0;
+
+    // Times one repetition and keeps the best.
+    void Take(const std::function<double()>& work)
+    {
+        ResetPeak();
+        const double cpu = CpuSeconds();
+        const double seconds = work();
+        Cpu = std::min(Cpu, CpuSeconds() - cpu);
+        Seconds = std::min(Seconds, seconds);
+        PeakMiB = std::max(PeakMiB, PeakSinceResetKiB() / 1024.0);
+    }
+};
+
+struct TEngine {
+    const char* Name;
+    bool Server;
+    int Port;   // 0: the server's own port
+};
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -62,7 +88,10 @@ int main(int argc, char* argv[])
     int products = 100000;
     bool embedded = true;
     bool server = true;
-    int repeat = 1;
+    int proxyPort = 0;
+    int repeat = 3;
+    QString keep;
+    QString made;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--products") && i + 1 < args.size())
@@ -71,61 +100,84 @@ int main(int argc, char* argv[])
             server = false;
         else if (args[i] == QLatin1String("--server-only"))
             embedded = false;
-        else if (args[i] == QLatin1String("--server-port") && i + 1 < args.size())
-            gServerPort = args[++i].toInt();
+        else if (args[i] == QLatin1String("--proxy-port") && i + 1 < args.size())
+            proxyPort = args[++i].toInt();
+        else if (args[i] == QLatin1String("--keep") && i + 1 < args.size())
+            keep = args[++i];
+        else if (args[i] == QLatin1String("--source") && i + 1 < args.size())
+            made = args[++i];
         else if (args[i] == QLatin1String("--repeat") && i + 1 < args.size())
             repeat = std::max(1, args[++i].toInt());
     }
+    std::vector<TEngine> engines;
+    if (embedded)
+        engines.push_back({"embedded", false, 0});
+    if (server)
+        engines.push_back({"server", true, 0});
+    if (server && proxyPort)
+        engines.push_back({"proxy", true, proxyPort});
     FormatSettings() = BrazilianFormatSettings();
     try {
         QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/cd-bench-XXXXXX"));
         QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                                               QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
         const QString source = dir.path() + QStringLiteral("/source.fdb");
-        std::printf("making a database of %d products, half without their detail row...\n", products);
-        std::fflush(stdout);
-        MakeDatabase(source, products);
-        // The processor columns count this process only: through a server, the server's work is not in them.
-        std::printf("%-9s %10s %10s %7s %14s %12s %9s %9s %10s %9s %10s %8s\n", "engine", "run s", "floor s",
-                    "ratio", "products/s", "peak MiB", "run cpu", "floor cpu", "journalled", "jrnl cpu",
-                    "in journal", "share");
-        for (const bool viaServer : {false, true}) {
-            if ((viaServer && !server) || (!viaServer && !embedded))
-                continue;
-            const QString run = dir.path() + QStringLiteral("/run.fdb");
-            const QString floor = dir.path() + QStringLiteral("/floor.fdb");
-            const auto copy = [&](const QString& to) {
-                QFile::remove(to);
-                QFile::copy(source, to);
-                QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther |
-                                              QFileDevice::WriteOther);
-            };
-            copy(floor);
-            const double floorStart = CpuSeconds();
-            const double floorSeconds = RunFloor(floor, viaServer);
-            const double floorCpu = CpuSeconds() - floorStart;
-            double runSeconds = 1e9, runCpu = 1e9, journalSeconds = 1e9, journalCpu = 1e9, inJournal = 1e9;
+        if (made.isEmpty()) {
+            std::printf("making a database of %d products, half without their detail row...\n", products);
+            std::fflush(stdout);
+            MakeDatabase(source, products);
+            if (!keep.isEmpty() && !QFile::copy(source, keep))
+                throw Exception(QStringLiteral("could not keep the database as ") + keep);
+        } else if (!QFile::copy(made, source)) {
+            throw Exception(QStringLiteral("could not copy ") + made);
+        }
+        const auto copy = [&](const QString& name) {
+            const QString to = dir.path() + QLatin1Char('/') + name;
+            QFile::remove(to);
+            if (!QFile::copy(source, to))
+                throw Exception(QStringLiteral("could not copy the database to ") + to);
+            QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther |
+                                          QFileDevice::WriteOther);
+            return to;
+        };
+        std::printf("best of %d; seconds (processor seconds of this process) and peak resident MiB of each\n",
+                    repeat);
+        std::printf("%-9s %16s %16s %6s %16s %6s %16s %9s %8s %8s %8s\n", "engine", "floor", "run", "ratio",
+                    "no journal", "ratio", "undo", "undo/run", "floor Mi", "run Mi", "undo Mi");
+        for (const TEngine& engine : engines) {
+            gServerPort = engine.Port;
+            TFigure floor, run, bare, undo;
             for (int r = 0; r < repeat; ++r) {
-                for (const bool journalled : {r % 2 == 1, r % 2 == 0}) {
-                    copy(run);
-                    QTemporaryDir journal(dir.path() + QStringLiteral("/journal-XXXXXX"));
-                    const double cpu = CpuSeconds();
-                    double own = 0;
-                    const double seconds =
-                        RunCorrection(run, viaServer, journalled ? journal.path() : QString(), &own);
-                    const double used = CpuSeconds() - cpu;
-                    double& bestSeconds = journalled ? journalSeconds : runSeconds;
-                    double& bestCpu = journalled ? journalCpu : runCpu;
-                    bestSeconds = std::min(bestSeconds, seconds);
-                    bestCpu = std::min(bestCpu, used);
-                    if (journalled)
-                        inJournal = std::min(inJournal, own);
-                }
+                const std::function<void()> steps[] = {
+                    [&] {
+                        const QString path = copy(QStringLiteral("floor.fdb"));
+                        floor.Take([&] { return RunFloor(path, engine.Server); });
+                        QFile::remove(path);
+                    },
+                    [&] {
+                        const QString path = copy(QStringLiteral("run.fdb"));
+                        QTemporaryDir journal(dir.path() + QStringLiteral("/journal-XXXXXX"));
+                        int64_t id = 0;
+                        run.Take([&] { return RunCorrection(path, engine.Server, journal.path(), &id); });
+                        undo.Take([&] { return RunUndo(path, engine.Server, journal.path(), id); });
+                        QFile::remove(path);
+                    },
+                    [&] {
+                        const QString path = copy(QStringLiteral("bare.fdb"));
+                        bare.Take([&] { return RunCorrection(path, engine.Server); });
+                        QFile::remove(path);
+                    }};
+                const int n = int(std::size(steps));
+                for (int s = 0; s < n; ++s)
+                    steps[(s + r) % n]();
             }
-            std::printf("%-9s %10.2f %10.2f %7.2f %14.0f %12.1f %9.2f %9.2f %10.2f %9.2f %10.3f %7.1f%%\n",
-                        viaServer ? "server" : "embedded", runSeconds, floorSeconds, runSeconds / floorSeconds,
-                        products / runSeconds, PeakKiB() / 1024.0, runCpu, floorCpu, journalSeconds, journalCpu,
-                        inJournal, inJournal / runSeconds * 100);
+            const auto cell = [](const TFigure& f) {
+                return QStringLiteral("%1 (%2)").arg(f.Seconds, 0, 'f', 2).arg(f.Cpu, 0, 'f', 2).toStdString();
+            };
+            std::printf("%-9s %16s %16s %6.2f %16s %6.2f %16s %9.2f %8.1f %8.1f %8.1f\n", engine.Name,
+                        cell(floor).c_str(), cell(run).c_str(), run.Seconds / floor.Seconds, cell(bare).c_str(),
+                        bare.Seconds / floor.Seconds, cell(undo).c_str(), undo.Seconds / run.Seconds, floor.PeakMiB,
+                        run.PeakMiB, undo.PeakMiB);
             std::fflush(stdout);
         }
     } catch (const std::exception& e) {

@@ -1,6 +1,7 @@
 #include "controllers/ProdutosController.h"
 
 #include <QElapsedTimer>
+#include <QStringBuilder>
 #include <QStringList>
 #include <optional>
 
@@ -40,7 +41,8 @@ public:
     }
     QString Texto(int numero) const
     {
-        return QStringLiteral("Corrigindo Produtos - Registro ") + QString::number(numero) + FTotal;
+        // Built in one allocation: it is written for every product.
+        return QStringLiteral("Corrigindo Produtos - Registro ") % QString::number(numero) % FTotal;
     }
 
 private:

@@ -115,9 +115,11 @@ void TIBQuery::SetDatabase(TIBDatabase* db)
 void TIBQuery::SQLChanged()
 {
     Close();
+    FSpareRows.reset();
     FStatement.reset();
     FParsed = false;
     FParams.clear();
+    FMarkerParams.clear();
     FBinder->Reset();
 }
 
@@ -127,12 +129,14 @@ void TIBQuery::Parse()
         return;
     FScanned = FParamCheck ? ScanParams(FSQL.Text()) : ScanPositionalParams(FSQL.Text());
     FParams.clear();
+    FMarkerParams.clear();
     for (const QString& name : FScanned.Markers) {
-        bool known = false;
-        for (const TParam& p : FParams)
-            known = known || p.Name() == name;
-        if (!known)
+        std::size_t index = 0;
+        while (index < FParams.size() && FParams[index].Name() != name)
+            ++index;
+        if (index == FParams.size())
             FParams.emplace_back(name);
+        FMarkerParams.push_back(index);
     }
     FParsed = true;
 }
@@ -140,9 +144,8 @@ void TIBQuery::Parse()
 TParam& TIBQuery::ParamByName(const QString& name)
 {
     Parse();
-    const QString key = name.toUpper();
     for (TParam& p : FParams)
-        if (p.Name() == key)
+        if (p.Name().compare(name, Qt::CaseInsensitive) == 0)
             return p;
     throw EDatabaseError(QStringLiteral("O parâmetro %1 não existe no comando.").arg(name));
 }
@@ -179,9 +182,9 @@ ITransaction* TIBQuery::Prepare()
 IMessageMetadata* TIBQuery::Bind()
 {
     std::vector<const TParam*> values;
-    values.reserve(FScanned.Markers.size());
-    for (const QString& name : FScanned.Markers)
-        values.push_back(&ParamByName(name));
+    values.reserve(FMarkerParams.size());
+    for (const std::size_t index : FMarkerParams)
+        values.push_back(&FParams[index]);
     return FBinder->Bind(FStatement->Statement(), values, FDatabase->Charset());
 }
 
@@ -194,14 +197,19 @@ void TIBQuery::Open()
     IStatement* statement = FStatement->Statement();
     IMessageMetadata* in = Bind();
     TFbStatus status(FDatabase->Charset());
-    TFbRef<IMessageMetadata> out(statement->getOutputMetadata(&status));
-    status.Check();
-    // Rows never outlive the query's database: changing it closes the query.
-    TIBDatabase& db = *FDatabase;
-    auto rows = std::make_unique<TRowBuffer>(out.get(), db.Charset(), [&db](ISC_QUAD id) {
-        return ReadBlob(db.Handle(), db.DefaultTransaction().EnsureHandle(), id, db.Charset());
-    });
-    TFbRef<IResultSet> cursor(statement->openCursor(&status, transaction, in, in ? FBinder->Buffer() : nullptr, out.get(), 0));
+    // A statement opened again keeps its columns: their description is read once.
+    std::unique_ptr<TRowBuffer> rows = std::move(FSpareRows);
+    if (!rows) {
+        TFbRef<IMessageMetadata> out(statement->getOutputMetadata(&status));
+        status.Check();
+        // Rows never outlive the query's database: changing it closes the query.
+        TIBDatabase& db = *FDatabase;
+        rows = std::make_unique<TRowBuffer>(out.get(), db.Charset(), [&db](ISC_QUAD id) {
+            return ReadBlob(db.Handle(), db.DefaultTransaction().EnsureHandle(), id, db.Charset());
+        });
+    }
+    TFbRef<IResultSet> cursor(
+        statement->openCursor(&status, transaction, in, in ? FBinder->Buffer() : nullptr, rows->Metadata(), 0));
     status.Check();
     FCursor = std::move(cursor);
     FRows = std::move(rows);
@@ -266,6 +274,11 @@ void TIBQuery::ExecSQL()
 void TIBQuery::Close()
 {
     CloseCursor();
+    // Kept for the next Open only when it holds one row's room, so that memory stays flat.
+    if (FRows && FRows->Count() <= 1) {
+        FRows->Discard();
+        FSpareRows = std::move(FRows);
+    }
     FRows.reset();
     FActive = false;
     FEof = true;

@@ -147,8 +147,10 @@ private:
     int FFetched = 0;
     TScannedSql FScanned;
     std::vector<TParam> FParams;
+    std::vector<std::size_t> FMarkerParams;   // each marker's parameter in FParams, in text order
     std::unique_ptr<TStatementLease> FStatement;
     std::unique_ptr<TRowBuffer> FRows;
+    std::unique_ptr<TRowBuffer> FSpareRows;   // a closed statement's one-row buffer, for its next Open
     TFbRef<Firebird::IResultSet> FCursor;
     std::unique_ptr<TParamBinder> FBinder;
     bool FActive = false;

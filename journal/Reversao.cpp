@@ -1,6 +1,7 @@
 #include "journal/Reversao.h"
 
 #include <optional>
+#include <vector>
 
 #include "controllers/ColunasImposto.h"
 #include "controllers/ValoresCorrecao.h"
@@ -33,78 +34,84 @@ bool LinhaAlteradaPelaCorrecao(const TLinhaCorrigida& linha)
 class TReversao {
 public:
     TReversao(TIBDatabase& db, const TValoresCorrecao& valores)
-        : FDetalhe(&db), FLinha(&db), FRemove(&db), FRestaura(&db), FValores(valores)
+        : FVerifica(&db), FLinha(&db), FRemove(&db), FRestaura(&db), FValores(valores)
     {
-        // The detail row by its key: its code, who wrote it, and for each column the run
-        // inserted whether it still holds the run's value, compared by the database.
-        QStringList colunas{QStringLiteral("D.CODPROD"),
+        // One question per product: the detail row by its key (its code, who wrote it, and
+        // for each column the run inserted whether it still holds the run's value, compared
+        // by the database) and, beside it, the first PRODUTO row the run changed, by its key.
+        QStringList colunas{QStringLiteral("D.RDB$DB_KEY"), QStringLiteral("D.CODPROD"),
                             db.ServerVersion().AtLeast(3, 0) ? QStringLiteral("D.RDB$RECORD_VERSION")
                                                              : QStringLiteral("CAST(0 AS INTEGER)")};
         for (const TValorColuna& v : FValores.Detalhe)
             colunas << QStringLiteral("CASE WHEN D.%1 IS NOT DISTINCT FROM ? THEN 0 ELSE 1 END").arg(QLatin1String(v.Coluna));
-        FDetalhe.SetParamCheck(false);
-        FDetalhe.SQL().SetText(QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", "))
-                               + QStringLiteral(" FROM PRODUTODETALHE D WHERE D.RDB$DB_KEY = ?"));
-
-        QStringList imposto;
+        QStringList linha{QStringLiteral("P.RDB$DB_KEY"), QStringLiteral("P.CODPROD")};
         QStringList atribuicoes;
         int n = 0;
         for (const TColunaImposto& c : ColunasImposto()) {
-            imposto << QStringLiteral("P.") + QLatin1String(c.Coluna);
+            linha << QStringLiteral("P.") + QLatin1String(c.Coluna);
             atribuicoes << QStringLiteral("%1 = :V%2").arg(QLatin1String(c.Coluna)).arg(++n);
         }
-        FLinha.SQL().SetText(QStringLiteral("SELECT P.CODPROD, ") + imposto.join(QStringLiteral(", "))
+        FVerifica.SetParamCheck(false);
+        FVerifica.SQL().SetText(QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) + QStringLiteral(", ")
+                                + linha.join(QStringLiteral(", "))
+                                + QStringLiteral(" FROM RDB$DATABASE LEFT JOIN PRODUTODETALHE D ON D.RDB$DB_KEY = ?"
+                                                 " LEFT JOIN PRODUTO P ON P.RDB$DB_KEY = ?"));
+        // The run's values are the same for every product: bound once.
+        int posicao = 1;
+        for (const TValorColuna& v : FValores.Detalhe)
+            LigaValor(FVerifica.ParamByName(QString::number(posicao++)), v, true);
+        FChaveDetalhe = &FVerifica.ParamByName(QString::number(posicao++));
+        FChavePrimeiraLinha = &FVerifica.ParamByName(QString::number(posicao));
+        FColunaLinha = int(colunas.size());
+
+        // A product's other PRODUTO rows (a code with several), one question each.
+        FLinha.SQL().SetText(QStringLiteral("SELECT ") + linha.join(QStringLiteral(", "))
                              + QStringLiteral(" FROM PRODUTO P WHERE P.RDB$DB_KEY = :K"));
+        FChaveLinha = &FLinha.ParamByName(QStringLiteral("K"));
         FRemove.SQL().SetText(QStringLiteral("DELETE FROM PRODUTODETALHE WHERE RDB$DB_KEY = :K"));
+        FChaveRemove = &FRemove.ParamByName(QStringLiteral("K"));
         FRestaura.SQL().SetText(QStringLiteral("UPDATE PRODUTO SET ") + atribuicoes.join(QStringLiteral(", "))
                                 + QStringLiteral(" WHERE RDB$DB_KEY = :K"));
+        for (std::size_t i = 0; i < ColunasImposto().size(); ++i)
+            FValoresRestaura.push_back(&FRestaura.ParamByName(QStringLiteral("V%1").arg(i + 1)));
+        FChaveRestaura = &FRestaura.ParamByName(QStringLiteral("K"));
     }
 
     // What changed in the product since the run; the detail row's record version.
     QStringList Verifica(const TProdutoCorrigido& produto, int64_t& versao)
     {
         QStringList alteracoes;
-        FDetalhe.Close();
-        int posicao = 1;
-        for (const TValorColuna& v : FValores.Detalhe)
-            LigaValor(FDetalhe.ParamByName(QString::number(posicao++)), v, true);
-        FDetalhe.ParamByName(QString::number(posicao)).SetAsBytes(produto.ChaveDetalhe);
-        FDetalhe.Open();
-        if (FDetalhe.Eof()) {
+        std::vector<const TLinhaCorrigida*> linhas;
+        for (const TLinhaCorrigida& linha : produto.Linhas)
+            if (LinhaAlteradaPelaCorrecao(linha))
+                linhas.push_back(&linha);
+
+        FChaveDetalhe->SetAsBytes(produto.ChaveDetalhe);
+        if (linhas.empty())
+            FChavePrimeiraLinha->Clear();
+        else
+            FChavePrimeiraLinha->SetAsBytes(linhas.front()->Chave);
+        FVerifica.Open();
+        if (FVerifica.Fields(0).IsNull()) {
             alteracoes << QStringLiteral("a linha de PRODUTODETALHE que a correção inseriu foi excluída");
-        } else if (!FMesmoCodigo(FDetalhe.Fields(0).AsString(), produto.CodProd)) {
+        } else if (!FMesmoCodigo(FVerifica.Fields(1).AsString(), produto.CodProd)) {
             alteracoes << QStringLiteral("a linha de PRODUTODETALHE que a correção inseriu agora é do produto \"%1\"")
-                              .arg(FDetalhe.Fields(0).AsString());
+                              .arg(FVerifica.Fields(1).AsString());
         } else {
-            versao = FDetalhe.Fields(1).AsInteger();
+            versao = FVerifica.Fields(2).AsInteger();
             for (std::size_t i = 0; i < FValores.Detalhe.size(); ++i)
-                if (FDetalhe.Fields(2 + int(i)).AsInteger() != 0)
+                if (FVerifica.Fields(3 + int(i)).AsInteger() != 0)
                     alteracoes << QStringLiteral("PRODUTODETALHE.%1 mudou depois da correção")
                                       .arg(QLatin1String(FValores.Detalhe[i].Coluna));
         }
-        FDetalhe.Close();
+        if (!linhas.empty())
+            ComparaLinha(FVerifica, FColunaLinha, *linhas.front(), produto, alteracoes);
+        FVerifica.Close();
 
-        for (const TLinhaCorrigida& linha : produto.Linhas) {
-            if (!LinhaAlteradaPelaCorrecao(linha))
-                continue;
-            FLinha.Close();
-            FLinha.ParamByName(QStringLiteral("K")).SetAsBytes(linha.Chave);
+        for (std::size_t l = 1; l < linhas.size(); ++l) {
+            FChaveLinha->SetAsBytes(linhas[l]->Chave);
             FLinha.Open();
-            const QString chave = QString::fromLatin1(linha.Chave.toHex());
-            if (FLinha.Eof()) {
-                alteracoes << QStringLiteral("a linha de PRODUTO %1 foi excluída").arg(chave);
-            } else if (!FMesmoCodigo(FLinha.Fields(0).AsString(), produto.CodProd)) {
-                alteracoes << QStringLiteral("a linha de PRODUTO %1 agora é do produto \"%2\"")
-                                  .arg(chave, FLinha.Fields(0).AsString());
-            } else {
-                for (std::size_t i = 0; i < ColunasImposto().size(); ++i) {
-                    const TFieldValue atual = FLinha.Fields(1 + int(i)).AsValue();
-                    if (atual != linha.Depois[i])
-                        alteracoes << QStringLiteral("PRODUTO.%1 é %2, a correção gravou %3")
-                                          .arg(QLatin1String(ColunasImposto()[i].Coluna), Mostra(atual),
-                                               Mostra(linha.Depois[i]));
-                }
-            }
+            ComparaLinha(FLinha, 0, *linhas[l], produto, alteracoes);
             FLinha.Close();
         }
         return alteracoes;
@@ -113,15 +120,15 @@ public:
     // Deletes the detail row and writes the PRODUTO rows back; the rows written back.
     int Reverte(const TProdutoCorrigido& produto)
     {
-        FRemove.ParamByName(QStringLiteral("K")).SetAsBytes(produto.ChaveDetalhe);
+        FChaveRemove->SetAsBytes(produto.ChaveDetalhe);
         FRemove.ExecSQL();
         int restauradas = 0;
         for (const TLinhaCorrigida& linha : produto.Linhas) {
             if (!LinhaAlteradaPelaCorrecao(linha))
                 continue;
             for (std::size_t i = 0; i < ColunasImposto().size(); ++i)
-                FRestaura.ParamByName(QStringLiteral("V%1").arg(i + 1)).SetAsValue(linha.Antes[i]);
-            FRestaura.ParamByName(QStringLiteral("K")).SetAsBytes(linha.Chave);
+                FValoresRestaura[i]->SetAsValue(linha.Antes[i]);
+            FChaveRestaura->SetAsBytes(linha.Chave);
             FRestaura.ExecSQL();
             ++restauradas;
         }
@@ -129,11 +136,40 @@ public:
     }
 
 private:
-    TIBQuery FDetalhe;
+    // The PRODUTO row read at column `primeira` of the query's row (its key, its code and
+    // the seven columns) against what the run left in it.
+    static void ComparaLinha(const TIBQuery& q, int primeira, const TLinhaCorrigida& linha,
+                             const TProdutoCorrigido& produto, QStringList& alteracoes)
+    {
+        const QString chave = QString::fromLatin1(linha.Chave.toHex());
+        if (q.Eof() || q.Fields(primeira).IsNull()) {
+            alteracoes << QStringLiteral("a linha de PRODUTO %1 foi excluída").arg(chave);
+        } else if (!FMesmoCodigo(q.Fields(primeira + 1).AsString(), produto.CodProd)) {
+            alteracoes << QStringLiteral("a linha de PRODUTO %1 agora é do produto \"%2\"")
+                              .arg(chave, q.Fields(primeira + 1).AsString());
+        } else {
+            for (std::size_t i = 0; i < ColunasImposto().size(); ++i) {
+                const TFieldValue atual = q.Fields(primeira + 2 + int(i)).AsValue();
+                if (atual != linha.Depois[i])
+                    alteracoes << QStringLiteral("PRODUTO.%1 é %2, a correção gravou %3")
+                                      .arg(QLatin1String(ColunasImposto()[i].Coluna), Mostra(atual),
+                                           Mostra(linha.Depois[i]));
+            }
+        }
+    }
+
+    TIBQuery FVerifica;
     TIBQuery FLinha;
     TIBQuery FRemove;
     TIBQuery FRestaura;
     const TValoresCorrecao& FValores;
+    TParam* FChaveDetalhe = nullptr;
+    TParam* FChavePrimeiraLinha = nullptr;
+    int FColunaLinha = 0;
+    TParam* FChaveLinha = nullptr;
+    TParam* FChaveRemove = nullptr;
+    std::vector<TParam*> FValoresRestaura;
+    TParam* FChaveRestaura = nullptr;
 };
 
 // The product as the undo journals it: what it found (the run's after) and what it wrote
@@ -230,10 +266,11 @@ TResultadoReversao FReverteCorrecao(TDiario& Diario, const TExecucao& Execucao, 
         TDiario leitura(Diario.Pasta());
         TLeitorProdutos leitor(leitura.Banco(), Execucao.Id, true);
         Barra.SetMax(total);
+        const QString deTotal = QStringLiteral(" de ") + QString::number(total);
         int numero = 0;
         for (TProdutoDiario lido; leitor.Proximo(lido);) {
             const TProdutoCorrigido& produto = lido.Produto;
-            lblInfo.SetCaption(QStringLiteral("Revertendo Produtos - Registro %1 de %2").arg(++numero).arg(total));
+            lblInfo.SetCaption(QStringLiteral("Revertendo Produtos - Registro ") + QString::number(++numero) + deTotal);
             int64_t versao = 0;
             const QStringList alteracoes = desfaz.Verifica(produto, versao);
             const bool escreve = alteracoes.isEmpty() && (contagem.Ignorados == 0 || Opcoes.IgnoraAlterados);
