@@ -53,7 +53,7 @@ double ThroughTheWindow(const QString& path, bool journalled)
     window.show();
     QApplication::processEvents();
     window.btnAbrirOrvantaClick(window.btnAbrirOrvanta);
-    const TStringList params = Params();
+    const TStringList params = TypicalList();
     const std::pair<QLineEdit*, const char*> fields[] = {
         {window.edtCST, "CST"}, {window.edtCSOSN, "CODCSOSN"}, {window.edtAliqICMS, "ALIQICMS"},
         {window.edtBaseICMS, "BASEICMS"}, {window.edtAliqECF, "ALIQECF"}, {window.edtSubstTrib, "SUBSTRIB"},
