@@ -85,21 +85,6 @@ void MakeDatabase(const QString& path, int products)
     db.DefaultTransaction().Commit();
 }
 
-TStringList Params()
-{
-    TStringList p;
-    const char* const values[][2] = {{"CST", "60"}, {"CODCSOSN", "102"}, {"ALIQICMS", "7,5"}, {"BASEICMS", "100"},
-                                     {"ALIQECF", "18"}, {"SUBSTRIB", "S"}, {"LUCROST", "35,25"}, {"ALIQISS", "2"},
-                                     {"ALIQPISENT", "1,65"}, {"ALIQPIS", "0,65"}, {"ALIQCOFINSENT", "7,6"},
-                                     {"ALIQCOFINS", "3"}, {"CSTCOFINSENT", "50"}, {"STCOFINSENT", "1"},
-                                     {"CSTCOFINS", "01"}, {"STCOFINS", "2"}, {"CSTPISENT", "51"}, {"STPISENT", "3"},
-                                     {"CSTPIS", "02"}, {"STPIS", "4"}};
-    for (const auto& kv : values)
-        p.SetValues(QLatin1String(kv[0]), QLatin1String(kv[1]));
-    return p;
-}
-
-
 long PeakKiB()
 {
     rusage usage{};
@@ -147,7 +132,7 @@ double RunCorrection(const QString& path, bool server, const QString& journalDir
     TOpcoesCorrecao options;
     if (!journalDir.isEmpty())
         options.Diario = &journal.emplace(journalDir);
-    TClassesConversaoController().FEfetuaConversao(Params(), true, db, db.DefaultTransaction(), gauge, label, options);
+    TClassesConversaoController().FEfetuaConversao(TypicalList(), true, db, db.DefaultTransaction(), gauge, label, options);
     if (runId)
         *runId = journal ? journal->Id() : 0;
     journal.reset();

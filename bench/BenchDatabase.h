@@ -5,18 +5,19 @@
 
 #include "runtime/StringList.h"
 #include "runtime/Ui.h"
+#include "tests/support/TypicalValues.h"
 
 class TIBDatabase;
 
 // What the benchmarks share: a database of N products, half without their detail row,
-// the parameters a technician would type, silent stand-ins for the window's pieces.
+// the parameters a technician would type (the tests' TypicalList()), silent stand-ins for
+// the window's pieces.
 
 // A plain path through the embedded engine, or through the local server (on
 // gServerPort when it is not 0).
 extern int gServerPort;
 void Connect(TIBDatabase& db, const QString& name, bool server);
 void MakeDatabase(const QString& path, int products);
-TStringList Params();
 long PeakKiB();
 // The peak resident memory of a stretch of work: ResetPeak() before it, PeakSinceResetKiB()
 // after it (the kernel's high-water mark, which ResetPeak() brings down to the present).

@@ -53,7 +53,7 @@ double ThroughTheWindow(const QString& path, bool journalled)
     window.show();
     QApplication::processEvents();
     window.btnAbrirOrvantaClick(window.findChild<QPushButton*>(QStringLiteral("btnAbrirOrvanta")));
-    const TStringList params = Params();
+    const TStringList params = TypicalList();
     const std::pair<QLineEdit*, const char*> fields[] = {
         {window.findChild<QLineEdit*>(QStringLiteral("edtCST")), "CST"}, {window.findChild<QLineEdit*>(QStringLiteral("edtCSOSN")), "CODCSOSN"}, {window.findChild<QLineEdit*>(QStringLiteral("edtAliqICMS")), "ALIQICMS"},
         {window.findChild<QLineEdit*>(QStringLiteral("edtBaseICMS")), "BASEICMS"}, {window.findChild<QLineEdit*>(QStringLiteral("edtAliqECF")), "ALIQECF"}, {window.findChild<QLineEdit*>(QStringLiteral("edtSubstTrib")), "SUBSTRIB"},

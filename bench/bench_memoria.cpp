@@ -95,7 +95,7 @@ int main(int argc, char* argv[])
                 QFile::copy(source, copy);
                 QStringList cli = {QStringLiteral("run"), QStringLiteral("--database"), copy,
                                    QStringLiteral("--update-products"), QStringLiteral("--set")};
-                cli << Params().Lines();
+                cli << TypicalList().Lines();
                 picos[i] = i == 0 ? Pico(QStringLiteral(CLI_EXECUTABLE), cli, dir.path())
                                   : Pico(QStringLiteral(JANELA_EXECUTABLE),
                                          {QStringLiteral("--database"), copy}, dir.path());

@@ -62,8 +62,19 @@ void MakePipe()
     }
 }
 
+sigset_t OurSignals()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int number : kSignals)
+        sigaddset(&set, number);
+    return set;
+}
+
 void Listen(int hangUpFd)
 {
+    const sigset_t ours = OurSignals();
+    pthread_sigmask(SIG_UNBLOCK, &ours, nullptr);
     for (;;) {
         pollfd fds[2] = {{Pipe[0], POLLIN, 0}, {hangUpFd, kHangUpEvents, 0}};
         if (poll(fds, hangUpFd >= 0 ? 2 : 1, -1) < 0) {
@@ -94,6 +105,7 @@ struct TTerminationCapture::TImpl {
         struct sigaction Previous;
     };
     std::vector<TInstalled> Installed;
+    sigset_t PreviousMask;
     std::thread Listener;
 };
 
@@ -113,6 +125,12 @@ TTerminationCapture::TTerminationCapture(int hangUpFd) : FImpl(std::make_unique<
         sigaction(number, &action, nullptr);
         FImpl->Installed.push_back({number, previous});
     }
+    // The signals reach the listener only. Delivered on the main thread, they left the
+    // embedded Firebird engine unable to detach: after a few seconds with a database open,
+    // a signal there made the later detach spin on the engine's monitoring file for good.
+    // The engine's threads, started later by the main thread, inherit the block.
+    const sigset_t ours = OurSignals();
+    pthread_sigmask(SIG_BLOCK, &ours, &FImpl->PreviousMask);
     FImpl->Listener = std::thread(Listen, hangUpFd);
 }
 
@@ -121,6 +139,8 @@ TTerminationCapture::~TTerminationCapture()
     StopTerminationHandling();
     (void)!write(Pipe[1], &kStop, 1);
     FImpl->Listener.join();
+    // A signal that came since is ignored as a late request, by our handler still in place.
+    pthread_sigmask(SIG_SETMASK, &FImpl->PreviousMask, nullptr);
     // Where the Firebird client's handler took over, it keeps calling ours, which then
     // only writes to the pipe.
     for (const TImpl::TInstalled& installed : FImpl->Installed) {

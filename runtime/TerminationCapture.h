@@ -7,8 +7,9 @@
 // connection.
 //
 // POSIX: SIGTERM, SIGINT and SIGHUP, except one already ignored when the program started
-// (nohup, a background job). The handler only writes the signal's number to a pipe; a small
-// thread reads it and handles the request. The Firebird client installs its own handler for
+// (nohup, a background job). They are delivered to a small thread of the capture only (the
+// threads started after it block them); the handler writes the signal's number to a pipe
+// and that thread reads it and handles the request. The Firebird client installs its own handler for
 // SIGINT and SIGTERM at the first connection: it keeps calling ours, and the library-wide
 // shutdown it would then start is declined (db/internal/FbApi.cpp). The same thread watches
 // hangUpFd, when given, and takes its hang-up as the loss of the display.

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev firebird-dev libfbclient2 libsqlite3-dev firebird3.0-server-core firebird3.0-utils fonts-dejavu-core qt6-translations-l10n)
 case "${1:-test}" in
-test) packages+=(firebird3.0-server libgtest-dev xvfb xauth imagemagick clang libclang-rt-14-dev
+test) packages+=(firebird3.0-server libgtest-dev xvfb xauth imagemagick clang libclang-rt-14-dev lld
                  desktop-file-utils man-db x11-utils xdotool) ;;
 run) packages+=(firebird3.0-server) ;;
 package) packages+=(dpkg-dev file) ;;

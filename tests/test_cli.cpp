@@ -51,7 +51,7 @@ class SameAsWindow : public Cli, public ::testing::WithParamInterface<TSameAsWin
 TEST_P(SameAsWindow, WritesTheRowsTheWindowWrites)
 {
     const TSameAsWindow& c = GetParam();
-    if (c.Via == Access::Server && qEnvironmentVariableIsSet("CD_NO_SERVER"))
+    if (c.Via == Access::Server && !TTestDatabase::ServerAvailable())
         GTEST_SKIP() << "no local server in this run";
     const QStringList codes = {"000001", "000002", "000003", "000004"};
     const QStringList complete = {"000003"};
@@ -521,7 +521,7 @@ TEST_F(Cli, AMissingDatabaseFileExitsWithThree)
 
 TEST_F(Cli, AWrongPasswordExitsWithThreeWithoutShowingIt)
 {
-    if (qEnvironmentVariableIsSet("CD_NO_SERVER"))
+    if (!TTestDatabase::ServerAvailable())
         GTEST_SKIP() << "no local server in this run";
     TTestDatabase t(Access::Server);
     QProcessEnvironment env = Environment();
@@ -533,7 +533,7 @@ TEST_F(Cli, AWrongPasswordExitsWithThreeWithoutShowingIt)
 
 TEST_F(Cli, ThePasswordIsNeverOnTheProcessesCommandLine)
 {
-    if (qEnvironmentVariableIsSet("CD_NO_SERVER"))
+    if (!TTestDatabase::ServerAvailable())
         GTEST_SKIP() << "no local server in this run";
     TTestDatabase t(Access::Server);
     t.SeedProducts({"000001", "000002"});
@@ -586,7 +586,7 @@ class Interrupted : public Cli, public ::testing::WithParamInterface<TInterrupte
 TEST_P(Interrupted, DuringARunRollsItBackAndExitsWithOneSayingSo)
 {
     const TInterrupted& c = GetParam();
-    if (qEnvironmentVariableIsSet("CD_NO_SERVER"))
+    if (!TTestDatabase::ServerAvailable())
         GTEST_SKIP() << "no local server in this run";
     TTestDatabase t(Access::Server);
     t.SeedProducts({"000001", "000002", "000003"});

@@ -8,6 +8,7 @@
 #include "runtime/FormatSettings.h"
 #include "runtime/StringList.h"
 #include "support/TestSupport.h"
+#include "support/TypicalValues.h"
 
 namespace {
 
@@ -20,27 +21,6 @@ TStringList Params(std::initializer_list<std::pair<const char*, const char*>> va
         list.SetValues(QLatin1String(key), QString::fromUtf8(value));
     return list;
 }
-
-const TStringList kTypical = Params({{"CST", "60"},
-                                     {"CODCSOSN", "102"},
-                                     {"ALIQICMS", "7,5"},
-                                     {"BASEICMS", "100"},
-                                     {"ALIQECF", "18"},
-                                     {"SUBSTRIB", "S"},
-                                     {"LUCROST", "35,25"},
-                                     {"ALIQISS", "2"},
-                                     {"ALIQPISENT", "1,65"},
-                                     {"ALIQPIS", "0,65"},
-                                     {"ALIQCOFINSENT", "7,6"},
-                                     {"ALIQCOFINS", "3"},
-                                     {"CSTCOFINSENT", "50"},
-                                     {"STCOFINSENT", "1"},
-                                     {"CSTCOFINS", "01"},
-                                     {"STCOFINS", "2"},
-                                     {"CSTPISENT", "51"},
-                                     {"STPISENT", "3"},
-                                     {"CSTPIS", "02"},
-                                     {"STPIS", "4"}});
 
 QString Detail(const TTestDatabase& t, const QString& code)
 {
@@ -72,13 +52,23 @@ protected:
     TRecordingLabel label;
 };
 
+// The same run through either way of reaching a database.
+class CorrectionVia : public Correction, public ::testing::WithParamInterface<Access> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == Access::Server && !TTestDatabase::ServerAvailable())
+            GTEST_SKIP() << "no local server in this run";
+    }
+};
+
 } // namespace
 
-TEST_F(Correction, ThreeProductsTheSecondIncomplete)
+TEST_P(CorrectionVia, ThreeProductsTheSecondIncomplete)
 {
-    TTestDatabase t;
+    TTestDatabase t(GetParam());
     t.SeedProducts({"000001", "000002", "000003"}, {"000001", "000003"});
-    EXPECT_TRUE(Run(t, kTypical, false));
+    EXPECT_TRUE(Run(t, TypicalList(), false));
 
     EXPECT_EQ(label.Captions, (std::vector<QString>{"Corrigindo Produtos - Registro 1 de 3",
                                                     "Corrigindo Produtos - Registro 2 de 3",
@@ -96,11 +86,11 @@ TEST_F(Correction, ThreeProductsTheSecondIncomplete)
     EXPECT_FALSE(t.Db().DefaultTransaction().Active());
 }
 
-TEST_F(Correction, TickedTheProductsTaxColumnsAreUpdatedBeforeTheInsert)
+TEST_P(CorrectionVia, TickedTheProductsTaxColumnsAreUpdatedBeforeTheInsert)
 {
-    TTestDatabase t;
+    TTestDatabase t(GetParam());
     t.SeedProducts({"000001", "000002"}, {"000001"});
-    EXPECT_TRUE(Run(t, kTypical, true));
+    EXPECT_TRUE(Run(t, TypicalList(), true));
     EXPECT_EQ(TaxColumns(t, "000002"), "060|S|35,25|7,5|100|18|2");
     EXPECT_EQ(TaxColumns(t, "000001"), "000|N|1|2|3|4|5");
 }
@@ -109,7 +99,7 @@ TEST_F(Correction, UntickedProductColumnsAreUntouchedAndTheirInvalidTextsUnrepor
 {
     TTestDatabase t;
     t.SeedProducts({"000001"});
-    TStringList params = kTypical;
+    TStringList params = TypicalList();
     for (const char* key : {"ALIQICMS", "BASEICMS", "ALIQECF", "LUCROST", "ALIQISS"})
         params.SetValues(key, "7,,5");
     EXPECT_TRUE(Run(t, params, false));
@@ -120,7 +110,7 @@ TEST_F(Correction, UntickedProductColumnsAreUntouchedAndTheirInvalidTextsUnrepor
 TEST_F(Correction, EmptyProductTableWritesNothingAndSucceeds)
 {
     TTestDatabase t;
-    EXPECT_TRUE(Run(t, kTypical, true));
+    EXPECT_TRUE(Run(t, TypicalList(), true));
     EXPECT_EQ(gauge.Maxima.front(), 0);
     EXPECT_EQ(label.Captions, std::vector<QString>{""});
     EXPECT_EQ(LastMessage(), QString::fromUtf8("Correção concluída com sucesso!"));
@@ -187,7 +177,7 @@ TEST_F(Correction, AFailureOnThe100thIncompleteProductRollsBackThe99Before)
     t.Exec("CREATE EXCEPTION RECUSADO 'produto 000100 recusado'");
     t.Exec("CREATE TRIGGER RECUSA_100 FOR PRODUTODETALHE BEFORE INSERT AS BEGIN "
            "IF (NEW.CODPROD = '000100') THEN EXCEPTION RECUSADO; END");
-    EXPECT_FALSE(Run(t, kTypical, true));
+    EXPECT_FALSE(Run(t, TypicalList(), true));
     ASSERT_EQ(boxes.Entries.size(), 1u);
     EXPECT_TRUE(boxes.Entries[0].Text.startsWith(
         QString::fromUtf8("Ocorreu um erro durante a correção dos dados! Motivo: ")));
@@ -206,7 +196,7 @@ TEST_F(Correction, TwoRowsWithOneCodeGetOneDetailRow)
 {
     TTestDatabase t;
     t.SeedProducts({"000005", "000005", "000006"});
-    EXPECT_TRUE(Run(t, kTypical, false));
+    EXPECT_TRUE(Run(t, TypicalList(), false));
     EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "2");
     EXPECT_EQ(gauge.Maxima.front(), 3);
 }
@@ -216,9 +206,9 @@ TEST_F(Correction, TwoRunsInARowOnOneConnection)
     TTestDatabase t;
     t.SeedProducts({"000001", "000002"});
     t.Db().DefaultTransaction().StartTransaction();
-    EXPECT_TRUE(Run(t, kTypical, false));
+    EXPECT_TRUE(Run(t, TypicalList(), false));
     t.Exec("INSERT INTO PRODUTO (CODPROD) VALUES ('000003')");
-    EXPECT_TRUE(Run(t, kTypical, false));
+    EXPECT_TRUE(Run(t, TypicalList(), false));
     EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "3");
     EXPECT_EQ(boxes.Entries.size(), 2u);
 }
@@ -227,22 +217,13 @@ TEST_F(Correction, AnErrorStartingTheTransactionReachesTheCaller)
 {
     TIBDatabase closed;
     TClassesConversaoController controller;
-    EXPECT_THROW(controller.FEfetuaConversao(kTypical, false, closed, closed.DefaultTransaction(), gauge, label),
+    EXPECT_THROW(controller.FEfetuaConversao(TypicalList(), false, closed, closed.DefaultTransaction(), gauge, label),
                  std::exception);
     EXPECT_TRUE(boxes.Entries.empty());
 }
 
-TEST_F(Correction, ThroughTheLocalServer)
-{
-    if (qEnvironmentVariableIsSet("CD_NO_SERVER"))
-        GTEST_SKIP() << "no local server in this run";
-    TTestDatabase t(Access::Server);
-    t.SeedProducts({"000001", "000002", "000003"}, {"000002"});
-    EXPECT_TRUE(Run(t, kTypical, true));
-    EXPECT_EQ(Detail(t, "000003"), "000003|102|50|01|51|02|1,65|0,65|7,6|3|1|2|3|4||0|0|0");
-    EXPECT_EQ(TaxColumns(t, "000001"), "060|S|35,25|7,5|100|18|2");
-    EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "3");
-}
+INSTANTIATE_TEST_SUITE_P(Engines, CorrectionVia, ::testing::Values(Access::Embedded, Access::Server),
+                         [](const auto& info) { return info.param == Access::Embedded ? "Embedded" : "Server"; });
 
 // The seven tax columns have one table; the product update assigns exactly its columns,
 // from its parameters, in its order.

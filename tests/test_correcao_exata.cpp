@@ -8,6 +8,7 @@
 #include "runtime/FormatSettings.h"
 #include "runtime/StringList.h"
 #include "support/TestSupport.h"
+#include "support/TypicalValues.h"
 
 // The database decides, product by product in walk order, which products lack their
 // detail row: whatever the shape of a store's database and whatever its triggers do, the
@@ -15,16 +16,6 @@
 namespace {
 
 using Access = TTestDatabase::Access;
-
-TStringList Tipicos()
-{
-    TStringList p;
-    for (const auto& [chave, valor] : {std::pair<const char*, const char*>{"CST", "60"}, {"CODCSOSN", "102"},
-                                       {"ALIQICMS", "7,5"}, {"SUBSTRIB", "S"}, {"LUCROST", "35,25"},
-                                       {"ALIQPIS", "1,65"}, {"CSTPIS", "01"}, {"STPIS", "4"}})
-        p.SetValues(QLatin1String(chave), QString::fromUtf8(valor));
-    return p;
-}
 
 // Every PRODUTO and PRODUTODETALHE row, blanks that CHAR columns pad with taken off and
 // numbers in hundredths (-1 for none).
@@ -60,7 +51,7 @@ class Exata : public ::testing::Test {
 protected:
     Exata() { FormatSettings() = BrazilianFormatSettings(); }
 
-    TResultadoCorrecao Corrige(TTestDatabase& t, bool atualiza, bool porProduto, const TStringList& p = Tipicos())
+    TResultadoCorrecao Corrige(TTestDatabase& t, bool atualiza, bool porProduto, const TStringList& p = TypicalList())
     {
         registro = TRegistro();
         TOpcoesCorrecao opcoes;
@@ -94,7 +85,7 @@ TEST_P(Formatos, TheIncompleteProductsGetTheirRowAndTheirColumnsTheOthersNothing
     EXPECT_EQ(r.Contagem.Detalhes, 2);
     EXPECT_EQ(r.Contagem.Produtos, 3);
     EXPECT_EQ(Estado(t), "000001:000:100 / 000002:060:3525 / 000002:060:3525 / 000003:060:3525|"
-                         "000001:OLD:-1 / 000002:102:165 / 000003:102:165");
+                         "000001:OLD:-1 / 000002:102:65 / 000003:102:65");
     EXPECT_EQ(registro.Produtos, (QStringList{"2:000002:2", "3:000003:1"}));
     const TLinhaCorrigida& linha = registro.Todos.at(1).Linhas.at(0);
     EXPECT_TRUE(linha.TemAntes && linha.TemDepois);
@@ -113,7 +104,7 @@ TEST_P(Formatos, ACodeIsWrittenBackExactlyAsPRODUTOHoldsIt)
     const TResultadoCorrecao r = Corrige(t, true, PorProduto());
     ASSERT_TRUE(r.Concluida) << r.Mensagem;
     EXPECT_EQ(Estado(t), QString::fromUtf8("000012:040:100 / 12:060:3525 / AÇÃO1:060:3525 / D'OR:060:3525|"
-                                           "000012:OLD:-1 / 12:102:165 / AÇÃO1:102:165 / D'OR:102:165"));
+                                           "000012:OLD:-1 / 12:102:65 / AÇÃO1:102:65 / D'OR:102:65"));
     EXPECT_EQ(registro.Produtos, (QStringList{QString::fromUtf8("1:AÇÃO1:1"), "2:D'OR:1", "3:12:1"}));
 }
 
@@ -156,7 +147,7 @@ TEST_P(Caminhos, ATriggerThatGivesALaterProductItsRowMakesThatProductComplete)
     const TResultadoCorrecao r = Corrige(t, true, PorProduto());
     ASSERT_TRUE(r.Concluida) << r.Mensagem;
     EXPECT_EQ(Estado(t), "000001:060:3525 / 000002:060:3525 / 000003:000:100 / 000004:060:3525|"
-                         "000001:102:165 / 000002:102:165 / 000003:TRG:-1 / 000004:102:165");
+                         "000001:102:65 / 000002:102:65 / 000003:TRG:-1 / 000004:102:65");
     EXPECT_EQ(registro.Produtos, (QStringList{"1:000001:1", "2:000002:1", "4:000004:1"}));
 }
 
@@ -169,7 +160,7 @@ TEST_P(Caminhos, ATriggerThatTakesALaterProductsRowAwayMakesThatProductIncomplet
     const TResultadoCorrecao r = Corrige(t, true, PorProduto());
     ASSERT_TRUE(r.Concluida) << r.Mensagem;
     EXPECT_EQ(Estado(t), "000001:060:3525 / 000002:060:3525 / 000003:060:3525|"
-                         "000001:102:165 / 000002:102:165 / 000003:102:165");
+                         "000001:102:65 / 000002:102:65 / 000003:102:65");
     EXPECT_EQ(r.Contagem.Detalhes, 3);
 }
 
@@ -177,7 +168,7 @@ TEST_P(Caminhos, AValueThatDoesNotConvertIsReportedAtTheFirstProductThatNeedsIt)
 {
     TTestDatabase t;
     t.SeedProducts({"000001", "000002", "000003", "000004"}, {"000001", "000002"});
-    TStringList p = Tipicos();
+    TStringList p = TypicalList();
     p.SetValues("ALIQPIS", "7,,5");
     TClassesConversaoController controller;
     TOpcoesCorrecao opcoes;
@@ -261,7 +252,7 @@ TEST_F(Exata, OneStatementPerProductThroughTheLocalServer)
         const TResultadoCorrecao r = Corrige(t, true, true);
         ASSERT_TRUE(r.Concluida) << r.Mensagem;
         EXPECT_EQ(Estado(t), QString::fromUtf8("000001:000:100 / 000002:060:3525 / AÇÃO1:060:3525|"
-                                               "000001:OLD:-1 / 000002:102:165 / AÇÃO1:102:165"));
+                                               "000001:OLD:-1 / 000002:102:65 / AÇÃO1:102:65"));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "runtime/FormatSettings.h"
 #include "runtime/StringList.h"
 #include "support/TestSupport.h"
+#include "support/TypicalValues.h"
 
 // The block answers every so many products; these cases are where that could go wrong.
 namespace {
@@ -33,10 +34,6 @@ protected:
     Lotes()
     {
         FormatSettings() = BrazilianFormatSettings();
-        params.SetValues("CST", "60");
-        params.SetValues("CODCSOSN", "102");
-        params.SetValues("ALIQPIS", "1,65");
-        params.SetValues("STPIS", "4");
     }
     bool Run(TTestDatabase& t)
     {
@@ -46,7 +43,7 @@ protected:
     QString Mensagem() const { return boxes.Entries.empty() ? QString() : boxes.Entries.back().Text; }
 
     TFormatSettingsGuard formatos;
-    TStringList params;
+    const TStringList params = TypicalList();
     TMessageRecorder boxes;
     TRecordingGauge gauge;
     TRecordingLabel label;
@@ -60,7 +57,7 @@ TEST_F(Lotes, ExactlyOneBatchAndOneMore)
         TTestDatabase t;
         Semeia(t, n);
         EXPECT_TRUE(Run(t)) << Mensagem();
-        EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE WHERE CODCSOSN = '102' AND ALIQPIS = 1.65"),
+        EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE WHERE CODCSOSN = '102' AND ALIQPIS = 0.65"),
                   QString::number(n));
         EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTO WHERE CODTRIBUT00 = '060'"), QString::number(n));
         EXPECT_EQ(t.Row("SELECT MIN(CODPROD), MAX(CODPROD) FROM PRODUTODETALHE"),

@@ -24,7 +24,7 @@ class AccessLayer : public ::testing::TestWithParam<Access> {
 protected:
     void SetUp() override
     {
-        if (GetParam() == Access::Server && qEnvironmentVariableIsSet("CD_NO_SERVER"))
+        if (GetParam() == Access::Server && !TTestDatabase::ServerAvailable())
             GTEST_SKIP() << "no local server in this run";
         t = std::make_unique<TTestDatabase>(GetParam());
     }

@@ -4,6 +4,7 @@
 
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QThread>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
@@ -19,13 +20,18 @@ namespace {
 
 using Access = TTestDatabase::Access;
 
-// "Within a few seconds".
-constexpr int kPrazoMs = 5000;
+// "Within a few seconds": at every moment the window ends within two, loaded machine
+// included (it takes well under half a second on an idle one).
+constexpr int kPrazoMs = 2000;
+// An idle window is ended after this rest: a request that came a few seconds after the
+// database was opened once left the engine unable to detach.
+constexpr int kRepousoMs = 3000;
 
 enum class Momento {
     Aberto,        // the database open, no run
     Executando,    // a run waiting inside a database call for a row another program holds
     CaixaAberta,   // the outcome box of a committed run still open
+    Concluida,     // a committed run, its box closed, the window idle
 };
 
 const char* NomeDoMomento(Momento m)
@@ -37,6 +43,8 @@ const char* NomeDoMomento(Momento m)
         return "Executando";
     case Momento::CaixaAberta:
         return "CaixaAberta";
+    case Momento::Concluida:
+        return "Concluida";
     }
     return "";
 }
@@ -60,7 +68,7 @@ protected:
     void Prepara(Momento momento)
     {
         FMomento = momento;
-        FBanco = std::make_unique<TTestDatabase>(momento == Momento::Aberto ? Access::Embedded : Access::Server);
+        FBanco = std::make_unique<TTestDatabase>(Embarcado(momento) ? Access::Embedded : Access::Server);
         QStringList codigos;
         for (int i = 1; i <= 20; ++i)
             codigos << QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'));
@@ -74,9 +82,11 @@ protected:
         }
     }
 
+    static bool Embarcado(Momento momento) { return momento == Momento::Aberto || momento == Momento::Concluida; }
+
     bool PrecisaDoServidor(Momento momento) const
     {
-        return momento != Momento::Aberto && !TTestDatabase::ServerAvailable();
+        return !Embarcado(momento) && !TTestDatabase::ServerAvailable();
     }
 
     QProcessEnvironment Ambiente() const
@@ -96,7 +106,10 @@ protected:
     {
         auto janela = std::make_unique<TProgramProcess>(
             QStringLiteral(JANELA_TESTE),
-            QStringList{FBanco->ConnectionString(), FMomento == Momento::Aberto ? "abrir" : "converter"}, env);
+            QStringList{FBanco->ConnectionString(), FMomento == Momento::Aberto       ? "abrir"
+                                                    : FMomento == Momento::Concluida ? "concluir"
+                                                                                     : "converter"},
+            env);
         EXPECT_TRUE(janela->WaitForLine("aberto", 30000)) << janela->Err();
         if (FMomento == Momento::Executando) {
             EXPECT_TRUE(WaitForRunningStatement(*FBanco, janela->Pid(), 30000)) << janela->Out();
@@ -105,6 +118,11 @@ protected:
             EXPECT_TRUE(janela->WaitForLine(QString::fromUtf8("caixa: Correção concluída com sucesso!"), 30000))
                 << janela->Out() << janela->Err();
         }
+        if (FMomento == Momento::Concluida) {
+            EXPECT_TRUE(janela->WaitForLine(QStringLiteral("caixa fechada"), 30000)) << janela->Out() << janela->Err();
+        }
+        if (Embarcado(FMomento))
+            QThread::msleep(kRepousoMs);
         return janela;
     }
 
@@ -119,7 +137,8 @@ protected:
             EXPECT_EQ(FBanco->Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "0") << "written past the lock";
             FOutroPrograma->DefaultTransaction().Rollback();
         }
-        EXPECT_EQ(Escrito(*FBanco), FMomento == Momento::CaixaAberta ? "20|20" : "0|0");
+        const bool commitado = FMomento == Momento::CaixaAberta || FMomento == Momento::Concluida;
+        EXPECT_EQ(Escrito(*FBanco), commitado ? "20|20" : "0|0");
         EXPECT_TRUE(AnotherProgramCanUseTheDatabase(*FBanco, 20000));
     }
 
@@ -163,7 +182,10 @@ INSTANTIATE_TEST_SUITE_P(Casos, Sinal,
                                            TSinal{"HupExecutando", SIGHUP, Momento::Executando},
                                            TSinal{"TermCaixaAberta", SIGTERM, Momento::CaixaAberta},
                                            TSinal{"IntCaixaAberta", SIGINT, Momento::CaixaAberta},
-                                           TSinal{"HupCaixaAberta", SIGHUP, Momento::CaixaAberta}),
+                                           TSinal{"HupCaixaAberta", SIGHUP, Momento::CaixaAberta},
+                                           TSinal{"TermConcluida", SIGTERM, Momento::Concluida},
+                                           TSinal{"IntConcluida", SIGINT, Momento::Concluida},
+                                           TSinal{"HupConcluida", SIGHUP, Momento::Concluida}),
                          [](const ::testing::TestParamInfo<TSinal>& info) { return std::string(info.param.Nome); });
 
 class TelaPerdida : public Terminacao, public ::testing::WithParamInterface<Momento> {};
@@ -185,7 +207,7 @@ TEST_P(TelaPerdida, EndsTheWindowAndLeavesNothingHalfWritten)
     VerificaFim(*janela, janela->WaitForEnd(kPrazoMs));
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, TelaPerdida, ::testing::Values(Momento::Aberto, Momento::Executando),
+INSTANTIATE_TEST_SUITE_P(Casos, TelaPerdida, ::testing::Values(Momento::Aberto, Momento::Executando, Momento::Concluida),
                          [](const ::testing::TestParamInfo<Momento>& info) {
                              return std::string(NomeDoMomento(info.param));
                          });

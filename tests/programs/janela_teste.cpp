@@ -1,10 +1,11 @@
 // The real window program (app/Programa.h) for tests that need it as a process of its own:
 // it opens the database given as its argument through "Abrir" and, with "converter", ticks
-// the product update and clicks "Converter". It tells its test what happens on standard
-// output, a line each: "aberto", "executando", and "caixa: TEXT" for every modal message
-// box that comes up.
+// the product update and clicks "Converter"; with "concluir" it does the same and then
+// closes the outcome box with its button. It tells its test what happens on standard
+// output, a line each: "aberto", "executando", "caixa: TEXT" for every modal message box
+// that comes up, and "caixa fechada" when one goes.
 //
-//   janela_teste DATABASE abrir|converter
+//   janela_teste DATABASE abrir|converter|concluir
 
 #include <QApplication>
 #include <QCheckBox>
@@ -45,18 +46,24 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments();
     if (args.size() != 3) {
-        std::fputs("uso: janela_teste BANCO abrir|converter\n", stderr);
+        std::fputs("uso: janela_teste BANCO abrir|converter|concluir\n", stderr);
         return 2;
     }
-    const bool converte = args[2] == QLatin1String("converter");
+    const bool conclui = args[2] == QLatin1String("concluir");
+    const bool converte = conclui || args[2] == QLatin1String("converter");
 
     // Modal boxes run their own event loops, where this timer keeps firing.
     QTimer vigiaCaixas;
     QMessageBox* ultimaCaixa = nullptr;
     QObject::connect(&vigiaCaixas, &QTimer::timeout, [&] {
         auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (caixa && caixa != ultimaCaixa)
+        if (caixa && caixa != ultimaCaixa) {
             Anuncia(QStringLiteral("caixa: ") + caixa->text());
+            if (conclui)
+                QTimer::singleShot(0, caixa, &QMessageBox::accept);
+        }
+        if (!caixa && ultimaCaixa)
+            Anuncia(QStringLiteral("caixa fechada"));
         ultimaCaixa = caixa;
     });
     vigiaCaixas.start(20);

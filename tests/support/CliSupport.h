@@ -16,23 +16,7 @@
 #include "runtime/FormatSettings.h"
 #include "runtime/StringList.h"
 #include "support/TestSupport.h"
-
-inline const char* const kTypical[][2] = {
-    {"CST", "60"},          {"CODCSOSN", "102"},    {"ALIQICMS", "7,5"},   {"BASEICMS", "100"},
-    {"ALIQECF", "18"},      {"SUBSTRIB", "S"},      {"LUCROST", "35,25"},  {"ALIQISS", "2"},
-    {"ALIQPISENT", "1,65"}, {"ALIQPIS", "0,65"},    {"ALIQCOFINSENT", "7,6"}, {"ALIQCOFINS", "3"},
-    {"CSTCOFINSENT", "50"}, {"STCOFINSENT", "1"},   {"CSTCOFINS", "01"},   {"STCOFINS", "2"},
-    {"CSTPISENT", "51"},    {"STPISENT", "3"},      {"CSTPIS", "02"},      {"STPIS", "4"},
-};
-
-// The typical values as the window's fields hold them.
-inline TStringList TypicalList()
-{
-    TStringList list;
-    for (const auto& kv : kTypical)
-        list.SetValues(QLatin1String(kv[0]), QString::fromUtf8(kv[1]));
-    return list;
-}
+#include "support/TypicalValues.h"
 
 // The typical values as they may be typed on the command line: keys in any letter case,
 // the S/N flag in lower case.
