@@ -2,8 +2,12 @@
 
 #include <QString>
 
-// The account the tests and the benchmarks use on the local server: ISC_USER and
-// ISC_PASSWORD when set, as Firebird's own tools take them, else SYSDBA and the password
-// the Debian package wrote into /etc/firebird/3.0/SYSDBA.password.
+// The local server the tests and the benchmarks use: the Firebird series whose server
+// Debian installed (the folder of /etc/firebird holding SYSDBA.password, "3.0" on Debian
+// 12, "4.0" on Debian 13), the port that series' configuration gives it and its account:
+// ISC_USER and ISC_PASSWORD when set, as Firebird's own tools take them, else SYSDBA and
+// the password the Debian package wrote into that folder.
+QString ServerSeries();
+int ServerPort();
 QString ServerUser();
 QString ServerPassword();
