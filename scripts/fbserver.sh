@@ -18,7 +18,8 @@ if [ -f "/etc/firebird/$series/service-port.conf" ]; then
            "/etc/firebird/$series/service-port.conf" | head -n 1)
 fi
 
-port_open() { (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; }
+# "localhost" as the server binds it (RemoteBindAddress): 127.0.0.1, or ::1 on Debian 13.
+port_open() { (exec 3<>"/dev/tcp/localhost/$port") 2>/dev/null; }
 
 case "$cmd" in
 start)

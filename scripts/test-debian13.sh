@@ -36,6 +36,9 @@ if [ ! -e "$root/.debootstrap-done" ]; then
     # Packages' scripts start no service in the chroot: its tests start their own server.
     printf '#!/bin/sh\nexit 101\n' >"$root.partial/usr/sbin/policy-rc.d"
     chmod +x "$root.partial/usr/sbin/policy-rc.d"
+    # What an installed system has and debootstrap leaves out: the server and the tests
+    # find each other through "localhost", which must resolve without the network.
+    printf '127.0.0.1\tlocalhost\n::1\t\tlocalhost ip6-localhost ip6-loopback\n' >"$root.partial/etc/hosts"
     rm -rf "$root"
     mv "$root.partial" "$root"
     touch "$root/.debootstrap-done"

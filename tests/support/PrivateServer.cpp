@@ -4,11 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <signal.h>
 #include <stdexcept>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include "support/ServerAccount.h"
@@ -34,25 +31,11 @@ QString ServerProgram()
     return QFile::exists(own) ? own : QStringLiteral("/usr/sbin/firebird");
 }
 
-bool PortAnswers(int port)
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0)
-        return false;
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(static_cast<uint16_t>(port));
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-    ::close(fd);
-    return ok;
-}
-
 // A port no other test program of this run picks at the same time.
 int FreePort()
 {
     for (int port = 31000 + (getpid() % 2000) * 7; port < 65000; port += 13)
-        if (!PortAnswers(port))
+        if (!LocalPortAnswers(port))
             return port;
     throw std::runtime_error("no free port for a private Firebird server");
 }
@@ -121,7 +104,7 @@ void TPrivateServer::Start()
     if (!FProcess.waitForStarted(5000))
         throw std::runtime_error("the private Firebird server did not start");
     for (int i = 0; i < 100; ++i) {
-        if (PortAnswers(FPort))
+        if (LocalPortAnswers(FPort))
             return;
         QThread::msleep(50);
     }

@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QVersionNumber>
+#include <netdb.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -44,6 +47,26 @@ int ServerPort()
     const QString port = ConfigValue(QStringLiteral("%1/%2/service-port.conf").arg(QLatin1String(kConfigFolder), ServerSeries()),
                                      QStringLiteral("RemoteServicePort"));
     return port.isEmpty() ? 3050 : port.toInt();
+}
+
+bool LocalPortAnswers(int port)
+{
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (::getaddrinfo("localhost", QByteArray::number(port).constData(), &hints, &found) != 0)
+        return false;
+    bool answers = false;
+    for (const addrinfo* a = found; a != nullptr && !answers; a = a->ai_next) {
+        const int fd = ::socket(a->ai_family, a->ai_socktype, a->ai_protocol);
+        if (fd < 0)
+            continue;
+        answers = ::connect(fd, a->ai_addr, a->ai_addrlen) == 0;
+        ::close(fd);
+    }
+    ::freeaddrinfo(found);
+    return answers;
 }
 
 QString ServerUser()

@@ -9,5 +9,9 @@
 // the password the Debian package wrote into that folder.
 QString ServerSeries();
 int ServerPort();
+// Whether something listens on the port at an address of "localhost", as the client and
+// Debian's server configuration (RemoteBindAddress = localhost) take it: 127.0.0.1, or
+// ::1 first where the hosts file also names it (Debian 13).
+bool LocalPortAnswers(int port);
 QString ServerUser();
 QString ServerPassword();
