@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include "support/CliSupport.h"
@@ -101,12 +102,21 @@ TEST_F(MotoresAntigos, FileOfTheLibrarysOwnStructureStillOpensWithItsEngine)
     EXPECT_NE(Scalar(banco->Db(), "SELECT MON$ODS_MAJOR FROM MON$DATABASE"), "12");
 }
 
-TEST_F(MotoresAntigos, CommandLineCountsAFirebird3File)
+TEST_F(MotoresAntigos, CommandLineCountsBacksUpAndCorrectsAFirebird3File)
 {
     // The program finds the older engine itself, as on a technician's machine.
     QProcessEnvironment env = Environment();
     env.remove(QStringLiteral("FIREBIRD"));
-    const TCliRun run = Run({"count", "--database", ods12}, env);
+    const TCliRun count = Run({"count", "--database", ods12}, env);
+    EXPECT_EQ(count.Status, 0) << count.Err.toStdString();
+    EXPECT_EQ(count.Out, "Produtos: 3\nProdutos sem PRODUTODETALHE: 2\n");
+
+    const QString backup = home.path() + QStringLiteral("/antes.fbk");
+    const TCliRun run =
+        Run(QStringList{"run", "--database", ods12, "--update-products", "--backup", backup, "--set"} + TypicalAssignments(),
+            env);
     EXPECT_EQ(run.Status, 0) << run.Err.toStdString();
-    EXPECT_EQ(run.Out, "Produtos: 3\nProdutos sem PRODUTODETALHE: 2\n");
+    EXPECT_GT(QFileInfo(backup).size(), 0);
+    const TCliRun after = Run({"count", "--database", ods12}, env);
+    EXPECT_EQ(after.Out, "Produtos: 3\nProdutos sem PRODUTODETALHE: 0\n");
 }
