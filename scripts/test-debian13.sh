@@ -6,7 +6,7 @@
 # CD_DEBIAN13_ROOT (default /var/cache/corrige-detalhes/trixie) is the chroot and
 # CD_DEBIAN_MIRROR the archive debootstrap fetches from. Needs root, debootstrap, unshare
 # and ip. The chroot's mounts live in a mount namespace of their own and its tests in a
-# network namespace of their own, so its server on port 3050 never meets this machine's.
+# network namespace of their own, so its server never meets this machine's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -71,9 +71,9 @@ env=(/usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8)
 timed installs chroot "$root" "${env[@]}" bash -c "
     set -e
     command -v ccache >/dev/null || { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends ccache; }
-    $clone/scripts/install-deps.sh test"
-# The tests, without the network: only this namespace's loopback, where the chroot's
-# own Firebird 4.0 server answers on port 3050.
+    for use in test package run; do $clone/scripts/install-deps.sh \$use; done"
+# The tests, without the network (so everything they need is installed above): only this
+# namespace's loopback, where the chroot's own Firebird 4.0 server answers on its port.
 timed ./test.sh unshare --net -- bash -c "
     ip link set lo up
     exec chroot '$root' ${env[*]} \
