@@ -21,8 +21,10 @@ depends=$(dpkg-deb -f "$deb" Depends)
 series=$(dpkg-query -W -f='${source:Package}' libfbclient2)
 engines=("$series-server-core")
 [ "$series" = firebird3.0 ] || engines+=(firebird3.0-server-core)
+# Debian 13 renamed some libraries' packages for 64-bit time (libqt6core6t64).
 for p in libqt6widgets6 libqt6core6 libfbclient2 libstdc++6 "${engines[@]}"; do
-    [[ ", $depends," == *", $p "* || ", $depends," == *", $p,"* ]] || fail "Depends lacks $p: $depends"
+    name=$(sed 's/[.+]/\\&/g' <<<"$p")
+    [[ ", $depends," =~ ,\ $name(t64)?[\ ,] ]] || fail "Depends lacks $p: $depends"
 done
 
 scratch=$(mktemp -d)
