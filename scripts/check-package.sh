@@ -23,8 +23,8 @@ engines=("$series-server-core")
 [ "$series" = firebird3.0 ] || engines+=(firebird3.0-server-core)
 # Debian 13 renamed some libraries' packages for 64-bit time (libqt6core6t64).
 for p in libqt6widgets6 libqt6core6 libfbclient2 libstdc++6 "${engines[@]}"; do
-    name=$(sed 's/[.+]/\\&/g' <<<"$p")
-    [[ ", $depends," =~ ,\ $name(t64)?[\ ,] ]] || fail "Depends lacks $p: $depends"
+    escaped=$(sed 's/[.+]/\\&/g' <<<"$p")
+    [[ ", $depends," =~ ,\ $escaped(t64)?[\ ,] ]] || fail "Depends lacks $p: $depends"
 done
 
 scratch=$(mktemp -d)
