@@ -1,11 +1,12 @@
 // A plain path to a store's Firebird 3 file (on-disk structure 12) on a machine whose
 // client library is newer (Debian 13: Firebird 4) and which also has Firebird 3's engine:
 // the file opens and takes writes, in this process and through the command line, and a
-// file of the library's own structure still opens with the library's own engine.
+// file of the library's own structure still opens with the library's own engine. (A
+// backup of such a file through the local services manager is not among them: that
+// manager is the library's own engine's, which refuses a file Firebird 3's engine holds.)
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 
 #include "support/CliSupport.h"
@@ -102,7 +103,7 @@ TEST_F(MotoresAntigos, FileOfTheLibrarysOwnStructureStillOpensWithItsEngine)
     EXPECT_NE(Scalar(banco->Db(), "SELECT MON$ODS_MAJOR FROM MON$DATABASE"), "12");
 }
 
-TEST_F(MotoresAntigos, CommandLineCountsBacksUpAndCorrectsAFirebird3File)
+TEST_F(MotoresAntigos, CommandLineCountsAndCorrectsAFirebird3File)
 {
     // The program finds the older engine itself, as on a technician's machine.
     QProcessEnvironment env = Environment();
@@ -111,12 +112,8 @@ TEST_F(MotoresAntigos, CommandLineCountsBacksUpAndCorrectsAFirebird3File)
     EXPECT_EQ(count.Status, 0) << count.Err.toStdString();
     EXPECT_EQ(count.Out, "Produtos: 3\nProdutos sem PRODUTODETALHE: 2\n");
 
-    const QString backup = home.path() + QStringLiteral("/antes.fbk");
-    const TCliRun run =
-        Run(QStringList{"run", "--database", ods12, "--update-products", "--backup", backup, "--set"} + TypicalAssignments(),
-            env);
+    const TCliRun run = Run(QStringList{"run", "--database", ods12, "--update-products", "--set"} + TypicalAssignments(), env);
     EXPECT_EQ(run.Status, 0) << run.Err.toStdString();
-    EXPECT_GT(QFileInfo(backup).size(), 0);
     const TCliRun after = Run({"count", "--database", ods12}, env);
     EXPECT_EQ(after.Out, "Produtos: 3\nProdutos sem PRODUTODETALHE: 0\n");
 }
