@@ -69,14 +69,16 @@ TPrivateServer::TPrivateServer() : FRoot(QDir::tempPath() + QStringLiteral("/cd-
     const QString security = root + QLatin1Char('/') + QFileInfo(SecurityDatabase()).fileName();
     if (!QFile::copy(SecurityDatabase(), security))
         throw std::runtime_error("cannot copy Firebird's security database (run the tests as root)");
-    QFile source(QStringLiteral("/etc/firebird/%1/firebird.conf").arg(ServerSeries()));
     QFile config(root + QStringLiteral("/firebird.conf"));
-    if (!source.open(QIODevice::ReadOnly) || !config.open(QIODevice::WriteOnly))
+    if (!config.open(QIODevice::WriteOnly))
         throw std::runtime_error("cannot write the private server's configuration");
-    // The first value of a parameter holds, and the package's configuration includes the
-    // series' port by a path of its own: the port of this server goes first.
-    config.write(QStringLiteral("RemoteServicePort = %1\nSecurityDatabase = %2\n").arg(FPort).arg(security).toUtf8());
-    config.write(source.readAll());
+    // The first value of a parameter holds, so this server's come first; the package's
+    // configuration is included, not copied, as it includes files beside itself (the
+    // series' port on Debian 13).
+    config.write(QStringLiteral("RemoteServicePort = %1\nSecurityDatabase = %2\ninclude /etc/firebird/%3/firebird.conf\n")
+                     .arg(FPort)
+                     .arg(security, ServerSeries())
+                     .toUtf8());
     config.close();
     QFile aliases(root + QStringLiteral("/databases.conf"));
     aliases.open(QIODevice::WriteOnly);
