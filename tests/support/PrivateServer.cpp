@@ -50,7 +50,8 @@ TPrivateServer::TPrivateServer() : FRoot(QDir::tempPath() + QStringLiteral("/cd-
         QFile::link(QStringLiteral("%1/%2").arg(installRoot, QLatin1String(entry)),
                     root + QLatin1Char('/') + QLatin1String(entry));
     // Firebird 4 loads no plugin through a link (it compares the path it asked for with the
-    // file it got), so each is named by its real file; what the package's list adds follows.
+    // file it got), so each is named by its real file; the package's list follows, its
+    // plugins' folder written out for the same reason.
     QFile plugins(root + QStringLiteral("/plugins.conf"));
     if (!plugins.open(QIODevice::WriteOnly))
         throw std::runtime_error("cannot write the private server's plugin list");
@@ -59,7 +60,9 @@ TPrivateServer::TPrivateServer() : FRoot(QDir::tempPath() + QStringLiteral("/cd-
         plugins.write(QStringLiteral("Plugin = %1 {\n\tModule = %2\n}\n")
                           .arg(file.mid(3, file.size() - 6), pluginFolder.filePath(file))
                           .toUtf8());
-    plugins.write(QStringLiteral("include %1/plugins.conf\n").arg(installRoot).toUtf8());
+    QFile packaged(installRoot + QStringLiteral("/plugins.conf"));
+    if (packaged.open(QIODevice::ReadOnly))
+        plugins.write(packaged.readAll().replace("$(dir_plugins)", QFileInfo(pluginFolder.path()).canonicalFilePath().toUtf8()));
     plugins.close();
     // The character-set module is found only as a real folder beside the configuration.
     const QDir intl(installRoot + QStringLiteral("/intl"));
