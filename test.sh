@@ -7,19 +7,27 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-scripts/install-deps.sh test
+# Prints how long each part took, for CI's time budget.
+timed() {
+    local label=$1 start=$SECONDS
+    shift
+    "$@"
+    echo "test.sh: $label took $((SECONDS - start)) s" >&2
+}
+
+timed installs scripts/install-deps.sh test
 
 jobs=$(nproc)
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/test -j"$jobs"
-deb=$(scripts/package.sh build/test)
-scripts/check-package.sh "$deb"
+timed "build/test build" cmake --build build/test -j"$jobs"
+deb=$(timed package scripts/package.sh build/test)
+timed "package check" scripts/check-package.sh "$deb"
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DCD_SANITIZE=ON >/dev/null
-cmake --build build/asan -j"$jobs"
+timed "build/asan build" cmake --build build/asan -j"$jobs"
 
 pidfile="$PWD/build/test/fbserver.pid"
 scripts/fbserver.sh start "$pidfile"
 trap 'scripts/fbserver.sh stop "$pidfile"' EXIT
 
-ctest --test-dir build/test --output-on-failure -j"$jobs"
-ctest --test-dir build/asan --output-on-failure -j"$jobs"
+timed "build/test tests" ctest --test-dir build/test --output-on-failure -j"$jobs"
+timed "build/asan tests" ctest --test-dir build/asan --output-on-failure -j"$jobs"

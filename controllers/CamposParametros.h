@@ -26,7 +26,14 @@ public:
 const std::array<TCampoParametro, 20>& CamposParametros();
 
 // The field of a key, letter case ignored as in the parameter list; raises
-// EParametroInvalido naming the key for any other text.
+// EParametroInvalido naming the key for any other text. The field is one of the static
+// table's, never a part of the key, so the reference outlives a temporary key; GCC 14's
+// -Wdangling-reference cannot see that and is told so.
+#if defined(__has_cpp_attribute)
+#if __has_cpp_attribute(gnu::no_dangling)
+[[gnu::no_dangling]]
+#endif
+#endif
 const TCampoParametro& FCampoParametro(const QString& Chave);
 
 // Whether the field takes the character when typed: the one rule of the window's key

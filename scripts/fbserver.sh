@@ -1,18 +1,30 @@
 #!/usr/bin/env bash
 # Starts or stops a local Firebird server for the tests that go through a server.
-#   scripts/fbserver.sh start PIDFILE   starts one unless port 3050 already answers
+#   scripts/fbserver.sh start PIDFILE   starts one unless its port already answers
 #   scripts/fbserver.sh stop PIDFILE    stops the guard we started (by PID) and its server
+# The server is of the series Debian installed (the folder of /etc/firebird holding
+# SYSDBA.password, as the tests find it), on the port that series' configuration gives
+# it: 3050, or 3051 for Firebird 4.0 on Debian 13.
 set -euo pipefail
 
 cmd=${1:?start or stop}
 pidfile=${2:?pid file}
 
-port_open() { (exec 3<>/dev/tcp/127.0.0.1/3050) 2>/dev/null; }
+series=$(ls -d /etc/firebird/*/SYSDBA.password 2>/dev/null | sed 's,^/etc/firebird/\(.*\)/SYSDBA.password$,\1,' \
+         | sort -V | tail -n 1 || true)
+port=3050
+if [ -f "/etc/firebird/$series/service-port.conf" ]; then
+    port=$(sed -n 's/^[[:space:]]*RemoteServicePort[[:space:]]*=[[:space:]]*\([0-9][0-9]*\).*/\1/p' \
+           "/etc/firebird/$series/service-port.conf" | head -n 1)
+fi
+
+# "localhost" as the server binds it (RemoteBindAddress): 127.0.0.1, or ::1 on Debian 13.
+port_open() { (exec 3<>"/dev/tcp/localhost/$port") 2>/dev/null; }
 
 case "$cmd" in
 start)
     if port_open; then
-        echo "fbserver: a server already answers on port 3050; using it"
+        echo "fbserver: a server already answers on port $port; using it"
         exit 0
     fi
     mkdir -p "$(dirname "$pidfile")"
@@ -31,7 +43,7 @@ start)
         fi
         sleep 0.1
     done
-    echo "fbserver: the server did not open port 3050" >&2
+    echo "fbserver: the server did not open port $port" >&2
     exit 1
     ;;
 stop)

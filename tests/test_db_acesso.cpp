@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "db/IBQuery.h"
 #include "db/IBTransaction.h"
 #include "db/ParamScanner.h"
@@ -188,6 +190,49 @@ TEST_P(AccessLayer, ValuesOfEveryKindBindAndReadBack)
     EXPECT_TRUE(q.FieldByName("CODPROD").IsNull());
     EXPECT_EQ(q.FieldByName("CODPROD").AsString(), "");
     EXPECT_DOUBLE_EQ(q.FieldByName("PRECOCUSTO").AsFloat(), 12.5);
+}
+
+// Expressions whose type Firebird 4 changed or added, each read back as what it holds.
+struct TExpressao {
+    const char* Sql;
+    int DesdeVersao;  // the first server major version that knows the expression
+    double Valor;     // what AsFloat reads; NaN: only that it reads
+};
+
+const TExpressao kExpressoes[] = {
+    {"CURRENT_TIMESTAMP", 3, std::nan("")},
+    {"CAST(CURRENT_TIMESTAMP AS DATE)", 3, std::nan("")},
+    {"SUM(PRECOCUSTO)", 3, 12.5},
+    {"CAST(12.5 AS NUMERIC(18, 2)) * CAST(2 AS NUMERIC(18, 2))", 3, 25.0},
+    {"CAST(12.5 AS DECFLOAT(16))", 4, 12.5},
+    {"CAST(12 AS INT128)", 4, 12.0},
+    {"CAST(12.5 AS NUMERIC(38, 2))", 4, 12.5},
+};
+
+TEST_P(AccessLayer, NewerServersTypesReadAsTheirFirebird3Types)
+{
+    for (const int dialeto : {1, 3}) {
+        TTestDatabase banco(GetParam(), dialeto);
+        TIBQuery q(&banco.Db());
+        q.SQL().SetText("INSERT INTO INVENTA (CODEMPRESA, DATAINV, PRECOCUSTO) VALUES ('00', 'NOW', 12.5)");
+        q.ExecSQL();
+        const int versao = banco.Db().ServerVersion().Major;
+        ASSERT_GE(versao, 3);
+        for (const TExpressao& e : kExpressoes) {
+            if (versao < e.DesdeVersao)
+                continue;
+            SCOPED_TRACE(QStringLiteral("dialect %1: %2").arg(dialeto).arg(QLatin1String(e.Sql)).toStdString());
+            q.SQL().SetText(QStringLiteral("SELECT %1 AS V FROM INVENTA").arg(QLatin1String(e.Sql)));
+            q.Open();
+            ASSERT_FALSE(q.Eof());
+            const double lido = q.FieldByName("V").AsFloat();
+            if (!std::isnan(e.Valor)) {
+                EXPECT_DOUBLE_EQ(lido, e.Valor);
+            }
+            EXPECT_FALSE(q.FieldByName("V").AsString().isEmpty());
+            q.Close();
+        }
+    }
 }
 
 TEST_P(AccessLayer, RowsVisitedFirstToLastWithCompleteCountAfterLast)

@@ -31,7 +31,7 @@ enum class TResultado { PeloServidor, Embutido, Recusado };
 
 struct TDigitado {
     const char* Caso;
-    const char* Texto;    // %1 is the database file's path
+    const char* Texto;    // %1 is the database file's path, %2 the server's port
     bool NaPastaDoBanco;  // the dialog is first turned to the database's folder
     TAceite Aceite;
     TResultado Resultado;
@@ -39,7 +39,7 @@ struct TDigitado {
 
 const TDigitado kDigitados[] = {
     {"ServerWithEnter", "localhost:%1", false, TAceite::Enter, TResultado::PeloServidor},
-    {"ServerAndPortWithTheOpenButton", "localhost/3050:%1", false, TAceite::BotaoAbrir, TResultado::PeloServidor},
+    {"ServerAndPortWithTheOpenButton", "localhost/%2:%1", false, TAceite::BotaoAbrir, TResultado::PeloServidor},
     {"FileInTheFolderShownWithEnter", "ORVANTA.FB", true, TAceite::Enter, TResultado::Embutido},
     {"FileInTheFolderShownWithTheOpenButton", "ORVANTA.FB", true, TAceite::BotaoAbrir, TResultado::Embutido},
     {"DriveLetterIsNoServer", "C:\\Orvanta\\ORVANTA.FB", false, TAceite::Enter, TResultado::Recusado},
@@ -91,7 +91,9 @@ TEST_P(Servidor, AbrirTakesWhatIsTypedInTheDialogsNameField)
         GTEST_SKIP() << "no local Firebird server";
     TTestDatabase banco(peloServidor ? Access::Server : Access::Embedded);
     banco.SeedProducts({"000001", "000002"});
-    const QString digitado = QString::fromUtf8(c.Texto).replace(QStringLiteral("%1"), banco.FilePath());
+    const QString digitado = QString::fromUtf8(c.Texto)
+                                 .replace(QStringLiteral("%1"), banco.FilePath())
+                                 .replace(QStringLiteral("%2"), QString::number(ServerPort()));
     const QString escolhido = c.NaPastaDoBanco ? QDir::toNativeSeparators(banco.FilePath()) : digitado;
     tela.show();
 

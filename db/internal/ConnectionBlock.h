@@ -5,5 +5,6 @@
 class TIBDatabase;
 
 // The database parameter block that opening and creating a database share: file names
-// in UTF-8, the connection's user name and password when set. Each adds its own items.
+// in UTF-8, values in the types Firebird 3 gives them, the connection's user name and
+// password when set. Each adds its own items.
 TFbRef<Firebird::IXpbBuilder> ConnectionBlock(const TIBDatabase& db);

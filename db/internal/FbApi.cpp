@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "db/internal/OlderEngines.h"
 #include "runtime/Errors.h"
 #include "runtime/Termination.h"
 
@@ -42,6 +43,7 @@ QString StatusText(const char* data, int length, TCharset charset)
 IMaster* FbMaster()
 {
     static IMaster* master = [] {
+        UseOlderEngines();
         IMaster* m = fb_get_master_interface();
         ISC_STATUS_ARRAY status;
         fb_shutdown_callback(status, DeclineSignalShutdown, fb_shut_confirmation, nullptr);

@@ -2,39 +2,40 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <signal.h>
 #include <stdexcept>
-#include <sys/socket.h>
 #include <unistd.h>
+
+#include "support/ServerAccount.h"
 
 namespace {
 
-const char* const kInstallRoot = "/usr/lib/x86_64-linux-gnu/firebird/3.0";
-const char* const kSecurityDatabase = "/var/lib/firebird/3.0/system/security3.fdb";
-const char* const kConfig = "/etc/firebird/3.0/firebird.conf";
-
-bool PortAnswers(int port)
+// The installed server's files, by series ("3.0", "4.0").
+QString InstallRoot()
 {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0)
-        return false;
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(static_cast<uint16_t>(port));
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-    ::close(fd);
-    return ok;
+    return QStringLiteral("/usr/lib/x86_64-linux-gnu/firebird/") + ServerSeries();
+}
+
+QString SecurityDatabase()
+{
+    return QStringLiteral("/var/lib/firebird/%1/system/security%2.fdb").arg(ServerSeries(), ServerSeries().section(QLatin1Char('.'), 0, 0));
+}
+
+// The server program itself: from Debian 13 on, /usr/sbin/firebird is a script that sets
+// FIREBIRD to the packaged configuration, which would hide the private one.
+QString ServerProgram()
+{
+    const QString own = QStringLiteral("/usr/lib/firebird/%1/bin/firebird").arg(ServerSeries());
+    return QFile::exists(own) ? own : QStringLiteral("/usr/sbin/firebird");
 }
 
 // A port no other test program of this run picks at the same time.
 int FreePort()
 {
     for (int port = 31000 + (getpid() % 2000) * 7; port < 65000; port += 13)
-        if (!PortAnswers(port))
+        if (!LocalPortAnswers(port))
             return port;
     throw std::runtime_error("no free port for a private Firebird server");
 }
@@ -44,29 +45,47 @@ int FreePort()
 TPrivateServer::TPrivateServer() : FRoot(QDir::tempPath() + QStringLiteral("/cd-fbserver-XXXXXX")), FPort(FreePort())
 {
     const QString root = FRoot.path();
-    for (const char* entry : {"firebird.msg", "lib", "plugins", "UDF", "plugins.conf"})
-        QFile::link(QStringLiteral("%1/%2").arg(QLatin1String(kInstallRoot), QLatin1String(entry)),
+    const QString installRoot = InstallRoot();
+    for (const char* entry : {"firebird.msg", "lib", "plugins", "UDF"})
+        QFile::link(QStringLiteral("%1/%2").arg(installRoot, QLatin1String(entry)),
                     root + QLatin1Char('/') + QLatin1String(entry));
+    // Firebird 4 loads no plugin through a link (it compares the path it asked for with the
+    // file it got), so each is named by its real file; the package's list follows, its
+    // plugins' folder written out for the same reason.
+    QFile plugins(root + QStringLiteral("/plugins.conf"));
+    if (!plugins.open(QIODevice::WriteOnly))
+        throw std::runtime_error("cannot write the private server's plugin list");
+    const QDir pluginFolder(installRoot + QStringLiteral("/plugins"));
+    for (const QString& file : pluginFolder.entryList({QStringLiteral("lib*.so")}, QDir::Files))
+        plugins.write(QStringLiteral("Plugin = %1 {\n\tModule = %2\n}\n")
+                          .arg(file.mid(3, file.size() - 6), pluginFolder.filePath(file))
+                          .toUtf8());
+    QFile packaged(installRoot + QStringLiteral("/plugins.conf"));
+    if (packaged.open(QIODevice::ReadOnly))
+        plugins.write(packaged.readAll().replace("$(dir_plugins)", QFileInfo(pluginFolder.path()).canonicalFilePath().toUtf8()));
+    plugins.close();
     // The character-set module is found only as a real folder beside the configuration.
-    const QDir intl(QStringLiteral("%1/intl").arg(QLatin1String(kInstallRoot)));
+    const QDir intl(installRoot + QStringLiteral("/intl"));
     QDir(root).mkdir(QStringLiteral("intl"));
     for (const QString& file : intl.entryList(QDir::Files))
         QFile::copy(intl.filePath(file), root + QStringLiteral("/intl/") + file);
-    if (!QFile::copy(QLatin1String(kSecurityDatabase), root + QStringLiteral("/security3.fdb")))
+    const QString security = root + QLatin1Char('/') + QFileInfo(SecurityDatabase()).fileName();
+    if (!QFile::copy(SecurityDatabase(), security))
         throw std::runtime_error("cannot copy Firebird's security database (run the tests as root)");
-    QFile source{QString::fromLatin1(kConfig)};
     QFile config(root + QStringLiteral("/firebird.conf"));
-    if (!source.open(QIODevice::ReadOnly) || !config.open(QIODevice::WriteOnly))
+    if (!config.open(QIODevice::WriteOnly))
         throw std::runtime_error("cannot write the private server's configuration");
-    config.write(source.readAll());
-    config.write(QStringLiteral("\nRemoteServicePort = %1\nSecurityDatabase = %2/security3.fdb\n")
+    // The first value of a parameter holds, so this server's come first; the package's
+    // configuration is included, not copied, as it includes files beside itself (the
+    // series' port on Debian 13).
+    config.write(QStringLiteral("RemoteServicePort = %1\nSecurityDatabase = %2\ninclude /etc/firebird/%3/firebird.conf\n")
                      .arg(FPort)
-                     .arg(root)
+                     .arg(security, ServerSeries())
                      .toUtf8());
     config.close();
     QFile aliases(root + QStringLiteral("/databases.conf"));
     aliases.open(QIODevice::WriteOnly);
-    aliases.write(QStringLiteral("security.db = %1/security3.fdb\n").arg(root).toUtf8());
+    aliases.write(QStringLiteral("security.db = %1\n").arg(security).toUtf8());
     QDir(root).mkdir(QStringLiteral("lock"));
     Start();
 }
@@ -84,13 +103,13 @@ void TPrivateServer::Start()
     env.insert(QStringLiteral("FIREBIRD"), FRoot.path());
     env.insert(QStringLiteral("FIREBIRD_LOCK"), FRoot.path() + QStringLiteral("/lock"));
     FProcess.setProcessEnvironment(env);
-    FProcess.setProgram(QStringLiteral("/usr/sbin/firebird"));
+    FProcess.setProgram(ServerProgram());
     FProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     FProcess.start();
     if (!FProcess.waitForStarted(5000))
         throw std::runtime_error("the private Firebird server did not start");
     for (int i = 0; i < 100; ++i) {
-        if (PortAnswers(FPort))
+        if (LocalPortAnswers(FPort))
             return;
         QThread::msleep(50);
     }

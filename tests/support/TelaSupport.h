@@ -57,9 +57,14 @@ public:
             OnExecute();
         if (Answers.empty())
             return std::nullopt;
-        std::optional<QString> answer = Answers.front();
+        // Taken apart rather than copied whole: GCC 14 takes the copy of an empty
+        // std::optional<QString> for a read of an uninitialised string.
+        const bool cancel = !Answers.front().has_value();
+        const QString path = Answers.front().value_or(QString());
         Answers.pop_front();
-        return answer;
+        if (cancel)
+            return std::nullopt;
+        return path;
     }
 
     // The save dialog: answered from SaveAnswers, its suggested file remembered.

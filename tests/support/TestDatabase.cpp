@@ -5,11 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
-#include <arpa/inet.h>
 #include <mutex>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "db/IBQuery.h"
 #include "db/IBTransaction.h"
@@ -59,18 +55,7 @@ QString TemplateFile(const TSchemaShape& shape)
 
 bool TTestDatabase::ServerAvailable()
 {
-    if (qEnvironmentVariableIsSet("CD_NO_SERVER"))
-        return false;
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0)
-        return false;
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(3050);
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-    ::close(fd);
-    return ok;
+    return !qEnvironmentVariableIsSet("CD_NO_SERVER") && LocalPortAnswers(ServerPort());
 }
 
 TTestDatabase::TTestDatabase(Access access, int dialect, const QString& serverHost)

@@ -41,7 +41,7 @@ public:
     // The columns of the first row of a select as texts joined by "|" ("none" without a row).
     QString Row(const QString& sql) const;
 
-    // True when a local server answers on localhost (test.sh starts one).
+    // True when a local server answers on localhost at its series' port (test.sh starts one).
     static bool ServerAvailable();
 
 private:

@@ -1,0 +1,119 @@
+// A plain path to a store's Firebird 3 file (on-disk structure 12) on a machine whose
+// client library is newer (Debian 13: Firebird 4) and which also has Firebird 3's engine:
+// the file opens and takes writes, in this process and through the command line, and a
+// file of the library's own structure still opens with the library's own engine. (A
+// backup of such a file through the local services manager is not among them: that
+// manager is the library's own engine's, which refuses a file Firebird 3's engine holds.)
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include "support/CliSupport.h"
+
+namespace {
+
+QString Scalar(TIBDatabase& db, const QString& sql)
+{
+    TIBQuery q(&db);
+    q.SQL().SetText(sql);
+    q.Open();
+    const QString value = q.Fields(0).AsString().trimmed();
+    q.Close();
+    return value;
+}
+
+bool RunTool(const QString& program, const QStringList& args, const QString& root)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("FIREBIRD"), root);
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start(program, args);
+    return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+class MotoresAntigos : public Cli {
+protected:
+    void SetUp() override
+    {
+        banco = std::make_unique<TTestDatabase>();
+        banco->SeedProducts({"000001", "000002", "000003"}, {"000003"});
+        if (banco->Db().ServerVersion().Major < 4)
+            GTEST_SKIP() << "the client library is Firebird 3's, whose engine opens these files itself";
+        // Set by the layer when it found an older engine beside the library.
+        raiz = qEnvironmentVariable("FIREBIRD");
+        gbak = QStringLiteral("/usr/lib/firebird/%1/bin/gbak").arg(ServerSeries());
+        if (raiz.isEmpty() || !QFile::exists(gbak))
+            GTEST_SKIP() << "Firebird 3's engine (firebird3.0-server-core) or the library's gbak is missing";
+        banco->Db().Close();
+        ods12 = FazCopiaOds12();
+    }
+
+    // Backed up with the library's own engine, restored through a configuration that
+    // offers Firebird 3's engine alone, which writes its own on-disk structure.
+    QString FazCopiaOds12()
+    {
+        const QString pasta = home.path() + QStringLiteral("/firebird3");
+        QDir().mkpath(pasta);
+        for (const char* entrada : {"plugins.conf", "firebird.msg", "intl"})
+            QFile::link(raiz + QLatin1Char('/') + QLatin1String(entrada), pasta + QLatin1Char('/') + QLatin1String(entrada));
+        QFile conf(pasta + QStringLiteral("/firebird.conf"));
+        conf.open(QIODevice::WriteOnly);
+        conf.write(QStringLiteral("Providers = Engine12\ninclude %1/firebird.conf\n").arg(raiz).toUtf8());
+        conf.close();
+        const QString copia = home.path() + QStringLiteral("/copia.fbk");
+        const QString destino = home.path() + QStringLiteral("/LOJA3.FB");
+        EXPECT_TRUE(RunTool(gbak, {QStringLiteral("-b"), banco->FilePath(), copia}, raiz));
+        EXPECT_TRUE(RunTool(gbak, {QStringLiteral("-c"), copia, destino}, pasta));
+        return destino;
+    }
+
+    std::unique_ptr<TTestDatabase> banco;
+    QString raiz;
+    QString gbak;
+    QString ods12;
+};
+
+} // namespace
+
+TEST_F(MotoresAntigos, Firebird3FileOpensAndTakesWritesWithFirebird3sEngine)
+{
+    TIBDatabase db;
+    db.SetDatabaseName(ods12);
+    db.Open();
+    EXPECT_EQ(db.ServerVersion().Major, 3);
+    EXPECT_EQ(Scalar(db, "SELECT MON$ODS_MAJOR FROM MON$DATABASE"), "12");
+    EXPECT_EQ(Scalar(db, "SELECT COUNT(*) FROM PRODUTO"), "3");
+    TIBQuery q(&db);
+    q.SQL().SetText("UPDATE PRODUTO SET DESCRICAO = 'AÇÚCAR' WHERE CODPROD = '000001'");
+    q.ExecSQL();
+    db.DefaultTransaction().Commit();
+    db.Close();
+
+    db.Open();
+    EXPECT_EQ(Scalar(db, "SELECT DESCRICAO FROM PRODUTO WHERE CODPROD = '000001'"), QString::fromUtf8("AÇÚCAR"));
+}
+
+TEST_F(MotoresAntigos, FileOfTheLibrarysOwnStructureStillOpensWithItsEngine)
+{
+    banco->Db().Open();
+    EXPECT_GE(banco->Db().ServerVersion().Major, 4);
+    EXPECT_NE(Scalar(banco->Db(), "SELECT MON$ODS_MAJOR FROM MON$DATABASE"), "12");
+}
+
+TEST_F(MotoresAntigos, CommandLineCountsAndCorrectsAFirebird3File)
+{
+    // The program finds the older engine itself, as on a technician's machine.
+    QProcessEnvironment env = Environment();
+    env.remove(QStringLiteral("FIREBIRD"));
+    const TCliRun count = Run({"count", "--database", ods12}, env);
+    EXPECT_EQ(count.Status, 0) << count.Err.toStdString();
+    EXPECT_EQ(count.Out, "Produtos: 3\nProdutos sem PRODUTODETALHE: 2\n");
+
+    const TCliRun run = Run(QStringList{"run", "--database", ods12, "--update-products", "--set"} + TypicalAssignments(), env);
+    EXPECT_EQ(run.Status, 0) << run.Err.toStdString();
+    const TCliRun after = Run({"count", "--database", ods12}, env);
+    EXPECT_EQ(after.Out, "Produtos: 3\nProdutos sem PRODUTODETALHE: 0\n");
+}
