@@ -3,6 +3,7 @@
 #include "controllers/CopiaSeguranca.h"
 #include "journal/Diario.h"
 #include "support/CliSupport.h"
+#include "support/ProcessSupport.h"
 
 namespace {
 
@@ -11,17 +12,6 @@ using Access = TTestDatabase::Access;
 int Count(const TTestDatabase& t, const char* table)
 {
     return t.Scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt();
-}
-
-// gbak, Firebird's own tool, restores the backup into a new database file.
-bool Restore(const QString& backup, const QString& database, QString& output)
-{
-    QProcess gbak;
-    gbak.setProcessChannelMode(QProcess::MergedChannels);
-    gbak.start(QStringLiteral("gbak"), {"-c", backup, database, "-user", "SYSDBA"});
-    const bool finished = gbak.waitForFinished(120000);
-    output = QString::fromUtf8(gbak.readAll());
-    return finished && gbak.exitStatus() == QProcess::NormalExit && gbak.exitCode() == 0;
 }
 
 class Backup : public Cli, public ::testing::WithParamInterface<Access> {};
@@ -51,7 +41,7 @@ TEST_P(Backup, RestoredByGbakItHoldsTheRowsOfBeforeTheRunAndTheJournalNamesIt)
         << run.Err;
     QString output;
     const QString restored = home.path() + "/restaurado.fdb";
-    ASSERT_TRUE(Restore(backup, restored, output)) << output;
+    ASSERT_TRUE(RestoreBackup(backup, restored, output)) << output;
     TIBDatabase db;
     db.SetDatabaseName(restored);
     db.SetParam("user_name", "SYSDBA");

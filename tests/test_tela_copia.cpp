@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -14,6 +13,7 @@
 
 #include "journal/Diario.h"
 #include "runtime/FormatSettings.h"
+#include "support/ProcessSupport.h"
 #include "support/TelaSupport.h"
 
 namespace {
@@ -21,17 +21,6 @@ namespace {
 int Conta(const QString& banco, const char* tabela)
 {
     return Linhas(banco, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabela))).value(0).toInt();
-}
-
-// gbak, Firebird's own tool, restores the backup into a new database file.
-bool Restaura(const QString& copia, const QString& banco, QString& saida)
-{
-    QProcess gbak;
-    gbak.setProcessChannelMode(QProcess::MergedChannels);
-    gbak.start(QStringLiteral("gbak"), {"-c", copia, banco, "-user", "SYSDBA"});
-    const bool terminou = gbak.waitForFinished(120000);
-    saida = QString::fromUtf8(gbak.readAll());
-    return terminou && gbak.exitStatus() == QProcess::NormalExit && gbak.exitCode() == 0;
 }
 
 class CopiaSeguranca : public TTelaTest {
@@ -96,7 +85,7 @@ TEST_F(CopiaSeguranca, TickedConverterTakesARestorableBackupNextToTheDatabaseThe
 
     QString saida;
     const QString restaurado = pasta.path() + "/restaurado.fdb";
-    ASSERT_TRUE(Restaura(copia, restaurado, saida)) << saida;
+    ASSERT_TRUE(RestoreBackup(copia, restaurado, saida)) << saida;
     EXPECT_EQ(Conta(restaurado, "PRODUTO"), 3);
     EXPECT_EQ(Conta(restaurado, "PRODUTODETALHE"), 1);
 

@@ -107,3 +107,13 @@ bool AnotherProgramCanUseTheDatabase(const TTestDatabase& t, int ms)
     }
     return isql.exitCode() == 0 && isql.readAllStandardOutput().contains("LIDO");
 }
+
+bool RestoreBackup(const QString& backup, const QString& database, QString& output)
+{
+    QProcess gbak;
+    gbak.setProcessChannelMode(QProcess::MergedChannels);
+    gbak.start(QStringLiteral("gbak"), {"-c", backup, database, "-user", "SYSDBA"});
+    const bool finished = gbak.waitForFinished(120000);
+    output = QString::fromUtf8(gbak.readAll());
+    return finished && gbak.exitStatus() == QProcess::NormalExit && gbak.exitCode() == 0;
+}

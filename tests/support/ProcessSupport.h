@@ -46,3 +46,7 @@ bool WaitForRunningStatement(const TTestDatabase& t, qint64 pid, int ms);
 // Another program (isql) creates a database in the folder, drops it, and reads the given
 // one, within ms. Lock files left held by a process that did not end cleanly make it hang.
 bool AnotherProgramCanUseTheDatabase(const TTestDatabase& t, int ms);
+
+// gbak, Firebird's own tool, restores the backup into a new database file; output holds
+// what it said.
+bool RestoreBackup(const QString& backup, const QString& database, QString& output);
