@@ -148,8 +148,9 @@ TEST_F(Layout, TheWindowsOwnControlsSitBelowOrBesideTheDocumentedOnes)
         EXPECT_TRUE(tela.rect().contains(p.Lugar));
         for (const TControle& c : kControles) {
             const QWidget* documentado = tela.findChild<QWidget*>(QLatin1String(c.Nome));
-            if (documentado->parentWidget() == &tela && QByteArray(c.Nome) != "pnlCabecalho")
+            if (documentado->parentWidget() == &tela && QByteArray(c.Nome) != "pnlCabecalho") {
                 EXPECT_FALSE(NaTela(&tela, documentado).intersects(p.Lugar)) << c.Nome;
+            }
         }
     }
 }

@@ -55,27 +55,14 @@ public:
         Calls.push_back({owner, initialDir, description, pattern});
         if (OnExecute)
             OnExecute();
-        if (Answers.empty())
-            return std::nullopt;
-        // Taken apart rather than copied whole: GCC 14 takes the copy of an empty
-        // std::optional<QString> for a read of an uninitialised string.
-        const bool cancel = !Answers.front().has_value();
-        const QString path = Answers.front().value_or(QString());
-        Answers.pop_front();
-        if (cancel)
-            return std::nullopt;
-        return path;
+        return Take(Answers);
     }
 
     // The save dialog: answered from SaveAnswers, its suggested file remembered.
     std::optional<QString> ExecuteSave(QWidget*, const QString& suggested, const QString&, const QString&) override
     {
         Suggested.push_back(suggested);
-        if (SaveAnswers.empty())
-            return std::nullopt;
-        std::optional<QString> answer = SaveAnswers.front();
-        SaveAnswers.pop_front();
-        return answer;
+        return Take(SaveAnswers);
     }
 
     std::deque<std::optional<QString>> Answers;
@@ -83,6 +70,22 @@ public:
     std::function<void()> OnExecute;
     std::deque<std::optional<QString>> SaveAnswers;
     std::vector<QString> Suggested;
+
+private:
+    // The next answer, or a cancel when none is left. Taken apart rather than copied
+    // whole: GCC 14 takes the copy of an empty std::optional<QString> for a read of an
+    // uninitialised string.
+    static std::optional<QString> Take(std::deque<std::optional<QString>>& answers)
+    {
+        if (answers.empty())
+            return std::nullopt;
+        const bool cancel = !answers.front().has_value();
+        const QString path = answers.front().value_or(QString());
+        answers.pop_front();
+        if (cancel)
+            return std::nullopt;
+        return path;
+    }
 };
 
 // The main window's database and its default transaction, which only tests reach.
