@@ -16,13 +16,13 @@ version=$(dpkg-deb -f "$deb" Version)
 
 # Computed from the programs' libraries, plus the engine a plain file path needs: the
 # client library's series (the source package of libfbclient2), and Firebird 3.0's too
-# where the client is newer.
+# where the client is newer; and the condensed face the window's captions are sized for.
 depends=$(dpkg-deb -f "$deb" Depends)
 series=$(dpkg-query -W -f='${source:Package}' libfbclient2)
 engines=("$series-server-core")
 [ "$series" = firebird3.0 ] || engines+=(firebird3.0-server-core)
 # Debian 13 renamed some libraries' packages for 64-bit time (libqt6core6t64).
-for p in libqt6widgets6 libqt6core6 libfbclient2 libstdc++6 "${engines[@]}"; do
+for p in libqt6widgets6 libqt6core6 libfbclient2 libstdc++6 fonts-dejavu-extra "${engines[@]}"; do
     escaped=$(sed 's/[.+]/\\&/g' <<<"$p")
     [[ ", $depends," =~ ,\ $escaped(t64)?[\ ,] ]] || fail "Depends lacks $p: $depends"
 done

@@ -33,7 +33,7 @@ fi
 [ -n "$series" ] || { echo "install-deps: apt knows no libfbclient2" >&2; exit 1; }
 
 packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev firebird-dev libfbclient2 libsqlite3-dev
-          "$series-server-core" "$series-utils" fonts-dejavu-core qt6-translations-l10n)
+          "$series-server-core" "$series-utils" fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n)
 # A client newer than Firebird 3 also carries Firebird 3's engine, for the stores' files of
 # that on-disk structure (see db/internal/OlderEngines.h).
 [ "$series" = firebird3.0 ] || packages+=(firebird3.0-server-core)
