@@ -2,7 +2,8 @@
 # Installs the Debian packages the tool and its tests need, only those that are missing.
 #   scripts/install-deps.sh [run|test|package]
 # Version-bound packages follow what this release offers: the Firebird engine of the series
-# its client library comes from, and the sanitizer runtime of the clang it installs.
+# its client library comes from, and the sanitizer runtime of the clang it installs. llvm
+# brings llvm-symbolizer, without which the sanitizers warn on standard error at exit.
 set -euo pipefail
 
 SUDO=""
@@ -42,7 +43,7 @@ test)
     clang=$(clang_version)
     [ -n "$clang" ] || { $SUDO apt-get update -qq; clang=$(clang_version); }
     [ -n "$clang" ] || { echo "install-deps: apt knows no clang" >&2; exit 1; }
-    packages+=("$series-server" libgtest-dev xvfb xauth imagemagick clang "libclang-rt-$clang-dev" lld
+    packages+=("$series-server" libgtest-dev xvfb xauth imagemagick clang "libclang-rt-$clang-dev" llvm lld
                desktop-file-utils man-db x11-utils xdotool) ;;
 run) packages+=("$series-server") ;;
 package) packages+=(dpkg-dev file) ;;
