@@ -4,8 +4,8 @@
 # what it installed and its compiler cache:
 #   scripts/test-debian13.sh
 # CD_DEBIAN13_ROOT (default /var/cache/corrige-detalhes/trixie) is the chroot and
-# CD_DEBIAN_MIRROR the archive debootstrap fetches from. Needs root, debootstrap, unshare
-# and ip. The chroot's mounts live in a mount namespace of their own and its tests in a
+# CD_DEBIAN_MIRROR the archive debootstrap fetches from. Needs root; installs debootstrap
+# and iproute2 where missing. The chroot's mounts live in a mount namespace of their own and its tests in a
 # network namespace of their own, so its server never meets this machine's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,6 +15,13 @@ mirror=${CD_DEBIAN_MIRROR:-http://deb.debian.org/debian}
 clone=/root/corrige-detalhes
 
 [ "$(id -u)" -eq 0 ] || { echo "test-debian13: run it as root (debootstrap, chroot, mounts)" >&2; exit 1; }
+missing=()
+command -v debootstrap >/dev/null || missing+=(debootstrap)
+command -v ip >/dev/null || missing+=(iproute2)
+if [ ${#missing[@]} -gt 0 ]; then
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
 
 timed() {
     local label=$1 start=$SECONDS
