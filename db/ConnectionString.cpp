@@ -1,12 +1,15 @@
 #include "db/ConnectionString.h"
 
+#include <QRegularExpression>
+
 TConnectionTarget ParseConnectionString(const QString& databaseName)
 {
-    const int colon = databaseName.indexOf(QLatin1Char(':'));
-    const bool startsAsPath = databaseName.startsWith(QLatin1Char('/')) || databaseName.startsWith(QLatin1Char('\\'));
-    if (colon < 2 || startsAsPath)
+    static const QRegularExpression server(
+        QStringLiteral("^(\\[[0-9A-Fa-f:.]+\\]|[A-Za-z0-9][A-Za-z0-9._-]+)(/[A-Za-z0-9_-]+)?:(.+)$"));
+    const QRegularExpressionMatch match = server.match(databaseName);
+    if (!match.hasMatch())
         return {QString(), databaseName};
-    return {databaseName.left(colon), databaseName.mid(colon + 1)};
+    return {match.captured(1) + match.captured(2), match.captured(3)};
 }
 
 QString ServiceManagerName(const TConnectionTarget& target)

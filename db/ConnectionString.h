@@ -2,10 +2,11 @@
 
 #include <QString>
 
-// A database name as Firebird reads it: "server:path" goes through that server
-// ("host" or "host/port"), anything else is a file the embedded engine opens. A single
-// letter before the colon is a Windows drive, and a name that starts with a slash is a
-// file, whatever colons it holds.
+// A database name as Firebird reads it: "server:path" goes through that server (a host
+// name of two characters or more, an IPv4 or a bracketed IPv6 address, maybe "/port" or
+// "/service" after it); anything else is a file the embedded engine opens. A single letter
+// before the colon is a Windows drive, and a name that starts with a slash is a file,
+// whatever colons it holds.
 struct TConnectionTarget {
     QString Server;   // empty for the embedded engine
     QString Path;     // the file, as the server (or this process) sees it

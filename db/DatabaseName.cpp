@@ -1,10 +1,8 @@
 #include "db/DatabaseName.h"
 
-#include <QRegularExpression>
+#include "db/ConnectionString.h"
 
 bool IsServerDatabaseName(const QString& name)
 {
-    static const QRegularExpression server(
-        QStringLiteral("^(\\[[0-9A-Fa-f:.]+\\]|[A-Za-z0-9][A-Za-z0-9._-]+)(/[A-Za-z0-9_-]+)?:.+$"));
-    return server.match(name).hasMatch();
+    return !ParseConnectionString(name).Server.isEmpty();
 }

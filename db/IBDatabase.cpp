@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "db/ConnectionString.h"
 #include "db/IBQuery.h"
+#include "db/OnDiskStructure.h"
 #include "db/IBTransaction.h"
 #include "db/internal/ConnectionBlock.h"
 #include "db/internal/FbApi.h"
@@ -51,6 +53,19 @@ TServerVersion ReadServerVersion(IAttachment* attachment, TCharset charset)
         version.Minor = m.captured(2).toInt();
     }
     return version;
+}
+
+// A local file that no engine of this machine reads fails with the last engine's text, or
+// the loopback server's; the file's own header says what it is and where it opens.
+void ExplainUnsupportedStructure(const QString& databaseName, const TFbStatus& status)
+{
+    const std::vector<long> codes = status.Codes();
+    const auto has = [&codes](long code) { return std::find(codes.begin(), codes.end(), code) != codes.end(); };
+    if (!ParseConnectionString(databaseName).Server.isEmpty() ||
+        !(has(isc_wrong_ods) || has(isc_network_error) || has(isc_unavailable)))
+        return;
+    if (const std::optional<TOnDiskStructure> ods = ReadOnDiskStructure(databaseName))
+        throw EDatabaseError(UnsupportedStructureText(*ods), codes);
 }
 
 } // namespace
@@ -105,6 +120,8 @@ void TIBDatabase::Open()
     const QByteArray name = FDatabaseName.toUtf8();
     IAttachment* attachment = provider->attachDatabase(&status, name.constData(), dpb->getBufferLength(&status),
                                                        dpb->getBuffer(&status));
+    if (status.Failed())
+        ExplainUnsupportedStructure(FDatabaseName, status);
     status.Check();
     FAttachment = attachment;
     RegisterInterruptible(*this);

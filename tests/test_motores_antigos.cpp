@@ -4,6 +4,7 @@
 // file of the library's own structure still opens with the library's own engine. (A
 // backup of such a file through the local services manager is not among them: that
 // manager is the library's own engine's, which refuses a file Firebird 3's engine holds.)
+// A file of a structure no engine of the machine reads is refused saying what it is.
 
 #include <QDir>
 #include <QFile>
@@ -117,3 +118,74 @@ TEST_F(MotoresAntigos, CommandLineCountsAndCorrectsAFirebird3File)
     const TCliRun after = Run({"count", "--database", ods12}, env);
     EXPECT_EQ(after.Out, "Produtos: 3\nProdutos sem PRODUTODETALHE: 0\n");
 }
+
+namespace {
+
+// A file of a structure no engine of this machine reads: whatever engine or server the
+// library tried last, the message says what the file is and where it opens.
+struct TEstrutura {
+    int Major;
+    int Minor;
+    int MinorAt;  // where the header of that structure keeps its minor version
+    const char* Diz;
+};
+
+const TEstrutura kEstruturas[] = {
+    {11, 2, 60, "o arquivo é um banco de dados do Firebird 2.5 (estrutura em disco 11.2), que nenhum motor Firebird "
+                "deste computador abre. Abra-o por um servidor Firebird 2.5, na forma servidor:caminho."},
+    {14, 0, 20, "do Firebird 6.0 (estrutura em disco 14.0)"},
+    {15, 3, 20, "o arquivo tem a estrutura em disco 15.3, de uma versão do Firebird que nenhum motor deste computador "
+                "abre. Abra-o por um servidor Firebird dessa versão, na forma servidor:caminho."},
+};
+
+void PrintTo(const TEstrutura& e, std::ostream* os)
+{
+    *os << e.Major << '.' << e.Minor;
+}
+
+void Escreve(QFile& arquivo, qint64 onde, uint16_t valor)
+{
+    const char bytes[2] = {static_cast<char>(valor & 0xFF), static_cast<char>(valor >> 8)};
+    arquivo.seek(onde);
+    arquivo.write(bytes, 2);
+}
+
+class OutraEstrutura : public Cli, public ::testing::WithParamInterface<TEstrutura> {
+protected:
+    void SetUp() override
+    {
+        TTestDatabase banco;
+        banco.Db().Close();
+        // In a folder closed to the server's user, as a technician's copy often is.
+        caminho = home.path() + QStringLiteral("/LOJA.FB");
+        ASSERT_TRUE(QFile::copy(banco.FilePath(), caminho));
+        QFile arquivo(caminho);
+        ASSERT_TRUE(arquivo.open(QIODevice::ReadWrite));
+        Escreve(arquivo, 18, static_cast<uint16_t>(0x8000 | GetParam().Major));
+        Escreve(arquivo, GetParam().MinorAt, static_cast<uint16_t>(GetParam().Minor));
+    }
+
+    QString caminho;
+};
+
+TEST_P(OutraEstrutura, SaysWhatTheFileIsAndWhereItOpensNotTheLibrarysText)
+{
+    TIBDatabase db;
+    db.SetDatabaseName(caminho);
+    try {
+        db.Open();
+        FAIL() << "opened";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.Message().contains(QString::fromUtf8(GetParam().Diz))) << e.Message().toStdString();
+    }
+
+    const TCliRun count = Run({"count", "--database", caminho}, Environment());
+    EXPECT_EQ(count.Status, 3);
+    EXPECT_EQ(count.Out, "");
+    EXPECT_TRUE(count.Err.contains(QString::fromUtf8(GetParam().Diz))) << count.Err.toStdString();
+    EXPECT_FALSE(count.Err.contains("network")) << count.Err.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Estruturas, OutraEstrutura, ::testing::ValuesIn(kEstruturas));
+
+} // namespace
