@@ -18,6 +18,7 @@
 #include "app/TrataErros.h"
 #include "db/IBDatabase.h"
 #include "journal/ArquivoRelatorio.h"
+#include "journal/RegistroExecucao.h"
 #include "journal/RelatorioDiario.h"
 #include "journal/ResolucaoPendentes.h"
 #include "journal/Reversao.h"
@@ -250,6 +251,8 @@ void TFHistorico::btnDesfazerClick(QObject*)
     }
     FReverteu = FReverteu || tentativa.Resultado.Concluida;
     ShowMessage(tentativa.Resultado.Concluida ? TMsgKind::Information : TMsgKind::Error, tentativa.Resultado.Mensagem);
+    if (tentativa.Resultado.Concluida && !tentativa.Resultado.FimRegistrado)
+        ShowMessage(TMsgKind::Warning, FFimNaoRegistrado(tentativa.Resultado.Id));
 }
 
 void TFHistorico::btnSalvarRelatorioClick(QObject*)

@@ -25,6 +25,7 @@
 #include "controllers/CopiaSeguranca.h"
 #include "db/ApplySettings.h"
 #include "journal/DiarioExecucao.h"
+#include "journal/RegistroExecucao.h"
 #include "runtime/Errors.h"
 #include "runtime/IniFile.h"
 #include "runtime/StringList.h"
@@ -412,8 +413,10 @@ void TFPrincipal::btnConverterClick(QObject*)
     std::optional<TDiarioExecucao> diario;
     if (FDiario.Ativo)
         opcoes.Diario = &diario.emplace(FDiario.Pasta, copia);
-    TClassesConversaoController().FEfetuaConversao(MParams, chkAtualizaProdutos->isChecked(), ibdOrvanta,
-                                                   ibtTransacaoOrvanta, *FBarra, *FLblInfo, opcoes);
+    const bool gravada = TClassesConversaoController().FEfetuaConversao(
+        MParams, chkAtualizaProdutos->isChecked(), ibdOrvanta, ibtTransacaoOrvanta, *FBarra, *FLblInfo, opcoes);
+    if (gravada && diario && !diario->FimRegistrado())
+        ShowMessage(TMsgKind::Warning, FFimNaoRegistrado(diario->Id()));
 }
 
 void TFPrincipal::btnHistoricoClick(QObject*)

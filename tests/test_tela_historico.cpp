@@ -15,6 +15,8 @@
 #include <functional>
 
 #include "app/TelaPrincipal.h"
+#include "journal/Diario.h"
+#include "journal/Sqlite.h"
 #include "support/CliSupport.h"
 #include "support/TelaSupport.h"
 
@@ -179,6 +181,50 @@ TEST_F(Historico, UndoFromTheWindowRestoresTheExactPriorStateAndTheListSaysRever
     EXPECT_EQ(Table(t, "PRODUTODETALHE"), antes.section("\n--\n", 1, 1));
     // The window's preview is the database's again, after the undo.
     EXPECT_EQ(Controle<QLabel>(tela, "lblInfo")->text(), QStringLiteral("Produtos sem detalhe: 3 de 4"));
+}
+
+// A journal that cannot record an end once the database committed (full, say): the run
+// and the undo say they were written and that the journal keeps them pending.
+TEST_F(Historico, AJournalThatCannotRecordTheEndAfterTheCommitIsSaidForTheRunAndTheUndo)
+{
+    TTestDatabase t;
+    t.SeedProducts({"000001", "000002", "000003", "000004"}, {"000002"});
+    t.Db().Close();
+    const QString antes = Database(t);
+    TDiario{JournalDir()};
+    TBancoSqlite diario(TDiario::FArquivoDoDiario(JournalDir()));
+    const auto semFim = [&] {
+        diario.Executa("CREATE TRIGGER sem_fim BEFORE UPDATE ON execucao WHEN NEW.fim IS NOT NULL "
+                       "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END");
+    };
+    semFim();
+
+    Converte(t);
+
+    ASSERT_EQ(boxes.Entries.size(), 2u);
+    EXPECT_EQ(boxes.Entries[0].Text, QString::fromUtf8("Correção concluída com sucesso!"));
+    EXPECT_EQ(boxes.Entries[1].Kind, TMsgKind::Warning);
+    EXPECT_EQ(boxes.Entries[1].Text, QString::fromUtf8("A execução 1 foi gravada no banco, mas o diário de correções "
+                                                       "não pôde registrar o seu fim: ela fica pendente no diário até "
+                                                       "que o histórico (history) a confira com o banco."));
+    const QString corrigido = Database(t);
+    ASSERT_NE(corrigido, antes);
+
+    diario.Executa("DROP TRIGGER sem_fim");
+    boxes.Entries.clear();
+    boxes.Answers = {true};
+    NoHistorico([&](QDialog& h) {
+        EXPECT_EQ(Lista(h), QStringList{"1|correção|confirmada|3|3|" + t.ConnectionString()});
+        semFim();
+        QTest::mouseClick(Controle<QPushButton>(h, "btnDesfazer"), Qt::LeftButton);
+    });
+
+    ASSERT_EQ(boxes.Entries.size(), 3u);
+    EXPECT_EQ(boxes.Entries[1].Text, QString::fromUtf8("Reversão da correção 1 concluída com sucesso!"));
+    EXPECT_EQ(boxes.Entries[2].Kind, TMsgKind::Warning);
+    EXPECT_TRUE(boxes.Entries[2].Text.startsWith(QString::fromUtf8("A execução 2 foi gravada no banco, mas o diário")))
+        << boxes.Entries[2].Text;
+    EXPECT_EQ(Database(t), antes);
 }
 
 TEST_F(Historico, UndoRefusedAtTheConfirmationWritesNothing)
