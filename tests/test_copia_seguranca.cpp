@@ -104,6 +104,44 @@ TEST_F(Cli, ABackupThatFailsExitsWithFiveAndWritesNothing)
     EXPECT_FALSE(QFile::exists(TDiario::FArquivoDoDiario(JournalDir())));
 }
 
+// Through a server, a backup the manager refuses, at its start (a name no file system
+// takes) or later (a missing folder), ends the same way: nothing of the run is written.
+struct TCopiaRecusada {
+    const char* Name;
+    QString (*Arquivo)(const QString& pastaDoBanco);
+};
+
+class BackupRefused : public Cli, public ::testing::WithParamInterface<TCopiaRecusada> {};
+
+TEST_P(BackupRefused, ThroughTheServerExitsWithFiveAndWritesNothing)
+{
+    if (!TTestDatabase::ServerAvailable())
+        GTEST_SKIP() << "no local server in this run";
+    TTestDatabase t(Access::Server);
+    t.SeedProducts({"000001", "000002"});
+    t.Db().Close();
+    const QString before = Database(t);
+    const QString backup = GetParam().Arquivo(QFileInfo(t.FilePath()).absolutePath());
+    QStringList args = {"run", "--database", t.ConnectionString(), "--update-products", "--backup", backup, "--set"};
+    args << TypicalAssignments();
+
+    const TCliRun run = Run(args, ServerEnvironment());
+
+    EXPECT_EQ(run.Status, 5) << run.Err.left(2000);
+    EXPECT_TRUE(run.Err.contains(QString::fromUtf8("A cópia de segurança %1 falhou; nada foi gravado no banco").arg(backup)))
+        << run.Err.left(2000);
+    EXPECT_FALSE(run.Err.contains("Corrigindo Produtos")) << run.Err.left(2000);
+    EXPECT_EQ(Database(t), before);
+    EXPECT_FALSE(QFile::exists(backup));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BackupRefused,
+    ::testing::Values(
+        TCopiaRecusada{"AtItsStart", [](const QString& pasta) { return pasta + '/' + QString(5000, 'a') + ".fbk"; }},
+        TCopiaRecusada{"Later", [](const QString& pasta) { return pasta + "/sem-pasta/copia.fbk"; }}),
+    [](const ::testing::TestParamInfo<TCopiaRecusada>& info) { return info.param.Name; });
+
 // The window's backup name: next to the database, as the engine that writes it sees it.
 TEST_F(Cli, TheWindowsBackupIsNamedNextToTheDatabaseAndNeverOverAFile)
 {
