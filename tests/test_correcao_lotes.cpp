@@ -37,8 +37,9 @@ protected:
     }
     bool Run(TTestDatabase& t)
     {
-        return TClassesConversaoController().FEfetuaConversao(params, true, t.Db(), t.Db().DefaultTransaction(),
-                                                              gauge, label);
+        return TClassesConversaoController()
+            .FEfetuaConversao(params, true, t.Db(), t.Db().DefaultTransaction(), gauge, label)
+            .Concluida;
     }
     QString Mensagem() const { return boxes.Entries.empty() ? QString() : boxes.Entries.back().Text; }
 

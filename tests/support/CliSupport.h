@@ -149,7 +149,8 @@ protected:
     bool WindowRun(TTestDatabase& t, const TStringList& params, bool updateProducts)
     {
         TClassesConversaoController controller;
-        return controller.FEfetuaConversao(params, updateProducts, t.Db(), t.Db().DefaultTransaction(), gauge, label);
+        return controller.FEfetuaConversao(params, updateProducts, t.Db(), t.Db().DefaultTransaction(), gauge, label)
+            .Concluida;
     }
 
     QString File(const QString& name, const QByteArray& content) const
