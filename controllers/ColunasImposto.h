@@ -22,5 +22,6 @@ const std::array<TColunaImposto, 7>& ColunasImposto();
 QString FListaColunasImposto(const QString& Prefixo);
 
 // "UPDATE PRODUTO SET PRODUTO.CODTRIBUT00 = :PCODTRIBUT00, ..." (each column from its
-// parameter, in the table's order), then " WHERE " and Onde.
+// parameter, in the table's order), then " WHERE " and Onde: with "PRODUTO.CODPROD =
+// :PCODPROD", the statement of FRetornaQueryAtualizaProdutos.
 QString FAtualizaColunasImposto(const QString& Onde);

@@ -12,7 +12,8 @@ TCorrecaoPorProduto::TCorrecaoPorProduto(const TParametrosPercurso& Parametros)
 {
     FTemDetalhe.SQL().SetText(
         QStringLiteral("SELECT PRODUTODETALHE.CODPROD FROM PRODUTODETALHE WHERE PRODUTODETALHE.CODPROD = :PCODPROD"));
-    FLinhas.SQL().SetText(QStringLiteral("SELECT PRODUTO.RDB$DB_KEY, ") + FListaColunasImposto(QStringLiteral("PRODUTO."))
+    FLinhas.SQL().SetText(QStringLiteral("SELECT PRODUTO.RDB$DB_KEY, ")
+                          + FListaColunasImposto(QStringLiteral("PRODUTO."))
                           + QStringLiteral(" FROM PRODUTO WHERE PRODUTO.CODPROD = :PCODPROD"));
     FAtualiza.SQL().SetText(FAtualizaColunasImposto(QStringLiteral("PRODUTO.CODPROD = :PCODPROD")));
     FChaveDetalhe.SQL().SetText(
@@ -21,7 +22,8 @@ TCorrecaoPorProduto::TCorrecaoPorProduto(const TParametrosPercurso& Parametros)
 
 void TCorrecaoPorProduto::Percorre(IAndamentoCorrecao& Andamento)
 {
-    // No ordering clause: the products come in the server's order, as in the block.
+    // FBuscaProdutos' query. No ordering clause: the products come in the server's order,
+    // as in the block.
     TIBQuery qryBusca(&FParametros.Db);
     qryBusca.SetUnidirectional(true);
     qryBusca.SQL().SetText(QStringLiteral("SELECT PRODUTO.CODPROD FROM PRODUTO"));
@@ -90,7 +92,8 @@ void TCorrecaoPorProduto::Corrige(int Numero, const QString& CodProd)
         FParametros.Corrigidos->ProdutoCorrigido(produto);
 }
 
-// Whether PRODUTODETALHE has a row for the code, in the database's own comparison.
+// FBuscaDadosProdutoDetalhe: whether PRODUTODETALHE has a row for the code, in the
+// database's own comparison.
 bool TCorrecaoPorProduto::TemDetalhe(const QString& CodProd)
 {
     FTemDetalhe.Close();
