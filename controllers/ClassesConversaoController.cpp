@@ -36,10 +36,9 @@ private:
 
 } // namespace
 
-TResultadoCorrecao TClassesConversaoController::FEfetuaConversao(const TStringList& MParams, bool pAtualizaProdutos,
-                                                                 TIBDatabase& BDDestino, TIBTransaction& Transacao,
-                                                                 IGauge& Barra, ILabel& lblInfo,
-                                                                 const TOpcoesCorrecao& Opcoes)
+bool TClassesConversaoController::FEfetuaConversao(const TStringList& MParams, bool pAtualizaProdutos,
+                                                   TIBDatabase& BDDestino, TIBTransaction& Transacao, IGauge& Barra,
+                                                   ILabel& lblInfo, const TOpcoesCorrecao& Opcoes)
 {
     const TResultadoCorrecao resultado =
         FExecutaCorrecao(MParams, pAtualizaProdutos, BDDestino, Transacao, Barra, lblInfo, Opcoes);
@@ -47,7 +46,7 @@ TResultadoCorrecao TClassesConversaoController::FEfetuaConversao(const TStringLi
     Barra.SetPosition(0);
     if (!resultado.Concluida)
         Barra.SetMax(0);
-    return resultado;
+    return resultado.Concluida;
 }
 
 TResultadoCorrecao TClassesConversaoController::FExecutaCorrecao(const TStringList& MParams, bool pAtualizaProdutos,

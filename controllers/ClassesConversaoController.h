@@ -19,10 +19,10 @@ using TResultadoCorrecao = TResultadoQuadro;
 class TClassesConversaoController {
 public:
     // The window's run: the run, then its message in a box; while the box is up the gauge
-    // still shows where the run got to.
-    TResultadoCorrecao FEfetuaConversao(const TStringList& MParams, bool pAtualizaProdutos, TIBDatabase& BDDestino,
-                                        TIBTransaction& Transacao, IGauge& Barra, ILabel& lblInfo,
-                                        const TOpcoesCorrecao& Opcoes = {});
+    // still shows where the run got to. True when the run committed.
+    bool FEfetuaConversao(const TStringList& MParams, bool pAtualizaProdutos, TIBDatabase& BDDestino,
+                          TIBTransaction& Transacao, IGauge& Barra, ILabel& lblInfo,
+                          const TOpcoesCorrecao& Opcoes = {});
     // The run, for whoever tells its outcome. A transaction that does not start ends it
     // at once, not concluded, with that error's own text and nothing journalled.
     TResultadoCorrecao FExecutaCorrecao(const TStringList& MParams, bool pAtualizaProdutos, TIBDatabase& BDDestino,

@@ -42,8 +42,7 @@ protected:
     bool Run(TTestDatabase& t, const TStringList& params, bool updateProducts)
     {
         TClassesConversaoController controller;
-        return controller.FEfetuaConversao(params, updateProducts, t.Db(), t.Db().DefaultTransaction(), gauge, label)
-            .Concluida;
+        return controller.FEfetuaConversao(params, updateProducts, t.Db(), t.Db().DefaultTransaction(), gauge, label);
     }
     QString LastMessage() const { return boxes.Entries.empty() ? QString() : boxes.Entries.back().Text; }
 
@@ -228,10 +227,7 @@ TEST_F(Correction, AnErrorStartingTheTransactionEndsTheRunInItsOwnWords)
     ASSERT_FALSE(propria.isEmpty());
 
     TClassesConversaoController controller;
-    const TResultadoCorrecao resultado =
-        controller.FEfetuaConversao(TypicalList(), false, closed, closed.DefaultTransaction(), gauge, label);
-    EXPECT_FALSE(resultado.Concluida);
-    EXPECT_EQ(resultado.Mensagem, propria);
+    EXPECT_FALSE(controller.FEfetuaConversao(TypicalList(), false, closed, closed.DefaultTransaction(), gauge, label));
     ASSERT_EQ(boxes.Entries.size(), 1u);
     EXPECT_EQ(boxes.Entries[0].Kind, TMsgKind::Error);
     EXPECT_EQ(boxes.Entries[0].Text, propria);

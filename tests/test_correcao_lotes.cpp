@@ -37,9 +37,8 @@ protected:
     }
     bool Run(TTestDatabase& t)
     {
-        return TClassesConversaoController()
-            .FEfetuaConversao(params, true, t.Db(), t.Db().DefaultTransaction(), gauge, label)
-            .Concluida;
+        return TClassesConversaoController().FEfetuaConversao(params, true, t.Db(), t.Db().DefaultTransaction(),
+                                                              gauge, label);
     }
     QString Mensagem() const { return boxes.Entries.empty() ? QString() : boxes.Entries.back().Text; }
 

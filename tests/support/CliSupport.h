@@ -149,8 +149,7 @@ protected:
     bool WindowRun(TTestDatabase& t, const TStringList& params, bool updateProducts)
     {
         TClassesConversaoController controller;
-        return controller.FEfetuaConversao(params, updateProducts, t.Db(), t.Db().DefaultTransaction(), gauge, label)
-            .Concluida;
+        return controller.FEfetuaConversao(params, updateProducts, t.Db(), t.Db().DefaultTransaction(), gauge, label);
     }
 
     QString File(const QString& name, const QByteArray& content) const
