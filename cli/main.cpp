@@ -70,16 +70,9 @@ int Correcao(const TOpcoes& opcoes, TIBDatabase& banco, TArquivoRelatorio* relat
         linhas = std::make_unique<TRelatorioCsv>(relatorio->Saida(), opcoes.Simulacao);
         execucao.Corrigidos = linhas.get();
     }
-    TResultadoCorrecao resultado;
-    try {
-        resultado = TClassesConversaoController().FExecutaCorrecao(opcoes.Parametros, opcoes.AtualizaProdutos, banco,
-                                                                    banco.DefaultTransaction(), progresso, progresso,
-                                                                    execucao);
-    } catch (const std::exception& e) {
-        // The transaction did not start: the window shows such an error with its own text.
-        ShowMessage(TMsgKind::Error, ErrorText(e));
-        return kFalhou;
-    }
+    const TResultadoCorrecao resultado =
+        TClassesConversaoController().FExecutaCorrecao(opcoes.Parametros, opcoes.AtualizaProdutos, banco,
+                                                       banco.DefaultTransaction(), progresso, progresso, execucao);
     if (!resultado.Concluida) {
         ShowMessage(TMsgKind::Error, resultado.Mensagem);
         return kFalhou;

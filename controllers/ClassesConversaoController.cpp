@@ -1,8 +1,10 @@
 #include "controllers/ClassesConversaoController.h"
 
+#include <optional>
+
 #include "controllers/DiarioCorrecao.h"
 #include "controllers/ProdutoCorrigido.h"
-#include "conversion/classConversao.h"
+#include "runtime/Errors.h"
 #include "runtime/Ui.h"
 
 namespace {
@@ -40,7 +42,6 @@ bool TClassesConversaoController::FEfetuaConversao(const TStringList& MParams, b
 {
     const TResultadoCorrecao resultado =
         FExecutaCorrecao(MParams, pAtualizaProdutos, BDDestino, Transacao, Barra, lblInfo, Opcoes);
-    // While the box is up, the gauge still shows where the run got to.
     ShowMessage(resultado.Concluida ? TMsgKind::Information : TMsgKind::Error, resultado.Mensagem);
     Barra.SetPosition(0);
     if (!resultado.Concluida)
@@ -53,29 +54,33 @@ TResultadoCorrecao TClassesConversaoController::FExecutaCorrecao(const TStringLi
                                                                  IGauge& Barra, ILabel& lblInfo,
                                                                  const TOpcoesCorrecao& Opcoes)
 {
-    TConversao FConversao(BDDestino);
     Barra.SetPosition(0);
-    TQuadroExecucao quadro(FConversao, Transacao, Opcoes.Simulacao,
-                           {QStringLiteral("Correção concluída com sucesso!"),
-                            QStringLiteral("Simulação concluída: nada foi gravado."),
-                            QStringLiteral("Ocorreu um erro durante a correção dos dados! Motivo: ")});
-    IDiarioCorrecao* diario = Opcoes.Diario;
-    TContagem contagem(quadro.Contagem(), Opcoes, pAtualizaProdutos);
-    TOpcoesCorrecao opcoes = Opcoes;
-    opcoes.Corrigidos = &contagem;
-    opcoes.Diario = nullptr;
-    return quadro.Executa(diario, [&] {
-        if (diario)
-            diario->Comeca(BDDestino, MParams, pAtualizaProdutos, Opcoes.Simulacao);
-        PConverteProdutos(MParams, BDDestino, pAtualizaProdutos, Barra, lblInfo, opcoes);
+    std::optional<TQuadroExecucao> quadro;
+    try {
+        quadro.emplace(Transacao, Opcoes.Simulacao,
+                       TTextosQuadro{QStringLiteral("Correção concluída com sucesso!"),
+                                     QStringLiteral("Simulação concluída: nada foi gravado."),
+                                     QStringLiteral("Ocorreu um erro durante a correção dos dados! Motivo: ")});
+    } catch (const std::exception& e) {
+        TResultadoCorrecao naoComecou;
+        naoComecou.Mensagem = ErrorText(e);
+        return naoComecou;
+    }
+    return quadro->Executa(Opcoes.Diario, [&] {
+        PConverteProdutos(MParams, BDDestino, pAtualizaProdutos, Barra, lblInfo, Opcoes, quadro->Contagem());
         return QString();
     });
 }
 
 void TClassesConversaoController::PConverteProdutos(const TStringList& MParams, TIBDatabase& BDDestino,
                                                     bool pAtualizaProdutos, IGauge& Barra, ILabel& lblInfo,
-                                                    const TOpcoesCorrecao& Opcoes)
+                                                    const TOpcoesCorrecao& Opcoes, TContagemExecucao& Contagem)
 {
-    TProdutosController produtos;
-    produtos.PreencheDadosProdutos(MParams, pAtualizaProdutos, BDDestino, Barra, lblInfo, Opcoes);
+    if (Opcoes.Diario)
+        Opcoes.Diario->Comeca(BDDestino, MParams, pAtualizaProdutos, Opcoes.Simulacao);
+    TContagem contagem(Contagem, Opcoes, pAtualizaProdutos);
+    TOpcoesCorrecao percurso = Opcoes;
+    percurso.Corrigidos = &contagem;
+    percurso.Diario = nullptr;
+    TProdutosController().PreencheDadosProdutos(MParams, pAtualizaProdutos, BDDestino, Barra, lblInfo, percurso);
 }

@@ -1,5 +1,7 @@
 #include "controllers/ColunasImposto.h"
 
+#include <QStringList>
+
 #include "records/Produto.h"
 
 namespace {
@@ -22,4 +24,21 @@ const std::array<TColunaImposto, 7> kColunas = {{
 const std::array<TColunaImposto, 7>& ColunasImposto()
 {
     return kColunas;
+}
+
+QString FListaColunasImposto(const QString& Prefixo)
+{
+    QStringList colunas;
+    for (const TColunaImposto& c : kColunas)
+        colunas << Prefixo + QLatin1String(c.Coluna);
+    return colunas.join(QStringLiteral(", "));
+}
+
+QString FAtualizaColunasImposto(const QString& Onde)
+{
+    QStringList atribuicoes;
+    for (const TColunaImposto& c : kColunas)
+        atribuicoes << QStringLiteral("PRODUTO.%1 = :%2").arg(QLatin1String(c.Coluna), QLatin1String(c.Parametro));
+    return QStringLiteral("UPDATE PRODUTO SET ") + atribuicoes.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ")
+           + Onde;
 }

@@ -56,14 +56,6 @@ QString Sete(const QString& prefixo)
     return partes.join(QStringLiteral(", "));
 }
 
-QString Colunas(const QString& prefixo)
-{
-    QStringList partes;
-    for (const TColunaImposto& c : ColunasImposto())
-        partes << prefixo + QLatin1String(c.Coluna);
-    return partes.join(QStringLiteral(", "));
-}
-
 QString Atribuicoes(const QString& destino, const QString& origem)
 {
     QStringList partes;
@@ -133,20 +125,19 @@ QString TCorrecaoEmBloco::Comando() const
             " RETURNING RDB$DB_KEY INTO :CHAVE_DETALHE;\n"
             "        IF (QTD = 0) THEN TIPO = {SEM_LINHA};\n"
             "        SUSPEND;\n");
-        QStringList atribuicoes;
-        for (const TColunaImposto& c : ColunasImposto())
-            atribuicoes << QStringLiteral("PRODUTO.%1 = :%2").arg(QLatin1String(c.Coluna), QLatin1String(c.Parametro));
-        // The product update's assignments, on the row just read, which also gives back
-        // what the row then holds (a store's trigger may have changed it).
+        const QString colunas = FListaColunasImposto(QStringLiteral("PRODUTO."));
+        // The product update, on the row just read, which also gives back what the row
+        // then holds (a store's trigger may have changed it).
         const QString atualizacao =
             FParametros.AtualizaProdutos
-                ? QStringLiteral("          UPDATE PRODUTO SET ") + atribuicoes.join(QStringLiteral(", "))
-                      + QStringLiteral(" WHERE CURRENT OF LINHA RETURNING ") + Colunas(QStringLiteral("PRODUTO."))
-                      + QStringLiteral(" INTO ") + Sete(QStringLiteral(":D")) + QStringLiteral(";\n")
+                ? QStringLiteral("          ")
+                      + FAtualizaColunasImposto(QStringLiteral("CURRENT OF LINHA RETURNING ") + colunas
+                                                + QStringLiteral(" INTO ") + Sete(QStringLiteral(":D")))
+                      + QStringLiteral(";\n")
                 : QStringLiteral("          ") + Atribuicoes(QStringLiteral("D"), QStringLiteral("X"))
                       + QStringLiteral("\n");
         escrita.replace(QStringLiteral("{ATUALIZACAO}"), atualizacao)
-            .replace(QStringLiteral("{COLUNAS}"), Colunas(QStringLiteral("PRODUTO.")))
+            .replace(QStringLiteral("{COLUNAS}"), colunas)
             .replace(QStringLiteral("{X}"), Sete(QStringLiteral(":X")))
             .replace(QStringLiteral("{B_DE_X}"), Atribuicoes(QStringLiteral("B"), QStringLiteral("X")))
             .replace(QStringLiteral("{COLUNAS_DETALHE}"), colunasDetalhe.join(QStringLiteral(" , ")))

@@ -1,32 +1,33 @@
 #include "controllers/CorrecaoPorProduto.h"
 
-#include <QStringList>
 #include <algorithm>
 
 #include "controllers/ColunasImposto.h"
 #include "controllers/FalhaNoProduto.h"
-#include "controllers/ProdutosController.h"
 #include "controllers/ValoresCorrecao.h"
 
 TCorrecaoPorProduto::TCorrecaoPorProduto(const TParametrosPercurso& Parametros)
-    : FParametros(Parametros), FDetalhe(Parametros.Db), FLinhas(&Parametros.Db), FAtualiza(&Parametros.Db),
-      FChaveDetalhe(&Parametros.Db)
+    : FParametros(Parametros), FDetalhe(Parametros.Db), FTemDetalhe(&Parametros.Db), FLinhas(&Parametros.Db),
+      FAtualiza(&Parametros.Db), FChaveDetalhe(&Parametros.Db)
 {
-    QStringList colunas;
-    for (const TColunaImposto& c : ColunasImposto())
-        colunas << QStringLiteral("PRODUTO.") + QLatin1String(c.Coluna);
-    FLinhas.SQL().SetText(QStringLiteral("SELECT PRODUTO.RDB$DB_KEY, ") + colunas.join(QStringLiteral(", "))
+    FTemDetalhe.SQL().SetText(
+        QStringLiteral("SELECT PRODUTODETALHE.CODPROD FROM PRODUTODETALHE WHERE PRODUTODETALHE.CODPROD = :PCODPROD"));
+    FLinhas.SQL().SetText(QStringLiteral("SELECT PRODUTO.RDB$DB_KEY, ")
+                          + FListaColunasImposto(QStringLiteral("PRODUTO."))
                           + QStringLiteral(" FROM PRODUTO WHERE PRODUTO.CODPROD = :PCODPROD"));
-    FAtualiza.SQL().SetText(TProdutosController().FRetornaQueryAtualizaProdutos());
+    FAtualiza.SQL().SetText(FAtualizaColunasImposto(QStringLiteral("PRODUTO.CODPROD = :PCODPROD")));
     FChaveDetalhe.SQL().SetText(
         QStringLiteral("SELECT RDB$DB_KEY FROM PRODUTODETALHE WHERE PRODUTODETALHE.CODPROD = :PCODPROD"));
 }
 
 void TCorrecaoPorProduto::Percorre(IAndamentoCorrecao& Andamento)
 {
+    // FBuscaProdutos' query. No ordering clause: the products come in the server's order,
+    // as in the block.
     TIBQuery qryBusca(&FParametros.Db);
     qryBusca.SetUnidirectional(true);
-    TProdutosController().FBuscaProdutos(qryBusca);
+    qryBusca.SQL().SetText(QStringLiteral("SELECT PRODUTO.CODPROD FROM PRODUTO"));
+    qryBusca.Open();
     const TField campo = qryBusca.FieldByName(QStringLiteral("CODPROD"));
     for (int numero = 1; !qryBusca.Eof(); ++numero) {
         FProdutoDaFalha = numero;
@@ -45,7 +46,7 @@ void TCorrecaoPorProduto::Percorre(IAndamentoCorrecao& Andamento)
 // PGravaDadosProdutos of one product, kept for the servers the block cannot serve.
 void TCorrecaoPorProduto::Corrige(int Numero, const QString& CodProd)
 {
-    if (TProdutosController().FBuscaDadosProdutoDetalhe(FParametros.Db, CodProd))
+    if (TemDetalhe(CodProd))
         return;
     if (!FParametros.Valores)
         std::rethrow_exception(FParametros.ErroValores);
@@ -89,6 +90,18 @@ void TCorrecaoPorProduto::Corrige(int Numero, const QString& CodProd)
 
     if (FParametros.Corrigidos)
         FParametros.Corrigidos->ProdutoCorrigido(produto);
+}
+
+// FBuscaDadosProdutoDetalhe: whether PRODUTODETALHE has a row for the code, in the
+// database's own comparison.
+bool TCorrecaoPorProduto::TemDetalhe(const QString& CodProd)
+{
+    FTemDetalhe.Close();
+    FTemDetalhe.ParamByName(QStringLiteral("PCODPROD")).SetAsString(CodProd);
+    FTemDetalhe.Open();
+    const bool tem = !FTemDetalhe.Eof();
+    FTemDetalhe.Close();
+    return tem;
 }
 
 // The product's PRODUTO rows as they stand, each read as "before" and as nothing after.

@@ -20,10 +20,12 @@ public:
 
 private:
     void Corrige(int Numero, const QString& CodProd);
+    bool TemDetalhe(const QString& CodProd);
     std::vector<TLinhaCorrigida> LeLinhas(const QString& CodProd);
 
     TParametrosPercurso FParametros;
     TConverteProdutoDetalhe FDetalhe;
+    TIBQuery FTemDetalhe;
     TIBQuery FLinhas;
     TIBQuery FAtualiza;
     TIBQuery FChaveDetalhe;

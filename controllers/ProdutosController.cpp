@@ -2,13 +2,11 @@
 
 #include <QElapsedTimer>
 #include <QStringBuilder>
-#include <QStringList>
 #include <optional>
 
-#include "controllers/ColunasImposto.h"
+#include "controllers/ContagemProdutos.h"
 #include "controllers/PercursoCorrecao.h"
 #include "controllers/ValoresCorrecao.h"
-#include "db/IBQuery.h"
 #include "records/Produto.h"
 #include "records/ProdutoDetalhe.h"
 #include "runtime/Errors.h"
@@ -65,43 +63,7 @@ private:
     int FVisto = 0;
 };
 
-int ContaProdutos(TIBDatabase& db)
-{
-    TIBQuery q(&db);
-    q.SQL().SetText(QStringLiteral("SELECT COUNT(*) FROM PRODUTO"));
-    q.Open();
-    return int(q.Fields(0).AsInteger());
-}
-
 } // namespace
-
-TIBQuery& TProdutosController::FBuscaProdutos(TIBQuery& qryBusca)
-{
-    qryBusca.SQL().Clear();
-    qryBusca.SQL().Add(QStringLiteral(" SELECT PRODUTO.CODPROD FROM PRODUTO "));
-    qryBusca.Open();
-    return qryBusca;
-}
-
-bool TProdutosController::FBuscaDadosProdutoDetalhe(TIBDatabase& pBDDestino, const QString& pCodProd)
-{
-    TIBQuery query(&pBDDestino);
-    for (const char* linha : {"SELECT", "PRODUTODETALHE.CODPROD", "", "FROM", "PRODUTODETALHE", "", "WHERE",
-                              "PRODUTODETALHE.CODPROD = :PCODPROD"})
-        query.SQL().Add((QStringLiteral(" ") + QLatin1String(linha)).leftJustified(40));
-    query.ParamByName(QStringLiteral("PCODPROD")).SetAsString(pCodProd);
-    query.Open();
-    return !query.Eof();
-}
-
-QString TProdutosController::FRetornaQueryAtualizaProdutos() const
-{
-    QStringList atribuicoes;
-    for (const TColunaImposto& c : ColunasImposto())
-        atribuicoes << QStringLiteral("PRODUTO.%1 = :%2").arg(QLatin1String(c.Coluna), QLatin1String(c.Parametro));
-    return QStringLiteral("UPDATE PRODUTO SET ") + atribuicoes.join(QStringLiteral(", "))
-           + QStringLiteral(" WHERE PRODUTO.CODPROD = :PCODPROD");
-}
 
 void TProdutosController::PreencheDadosProdutos(const TStringList& MParams, bool pAtualizaProdutos,
                                                 TIBDatabase& DbDestino, IGauge& Barra, ILabel& lblInfo,
@@ -111,7 +73,7 @@ void TProdutosController::PreencheDadosProdutos(const TStringList& MParams, bool
     TConverteProdutoDetalhe detalhe(DbDestino);
 
     // Counted first, in the run's snapshot, so that the products need not be held.
-    Barra.SetMax(ContaProdutos(DbDestino));
+    Barra.SetMax(FContaProdutos(DbDestino));
 
     // The parameter list cannot change during the run, so it is converted once. A value
     // that does not convert is reported at the first product that needs it, if any does.

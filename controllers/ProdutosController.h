@@ -1,13 +1,10 @@
 #pragma once
 
-#include <QString>
-
 class IDiarioCorrecao;
 class IGauge;
 class ILabel;
 class IProdutosCorrigidos;
 class TIBDatabase;
-class TIBQuery;
 class TStringList;
 
 // How a run goes, beyond what the window asks for.
@@ -25,8 +22,4 @@ class TProdutosController {
 public:
     void PreencheDadosProdutos(const TStringList& MParams, bool pAtualizaProdutos, TIBDatabase& DbDestino,
                                IGauge& Barra, ILabel& lblInfo, const TOpcoesCorrecao& Opcoes = {});
-    TIBQuery& FBuscaProdutos(TIBQuery& qryBusca);
-    // True when PRODUTODETALHE has a row for the code, in the database's own comparison.
-    bool FBuscaDadosProdutoDetalhe(TIBDatabase& pBDDestino, const QString& pCodProd);
-    QString FRetornaQueryAtualizaProdutos() const;
 };

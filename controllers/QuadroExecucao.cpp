@@ -2,9 +2,8 @@
 
 #include "runtime/Errors.h"
 
-TQuadroExecucao::TQuadroExecucao(TConversao& Conversao, TIBTransaction& Transacao, bool Simulacao,
-                                 const TTextosQuadro& Textos)
-    : FTransacao(Conversao, Transacao), FSimulacao(Simulacao), FTextos(Textos)
+TQuadroExecucao::TQuadroExecucao(TIBTransaction& Transacao, bool Simulacao, const TTextosQuadro& Textos)
+    : FTransacao(Transacao), FSimulacao(Simulacao), FTextos(Textos)
 {
 }
 

@@ -5,7 +5,6 @@
 
 #include "controllers/TransacaoCorrecao.h"
 
-class TConversao;
 class TIBTransaction;
 
 // What a correction or an undo wrote, or for a dry run would have written; the one count
@@ -48,7 +47,7 @@ struct TResultadoQuadro {
 // error of the body or of the commit roll back instead.
 class TQuadroExecucao {
 public:
-    TQuadroExecucao(TConversao& Conversao, TIBTransaction& Transacao, bool Simulacao, const TTextosQuadro& Textos);
+    TQuadroExecucao(TIBTransaction& Transacao, bool Simulacao, const TTextosQuadro& Textos);
 
     // Where the body counts what it writes.
     TContagemExecucao& Contagem() { return FContagem; }

@@ -1,11 +1,13 @@
 #include "controllers/TransacaoCorrecao.h"
 
-#include "conversion/classConversao.h"
+#include <exception>
 
-TTransacaoCorrecao::TTransacaoCorrecao(TConversao& Conversao, TIBTransaction& Transacao)
-    : FConversao(Conversao), FTransacao(Transacao)
+#include "db/IBTransaction.h"
+
+TTransacaoCorrecao::TTransacaoCorrecao(TIBTransaction& Transacao) : FTransacao(Transacao)
 {
-    FConversao.PIniciaTransacao(FTransacao);
+    // One already open (the window's, since "Abrir") is the run's, its work kept.
+    FTransacao.SetActive(true);
 }
 
 TTransacaoCorrecao::~TTransacaoCorrecao()
@@ -15,7 +17,8 @@ TTransacaoCorrecao::~TTransacaoCorrecao()
 
 void TTransacaoCorrecao::Confirma()
 {
-    FConversao.PConfirmaTransacao(FTransacao);
+    if (FTransacao.Active())
+        FTransacao.Commit();
     FEncerrada = true;
 }
 
@@ -25,7 +28,7 @@ void TTransacaoCorrecao::Desfaz() noexcept
         return;
     FEncerrada = true;
     try {
-        FConversao.PCancelaTransacao(FTransacao);
+        FTransacao.SetActive(false);
     } catch (const std::exception&) {
     }
 }

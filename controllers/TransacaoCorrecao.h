@@ -1,6 +1,5 @@
 #pragma once
 
-class TConversao;
 class TIBTransaction;
 
 // The run's transaction: started (unless one is open) when the run begins, and rolled
@@ -8,7 +7,7 @@ class TIBTransaction;
 class TTransacaoCorrecao {
 public:
     // An error in starting the transaction passes to the caller.
-    TTransacaoCorrecao(TConversao& Conversao, TIBTransaction& Transacao);
+    explicit TTransacaoCorrecao(TIBTransaction& Transacao);
     ~TTransacaoCorrecao();
     TTransacaoCorrecao(const TTransacaoCorrecao&) = delete;
     TTransacaoCorrecao& operator=(const TTransacaoCorrecao&) = delete;
@@ -19,7 +18,6 @@ public:
     void Desfaz() noexcept;
 
 private:
-    TConversao& FConversao;
     TIBTransaction& FTransacao;
     bool FEncerrada = false;
 };

@@ -44,13 +44,8 @@ public:
                                                              : QStringLiteral("CAST(0 AS INTEGER)")};
         for (const TValorColuna& v : FValores.Detalhe)
             colunas << QStringLiteral("CASE WHEN D.%1 IS NOT DISTINCT FROM ? THEN 0 ELSE 1 END").arg(QLatin1String(v.Coluna));
-        QStringList linha{QStringLiteral("P.RDB$DB_KEY"), QStringLiteral("P.CODPROD")};
-        QStringList atribuicoes;
-        int n = 0;
-        for (const TColunaImposto& c : ColunasImposto()) {
-            linha << QStringLiteral("P.") + QLatin1String(c.Coluna);
-            atribuicoes << QStringLiteral("%1 = :V%2").arg(QLatin1String(c.Coluna)).arg(++n);
-        }
+        const QStringList linha{QStringLiteral("P.RDB$DB_KEY"), QStringLiteral("P.CODPROD"),
+                                FListaColunasImposto(QStringLiteral("P."))};
         FVerifica.SetParamCheck(false);
         FVerifica.SQL().SetText(QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) + QStringLiteral(", ")
                                 + linha.join(QStringLiteral(", "))
@@ -70,10 +65,9 @@ public:
         FChaveLinha = &FLinha.ParamByName(QStringLiteral("K"));
         FRemove.SQL().SetText(QStringLiteral("DELETE FROM PRODUTODETALHE WHERE RDB$DB_KEY = :K"));
         FChaveRemove = &FRemove.ParamByName(QStringLiteral("K"));
-        FRestaura.SQL().SetText(QStringLiteral("UPDATE PRODUTO SET ") + atribuicoes.join(QStringLiteral(", "))
-                                + QStringLiteral(" WHERE RDB$DB_KEY = :K"));
-        for (std::size_t i = 0; i < ColunasImposto().size(); ++i)
-            FValoresRestaura.push_back(&FRestaura.ParamByName(QStringLiteral("V%1").arg(i + 1)));
+        FRestaura.SQL().SetText(FAtualizaColunasImposto(QStringLiteral("RDB$DB_KEY = :K")));
+        for (const TColunaImposto& c : ColunasImposto())
+            FValoresRestaura.push_back(&FRestaura.ParamByName(QLatin1String(c.Parametro)));
         FChaveRestaura = &FRestaura.ParamByName(QStringLiteral("K"));
     }
 
@@ -239,7 +233,7 @@ TResultadoReversao FReverteCorrecao(TDiario& Diario, const TExecucao& Execucao, 
     const TValoresCorrecao valores = FValoresCorrecao(Diario.FParametros(Execucao.Id), false, detalhe, produtoRegistro);
     const int total = Diario.FProdutosDaExecucao(Execucao.Id);
 
-    TQuadroExecucao quadro(detalhe, Db.DefaultTransaction(), Opcoes.Simulacao,
+    TQuadroExecucao quadro(Db.DefaultTransaction(), Opcoes.Simulacao,
                            {QStringLiteral("Reversão da correção %1 concluída com sucesso!").arg(Execucao.Id),
                             QStringLiteral("Simulação da reversão concluída: nada foi gravado."),
                             QStringLiteral("Ocorreu um erro durante a reversão! Motivo: ")});

@@ -2,9 +2,9 @@
 
 #include "controllers/ClassesConversaoController.h"
 #include "controllers/ColunasImposto.h"
-#include "controllers/ProdutosController.h"
 #include "db/IBQuery.h"
 #include "db/IBTransaction.h"
+#include "runtime/Errors.h"
 #include "runtime/FormatSettings.h"
 #include "runtime/StringList.h"
 #include "support/TestSupport.h"
@@ -213,13 +213,24 @@ TEST_F(Correction, TwoRunsInARowOnOneConnection)
     EXPECT_EQ(boxes.Entries.size(), 2u);
 }
 
-TEST_F(Correction, AnErrorStartingTheTransactionReachesTheCaller)
+// The run never began: the caller learns it failed, and the user reads that error as it
+// is, not as a correction that went wrong.
+TEST_F(Correction, AnErrorStartingTheTransactionEndsTheRunInItsOwnWords)
 {
     TIBDatabase closed;
+    QString propria;
+    try {
+        closed.DefaultTransaction().StartTransaction();
+    } catch (const std::exception& e) {
+        propria = ErrorText(e);
+    }
+    ASSERT_FALSE(propria.isEmpty());
+
     TClassesConversaoController controller;
-    EXPECT_THROW(controller.FEfetuaConversao(TypicalList(), false, closed, closed.DefaultTransaction(), gauge, label),
-                 std::exception);
-    EXPECT_TRUE(boxes.Entries.empty());
+    EXPECT_FALSE(controller.FEfetuaConversao(TypicalList(), false, closed, closed.DefaultTransaction(), gauge, label));
+    ASSERT_EQ(boxes.Entries.size(), 1u);
+    EXPECT_EQ(boxes.Entries[0].Kind, TMsgKind::Error);
+    EXPECT_EQ(boxes.Entries[0].Text, propria);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CorrectionVia, ::testing::Values(Access::Embedded, Access::Server),
@@ -240,7 +251,7 @@ TEST(ColunasImposto, TheTableIsWhatTheProductUpdateAssigns)
         EXPECT_STREQ(ColunasImposto()[i].Parametro, esperadas[i][1]) << i;
     }
 
-    const QString atualizacao = TProdutosController().FRetornaQueryAtualizaProdutos();
+    const QString atualizacao = FAtualizaColunasImposto(QStringLiteral("PRODUTO.CODPROD = :PCODPROD"));
     const QString inicio = QStringLiteral("UPDATE PRODUTO SET ");
     const QString fim = QStringLiteral(" WHERE PRODUTO.CODPROD = :PCODPROD");
     ASSERT_TRUE(atualizacao.startsWith(inicio)) << atualizacao.toStdString();
