@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <set>
+#include <utility>
 
 #include "db/IBQuery.h"
 #include "db/IBTransaction.h"
@@ -57,7 +58,7 @@ TServerVersion ReadServerVersion(IAttachment* attachment, TCharset charset)
 
 } // namespace
 
-// The statements go before the attachment they were prepared on.
+// Ended in reverse order: the statements before the attachment they were prepared on.
 struct TIBDatabase::TImpl {
     explicit TImpl(TIBDatabase& db) : Statements(db) {}
     TFbRef<IAttachment> Attachment;

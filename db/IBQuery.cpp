@@ -221,8 +221,8 @@ void TIBQuery::Open()
         // Rows never outlive the query's database: changing it closes the query.
         TIBDatabase& db = *FDatabase;
         rows = std::make_unique<TRowBuffer>(out.get(), db.Charset(), [&db](ISC_QUAD id) {
-            return ReadBlob(TDatabaseQueryGate(db).Handle(), TTransactionQueryGate(db.DefaultTransaction()).EnsureHandle(),
-                            id, db.Charset());
+            ITransaction* transaction = TTransactionQueryGate(db.DefaultTransaction()).EnsureHandle();
+            return ReadBlob(TDatabaseQueryGate(db).Handle(), transaction, id, db.Charset());
         });
     }
     TFbRef<IResultSet> cursor(
@@ -285,7 +285,8 @@ void TIBQuery::ExecSQL()
     }
     IMessageMetadata* in = Bind();
     TFbStatus status(FDatabase->Charset());
-    FImpl->Statement->Statement()->execute(&status, transaction, in, in ? FImpl->Binder.Buffer() : nullptr, nullptr, nullptr);
+    FImpl->Statement->Statement()->execute(&status, transaction, in, in ? FImpl->Binder.Buffer() : nullptr, nullptr,
+                                           nullptr);
     status.Check();
 }
 

@@ -1,5 +1,7 @@
 #include "db/IBTransaction.h"
 
+#include <utility>
+
 #include "db/IBDatabase.h"
 #include "db/internal/DatabaseGates.h"
 #include "db/internal/FbApi.h"
