@@ -1,6 +1,7 @@
 # Run as a build step (cmake -P) before a layer compiles: fails naming every #include of
-# FOLDER's files that reaches a folder outside MAY_INCLUDE, db/internal/ from outside db/,
-# or a Firebird header outside FIREBIRD_FOLDER. On success it touches STAMP.
+# FOLDER's files that reaches a folder outside MAY_INCLUDE, db/internal/ from outside db/
+# or from a public header of db/, or a Firebird header outside FIREBIRD_FOLDER. On success
+# it touches STAMP.
 #   -DROOT=source tree -DFOLDER=db -DMAY_INCLUDE=db,runtime -DFIREBIRD_FOLDER=db -DSTAMP=file
 cmake_minimum_required(VERSION 3.22)
 
@@ -23,6 +24,8 @@ foreach(source ${sources})
       endif()
     elseif(included MATCHES "^db/internal/" AND NOT FOLDER STREQUAL "db")
       string(APPEND violations "${shown}: ${included}: db/internal/ is for db/ only\n")
+    elseif(included MATCHES "^db/internal/" AND shown MATCHES "^db/[^/]+\\.h$")
+      string(APPEND violations "${shown}: ${included}: db/'s public headers keep db/internal/ out\n")
     elseif(included MATCHES "/" AND first IN_LIST project_folders AND NOT first IN_LIST allowed)
       string(APPEND violations "${shown}: ${included}: ${FOLDER}/ may include only ${MAY_INCLUDE}\n")
     endif()

@@ -2,7 +2,7 @@
 
 #include <firebird/Interface.h>
 
-#include "db/IBQuery.h"
+#include "db/OpenTransactions.h"
 #include "runtime/Errors.h"
 
 bool IsUpdateConflict(const EDatabaseError& e)
@@ -19,13 +19,9 @@ bool IsHeldByAnotherTransaction(TIBDatabase& db, const EDatabaseError& e)
     // A snapshot that waited for the row in vain hears the same as one that came after a
     // committed change: only whether the other transaction is still open tells them apart.
     try {
-        TIBQuery q(&db);
-        q.SQL().SetText(QStringLiteral("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$TRANSACTION_ID = :T"));
-        q.ParamByName(QStringLiteral("T")).SetAsInteger(e.ConcurrentTransaction());
-        q.Open();
-        return q.Fields(0).AsInteger() > 0;
+        return IsTransactionOpen(db, e.ConcurrentTransaction());
     } catch (const std::exception&) {
-        // Users other than the owner see only their own transactions there.
+        // The question may be refused; the row then counts as changed, not held.
         return false;
     }
 }

@@ -2,15 +2,18 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <set>
 #include <utility>
 
 #include "db/ConnectionString.h"
 #include "db/IBQuery.h"
-#include "db/OnDiskStructure.h"
 #include "db/IBTransaction.h"
+#include "db/OnDiskStructure.h"
 #include "db/internal/ConnectionBlock.h"
 #include "db/internal/FbApi.h"
+#include "db/internal/QueryGates.h"
 #include "db/internal/StatementCache.h"
+#include "db/internal/TransactionGates.h"
 #include "runtime/Errors.h"
 
 using namespace Firebird;
@@ -70,8 +73,16 @@ void ExplainUnsupportedStructure(const QString& databaseName, const TFbStatus& s
 
 } // namespace
 
+// Ended in reverse order: the statements before the attachment they were prepared on.
+struct TIBDatabase::TImpl {
+    explicit TImpl(TIBDatabase& db) : Statements(db) {}
+    TFbRef<IAttachment> Attachment;
+    TStatementCache Statements;
+    std::set<TIBQuery*> Queries;
+};
+
 TIBDatabase::TIBDatabase()
-    : FTransaction(std::make_unique<TIBTransaction>(*this)), FStatements(std::make_unique<TStatementCache>(*this))
+    : FImpl(std::make_unique<TImpl>(*this)), FTransaction(std::make_unique<TIBTransaction>(*this))
 {
     FParams[QStringLiteral("lc_ctype")] = QStringLiteral("WIN1252");
 }
@@ -79,8 +90,33 @@ TIBDatabase::TIBDatabase()
 TIBDatabase::~TIBDatabase()
 {
     Close();
-    for (TIBQuery* q : std::set<TIBQuery*>(FQueries))
+    for (TIBQuery* q : std::set<TIBQuery*>(FImpl->Queries))
         q->SetDatabase(nullptr);
+}
+
+bool TIBDatabase::Connected() const
+{
+    return static_cast<bool>(FImpl->Attachment);
+}
+
+IAttachment* TIBDatabase::Handle() const
+{
+    return FImpl->Attachment.get();
+}
+
+TStatementCache& TIBDatabase::Statements()
+{
+    return FImpl->Statements;
+}
+
+void TIBDatabase::RegisterQuery(TIBQuery* q)
+{
+    FImpl->Queries.insert(q);
+}
+
+void TIBDatabase::UnregisterQuery(TIBQuery* q)
+{
+    FImpl->Queries.erase(q);
 }
 
 void TIBDatabase::SetDatabaseName(const QString& name)
@@ -118,18 +154,18 @@ void TIBDatabase::Open()
 
     TFbRef<IProvider> provider(FbMaster()->getDispatcher());
     const QByteArray name = FDatabaseName.toUtf8();
-    IAttachment* attachment = provider->attachDatabase(&status, name.constData(), dpb->getBufferLength(&status),
-                                                       dpb->getBuffer(&status));
+    TFbRef<IAttachment> attachment(provider->attachDatabase(&status, name.constData(), dpb->getBufferLength(&status),
+                                                            dpb->getBuffer(&status)));
     if (status.Failed())
         ExplainUnsupportedStructure(FDatabaseName, status);
     status.Check();
-    FAttachment = attachment;
+    FImpl->Attachment = std::move(attachment);
     RegisterInterruptible(*this);
     FCharset = charset;
-    FStatements->Reset();
+    FImpl->Statements.Reset();
     try {
-        FDialect = ReadDialect(FAttachment);
-        FServerVersion = ReadServerVersion(FAttachment, FCharset);
+        FDialect = ReadDialect(Handle());
+        FServerVersion = ReadServerVersion(Handle(), FCharset);
     } catch (...) {
         ForceClose();
         throw;
@@ -138,8 +174,8 @@ void TIBDatabase::Open()
 
 void TIBDatabase::CloseQueries()
 {
-    for (TIBQuery* q : FQueries)
-        q->ReleaseCursor();
+    for (TIBQuery* q : FImpl->Queries)
+        q->Close();
 }
 
 void TIBDatabase::Close()
@@ -153,35 +189,39 @@ void TIBDatabase::Close()
             FTransaction->Rollback();
     } catch (const std::exception&) {
         // The server ends an attachment's open transaction itself when it is detached.
-        FTransaction->Abandon();
+        TTransactionDatabaseGate(*FTransaction).Abandon();
     }
-    for (TIBQuery* q : FQueries)
-        q->Unprepare();
-    FStatements->Clear();
+    UnprepareQueries();
+    FImpl->Statements.Clear();
     Detach();
 }
 
 void TIBDatabase::ForceClose()
 {
     UnregisterInterruptible(*this);
-    FTransaction->Abandon();
-    FStatements->Abandon();
-    for (TIBQuery* q : FQueries)
-        q->Unprepare();
+    TTransactionDatabaseGate(*FTransaction).Abandon();
+    FImpl->Statements.Abandon();
+    UnprepareQueries();
     Detach();
+}
+
+void TIBDatabase::UnprepareQueries()
+{
+    for (TIBQuery* q : FImpl->Queries)
+        TQueryDatabaseGate(*q).Unprepare();
 }
 
 void TIBDatabase::Detach()
 {
     TFbStatus status;
-    FbEnd(std::exchange(FAttachment, nullptr), status);
+    FImpl->Attachment.End(status);
 }
 
 void TIBDatabase::CancelPending() noexcept
 {
     // Refused when no call is running ("nothing to cancel"): then there is nothing to do.
     TFbStatus status;
-    FAttachment->cancelOperation(&status, fb_cancel_raise);
+    Handle()->cancelOperation(&status, fb_cancel_raise);
 }
 
 void TIBDatabase::CloseAtExit() noexcept
@@ -200,7 +240,7 @@ bool TIBDatabase::TestConnected()
     const unsigned char items[] = {isc_info_ods_version, isc_info_end};
     unsigned char buffer[32] = {};
     TFbStatus status;
-    FAttachment->getInfo(&status, sizeof items, items, sizeof buffer, buffer);
+    Handle()->getInfo(&status, sizeof items, items, sizeof buffer, buffer);
     if (!status.Failed())
         return true;
     ForceClose();

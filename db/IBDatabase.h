@@ -3,7 +3,6 @@
 #include <QString>
 #include <map>
 #include <memory>
-#include <set>
 
 #include "db/Charset.h"
 #include "runtime/Termination.h"
@@ -15,6 +14,8 @@ class IAttachment;
 class TIBQuery;
 class TIBTransaction;
 class TStatementCache;
+class TDatabaseQueryGate;
+class TDatabaseTransactionGate;
 
 // The server's (or the embedded engine's) version, read when the database opens.
 // InterBase and servers too old to report a Firebird version read as 0.0.
@@ -46,7 +47,7 @@ public:
 
     void Open();                 // raises EDatabaseError with the server's text
     void Close();                // rolls back an open transaction, then detaches
-    bool Connected() const { return FAttachment != nullptr; }
+    bool Connected() const;
 
     // Connected, and a database-information request answers. When the request fails the
     // connection is force-closed and the answer is false.
@@ -59,15 +60,18 @@ public:
     const TServerVersion& ServerVersion() const { return FServerVersion; }
 
 private:
-    friend class TIBQuery;
-    friend class TIBTransaction;
-    friend class TStatementCache;
+    friend TDatabaseQueryGate;
+    friend TDatabaseTransactionGate;
 
-    Firebird::IAttachment* Handle() const { return FAttachment; }
-    TStatementCache& Statements() { return *FStatements; }
-    void RegisterQuery(TIBQuery* q) { FQueries.insert(q); }
-    void UnregisterQuery(TIBQuery* q) { FQueries.erase(q); }
+    // The attachment, its prepared statements and the queries bound to it.
+    struct TImpl;
+
+    Firebird::IAttachment* Handle() const;
+    TStatementCache& Statements();
+    void RegisterQuery(TIBQuery* q);
+    void UnregisterQuery(TIBQuery* q);
     void CloseQueries();         // before a transaction ends: no cursor may outlive it
+    void UnprepareQueries();     // the connection is closing: every statement goes back
     void ForceClose();
     void Detach();
     void CancelPending() noexcept override;
@@ -75,11 +79,10 @@ private:
 
     QString FDatabaseName;
     std::map<QString, QString> FParams;
-    Firebird::IAttachment* FAttachment = nullptr;
     int FDialect = 3;
     TServerVersion FServerVersion;
     TCharset FCharset = TCharset::Win1252;
+    // Ends after the transaction: the attachment outlives every handle made on it.
+    std::unique_ptr<TImpl> FImpl;
     std::unique_ptr<TIBTransaction> FTransaction;
-    std::unique_ptr<TStatementCache> FStatements;
-    std::set<TIBQuery*> FQueries;
 };

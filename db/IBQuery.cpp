@@ -2,10 +2,13 @@
 
 #include "db/IBDatabase.h"
 #include "db/IBTransaction.h"
+#include "db/internal/DatabaseGates.h"
 #include "db/internal/FbApi.h"
 #include "db/internal/ParamBinder.h"
+#include "db/internal/QueryGates.h"
 #include "db/internal/RowBuffer.h"
 #include "db/internal/StatementCache.h"
+#include "db/internal/TransactionGates.h"
 #include "runtime/Errors.h"
 #include "runtime/Termination.h"
 
@@ -14,19 +17,19 @@ using namespace Firebird;
 void TSQLText::Clear()
 {
     FLines.clear();
-    FOwner.SQLChanged();
+    TQueryTextGate(FOwner).SQLChanged();
 }
 
 void TSQLText::Add(const QString& line)
 {
     FLines.append(line);
-    FOwner.SQLChanged();
+    TQueryTextGate(FOwner).SQLChanged();
 }
 
 void TSQLText::SetText(const QString& text)
 {
     FLines = QStringList{text};
-    FOwner.SQLChanged();
+    TQueryTextGate(FOwner).SQLChanged();
 }
 
 void TParam::SetAsValue(const TFieldValue& v)
@@ -48,49 +51,54 @@ void TParam::SetAsValue(const TFieldValue& v)
     }
 }
 
+template <class T>
+T TField::Read(T (TRowBuffer::*read)(int, int) const) const
+{
+    const TQueryFieldGate query(FQuery);
+    const int row = query.CurrentRow();
+    return row < 0 ? T() : (query.Rows().*read)(row, FIndex);
+}
+
 bool TField::IsNull() const
 {
-    const int row = FQuery.CurrentRow();
-    return row < 0 || FQuery.Rows().IsNull(row, FIndex);
+    return TQueryFieldGate(FQuery).CurrentRow() < 0 || Read(&TRowBuffer::IsNull);
 }
 
 QString TField::AsString() const
 {
-    const int row = FQuery.CurrentRow();
-    if (row < 0)
-        return QString();
-    return FQuery.Rows().AsString(row, FIndex);
+    return Read(&TRowBuffer::AsString);
 }
 
 int64_t TField::AsInteger() const
 {
-    const int row = FQuery.CurrentRow();
-    if (row < 0)
-        return 0;
-    return FQuery.Rows().AsInteger(row, FIndex);
+    return Read(&TRowBuffer::AsInteger);
 }
 
 TFieldValue TField::AsValue() const
 {
-    const int row = FQuery.CurrentRow();
-    return row < 0 ? TFieldValue() : FQuery.Rows().AsValue(row, FIndex);
+    return Read(&TRowBuffer::AsValue);
 }
 
 QByteArray TField::AsBytes() const
 {
-    const int row = FQuery.CurrentRow();
-    return row < 0 ? QByteArray() : FQuery.Rows().AsBytes(row, FIndex);
+    return Read(&TRowBuffer::AsBytes);
 }
 
 double TField::AsFloat() const
 {
-    const int row = FQuery.CurrentRow();
-    if (row < 0)
-        return 0;
-    return FQuery.Rows().AsFloat(row, FIndex);
+    return Read(&TRowBuffer::AsFloat);
 }
 
-TIBQuery::TIBQuery(TIBDatabase* db) : FBinder(std::make_unique<TParamBinder>())
+// Ends the cursor before the rows it fills, and both before the statement goes back.
+struct TIBQuery::TImpl {
+    TParamBinder Binder;
+    std::unique_ptr<TStatementLease> Statement;
+    std::unique_ptr<TRowBuffer> Rows;
+    std::unique_ptr<TRowBuffer> SpareRows;   // a closed statement's one-row buffer, for its next Open
+    TFbRef<IResultSet> Cursor;
+};
+
+TIBQuery::TIBQuery(TIBDatabase* db) : FImpl(std::make_unique<TImpl>())
 {
     SetDatabase(db);
 }
@@ -106,21 +114,26 @@ void TIBQuery::SetDatabase(TIBDatabase* db)
         return;
     Unprepare();
     if (FDatabase)
-        FDatabase->UnregisterQuery(this);
+        TDatabaseQueryGate(*FDatabase).Unregister(this);
     FDatabase = db;
     if (FDatabase)
-        FDatabase->RegisterQuery(this);
+        TDatabaseQueryGate(*FDatabase).Register(this);
+}
+
+const TRowBuffer& TIBQuery::Rows() const
+{
+    return *FImpl->Rows;
 }
 
 void TIBQuery::SQLChanged()
 {
     Close();
-    FSpareRows.reset();
-    FStatement.reset();
+    FImpl->SpareRows.reset();
+    FImpl->Statement.reset();
     FParsed = false;
     FParams.clear();
     FMarkerParams.clear();
-    FBinder->Reset();
+    FImpl->Binder.Reset();
 }
 
 void TIBQuery::Parse()
@@ -173,9 +186,12 @@ ITransaction* TIBQuery::Prepare()
     Parse();
     if (FScanned.Sql.trimmed().isEmpty())
         throw EDatabaseError(QStringLiteral("O comando está vazio."));
-    ITransaction* transaction = FDatabase->DefaultTransaction().EnsureHandle();
-    if (!FStatement)
-        FStatement = FDatabase->Statements().Lease(EncodeText(FScanned.Sql, FDatabase->Charset()), transaction);
+    ITransaction* transaction = TTransactionQueryGate(FDatabase->DefaultTransaction()).EnsureHandle();
+    if (!FImpl->Statement) {
+        const TDatabaseQueryGate db(*FDatabase);
+        FImpl->Statement =
+            db.Statements().Lease(db.Handle(), EncodeText(FScanned.Sql, FDatabase->Charset()), transaction);
+    }
     return transaction;
 }
 
@@ -185,7 +201,7 @@ IMessageMetadata* TIBQuery::Bind()
     values.reserve(FMarkerParams.size());
     for (const std::size_t index : FMarkerParams)
         values.push_back(&FParams[index]);
-    return FBinder->Bind(FStatement->Statement(), values, FDatabase->Charset());
+    return FImpl->Binder.Bind(FImpl->Statement->Statement(), values, FDatabase->Charset());
 }
 
 void TIBQuery::Open()
@@ -194,25 +210,26 @@ void TIBQuery::Open()
         return;
     CheckTermination();
     ITransaction* transaction = Prepare();
-    IStatement* statement = FStatement->Statement();
+    IStatement* statement = FImpl->Statement->Statement();
     IMessageMetadata* in = Bind();
     TFbStatus status(FDatabase->Charset());
     // A statement opened again keeps its columns: their description is read once.
-    std::unique_ptr<TRowBuffer> rows = std::move(FSpareRows);
+    std::unique_ptr<TRowBuffer> rows = std::move(FImpl->SpareRows);
     if (!rows) {
         TFbRef<IMessageMetadata> out(statement->getOutputMetadata(&status));
         status.Check();
         // Rows never outlive the query's database: changing it closes the query.
         TIBDatabase& db = *FDatabase;
         rows = std::make_unique<TRowBuffer>(out.get(), db.Charset(), [&db](ISC_QUAD id) {
-            return ReadBlob(db.Handle(), db.DefaultTransaction().EnsureHandle(), id, db.Charset());
+            ITransaction* transaction = TTransactionQueryGate(db.DefaultTransaction()).EnsureHandle();
+            return ReadBlob(TDatabaseQueryGate(db).Handle(), transaction, id, db.Charset());
         });
     }
     TFbRef<IResultSet> cursor(
-        statement->openCursor(&status, transaction, in, in ? FBinder->Buffer() : nullptr, rows->Metadata(), 0));
+        statement->openCursor(&status, transaction, in, in ? FImpl->Binder.Buffer() : nullptr, rows->Metadata(), 0));
     status.Check();
-    FCursor = std::move(cursor);
-    FRows = std::move(rows);
+    FImpl->Cursor = std::move(cursor);
+    FImpl->Rows = std::move(rows);
     FActive = true;
     FRow = -1;
     FFetched = 0;
@@ -223,13 +240,14 @@ void TIBQuery::Open()
 
 bool TIBQuery::FetchOne()
 {
-    if (!FCursor)
+    if (!FImpl->Cursor)
         return false;
     CheckTermination();
     TFbStatus status(FDatabase->Charset());
-    const int rc = FCursor->fetchNext(&status, FRows->Append());
+    TRowBuffer& rows = *FImpl->Rows;
+    const int rc = FImpl->Cursor->fetchNext(&status, rows.Append());
     if (rc == IStatus::RESULT_OK) {
-        FRows->Commit();
+        rows.Commit();
         ++FFetched;
         return true;
     }
@@ -243,10 +261,10 @@ bool TIBQuery::FetchOne()
 
 void TIBQuery::CloseCursor()
 {
-    if (!FCursor)
+    if (!FImpl->Cursor)
         return;
     TFbStatus status(FDatabase->Charset());
-    FCursor.End(status);
+    FImpl->Cursor.End(status);
 }
 
 void TIBQuery::ExecSQL()
@@ -255,7 +273,7 @@ void TIBQuery::ExecSQL()
     CheckTermination();
     ITransaction* transaction = Prepare();
     TIBTransaction& owner = FDatabase->DefaultTransaction();
-    switch (FStatement->Type()) {
+    switch (FImpl->Statement->Type()) {
     case isc_info_sql_stmt_commit:
         owner.Commit();
         return;
@@ -267,7 +285,8 @@ void TIBQuery::ExecSQL()
     }
     IMessageMetadata* in = Bind();
     TFbStatus status(FDatabase->Charset());
-    FStatement->Statement()->execute(&status, transaction, in, in ? FBinder->Buffer() : nullptr, nullptr, nullptr);
+    FImpl->Statement->Statement()->execute(&status, transaction, in, in ? FImpl->Binder.Buffer() : nullptr, nullptr,
+                                           nullptr);
     status.Check();
 }
 
@@ -275,19 +294,14 @@ void TIBQuery::Close()
 {
     CloseCursor();
     // Kept for the next Open only when it holds one row's room, so that memory stays flat.
-    if (FRows && FRows->Count() <= 1) {
-        FRows->Discard();
-        FSpareRows = std::move(FRows);
+    if (FImpl->Rows && FImpl->Rows->Count() <= 1) {
+        FImpl->Rows->Discard();
+        FImpl->SpareRows = std::move(FImpl->Rows);
     }
-    FRows.reset();
+    FImpl->Rows.reset();
     FActive = false;
     FEof = true;
     FRow = -1;
-}
-
-void TIBQuery::ReleaseCursor()
-{
-    Close();
 }
 
 void TIBQuery::Unprepare()
@@ -299,7 +313,7 @@ void TIBQuery::First()
 {
     if (!FActive)
         return;
-    FRow = FRows->Count() > 0 ? 0 : -1;
+    FRow = FImpl->Rows->Count() > 0 ? 0 : -1;
     FEof = FRow < 0;
 }
 
@@ -308,14 +322,14 @@ void TIBQuery::Next()
     if (!FActive || FEof)
         return;
     if (FUnidirectional) {
-        FRows->Discard();
+        FImpl->Rows->Discard();
         if (FetchOne())
             FRow = 0;
         else
             FEof = true;
         return;
     }
-    if (FRow + 1 < FRows->Count() || FetchOne())
+    if (FRow + 1 < FImpl->Rows->Count() || FetchOne())
         ++FRow;
     else
         FEof = true;
@@ -327,18 +341,18 @@ void TIBQuery::Last()
         return;
     while (FetchOne()) {
     }
-    FRow = FRows->Count() - 1;
+    FRow = FImpl->Rows->Count() - 1;
     FEof = true;
 }
 
 int TIBQuery::RecordCount() const
 {
-    return FRows ? FFetched : 0;
+    return FImpl->Rows ? FFetched : 0;
 }
 
 TField TIBQuery::FieldByName(const QString& name) const
 {
-    const int index = FRows ? FRows->IndexOf(name) : -1;
+    const int index = FImpl->Rows ? FImpl->Rows->IndexOf(name) : -1;
     if (index < 0)
         throw EDatabaseError(QStringLiteral("O campo %1 não existe no resultado do comando.").arg(name));
     return TField(*this, index);
@@ -346,7 +360,7 @@ TField TIBQuery::FieldByName(const QString& name) const
 
 int TIBQuery::FieldCount() const
 {
-    return FRows ? FRows->ColumnCount() : 0;
+    return FImpl->Rows ? FImpl->Rows->ColumnCount() : 0;
 }
 
 TField TIBQuery::Fields(int index) const

@@ -8,20 +8,19 @@
 
 #include "db/FieldValue.h"
 #include "db/ParamScanner.h"
-#include "db/internal/FbRef.h"
 #include "runtime/DateTime.h"
 
 namespace Firebird {
 class IMessageMetadata;
-class IResultSet;
 class ITransaction;
 }
 
 class TIBDatabase;
 class TIBQuery;
-class TParamBinder;
-class TStatementLease;
 class TRowBuffer;
+class TQueryDatabaseGate;
+class TQueryFieldGate;
+class TQueryTextGate;
 
 // The statement text of a query, replaced whole, cleared or built line by line.
 // Any change closes the query.
@@ -81,6 +80,10 @@ public:
     TFieldValue AsValue() const;   // the value exactly, with its kind
 
 private:
+    // The column's value in the current row; empty when no row is current.
+    template <class T>
+    T Read(T (TRowBuffer::*read)(int, int) const) const;
+
     const TIBQuery& FQuery;
     int FIndex;
 };
@@ -124,14 +127,16 @@ public:
     TField Fields(int index) const;                   // by position, from 0
 
 private:
-    friend class TSQLText;
-    friend class TField;
-    friend class TIBDatabase;
+    friend TQueryDatabaseGate;
+    friend TQueryFieldGate;
+    friend TQueryTextGate;
+
+    // The prepared statement, its parameters' message, the cursor and the rows fetched.
+    struct TImpl;
 
     void SQLChanged();
-    void ReleaseCursor();    // the transaction is ending: no cursor may outlive it
     void Unprepare();        // the connection is closing: give the statement back
-    const TRowBuffer& Rows() const { return *FRows; }
+    const TRowBuffer& Rows() const;
     int CurrentRow() const { return FRow; }
     void Parse();
     Firebird::ITransaction* Prepare();
@@ -148,11 +153,7 @@ private:
     TScannedSql FScanned;
     std::vector<TParam> FParams;
     std::vector<std::size_t> FMarkerParams;   // each marker's parameter in FParams, in text order
-    std::unique_ptr<TStatementLease> FStatement;
-    std::unique_ptr<TRowBuffer> FRows;
-    std::unique_ptr<TRowBuffer> FSpareRows;   // a closed statement's one-row buffer, for its next Open
-    TFbRef<Firebird::IResultSet> FCursor;
-    std::unique_ptr<TParamBinder> FBinder;
+    std::unique_ptr<TImpl> FImpl;
     bool FActive = false;
     bool FEof = true;
     int FRow = -1;

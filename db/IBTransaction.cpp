@@ -3,18 +3,28 @@
 #include <utility>
 
 #include "db/IBDatabase.h"
+#include "db/internal/DatabaseGates.h"
 #include "db/internal/FbApi.h"
 #include "runtime/Errors.h"
 #include "runtime/Termination.h"
 
 using namespace Firebird;
 
+struct TIBTransaction::TImpl {
+    TFbRef<ITransaction> Handle;
+};
+
+TIBTransaction::TIBTransaction(TIBDatabase& db) : FDatabase(db), FImpl(std::make_unique<TImpl>()) {}
+
 TIBTransaction::~TIBTransaction()
 {
-    if (!FHandle)
-        return;
     TFbStatus status(FDatabase.Charset());
-    FbEnd(FHandle, status);
+    FImpl->Handle.End(status);
+}
+
+bool TIBTransaction::Active() const
+{
+    return static_cast<bool>(FImpl->Handle);
 }
 
 void TIBTransaction::StartTransaction()
@@ -25,7 +35,8 @@ void TIBTransaction::StartTransaction()
     if (!FDatabase.Connected())
         throw EDatabaseError(QStringLiteral("O banco de dados não está conectado."));
     TFbStatus status(FDatabase.Charset());
-    ITransaction* handle = nullptr;
+    IAttachment* attachment = TDatabaseTransactionGate(FDatabase).Handle();
+    TFbRef<ITransaction> handle;
     if (FLockTimeout > 0) {
         TFbRef<IXpbBuilder> tpb(FbUtil()->getXpbBuilder(&status, IXpbBuilder::TPB, nullptr, 0));
         status.Check();
@@ -33,12 +44,12 @@ void TIBTransaction::StartTransaction()
             tpb->insertTag(&status, tag);
         tpb->insertInt(&status, isc_tpb_lock_timeout, FLockTimeout);
         status.Check();
-        handle = FDatabase.Handle()->startTransaction(&status, tpb->getBufferLength(&status), tpb->getBuffer(&status));
+        handle.reset(attachment->startTransaction(&status, tpb->getBufferLength(&status), tpb->getBuffer(&status)));
     } else {
-        handle = FDatabase.Handle()->startTransaction(&status, 0, nullptr);
+        handle.reset(attachment->startTransaction(&status, 0, nullptr));
     }
     status.Check();
-    FHandle = handle;
+    FImpl->Handle = std::move(handle);
 }
 
 void TIBTransaction::Commit()
@@ -47,21 +58,22 @@ void TIBTransaction::Commit()
         throw EDatabaseError(QStringLiteral("A transação não está ativa."));
     // Once the program was asked to end, the work in progress is rolled back, never kept.
     CheckTermination();
-    FDatabase.CloseQueries();
+    TDatabaseTransactionGate(FDatabase).CloseQueries();
     TFbStatus status(FDatabase.Charset());
-    FHandle->commit(&status);
+    FImpl->Handle->commit(&status);
     status.Check();
-    FHandle = nullptr;
+    // A committed transaction's interface is already given back.
+    FImpl->Handle.release();
 }
 
 void TIBTransaction::Rollback()
 {
     if (!Active())
         throw EDatabaseError(QStringLiteral("A transação não está ativa."));
-    FDatabase.CloseQueries();
+    TDatabaseTransactionGate(FDatabase).CloseQueries();
     TFbStatus status(FDatabase.Charset());
     // Without a live connection the server discards the transaction on its own.
-    FbEnd(std::exchange(FHandle, nullptr), status);
+    FImpl->Handle.End(status);
     status.Check();
 }
 
@@ -75,12 +87,12 @@ void TIBTransaction::SetActive(bool value)
 
 int64_t TIBTransaction::Id() const
 {
-    if (!FHandle)
+    if (!Active())
         return 0;
     const unsigned char items[] = {isc_info_tra_id, isc_info_end};
     unsigned char buffer[32] = {};
     TFbStatus status(FDatabase.Charset());
-    FHandle->getInfo(&status, sizeof items, items, sizeof buffer, buffer);
+    FImpl->Handle->getInfo(&status, sizeof items, items, sizeof buffer, buffer);
     status.Check();
     if (buffer[0] != isc_info_tra_id)
         return 0;
@@ -94,14 +106,12 @@ int64_t TIBTransaction::Id() const
 
 ITransaction* TIBTransaction::EnsureHandle()
 {
-    if (!FHandle)
+    if (!Active())
         StartTransaction();
-    return FHandle;
+    return FImpl->Handle.get();
 }
 
 void TIBTransaction::Abandon()
 {
-    if (FHandle)
-        FHandle->release();
-    FHandle = nullptr;
+    FImpl->Handle.reset();
 }

@@ -1,24 +1,27 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 namespace Firebird {
 class ITransaction;
 }
 
 class TIBDatabase;
+class TTransactionDatabaseGate;
+class TTransactionQueryGate;
 
 // The default transaction of one connection, with Firebird's default parameters
 // (snapshot, wait, read-write), except that the wait for a row another transaction holds
 // may be bounded.
 class TIBTransaction {
 public:
-    explicit TIBTransaction(TIBDatabase& db) : FDatabase(db) {}
+    explicit TIBTransaction(TIBDatabase& db);
     ~TIBTransaction();
     TIBTransaction(const TIBTransaction&) = delete;
     TIBTransaction& operator=(const TIBTransaction&) = delete;
 
-    bool Active() const { return FHandle != nullptr; }
+    bool Active() const;
     void StartTransaction();     // raises when already active or not connected
     void Commit();               // closes open cursors, then commits
     void Rollback();             // closes open cursors, then rolls back
@@ -36,8 +39,11 @@ public:
     TIBDatabase& Database() const { return FDatabase; }
 
 private:
-    friend class TIBDatabase;
-    friend class TIBQuery;
+    friend TTransactionDatabaseGate;
+    friend TTransactionQueryGate;
+
+    // The transaction's handle while active.
+    struct TImpl;
 
     // The handle, started first when inactive.
     Firebird::ITransaction* EnsureHandle();
@@ -45,6 +51,6 @@ private:
     void Abandon();
 
     TIBDatabase& FDatabase;
-    Firebird::ITransaction* FHandle = nullptr;
+    std::unique_ptr<TImpl> FImpl;
     int FLockTimeout = 0;
 };

@@ -4,6 +4,7 @@
 
 #include "db/IBDatabase.h"
 #include "db/IBQuery.h"
+#include "db/OpenTransactions.h"
 #include "journal/BancoDaExecucao.h"
 #include "journal/Diario.h"
 #include "journal/LinhasDiario.h"
@@ -11,15 +12,6 @@
 #include "runtime/Errors.h"
 
 namespace {
-
-bool TransacaoAtiva(TIBDatabase& db, int64_t transacao)
-{
-    TIBQuery q(&db);
-    q.SQL().SetText(QStringLiteral("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$TRANSACTION_ID = :T"));
-    q.ParamByName(QStringLiteral("T")).SetAsInteger(transacao);
-    q.Open();
-    return q.Fields(0).AsInteger() > 0;
-}
 
 // Whether one of the run's detail rows stands at its key, with its code, as written by
 // the given transaction (a correction: its own; an undo: the version it removed). Empty
@@ -116,7 +108,7 @@ QString Resolve(TDiario& diario, const TExecucao& execucao, const TAcessoBancos&
         return QStringLiteral("o servidor do banco %1 é anterior ao Firebird 3.0 e não diz qual transação gravou "
                               "cada linha")
             .arg(execucao.Banco);
-    if (TransacaoAtiva(db, execucao.Transacao))
+    if (IsTransactionOpen(db, execucao.Transacao))
         return QStringLiteral("a transação ainda está aberta no servidor (a execução está em andamento)");
     if (const std::optional<TExecucao> outra = MesmaTransacao(diario, execucao))
         return QStringLiteral("a execução %1 teve no mesmo banco o mesmo número de transação (%2): o arquivo do banco "

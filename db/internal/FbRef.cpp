@@ -6,13 +6,13 @@ using namespace Firebird;
 
 namespace {
 
-template <class T>
-void EndOrRelease(T* p, TFbStatus& status, void (T::*end)(CheckStatusWrapper*))
-{
-    (p->*end)(&status);
-    if (status.Failed())
-        p->release();
-}
+// How the client library ends each kind of interface on the server.
+auto Ending(IResultSet*) { return &IResultSet::close<CheckStatusWrapper>; }
+auto Ending(IBlob*) { return &IBlob::close<CheckStatusWrapper>; }
+auto Ending(IStatement*) { return &IStatement::free<CheckStatusWrapper>; }
+auto Ending(IAttachment*) { return &IAttachment::detach<CheckStatusWrapper>; }
+auto Ending(IService*) { return &IService::detach<CheckStatusWrapper>; }
+auto Ending(ITransaction*) { return &ITransaction::rollback<CheckStatusWrapper>; }
 
 } // namespace
 
@@ -21,32 +21,17 @@ void FbRelease(IXpbBuilder* p)
     p->dispose();
 }
 
-void FbEnd(IResultSet* p, TFbStatus& status)
+template <class T>
+void FbEnd(T* p, TFbStatus& status)
 {
-    EndOrRelease(p, status, &IResultSet::close<CheckStatusWrapper>);
+    (p->*Ending(p))(&status);
+    if (status.Failed())
+        p->release();
 }
 
-void FbEnd(IBlob* p, TFbStatus& status)
-{
-    EndOrRelease(p, status, &IBlob::close<CheckStatusWrapper>);
-}
-
-void FbEnd(IStatement* p, TFbStatus& status)
-{
-    EndOrRelease(p, status, &IStatement::free<CheckStatusWrapper>);
-}
-
-void FbEnd(IAttachment* p, TFbStatus& status)
-{
-    EndOrRelease(p, status, &IAttachment::detach<CheckStatusWrapper>);
-}
-
-void FbEnd(IService* p, TFbStatus& status)
-{
-    EndOrRelease(p, status, &IService::detach<CheckStatusWrapper>);
-}
-
-void FbEnd(ITransaction* p, TFbStatus& status)
-{
-    EndOrRelease(p, status, &ITransaction::rollback<CheckStatusWrapper>);
-}
+template void FbEnd(IResultSet*, TFbStatus&);
+template void FbEnd(IBlob*, TFbStatus&);
+template void FbEnd(IStatement*, TFbStatus&);
+template void FbEnd(IAttachment*, TFbStatus&);
+template void FbEnd(IService*, TFbStatus&);
+template void FbEnd(ITransaction*, TFbStatus&);

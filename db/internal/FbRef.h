@@ -22,16 +22,12 @@ void FbRelease(T* p)
 }
 void FbRelease(Firebird::IXpbBuilder* p);
 
-// Ends on the server what the interface stands for: a cursor or blob closed, a statement
-// freed, a connection or service detached, a transaction rolled back. Success also gives
-// the interface back; on failure (the connection is most likely gone) it is released all
-// the same, and the status keeps the error for the caller to raise or ignore.
-void FbEnd(Firebird::IResultSet* p, TFbStatus& status);
-void FbEnd(Firebird::IBlob* p, TFbStatus& status);
-void FbEnd(Firebird::IStatement* p, TFbStatus& status);
-void FbEnd(Firebird::IAttachment* p, TFbStatus& status);
-void FbEnd(Firebird::IService* p, TFbStatus& status);
-void FbEnd(Firebird::ITransaction* p, TFbStatus& status);
+// Ends on the server what the interface stands for: a cursor (IResultSet) or blob closed,
+// a statement freed, an attachment or service detached, a transaction rolled back. Success
+// also gives the interface back; on failure (the connection is most likely gone) it is
+// released all the same, and the status keeps the error for the caller to raise or ignore.
+template <class T>
+void FbEnd(T* p, TFbStatus& status);
 
 // Gives an interface back to the client library on scope exit.
 template <class T>

@@ -52,6 +52,7 @@ TFieldValue ScaledValue(int64_t v, int scale)
 TRowBuffer::TRowBuffer(IMessageMetadata* metadata, TCharset connectionCharset, TBlobReader readBlob)
     : FMetadata(metadata), FConnectionCharset(connectionCharset), FReadBlob(std::move(readBlob))
 {
+    // The statement keeps its own reference to the description.
     FMetadata->addRef();
     TFbStatus status;
     FRowLength = FMetadata->getMessageLength(&status);
@@ -71,11 +72,6 @@ TRowBuffer::TRowBuffer(IMessageMetadata* metadata, TCharset connectionCharset, T
         c.NullOffset = FMetadata->getNullOffset(&status, i);
         status.Check();
     }
-}
-
-TRowBuffer::~TRowBuffer()
-{
-    FMetadata->release();
 }
 
 unsigned char* TRowBuffer::Append()
@@ -144,9 +140,8 @@ QString TRowBuffer::AsString(int row, int column) const
     case SQL_D_FLOAT:
         return AsValue(row, column).DisplayText();
     case SQL_TYPE_DATE:
-        return DateToStr(FbDateToDateTime(Load<int32_t>(p)));
     case SQL_TIMESTAMP:
-        return DateToStr(FbTimestampToDateTime(Load<int32_t>(p), Load<uint32_t>(p + 4)));
+        return DateToStr(Stored(row, column).Float);
     case SQL_BOOLEAN:
         return *p ? QStringLiteral("True") : QStringLiteral("False");
     case SQL_BLOB:
@@ -169,81 +164,75 @@ QByteArray TRowBuffer::AsBytes(int row, int column) const
     return QByteArray(reinterpret_cast<const char*>(p), static_cast<int>(c.Length));
 }
 
+TRowBuffer::TStored TRowBuffer::Stored(int row, int column) const
+{
+    const TColumn& c = FColumns[column];
+    const unsigned char* p = Row(row) + c.Offset;
+    using K = TStored::TKind;
+    switch (c.Type) {
+    case SQL_SHORT:
+        return {K::Whole, Load<int16_t>(p)};
+    case SQL_LONG:
+        return {K::Whole, Load<int32_t>(p)};
+    case SQL_INT64:
+        return {K::Whole, Load<int64_t>(p)};
+    case SQL_FLOAT:
+        return {K::Float, 0, Load<float>(p)};
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return {K::Float, 0, Load<double>(p)};
+    case SQL_TYPE_DATE:
+        return {K::Date, 0, FbDateToDateTime(Load<int32_t>(p))};
+    case SQL_TIMESTAMP:
+        return {K::Date, 0, FbTimestampToDateTime(Load<int32_t>(p), Load<uint32_t>(p + 4))};
+    default:
+        return {};
+    }
+}
+
 TFieldValue TRowBuffer::AsValue(int row, int column) const
 {
     TFieldValue value;
     if (IsNull(row, column))
         return value;
-    const TColumn& c = FColumns[column];
-    const unsigned char* p = Row(row) + c.Offset;
-    switch (c.Type) {
-    case SQL_SHORT:
-        return ScaledValue(Load<int16_t>(p), c.Scale);
-    case SQL_LONG:
-        return ScaledValue(Load<int32_t>(p), c.Scale);
-    case SQL_INT64:
-        return ScaledValue(Load<int64_t>(p), c.Scale);
-    case SQL_FLOAT:
+    const TStored stored = Stored(row, column);
+    if (stored.Kind == TStored::TKind::Whole)
+        return ScaledValue(stored.Whole, FColumns[column].Scale);
+    if (stored.Kind == TStored::TKind::Float) {
         value.Kind = TFieldValue::TKind::Float;
-        value.Float = Load<float>(p);
-        return value;
-    case SQL_DOUBLE:
-    case SQL_D_FLOAT:
-        value.Kind = TFieldValue::TKind::Float;
-        value.Float = Load<double>(p);
-        return value;
-    default:
-        value.Kind = TFieldValue::TKind::Text;
-        value.Text = AsString(row, column);
+        value.Float = stored.Float;
         return value;
     }
+    value.Kind = TFieldValue::TKind::Text;
+    value.Text = AsString(row, column);
+    return value;
 }
 
 int64_t TRowBuffer::AsInteger(int row, int column) const
 {
     if (IsNull(row, column))
         return 0;
-    const TColumn& c = FColumns[column];
-    const unsigned char* p = Row(row) + c.Offset;
-    switch (c.Type) {
-    case SQL_SHORT:
-    case SQL_LONG:
-    case SQL_INT64:
-        if (c.Scale == 0)
-            return c.Type == SQL_SHORT ? Load<int16_t>(p) : c.Type == SQL_LONG ? Load<int32_t>(p) : Load<int64_t>(p);
+    const TStored stored = Stored(row, column);
+    if (stored.Kind == TStored::TKind::Whole && FColumns[column].Scale == 0)
+        return stored.Whole;
+    if (stored.Kind == TStored::TKind::Whole || stored.Kind == TStored::TKind::Float)
         return std::llround(AsFloat(row, column));
-    case SQL_FLOAT:
-    case SQL_DOUBLE:
-    case SQL_D_FLOAT:
-        return std::llround(AsFloat(row, column));
-    default:
-        return StrToInt64(Trim(AsString(row, column)));
-    }
+    return StrToInt64(Trim(AsString(row, column)));
 }
 
 double TRowBuffer::AsFloat(int row, int column) const
 {
     if (IsNull(row, column))
         return 0;
-    const TColumn& c = FColumns[column];
-    const unsigned char* p = Row(row) + c.Offset;
-    switch (c.Type) {
-    case SQL_SHORT:
-        return Scaled(Load<int16_t>(p), c.Scale);
-    case SQL_LONG:
-        return Scaled(Load<int32_t>(p), c.Scale);
-    case SQL_INT64:
-        return Scaled(Load<int64_t>(p), c.Scale);
-    case SQL_FLOAT:
-        return Load<float>(p);
-    case SQL_DOUBLE:
-    case SQL_D_FLOAT:
-        return Load<double>(p);
-    case SQL_TYPE_DATE:
-        return FbDateToDateTime(Load<int32_t>(p));
-    case SQL_TIMESTAMP:
-        return FbTimestampToDateTime(Load<int32_t>(p), Load<uint32_t>(p + 4));
-    default:
-        return StrToFloat(AsString(row, column));
+    const TStored stored = Stored(row, column);
+    switch (stored.Kind) {
+    case TStored::TKind::Whole:
+        return Scaled(stored.Whole, FColumns[column].Scale);
+    case TStored::TKind::Float:
+    case TStored::TKind::Date:
+        return stored.Float;
+    case TStored::TKind::Other:
+        break;
     }
+    return StrToFloat(AsString(row, column));
 }

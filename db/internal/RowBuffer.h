@@ -25,11 +25,10 @@ public:
     };
 
     TRowBuffer(Firebird::IMessageMetadata* metadata, TCharset connectionCharset, TBlobReader readBlob);
-    ~TRowBuffer();
     TRowBuffer(const TRowBuffer&) = delete;
     TRowBuffer& operator=(const TRowBuffer&) = delete;
 
-    Firebird::IMessageMetadata* Metadata() const { return FMetadata; }
+    Firebird::IMessageMetadata* Metadata() const { return FMetadata.get(); }
     unsigned RowLength() const { return FRowLength; }
     int Count() const { return FCount; }
     // Room for one more row; Commit() keeps it, otherwise it is overwritten.
@@ -48,11 +47,19 @@ public:
     TFieldValue AsValue(int row, int column) const;
 
 private:
+    // A column's value as stored, in the one form each type of column has in a number.
+    struct TStored {
+        enum class TKind { Whole, Float, Date, Other } Kind = TKind::Other;
+        int64_t Whole = 0;   // before its column's decimal scale
+        double Float = 0;    // a float, or a date as TDateTime
+    };
+
     const unsigned char* Row(int row) const;
+    TStored Stored(int row, int column) const;
     QString Text(const TColumn& c, const unsigned char* p) const;
     QString BlobText(const TColumn& c, const unsigned char* p) const;
 
-    Firebird::IMessageMetadata* FMetadata;
+    TFbRef<Firebird::IMessageMetadata> FMetadata;
     TCharset FConnectionCharset;
     TBlobReader FReadBlob;
     unsigned FRowLength;

@@ -8,22 +8,22 @@ using namespace Firebird;
 namespace {
 
 // A statement the server cannot free any more went with its connection.
-void FreeStatement(IStatement* statement)
+void FreeStatement(TFbRef<IStatement>& statement)
 {
     TFbStatus status;
-    FbEnd(statement, status);
+    statement.End(status);
 }
 
 } // namespace
 
-TStatementLease::TStatementLease(TStatementCache& cache, QByteArray key, IStatement* statement, unsigned type)
-    : FCache(cache), FKey(std::move(key)), FStatement(statement), FType(type)
+TStatementLease::TStatementLease(TStatementCache& cache, QByteArray key, TFbRef<IStatement> statement, unsigned type)
+    : FCache(cache), FKey(std::move(key)), FStatement(std::move(statement)), FType(type)
 {
 }
 
 TStatementLease::~TStatementLease()
 {
-    FCache.GiveBack(FKey, FStatement, FType);
+    FCache.GiveBack(FKey, std::move(FStatement), FType);
 }
 
 TStatementCache::~TStatementCache()
@@ -31,34 +31,34 @@ TStatementCache::~TStatementCache()
     Abandon();
 }
 
-std::unique_ptr<TStatementLease> TStatementCache::Lease(const QByteArray& sql, ITransaction* transaction)
+std::unique_ptr<TStatementLease> TStatementCache::Lease(IAttachment* attachment, const QByteArray& sql,
+                                                        ITransaction* transaction)
 {
     for (auto it = FIdle.begin(); it != FIdle.end(); ++it) {
         if (it->Key == sql) {
-            TIdle idle = *it;
+            auto lease = std::make_unique<TStatementLease>(*this, it->Key, std::move(it->Statement), it->Type);
             FIdle.erase(it);
-            return std::make_unique<TStatementLease>(*this, idle.Key, idle.Statement, idle.Type);
+            return lease;
         }
     }
     TFbStatus status(FDatabase.Charset());
-    IStatement* statement = FDatabase.Handle()->prepare(&status, transaction, static_cast<unsigned>(sql.size()),
-                                                        sql.constData(), static_cast<unsigned>(FDatabase.SQLDialect()),
-                                                        IStatement::PREPARE_PREFETCH_METADATA);
+    TFbRef<IStatement> statement(attachment->prepare(&status, transaction, static_cast<unsigned>(sql.size()),
+                                                     sql.constData(), static_cast<unsigned>(FDatabase.SQLDialect()),
+                                                     IStatement::PREPARE_PREFETCH_METADATA));
     status.Check();
     const unsigned type = statement->getType(&status);
     if (status.Failed()) {
         FreeStatement(statement);
         status.Check();
     }
-    return std::make_unique<TStatementLease>(*this, sql, statement, type);
+    return std::make_unique<TStatementLease>(*this, sql, std::move(statement), type);
 }
 
-void TStatementCache::GiveBack(const QByteArray& key, IStatement* statement, unsigned type)
+void TStatementCache::GiveBack(const QByteArray& key, TFbRef<IStatement> statement, unsigned type)
 {
-    if (FAbandoned) {
-        statement->release();
+    // After the connection died the reference is only given back to the client library.
+    if (FAbandoned)
         return;
-    }
     const bool keep = type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_insert ||
                       type == isc_info_sql_stmt_update || type == isc_info_sql_stmt_delete ||
                       type == isc_info_sql_stmt_exec_procedure || type == isc_info_sql_stmt_select_for_upd;
@@ -66,7 +66,7 @@ void TStatementCache::GiveBack(const QByteArray& key, IStatement* statement, uns
         FreeStatement(statement);
         return;
     }
-    FIdle.push_front(TIdle{key, statement, type});
+    FIdle.push_front(TIdle{key, std::move(statement), type});
     while (FIdle.size() > Capacity) {
         FreeStatement(FIdle.back().Statement);
         FIdle.pop_back();
@@ -75,15 +75,13 @@ void TStatementCache::GiveBack(const QByteArray& key, IStatement* statement, uns
 
 void TStatementCache::Clear()
 {
-    for (const TIdle& idle : FIdle)
+    for (TIdle& idle : FIdle)
         FreeStatement(idle.Statement);
     FIdle.clear();
 }
 
 void TStatementCache::Abandon()
 {
-    for (const TIdle& idle : FIdle)
-        idle.Statement->release();
     FIdle.clear();
     FAbandoned = true;
 }

@@ -5,10 +5,7 @@
 #include <memory>
 #include <utility>
 
-namespace Firebird {
-class IStatement;
-class ITransaction;
-}
+#include "db/internal/FbRef.h"
 
 class TIBDatabase;
 class TStatementCache;
@@ -17,18 +14,18 @@ class TStatementCache;
 // query that runs the same text, so a statement repeated per row is compiled once.
 class TStatementLease {
 public:
-    TStatementLease(TStatementCache& cache, QByteArray key, Firebird::IStatement* statement, unsigned type);
+    TStatementLease(TStatementCache& cache, QByteArray key, TFbRef<Firebird::IStatement> statement, unsigned type);
     ~TStatementLease();
     TStatementLease(const TStatementLease&) = delete;
     TStatementLease& operator=(const TStatementLease&) = delete;
 
-    Firebird::IStatement* Statement() const { return FStatement; }
+    Firebird::IStatement* Statement() const { return FStatement.get(); }
     unsigned Type() const { return FType; }
 
 private:
     TStatementCache& FCache;
     QByteArray FKey;
-    Firebird::IStatement* FStatement;
+    TFbRef<Firebird::IStatement> FStatement;
     unsigned FType;
 };
 
@@ -41,8 +38,10 @@ public:
     TStatementCache(const TStatementCache&) = delete;
     TStatementCache& operator=(const TStatementCache&) = delete;
 
-    std::unique_ptr<TStatementLease> Lease(const QByteArray& sql, Firebird::ITransaction* transaction);
-    void GiveBack(const QByteArray& key, Firebird::IStatement* statement, unsigned type);
+    // Prepared on the connection's attachment when no idle statement has the text.
+    std::unique_ptr<TStatementLease> Lease(Firebird::IAttachment* attachment, const QByteArray& sql,
+                                           Firebird::ITransaction* transaction);
+    void GiveBack(const QByteArray& key, TFbRef<Firebird::IStatement> statement, unsigned type);
     // Frees every idle statement on the server (before detaching).
     void Clear();
     // The connection is gone: drop the handles without asking the server.
@@ -54,7 +53,7 @@ public:
 private:
     struct TIdle {
         QByteArray Key;
-        Firebird::IStatement* Statement;
+        TFbRef<Firebird::IStatement> Statement;
         unsigned Type;
     };
     TIBDatabase& FDatabase;

@@ -1,0 +1,3 @@
+#include "db/Public.h"
+
+#include "db/internal/Hidden.h"
