@@ -97,7 +97,7 @@ protected:
         return Run(args);
     }
 
-    TAplicacao aplicacao;
+    TTestApplication application;
     TFileDialogRecorder dialogo;
     TFPrincipal tela{TConnectionSettings{}, dialogo};
 };
