@@ -108,13 +108,13 @@ int FReverte(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TCo
     }
 
     const bool s = Opcoes.Simulacao;
-    return FTerminaExecucao(
-        {{(s ? QStringLiteral("Linhas que seriam excluídas de PRODUTODETALHE: %1")
-             : QStringLiteral("Linhas excluídas de PRODUTODETALHE: %1"))
-              .arg(resultado.Contagem.Detalhes),
-          (s ? QStringLiteral("Produtos que seriam restaurados: %1") : QStringLiteral("Produtos restaurados: %1"))
-              .arg(resultado.Contagem.Produtos),
-          QStringLiteral("Produtos mantidos por terem mudado depois da correção: %1").arg(resultado.Contagem.Ignorados)},
-         resultado.Id, resultado.Mensagem, s, resultado.FimRegistrado},
-        Relatorio, progresso);
+    TFimExecucao fim{{}, resultado.Id, resultado.Mensagem, s, resultado.FimRegistrado};
+    fim.Contagens << (s ? QStringLiteral("Linhas que seriam excluídas de PRODUTODETALHE: %1")
+                        : QStringLiteral("Linhas excluídas de PRODUTODETALHE: %1"))
+                         .arg(resultado.Contagem.Detalhes)
+                  << (s ? QStringLiteral("Produtos que seriam restaurados: %1") : QStringLiteral("Produtos restaurados: %1"))
+                         .arg(resultado.Contagem.Produtos)
+                  << QStringLiteral("Produtos mantidos por terem mudado depois da correção: %1")
+                         .arg(resultado.Contagem.Ignorados);
+    return FTerminaExecucao(fim, Relatorio, progresso);
 }

@@ -55,8 +55,9 @@ int Correcao(const TOpcoes& opcoes, TIBDatabase& banco, TArquivoRelatorio* relat
     std::unique_ptr<TRelatorioCsv> linhas;
     TOpcoesCorrecao execucao;
     execucao.Simulacao = opcoes.Simulacao;
-    const std::unique_ptr<TDiarioExecucao> registro = FLigaDiario(
-        execucao, diario, opcoes.CopiaSeguranca.isEmpty() ? QString() : FArquivoDaCopia(opcoes.Banco, opcoes.CopiaSeguranca));
+    const QString copia =
+        opcoes.CopiaSeguranca.isEmpty() ? QString() : FArquivoDaCopia(opcoes.Banco, opcoes.CopiaSeguranca);
+    const std::unique_ptr<TDiarioExecucao> registro = FLigaDiario(execucao, diario, copia);
     if (relatorio) {
         linhas = std::make_unique<TRelatorioCsv>(relatorio->Saida(), opcoes.Simulacao);
         execucao.Corrigidos = linhas.get();
@@ -77,15 +78,13 @@ int Correcao(const TOpcoes& opcoes, TIBDatabase& banco, TArquivoRelatorio* relat
     }
 
     const bool s = opcoes.Simulacao;
-    return FTerminaExecucao({{(s ? QStringLiteral("Linhas que seriam inseridas em PRODUTODETALHE: %1")
-                                 : QStringLiteral("Linhas inseridas em PRODUTODETALHE: %1"))
-                                  .arg(resultado.Contagem.Detalhes),
-                              (s ? QStringLiteral("Produtos que seriam atualizados: %1")
-                                 : QStringLiteral("Produtos atualizados: %1"))
-                                  .arg(resultado.Contagem.Produtos)},
-                             registro ? registro->Id() : 0, resultado.Mensagem, s,
-                             !registro || registro->FimRegistrado()},
-                            relatorio, progresso);
+    TFimExecucao fim{{}, registro ? registro->Id() : 0, resultado.Mensagem, s, !registro || registro->FimRegistrado()};
+    fim.Contagens << (s ? QStringLiteral("Linhas que seriam inseridas em PRODUTODETALHE: %1")
+                        : QStringLiteral("Linhas inseridas em PRODUTODETALHE: %1"))
+                         .arg(resultado.Contagem.Detalhes)
+                  << (s ? QStringLiteral("Produtos que seriam atualizados: %1") : QStringLiteral("Produtos atualizados: %1"))
+                         .arg(resultado.Contagem.Produtos);
+    return FTerminaExecucao(fim, relatorio, progresso);
 }
 
 }  // namespace
