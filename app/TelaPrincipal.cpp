@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QValidator>
+#include <memory>
 #include <optional>
 
 #include "app/FileDialog.h"
@@ -410,9 +411,7 @@ void TFPrincipal::btnConverterClick(QObject*)
     TStringList MParams;
     pCarregaParametros(MParams);
     TOpcoesCorrecao opcoes;
-    std::optional<TDiarioExecucao> diario;
-    if (FDiario.Ativo)
-        opcoes.Diario = &diario.emplace(FDiario.Pasta, copia);
+    const std::unique_ptr<TDiarioExecucao> diario = FLigaDiario(opcoes, FDiario, copia);
     const bool gravada = TClassesConversaoController().FEfetuaConversao(
         MParams, chkAtualizaProdutos->isChecked(), ibdOrvanta, ibtTransacaoOrvanta, *FBarra, *FLblInfo, opcoes);
     if (gravada && diario && !diario->FimRegistrado())

@@ -3,7 +3,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <cstdio>
-#include <optional>
+#include <memory>
 #include <sys/resource.h>
 
 #include "controllers/ClassesConversaoController.h"
@@ -128,10 +128,8 @@ double RunCorrection(const QString& path, bool server, const QString& journalDir
     QElapsedTimer timer;
     timer.start();
     // Timed from before the journal opens until after it closes.
-    std::optional<TDiarioExecucao> journal;
     TOpcoesCorrecao options;
-    if (!journalDir.isEmpty())
-        options.Diario = &journal.emplace(journalDir);
+    std::unique_ptr<TDiarioExecucao> journal = FLigaDiario(options, {!journalDir.isEmpty(), journalDir});
     TClassesConversaoController().FEfetuaConversao(TypicalList(), true, db, db.DefaultTransaction(), gauge, label, options);
     if (runId)
         *runId = journal ? journal->Id() : 0;

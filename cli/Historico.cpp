@@ -42,7 +42,7 @@ int Relata(qint64 Id, const TConfiguracaoDiario& Diario, TArquivoRelatorio& Rela
                             .arg(Relatorio.Caminho(), Relatorio.Erro()));
         return kRelatorioNaoEscrito;
     }
-    return kGravado;
+    return kSucesso;
 }
 
 } // namespace
@@ -55,14 +55,14 @@ int FHistorico(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const T
         Escreve(stdout, QStringLiteral("O diário de correções está desligado (Diario=0 em %1): nada é guardado nem "
                                        "mostrado, e nada pode ser revertido.")
                             .arg(SettingsFilePath()));
-        return kGravado;
+        return kSucesso;
     }
     try {
         if (Relatorio)
             return Relata(Opcoes.Execucao, Diario, *Relatorio);
         if (!QFile::exists(TDiario::FArquivoDoDiario(Diario.Pasta))) {
             Escreve(stdout, QStringLiteral("O diário de correções está vazio."));
-            return kGravado;
+            return kSucesso;
         }
         TDiario diario(Diario.Pasta);
         const QString banco = Opcoes.Banco.isEmpty() ? QString() : FConexaoDoBanco(Opcoes.Banco);
@@ -82,7 +82,7 @@ int FHistorico(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const T
             Escreve(stdout, Linha(QString::number(e.Id), FInicioExecucao(e), FTipoExecucao(e), FSituacaoExecucao(e),
                                   QString::number(e.Detalhes), QString::number(e.Produtos), e.Banco));
         }
-        return kGravado;
+        return kSucesso;
     } catch (const std::exception& e) {
         Escreve(stderr, ErrorText(e));
         return kFalhou;

@@ -2,7 +2,7 @@
 
 // The command line's exit status.
 enum TSaida {
-    kGravado = 0,              // done (or the dry run finished)
+    kSucesso = 0,              // the command did what it was asked: a run or its dry run, count, --help
     kFalhou = 1,               // the run failed and was rolled back
     kUso = 2,                  // a usage or value error; nothing opened
     kBancoNaoAbriu = 3,

@@ -3,30 +3,25 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QLocale>
-#include <QProcessEnvironment>
 #include <cstdio>
 #include <memory>
 
 #include "journal/ArquivoRelatorio.h"
+#include "cli/ComandoReversao.h"
 #include "cli/Console.h"
+#include "cli/FimExecucao.h"
 #include "cli/Historico.h"
 #include "cli/Opcoes.h"
 #include "cli/Progresso.h"
-#include "cli/Reversao.h"
 #include "cli/Saida.h"
 #include "controllers/ClassesConversaoController.h"
 #include "controllers/ContagemProdutos.h"
 #include "controllers/CopiaSeguranca.h"
 #include "db/ApplySettings.h"
 #include "db/IBDatabase.h"
-#include "journal/ConfiguracaoDiario.h"
+#include "journal/Arranque.h"
 #include "journal/DiarioExecucao.h"
 #include "journal/Relatorio.h"
-#include "journal/RegistroExecucao.h"
-#include "runtime/ConnectionSettings.h"
-#include "runtime/FormatSettings.h"
-#include "runtime/QtTranslations.h"
 #include "runtime/Termination.h"
 #include "runtime/TerminationCapture.h"
 #include "runtime/Ui.h"
@@ -41,7 +36,7 @@ int Contagem(TIBDatabase& banco)
         const int semDetalhe = FContaProdutosSemDetalhe(banco);
         Escreve(stdout, QStringLiteral("Produtos: %1").arg(produtos));
         Escreve(stdout, QStringLiteral("Produtos sem PRODUTODETALHE: %1").arg(semDetalhe));
-        return kGravado;
+        return kSucesso;
     } catch (const std::exception& e) {
         Escreve(stderr, ErrorText(e));
         return kFalhou;
@@ -60,12 +55,9 @@ int Correcao(const TOpcoes& opcoes, TIBDatabase& banco, TArquivoRelatorio* relat
     std::unique_ptr<TRelatorioCsv> linhas;
     TOpcoesCorrecao execucao;
     execucao.Simulacao = opcoes.Simulacao;
-    std::unique_ptr<TDiarioExecucao> registro;
-    if (diario.Ativo) {
-        registro = std::make_unique<TDiarioExecucao>(
-            diario.Pasta, opcoes.CopiaSeguranca.isEmpty() ? QString() : FArquivoDaCopia(opcoes.Banco, opcoes.CopiaSeguranca));
-        execucao.Diario = registro.get();
-    }
+    const QString copia =
+        opcoes.CopiaSeguranca.isEmpty() ? QString() : FArquivoDaCopia(opcoes.Banco, opcoes.CopiaSeguranca);
+    const std::unique_ptr<TDiarioExecucao> registro = FLigaDiario(execucao, diario, copia);
     if (relatorio) {
         linhas = std::make_unique<TRelatorioCsv>(relatorio->Saida(), opcoes.Simulacao);
         execucao.Corrigidos = linhas.get();
@@ -79,26 +71,13 @@ int Correcao(const TOpcoes& opcoes, TIBDatabase& banco, TArquivoRelatorio* relat
     }
 
     const bool s = opcoes.Simulacao;
-    Escreve(stdout, (s ? QStringLiteral("Linhas que seriam inseridas em PRODUTODETALHE: %1")
-                       : QStringLiteral("Linhas inseridas em PRODUTODETALHE: %1"))
-                        .arg(resultado.Contagem.Detalhes));
-    Escreve(stdout, (s ? QStringLiteral("Produtos que seriam atualizados: %1")
-                       : QStringLiteral("Produtos atualizados: %1"))
-                        .arg(resultado.Contagem.Produtos));
-    if (registro)
-        Escreve(stdout, QStringLiteral("Execução no diário: %1").arg(registro->Id()));
-    ShowMessage(TMsgKind::Information, resultado.Mensagem);
-
-    if (relatorio && !relatorio->Confirma()) {
-        ShowMessage(TMsgKind::Error, QStringLiteral("O relatório %1 não pôde ser escrito: %2")
-                                         .arg(relatorio->Caminho(), relatorio->Erro()));
-        return kRelatorioNaoEscrito;
-    }
-    if (!s && registro && !registro->FimRegistrado()) {
-        ShowMessage(TMsgKind::Error, FFimNaoRegistrado(registro->Id()));
-        return kRelatorioNaoEscrito;
-    }
-    return kGravado;
+    TFimExecucao fim{{}, registro ? registro->Id() : 0, resultado.Mensagem, s, !registro || registro->FimRegistrado()};
+    fim.Contagens << (s ? QStringLiteral("Linhas que seriam inseridas em PRODUTODETALHE: %1")
+                        : QStringLiteral("Linhas inseridas em PRODUTODETALHE: %1"))
+                         .arg(resultado.Contagem.Detalhes)
+                  << (s ? QStringLiteral("Produtos que seriam atualizados: %1") : QStringLiteral("Produtos atualizados: %1"))
+                         .arg(resultado.Contagem.Produtos);
+    return FTerminaExecucao(fim, relatorio, progresso);
 }
 
 }  // namespace
@@ -111,9 +90,8 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("corrige-detalhes"));
     // Ctrl+C, SIGTERM or SIGHUP during a run roll it back: the run ends with its error, 1.
     const TTerminationCapture termination;
-    FormatSettings() = StartupFormatSettings(FormatSettingsFromLocale());
-    // For the few texts of Qt's that reach the user, such as a file's error.
-    const TQtTranslations qtTranslations(StartupLanguage(QLocale::system()));
+    // The locale's conventions, and Qt's own texts for the few that reach the user (a file's error).
+    const TArranque arranque;
     const QString programa = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
 
     TOpcoes opcoes;
@@ -126,11 +104,11 @@ int main(int argc, char* argv[])
     }
     if (opcoes.Comando == TComando::Ajuda) {
         std::fputs(TextoAjuda(programa).toLocal8Bit().constData(), stdout);
-        return kGravado;
+        return kSucesso;
     }
     if (opcoes.Comando == TComando::Versao) {
         std::fputs(VersionText(QStringLiteral("corrige-detalhes-cli")).toLocal8Bit().constData(), stdout);
-        return kGravado;
+        return kSucesso;
     }
 
     if (!opcoes.CopiaSeguranca.isEmpty()) {
@@ -153,26 +131,22 @@ int main(int argc, char* argv[])
         }
     }
 
-    TSettingsLoad configuracao =
-        LoadConnectionSettings(SettingsFilePath(), QProcessEnvironment::systemEnvironment());
-    for (const QString& aviso : configuracao.Warnings)
+    TConfiguracoes configuracao = FLeConfiguracoes();
+    for (const QString& aviso : configuracao.Avisos)
         Escreve(stderr, QStringLiteral("Aviso: ") + aviso);
     if (!opcoes.Usuario.isEmpty())
-        configuracao.Settings.UserName = opcoes.Usuario;
+        configuracao.Conexao.UserName = opcoes.Usuario;
     if (opcoes.EsperaBloqueio >= 0)
-        configuracao.Settings.LockTimeout = opcoes.EsperaBloqueio;
-    QStringList avisosDiario;
-    const TConfiguracaoDiario diario = FLeConfiguracaoDiario(SettingsFilePath(), avisosDiario);
-    for (const QString& aviso : avisosDiario)
-        Escreve(stderr, QStringLiteral("Aviso: ") + aviso);
+        configuracao.Conexao.LockTimeout = opcoes.EsperaBloqueio;
+    const TConfiguracaoDiario& diario = configuracao.Diario;
     if (opcoes.Comando == TComando::Historico)
-        return FHistorico(opcoes, diario, configuracao.Settings, relatorio.get());
+        return FHistorico(opcoes, diario, configuracao.Conexao, relatorio.get());
     if (opcoes.Comando == TComando::Reversao)
-        return FReverte(opcoes, diario, configuracao.Settings, relatorio.get());
+        return FReverte(opcoes, diario, configuracao.Conexao, relatorio.get());
 
     TIBDatabase banco;
     banco.SetDatabaseName(opcoes.Banco);
-    ApplyConnectionSettings(banco, configuracao.Settings);
+    ApplyConnectionSettings(banco, configuracao.Conexao);
     try {
         banco.Open();
     } catch (const ETermination& e) {
@@ -185,5 +159,5 @@ int main(int argc, char* argv[])
 
     if (opcoes.Comando == TComando::Contagem)
         return Contagem(banco);
-    return Correcao(opcoes, banco, relatorio.get(), diario, configuracao.Settings);
+    return Correcao(opcoes, banco, relatorio.get(), diario, configuracao.Conexao);
 }

@@ -11,7 +11,7 @@ const std::array<TCampoParametro, 20> kCampos = {{
     {"CODCSOSN", 4, C::Digitos},
     {"ALIQICMS", 4, C::DigitosVirgula},
     {"BASEICMS", 4, C::DigitosVirgula},
-    // Its key filter lets a comma through, but the field's digit-only setting refuses it.
+    // A rate, but digits only: the retail system's field refuses the comma the other rates take.
     {"ALIQECF", 4, C::Digitos},
     {"SUBSTRIB", 1, C::SimNao},
     {"LUCROST", 5, C::DigitosVirgula},

@@ -5,7 +5,7 @@
 
 QString FProblemaNosProdutos(TDiario& Diario, const TExecucao& Execucao)
 {
-    TLeitorBlocos leitor(Diario.Banco(), Execucao.Id, false);
+    TLeitorBlocos leitor = Diario.FLeitorBlocos(Execucao.Id);
     int64_t esperado = 0;
     int produtos = 0;
     int linhas = 0;

@@ -25,6 +25,26 @@ QString CodigoEstado(TEstadoExecucao estado)
     return QLatin1String(kEstados[static_cast<int>(estado)]);
 }
 
+// The synced commit: in write-ahead mode, syncing the log also makes every commit
+// before it in the log durable.
+class TSincronizado {
+public:
+    explicit TSincronizado(TBancoSqlite& banco) : FBanco(banco) { FBanco.Executa("PRAGMA synchronous = FULL"); }
+    ~TSincronizado()
+    {
+        try {
+            FBanco.Executa("PRAGMA synchronous = NORMAL");
+        } catch (const std::exception&) {
+            // Only later commits are synced more than they need.
+        }
+    }
+    TSincronizado(const TSincronizado&) = delete;
+    TSincronizado& operator=(const TSincronizado&) = delete;
+
+private:
+    TBancoSqlite& FBanco;
+};
+
 TEstadoExecucao EstadoDoCodigo(const QString& codigo)
 {
     for (int i = 0; i < int(std::size(kEstados)); ++i)
@@ -274,8 +294,16 @@ int64_t TDiario::FInsere(const TExecucao& Execucao, const TStringList& Parametro
     return id;
 }
 
-void TDiario::PTermina(const TExecucao& Execucao)
+void TDiario::PTermina(const TExecucao& Execucao, TGravadorProdutos* Gravador)
 {
+    std::optional<TSincronizado> sincronizado;
+    if (Execucao.Estado == TEstadoExecucao::Pendente)
+        sincronizado.emplace(*FBanco);
+    TTransacaoSqlite transacao(*FBanco);
+    if (Execucao.Estado == TEstadoExecucao::Desfeita)
+        PApagaProdutos(Execucao.Id);
+    else if (Gravador)
+        Gravador->Descarrega();
     TComandoSqlite c(*FBanco, QStringLiteral("UPDATE execucao SET estado = ?, fim = ?, detalhes = ?, produtos = ?, "
                                              "ignorados = ?, mensagem = ? WHERE id = ?"));
     c.LigaTexto(1, CodigoEstado(Execucao.Estado));
@@ -292,6 +320,7 @@ void TDiario::PTermina(const TExecucao& Execucao)
     if (Execucao.Tipo == TTipoExecucao::Reversao && !Execucao.Simulacao
         && Execucao.Estado == TEstadoExecucao::Confirmada)
         PMarcaRevertida(Execucao.Reverte, Execucao.Id);
+    transacao.Confirma();
 }
 
 void TDiario::PMarcaRevertida(int64_t Id, int64_t Reversao)
@@ -308,4 +337,19 @@ void TDiario::PApagaProdutos(int64_t Id)
     TComandoSqlite c(*FBanco, QStringLiteral("DELETE FROM produtos WHERE ") + FFaixaProdutos());
     LigaFaixaProdutos(c, Id);
     c.Executa();
+}
+
+TGravadorProdutos TDiario::FGravadorProdutos(int64_t Id)
+{
+    return TGravadorProdutos(*FBanco, Id);
+}
+
+TLeitorProdutos TDiario::FLeitorProdutos(int64_t Id, bool DoUltimo)
+{
+    return TLeitorProdutos(*FBanco, Id, DoUltimo);
+}
+
+TLeitorBlocos TDiario::FLeitorBlocos(int64_t Id)
+{
+    return TLeitorBlocos(*FBanco, Id, false);
 }

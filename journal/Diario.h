@@ -10,6 +10,9 @@
 #include "runtime/StringList.h"
 
 class TBancoSqlite;
+class TGravadorProdutos;
+class TLeitorBlocos;
+class TLeitorProdutos;
 
 // What the journal keeps to reach a database again: a local file by its absolute path,
 // a server's database as given.
@@ -63,7 +66,6 @@ public:
     TDiario& operator=(const TDiario&) = delete;
 
     QString Pasta() const { return FPasta; }
-    TBancoSqlite& Banco() { return *FBanco; }
 
     // Every run, oldest first; with Banco, only the runs of that database.
     std::vector<TExecucao> FExecucoes(const QString& Banco = QString());
@@ -75,15 +77,22 @@ public:
 
     // A new run in state Andamento with its typed values; its id.
     int64_t FInsere(const TExecucao& Execucao, const TStringList& Parametros);
-    // The run's end: its state, counts, end time and message. An undo that committed also
-    // marks the run it took back, so that the caller's one transaction holds both or
-    // neither.
-    void PTermina(const TExecucao& Execucao);
-    // Removes what was journalled of a run's products (a run that wrote nothing).
-    void PApagaProdutos(int64_t Id);
+    // The run's state, counts, end time and message, in one commit of the journal: first
+    // Gravador, when given, writes the block of products it began, and a run that wrote
+    // nothing (Desfeita) loses its products instead; an undo that committed also marks the
+    // run it took back, so that the commit holds both or neither. A run made Pendente is
+    // synced to disk before this returns.
+    void PTermina(const TExecucao& Execucao, TGravadorProdutos* Gravador = nullptr);
+
+    // A run's products (see journal/LinhasDiario.h): written as they come, read back in
+    // walk order or from the last one, and their blocks as stored, in walk order.
+    TGravadorProdutos FGravadorProdutos(int64_t Id);
+    TLeitorProdutos FLeitorProdutos(int64_t Id, bool DoUltimo);
+    TLeitorBlocos FLeitorBlocos(int64_t Id);
 
 private:
     void PMarcaRevertida(int64_t Id, int64_t Reversao);
+    void PApagaProdutos(int64_t Id);
 
     QString FPasta;
     QString FArquivo;

@@ -1,5 +1,6 @@
 #include "journal/DiarioExecucao.h"
 
+#include "controllers/ProdutosController.h"
 #include "db/ConnectionString.h"
 #include "db/IBDatabase.h"
 #include "db/IBTransaction.h"
@@ -56,4 +57,14 @@ bool TDiarioExecucao::FimRegistrado() const
 int64_t TDiarioExecucao::Id() const
 {
     return FRegistro ? FRegistro->Id() : 0;
+}
+
+std::unique_ptr<TDiarioExecucao> FLigaDiario(TOpcoesCorrecao& Opcoes, const TConfiguracaoDiario& Configuracao,
+                                             const QString& CopiaSeguranca)
+{
+    std::unique_ptr<TDiarioExecucao> diario;
+    if (Configuracao.Ativo)
+        diario = std::make_unique<TDiarioExecucao>(Configuracao.Pasta, CopiaSeguranca);
+    Opcoes.Diario = diario.get();
+    return diario;
 }

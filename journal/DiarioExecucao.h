@@ -1,13 +1,13 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 
 #include "controllers/DiarioCorrecao.h"
 #include "journal/ConfiguracaoDiario.h"
 
 class TDiario;
 class TRegistroExecucao;
+struct TOpcoesCorrecao;
 
 // The journal of one correction run, the window's or the command line's: what the run's
 // bracket tells it goes to the journal in the configured folder, opened when the run
@@ -36,3 +36,9 @@ private:
     std::unique_ptr<TDiario> FDiario;
     std::unique_ptr<TRegistroExecucao> FRegistro;
 };
+
+// Journals the run of these options as the settings say: the options point at the journal
+// returned, which must outlive the run; nothing when the settings turn the journal off.
+// CopiaSeguranca as above.
+std::unique_ptr<TDiarioExecucao> FLigaDiario(TOpcoesCorrecao& Opcoes, const TConfiguracaoDiario& Configuracao,
+                                             const QString& CopiaSeguranca = QString());

@@ -1,42 +1,26 @@
 #include "journal/RegistroExecucao.h"
 
-#include "journal/Sqlite.h"
-
 namespace {
 
-// The synced commit: in write-ahead mode, syncing the log also makes every commit
-// before it in the log durable.
-class TSincronizado {
-public:
-    explicit TSincronizado(TBancoSqlite& banco) : FBanco(banco) { FBanco.Executa("PRAGMA synchronous = FULL"); }
-    ~TSincronizado()
-    {
-        try {
-            FBanco.Executa("PRAGMA synchronous = NORMAL");
-        } catch (const std::exception&) {
-            // Only later commits are synced more than they need.
-        }
-    }
-    TSincronizado(const TSincronizado&) = delete;
-    TSincronizado& operator=(const TSincronizado&) = delete;
-
-private:
-    TBancoSqlite& FBanco;
-};
+TExecucao Iniciada(TDiario& diario, TExecucao execucao, const TStringList& parametros)
+{
+    execucao.Estado = TEstadoExecucao::Andamento;
+    execucao.Id = diario.FInsere(execucao, parametros);
+    return execucao;
+}
 
 } // namespace
 
 TRegistroExecucao::TRegistroExecucao(TDiario& Diario, const TExecucao& Execucao, const TStringList& Parametros)
-    : FDiario(Diario), FExecucao(Execucao)
+    : FDiario(Diario),
+      FExecucao(Iniciada(Diario, Execucao, Parametros)),
+      FGravador(FDiario.FGravadorProdutos(FExecucao.Id))
 {
-    FExecucao.Estado = TEstadoExecucao::Andamento;
-    FExecucao.Id = FDiario.FInsere(FExecucao, Parametros);
-    FGravador.emplace(FDiario.Banco(), FExecucao.Id);
 }
 
 void TRegistroExecucao::Grava(const TProdutoDiario& Produto)
 {
-    FGravador->Grava(Produto);
+    FGravador.Grava(Produto);
 }
 
 void TRegistroExecucao::Contagens(const TContagemExecucao& Contagem)
@@ -49,12 +33,8 @@ void TRegistroExecucao::Contagens(const TContagemExecucao& Contagem)
 void TRegistroExecucao::VaiConfirmar(const TContagemExecucao& Contagem)
 {
     Contagens(Contagem);
-    const TSincronizado sincronizado(FDiario.Banco());
-    TTransacaoSqlite transacao(FDiario.Banco());
-    FGravador->Descarrega();
     FExecucao.Estado = TEstadoExecucao::Pendente;
-    FDiario.PTermina(FExecucao);
-    transacao.Confirma();
+    FDiario.PTermina(FExecucao, &FGravador);
 }
 
 void TRegistroExecucao::Terminou(TFimCorrecao Fim, const QString& Mensagem, const TContagemExecucao& Contagem) noexcept
@@ -67,13 +47,7 @@ void TRegistroExecucao::Terminou(TFimCorrecao Fim, const QString& Mensagem, cons
         FExecucao.Mensagem = Mensagem;
         FExecucao.Fim = QDateTime::currentDateTimeUtc();
         Contagens(nadaGravado ? TContagemExecucao() : Contagem);
-        TTransacaoSqlite transacao(FDiario.Banco());
-        if (nadaGravado)
-            FDiario.PApagaProdutos(FExecucao.Id);
-        else
-            FGravador->Descarrega();
-        FDiario.PTermina(FExecucao);
-        transacao.Confirma();
+        FDiario.PTermina(FExecucao, &FGravador);
     } catch (const std::exception&) {
         // The run stays "andamento" or "pendente"; whoever reads the journal next settles it.
         FFimRegistrado = false;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <optional>
-
 #include "controllers/QuadroExecucao.h"
 #include "journal/Diario.h"
 #include "journal/LinhasDiario.h"
@@ -31,7 +29,7 @@ private:
 
     TDiario& FDiario;
     TExecucao FExecucao;
-    std::optional<TGravadorProdutos> FGravador;
+    TGravadorProdutos FGravador;
     bool FFimRegistrado = true;
 };
 

@@ -8,7 +8,7 @@
 
 void PEscreveRelatorioDaExecucao(TDiario& Diario, const TExecucao& Execucao, QIODevice& Saida)
 {
-    TLeitorProdutos leitor(Diario.Banco(), Execucao.Id, false);
+    TLeitorProdutos leitor = Diario.FLeitorProdutos(Execucao.Id, false);
     TProdutoDiario lido;
     if (Execucao.Tipo == TTipoExecucao::Correcao) {
         TRelatorioCsv relatorio(Saida, Execucao.Simulacao);

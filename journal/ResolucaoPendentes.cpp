@@ -8,7 +8,6 @@
 #include "journal/BancoDaExecucao.h"
 #include "journal/Diario.h"
 #include "journal/LinhasDiario.h"
-#include "journal/Sqlite.h"
 #include "runtime/Errors.h"
 
 namespace {
@@ -22,7 +21,7 @@ std::optional<bool> DetalheNoBanco(TDiario& diario, TIBDatabase& db, const TExec
     TIBQuery q(&db);
     q.SQL().SetText(QStringLiteral("SELECT D.CODPROD, D.RDB$RECORD_VERSION FROM PRODUTODETALHE D "
                                    "WHERE D.RDB$DB_KEY = :K"));
-    TLeitorProdutos leitor(diario.Banco(), execucao.Id, false);
+    TLeitorProdutos leitor = diario.FLeitorProdutos(execucao.Id, false);
     std::optional<bool> encontrado;
     for (TProdutoDiario produto; leitor.Proximo(produto);) {
         if (produto.Ignorado || produto.Produto.ChaveDetalhe.isEmpty())
@@ -78,7 +77,6 @@ std::optional<bool> Confirmada(TDiario& diario, TIBDatabase& db, const TExecucao
 
 void Registra(TDiario& diario, TExecucao execucao, bool confirmada)
 {
-    TTransacaoSqlite transacao(diario.Banco());
     // Settled by the reader: the program ended without saying how it went.
     execucao.Estado = confirmada ? TEstadoExecucao::Confirmada : TEstadoExecucao::Desfeita;
     execucao.Mensagem = confirmada ? QStringLiteral("O programa terminou sem registrar o fim; o banco mostra que a "
@@ -89,10 +87,8 @@ void Registra(TDiario& diario, TExecucao execucao, bool confirmada)
         execucao.Detalhes = 0;
         execucao.Produtos = 0;
         execucao.Ignorados = 0;
-        diario.PApagaProdutos(execucao.Id);
     }
     diario.PTermina(execucao);
-    transacao.Confirma();
 }
 
 // Settles one run, or says why it cannot be settled now.

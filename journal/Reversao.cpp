@@ -258,7 +258,7 @@ TResultadoReversao FReverteCorrecao(TDiario& Diario, const TExecucao& Execucao, 
         // Its own connection, so that reading the run's products does not stand in the
         // way of the batches the undo writes.
         TDiario leitura(Diario.Pasta());
-        TLeitorProdutos leitor(leitura.Banco(), Execucao.Id, true);
+        TLeitorProdutos leitor = leitura.FLeitorProdutos(Execucao.Id, true);
         Barra.SetMax(total);
         const QString deTotal = QStringLiteral(" de ") + QString::number(total);
         int numero = 0;

@@ -20,7 +20,8 @@ public:
     static TDateTime DataVazia();
 
     // The writes read the properties as they stand and run in the connection's default
-    // transaction. Errors pass to the caller, and a failed write keeps the record's values.
+    // transaction. Errors pass to the caller, and a failed write keeps the record's values;
+    // the Boolean writes answer true, as the system's callers expect.
 
     // Inserts the record as a new PRODUTO row, then clears the record.
     bool ExecutaSql();
@@ -39,6 +40,9 @@ public:
     // Deletes every product, then commits the whole transaction.
     void LimpaTabela();
 
+    // Each property's reader, then its writer. A few writers keep the system's own spelling,
+    // letter case and all (setFFornec_Ult_Ent1, SetFCodFabric, setCodVolume, setTipoEntrega,
+    // SetPrecoAnterior, ...), so that grep finds them by the names the system gave them.
     TDateTime Data_Ult_Ent() const { return FData_Ult_Ent; }
     void SetData_Ult_Ent(TDateTime Value) { FData_Ult_Ent = Value; }
     TDateTime Data_Ult_Rea() const { return FData_Ult_Rea; }

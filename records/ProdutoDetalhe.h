@@ -13,6 +13,8 @@ public:
     explicit TConverteProdutoDetalhe(TIBDatabase& cBanco);
     ~TConverteProdutoDetalhe() override;
 
+    // Inserts the row, then empties the record; answers true, as the system's callers
+    // expect: a failure raises.
     bool ExecutaSql();
     // Every column with its value, in the insert's order (CODPROD first).
     std::vector<TValorColuna> Colunas() const;

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "journal/Arranque.h"
 #include "runtime/ConnectionSettings.h"
 #include "runtime/FormatSettings.h"
 #include "support/TestSupport.h"
@@ -140,6 +141,32 @@ TEST_F(Configuracoes, LockWaitIsSecondsZeroOrMoreAndOtherwiseTheDefaultWithAWarn
             EXPECT_TRUE(lido.Warnings[0].contains(QStringLiteral("EsperaBloqueio"))) << lido.Warnings[0];
         }
     }
+}
+
+// What both programs read at start-up: the two sections of the user's settings file, and
+// every warning about them, the connection's first.
+TEST_F(Configuracoes, StartUpReadsBothSectionsAndWarnsOfEachTheConnectionsFirst)
+{
+    const QByteArray antes = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", FPasta.path().toUtf8());
+    const QString pasta = FPasta.path() + QStringLiteral("/corrige-detalhes");
+    QDir().mkpath(pasta);
+    QFile f(pasta + QStringLiteral("/corrige-detalhes.ini"));
+    const bool gravado = f.open(QIODevice::WriteOnly)
+                         && f.write("[Diario]\nDiario=talvez\nJournalDir=diarios\n[Conexao]\nEsperaBloqueio=-1\n") > 0
+                         && f.setPermissions(kSoDono);
+    f.close();
+
+    const TConfiguracoes lidas = FLeConfiguracoes();
+    qputenv("XDG_CONFIG_HOME", antes);
+
+    ASSERT_TRUE(gravado);
+    EXPECT_EQ(lidas.Conexao.LockTimeout, 20);
+    EXPECT_TRUE(lidas.Diario.Ativo);
+    EXPECT_EQ(lidas.Diario.Pasta, pasta + QStringLiteral("/diarios"));
+    ASSERT_EQ(lidas.Avisos.size(), 2) << lidas.Avisos.join('\n').toStdString();
+    EXPECT_TRUE(lidas.Avisos[0].contains(QStringLiteral("EsperaBloqueio"))) << lidas.Avisos[0].toStdString();
+    EXPECT_TRUE(lidas.Avisos[1].contains(QStringLiteral("Diario=talvez"))) << lidas.Avisos[1].toStdString();
 }
 
 TEST(FormatoInicial, CommaLocaleKeptOtherwiseBrazilian)

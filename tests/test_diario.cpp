@@ -99,8 +99,8 @@ TEST(Diario, ProductsComeBackExactlyInWalkOrderOrFromTheLastBlockByBlock)
     }
     {
         // Blocks of another run in between do not mix in.
-        TGravadorProdutos gravador(diario.Banco(), id);
-        TGravadorProdutos outro(diario.Banco(), id + 1);
+        TGravadorProdutos gravador = diario.FGravadorProdutos(id);
+        TGravadorProdutos outro = diario.FGravadorProdutos(id + 1);
         for (int bloco = 0; bloco < 2; ++bloco) {
             for (const TProdutoDiario& p : produtos)
                 gravador.Grava(p);
@@ -113,7 +113,7 @@ TEST(Diario, ProductsComeBackExactlyInWalkOrderOrFromTheLastBlockByBlock)
     std::vector<TProdutoDiario> escritos = produtos;
     escritos.insert(escritos.end(), produtos.begin(), produtos.end());
     for (const bool doUltimo : {false, true}) {
-        TLeitorProdutos leitor(diario.Banco(), id, doUltimo);
+        TLeitorProdutos leitor = diario.FLeitorProdutos(id, doUltimo);
         std::vector<TProdutoDiario> lidos;
         for (TProdutoDiario p; leitor.Proximo(p);)
             lidos.push_back(p);
@@ -232,7 +232,7 @@ TEST_F(Journal, KeepsTheRunItsValuesAndEveryProductsColumnsBeforeAndAfterButNoPa
     for (std::size_t r = 1; r < before.size(); ++r)
         expected.insert({before[r][0], before[r].mid(1) + after[r].mid(1)});
     std::multimap<QString, QStringList> journalled;
-    TLeitorProdutos leitor(diario.Banco(), e.Id, false);
+    TLeitorProdutos leitor = diario.FLeitorProdutos(e.Id, false);
     for (TProdutoDiario p; leitor.Proximo(p);) {
         EXPECT_FALSE(p.Produto.ChaveDetalhe.isEmpty());
         for (const TLinhaCorrigida& l : p.Produto.Linhas) {

@@ -49,7 +49,7 @@ protected:
     std::mt19937 Random{20240305u};
 };
 
-// The documented recursive definition, one call per run of blanks.
+// RemoveDuploEspaco as first defined, recursively, one call per run of blanks.
 QString RemoveDuploEspacoByDefinition(const QString& s)
 {
     const QString t = Trim(s);

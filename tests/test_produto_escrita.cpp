@@ -256,7 +256,7 @@ protected:
         }
     }
 
-    // The row holds what a cleared record writes: the documented defaults, empty texts
+    // The row holds what a cleared record writes: the defaults below, empty texts
     // (never NULL) and zeros. Dates as the caller expects them; columns in `guardadas` skipped.
     void EsperaLinhaLimpa(const QString& codProd, const std::function<void(TIBQuery&, const QString&)>& confereData,
                           const QStringList& guardadas = {})
@@ -313,7 +313,7 @@ const auto DataNula = [](TIBQuery& linha, const QString& coluna) {
     EXPECT_TRUE(linha.FieldByName(coluna).IsNull());
 };
 
-TEST_F(ProdutoEscrita, InsertDeRegistroLimpoTem103ColunasEGravaOsPadroes)
+TEST_F(ProdutoEscrita, InsertOfAClearedRecordHas103ColumnsAndWritesTheDefaults)
 {
     EXPECT_TRUE(Produto.ExecutaSql());
 
@@ -323,7 +323,7 @@ TEST_F(ProdutoEscrita, InsertDeRegistroLimpoTem103ColunasEGravaOsPadroes)
     EsperaLinhaLimpa("000000", DataNula);
 }
 
-TEST_F(ProdutoEscrita, InsertCompletoTem107ColunasEOsValoresVoltamDoBanco)
+TEST_F(ProdutoEscrita, AFullInsertHas107ColumnsAndItsValuesComeBackFromTheDatabase)
 {
     PreencheCompleto(Produto);
     EXPECT_TRUE(Produto.ExecutaSql());
@@ -352,7 +352,7 @@ void PrintTo(const TCasoData& c, std::ostream* os) { *os << c.Nome; }
 
 class DataOpcional : public ProdutoEscrita, public ::testing::WithParamInterface<TCasoData> {};
 
-TEST_P(DataOpcional, FicaForaSoQuandoEPrimeiroDeJaneiroDe1900AMeiaNoite)
+TEST_P(DataOpcional, IsLeftOutOnlyWhenItIsTheFirstOfJanuary1900AtMidnight)
 {
     const TCasoData& caso = GetParam();
     (Produto.*caso.Escreve)(caso.Valor);
@@ -372,25 +372,25 @@ TEST_P(DataOpcional, FicaForaSoQuandoEPrimeiroDeJaneiroDe1900AMeiaNoite)
 INSTANTIATE_TEST_SUITE_P(
     Produto, DataOpcional,
     ::testing::Values(
-        TCasoData{"EntradaMeiaNoite", &P::SetData_Ult_Ent, "DATA_ULT_ENT1", "Produto.Data_Ult_Ent1", 2.0, false, 0},
-        TCasoData{"EntradaDezHoras", &P::SetData_Ult_Ent, "DATA_ULT_ENT1", "Produto.Data_Ult_Ent1",
+        TCasoData{"EntryAtMidnight", &P::SetData_Ult_Ent, "DATA_ULT_ENT1", "Produto.Data_Ult_Ent1", 2.0, false, 0},
+        TCasoData{"EntryAtTenOClock", &P::SetData_Ult_Ent, "DATA_ULT_ENT1", "Produto.Data_Ult_Ent1",
                   2.0 + 10.0 / 24, true, 2.0},
-        TCasoData{"EntradaZero", &P::SetData_Ult_Ent, "DATA_ULT_ENT1", "Produto.Data_Ult_Ent1", 0.0, true, 0.0},
-        TCasoData{"ReajusteMeiaNoite", &P::SetData_Ult_Rea, "DATA_ULT_REAJUSTE", "Produto.Data_Ult_Reajuste", 2.0,
+        TCasoData{"EntryAtZero", &P::SetData_Ult_Ent, "DATA_ULT_ENT1", "Produto.Data_Ult_Ent1", 0.0, true, 0.0},
+        TCasoData{"AdjustmentAtMidnight", &P::SetData_Ult_Rea, "DATA_ULT_REAJUSTE", "Produto.Data_Ult_Reajuste", 2.0,
                   false, 0},
-        TCasoData{"ReajusteDezHoras", &P::SetData_Ult_Rea, "DATA_ULT_REAJUSTE", "Produto.Data_Ult_Reajuste",
+        TCasoData{"AdjustmentAtTenOClock", &P::SetData_Ult_Rea, "DATA_ULT_REAJUSTE", "Produto.Data_Ult_Reajuste",
                   2.0 + 10.0 / 24, true, 2.0},
-        TCasoData{"ReajusteZero", &P::SetData_Ult_Rea, "DATA_ULT_REAJUSTE", "Produto.Data_Ult_Reajuste", 0.0, true,
+        TCasoData{"AdjustmentAtZero", &P::SetData_Ult_Rea, "DATA_ULT_REAJUSTE", "Produto.Data_Ult_Reajuste", 0.0, true,
                   0.0},
-        TCasoData{"AlteracaoMeiaNoite", &P::SetData_Ult_Alteracao, "DATA_ULT_ALTERACAO",
+        TCasoData{"ChangeAtMidnight", &P::SetData_Ult_Alteracao, "DATA_ULT_ALTERACAO",
                   "Produto.Data_Ult_Alteracao", 2.0, false, 0},
-        TCasoData{"AlteracaoDezHoras", &P::SetData_Ult_Alteracao, "DATA_ULT_ALTERACAO",
+        TCasoData{"ChangeAtTenOClock", &P::SetData_Ult_Alteracao, "DATA_ULT_ALTERACAO",
                   "Produto.Data_Ult_Alteracao", 2.0 + 10.0 / 24, true, 2.0},
-        TCasoData{"AlteracaoZero", &P::SetData_Ult_Alteracao, "DATA_ULT_ALTERACAO", "Produto.Data_Ult_Alteracao",
+        TCasoData{"ChangeAtZero", &P::SetData_Ult_Alteracao, "DATA_ULT_ALTERACAO", "Produto.Data_Ult_Alteracao",
                   0.0, true, 0.0}),
     [](const auto& info) { return std::string(info.param.Nome); });
 
-TEST_F(ProdutoEscrita, DatasComHoraSaoEscritasComoODiaSo)
+TEST_F(ProdutoEscrita, DatesWithATimeAreWrittenAsTheDayAlone)
 {
     Produto.SetData_Ult_Ent(2.0 + 10.0 / 24);
     Produto.SetData_Ult_Alteracao(0.0);
@@ -400,7 +400,7 @@ TEST_F(ProdutoEscrita, DatasComHoraSaoEscritasComoODiaSo)
     EXPECT_TRUE(sql.contains("'30.12.1899',"));
 }
 
-TEST_F(ProdutoEscrita, SoOReajusteFicaEntrePrecoPromoEFracionado)
+TEST_F(ProdutoEscrita, OnlyTheAdjustmentDateSitsBetweenPrecoPromoAndFracionado)
 {
     Produto.SetData_Ult_Rea(EncodeDate(2011, 3, 7));
     Produto.ExecutaSql();
@@ -416,7 +416,7 @@ TEST_F(ProdutoEscrita, SoOReajusteFicaEntrePrecoPromoEFracionado)
     EXPECT_EQ(Linha("000000")->FieldByName("DATA_ULT_REAJUSTE").AsFloat(), EncodeDate(2011, 3, 7));
 }
 
-TEST_F(ProdutoEscrita, ApostrofoEDobradoNoTexto)
+TEST_F(ProdutoEscrita, AnApostropheIsDoubledInTheText)
 {
     Produto.SetDescricao("D'AGUA");
     Produto.ExecutaSql();
@@ -424,7 +424,7 @@ TEST_F(ProdutoEscrita, ApostrofoEDobradoNoTexto)
     EXPECT_EQ(Linha("000000")->FieldByName("DESCRICAO").AsString(), "D'AGUA");
 }
 
-TEST_F(ProdutoEscrita, NumeroSaiComPontoMesmoComVirgulaDecimal)
+TEST_F(ProdutoEscrita, ANumberIsWrittenWithAPointEvenUnderADecimalComma)
 {
     TFormatSettingsGuard guarda;
     FormatSettings().DecimalSeparator = u',';
@@ -435,7 +435,7 @@ TEST_F(ProdutoEscrita, NumeroSaiComPontoMesmoComVirgulaDecimal)
 }
 
 // The never-set date is the date itself, not a text read under the locale's separators.
-TEST_F(ProdutoEscrita, InsertSobQualquerSeparadorDeDatas)
+TEST_F(ProdutoEscrita, InsertWorksUnderAnyDateSeparator)
 {
     const struct {
         char Separador;
@@ -459,7 +459,7 @@ TEST_F(ProdutoEscrita, InsertSobQualquerSeparadorDeDatas)
 
 // A cut to a column's length that would fall inside a character outside the BMP leaves
 // that character out, whichever character set the connection speaks.
-TEST_F(ProdutoEscrita, CorteNuncaParteUmCaractere)
+TEST_F(ProdutoEscrita, ACutNeverSplitsACharacter)
 {
     const QString clave = QString::fromUcs4(U"\U0001D11E");
     for (const char* conjunto : {"WIN1252", "UTF8"}) {
@@ -482,7 +482,7 @@ TEST_F(ProdutoEscrita, CorteNuncaParteUmCaractere)
 }
 
 // Each write names the column whose number has no literal, and writes nothing.
-TEST_F(ProdutoEscrita, NumeroQueNaoEFinitoERecusadoComONomeDaColuna)
+TEST_F(ProdutoEscrita, ANumberThatIsNotFiniteIsRefusedNamingItsColumn)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
@@ -522,7 +522,7 @@ TEST_F(ProdutoEscrita, NumeroQueNaoEFinitoERecusadoComONomeDaColuna)
     }
 }
 
-TEST_F(ProdutoEscrita, InsertRecusadoLevantaEGuardaOsValores)
+TEST_F(ProdutoEscrita, ARefusedInsertRaisesAndKeepsTheValues)
 {
     // OBSERVACAO holds 500 characters; the writer does not cut it.
     const QString longa(600, u'x');
@@ -534,7 +534,7 @@ TEST_F(ProdutoEscrita, InsertRecusadoLevantaEGuardaOsValores)
     EXPECT_EQ(Contagem("PRODUTO"), 0);
 }
 
-TEST_F(ProdutoEscrita, UpdateDeRegistroLimpoSobrescreveTudoMenosAliqIssEGrade)
+TEST_F(ProdutoEscrita, UpdateOfAClearedRecordOverwritesAllButAliqIssAndGrade)
 {
     PreencheCompleto(Produto);
     Produto.ExecutaSql();
@@ -560,7 +560,7 @@ TEST_F(ProdutoEscrita, UpdateDeRegistroLimpoSobrescreveTudoMenosAliqIssEGrade)
     EXPECT_EQ(Produto.CodProd(), "000000");
 }
 
-TEST_F(ProdutoEscrita, UpdateLevaCadaPropriedadeASuaColuna)
+TEST_F(ProdutoEscrita, UpdateTakesEachPropertyToItsColumn)
 {
     Produto.SetCodProd("123");
     Produto.SetAliqIss(3);
@@ -572,7 +572,7 @@ TEST_F(ProdutoEscrita, UpdateLevaCadaPropriedadeASuaColuna)
     EsperaLinhaCompleta({"ALIQISS", "GRADE"}, 3);
 }
 
-TEST_F(ProdutoEscrita, UpdateDeCodigoSemLinhaNaoMudaNadaERespondeTrue)
+TEST_F(ProdutoEscrita, UpdateOfACodeWithoutARowChangesNothingAndAnswersTrue)
 {
     Produto.SetCodProd("1");
     Produto.SetDescricao("Antes");
@@ -585,7 +585,7 @@ TEST_F(ProdutoEscrita, UpdateDeCodigoSemLinhaNaoMudaNadaERespondeTrue)
     EXPECT_EQ(Linha("000001")->FieldByName("DESCRICAO").AsString(), "Antes");
 }
 
-TEST_F(ProdutoEscrita, ApostrofoNaChaveDoUpdateEComparadoExatamente)
+TEST_F(ProdutoEscrita, AnApostropheInTheUpdatesKeyIsComparedExactly)
 {
     for (const char* codigo : {"O'BRI", "O''BRI", "OBRI"}) {
         Produto.SetCodProd(codigo);
@@ -602,7 +602,7 @@ TEST_F(ProdutoEscrita, ApostrofoNaChaveDoUpdateEComparadoExatamente)
     EXPECT_EQ(Linha("00OBRI")->FieldByName("DESCRICAO").AsString(), "Antes");
 }
 
-TEST_F(ProdutoEscrita, AtualizaProdutoPrecoEscreveOExemploDocumentado)
+TEST_F(ProdutoEscrita, AtualizaProdutoPrecoWritesTheReferencesAndFourPricesOfItsCode)
 {
     Produto.SetCodProd("000123");
     Produto.SetReferencia("velha");
@@ -635,7 +635,7 @@ TEST_F(ProdutoEscrita, AtualizaProdutoPrecoEscreveOExemploDocumentado)
     EXPECT_EQ(Produto.Referencia(), "");
 }
 
-TEST_F(ProdutoEscrita, AtualizaProdutoPrecoComVirgulaDecimalEApostrofo)
+TEST_F(ProdutoEscrita, AtualizaProdutoPrecoTakesADecimalCommaAndAnApostrophe)
 {
     Produto.SetCodProd("5");
     Produto.ExecutaSql();
@@ -659,7 +659,7 @@ struct TCasoSerie {
 
 class ControleSerie : public ProdutoEscrita, public ::testing::WithParamInterface<TCasoSerie> {};
 
-TEST_P(ControleSerie, GravaAPrimeiraLetraEmTodaLinhaEConfirma)
+TEST_P(ControleSerie, WritesTheFirstLetterInEveryRowAndCommits)
 {
     Banco.Exec("INSERT INTO PARAFAT (CODEMPRESA, CONTROLESERIE) VALUES ('01', 'N')");
     Produto.AtivaControleSerie(GetParam().Status);
@@ -673,7 +673,7 @@ TEST_P(ControleSerie, GravaAPrimeiraLetraEmTodaLinhaEConfirma)
 
 INSTANTIATE_TEST_SUITE_P(Produto, ControleSerie, ::testing::Values(TCasoSerie{"Sim", "S"}, TCasoSerie{"", ""}));
 
-TEST_F(ProdutoEscrita, GravaRelPrFoSemFornecedorNaoFazNadaNemFechaAConsulta)
+TEST_F(ProdutoEscrita, GravaRelPrFoWithoutASupplierDoesNothingNorClosesTheQuery)
 {
     Produto.Auxiliar().SQL().SetText("SELECT CODEMPRESA FROM PARAFAT");
     Produto.Auxiliar().Open();
@@ -685,7 +685,7 @@ TEST_F(ProdutoEscrita, GravaRelPrFoSemFornecedorNaoFazNadaNemFechaAConsulta)
     EXPECT_EQ(Contagem("RELPRFO"), 0);
 }
 
-TEST_F(ProdutoEscrita, GravaRelPrFoGravaOFornecedorPrincipal)
+TEST_F(ProdutoEscrita, GravaRelPrFoWritesTheMainSupplier)
 {
     Produto.GravaRelPrFo("000123", "000045", "X-1");
 
@@ -701,14 +701,14 @@ TEST_F(ProdutoEscrita, GravaRelPrFoGravaOFornecedorPrincipal)
     EXPECT_EQ(Banco.Scalar("SELECT COUNT(*) FROM RELPRFO"), "0");
 }
 
-TEST_F(ProdutoEscrita, GravaInventaIgnoraPrecoQueNaoEPositivo)
+TEST_F(ProdutoEscrita, GravaInventaIgnoresAPriceThatIsNotPositive)
 {
     for (double preco : {0.0, -1.0, std::nan("")})
         Produto.GravaInventa("000123", preco);
     EXPECT_EQ(Contagem("INVENTA"), 0);
 }
 
-TEST_F(ProdutoEscrita, GravaInventaGravaLinhaDeHojeComOCodigoDoRegistro)
+TEST_F(ProdutoEscrita, GravaInventaWritesTodaysRowWithTheRecordsCode)
 {
     Produto.SetCodProd("321");
     // The argument is not read: the row carries the record's CodProd.
@@ -732,7 +732,7 @@ TEST_F(ProdutoEscrita, GravaInventaGravaLinhaDeHojeComOCodigoDoRegistro)
     EXPECT_EQ(Produto.CodProd(), "000321");
 }
 
-TEST_F(ProdutoEscrita, LimpaTabelaApagaTodosOsProdutosEConfirma)
+TEST_F(ProdutoEscrita, LimpaTabelaDeletesEveryProductAndCommits)
 {
     Banco.Exec("INSERT INTO PRODUTO (CODPROD) VALUES ('000009')");
     Produto.SetCodProd("1");
@@ -744,7 +744,7 @@ TEST_F(ProdutoEscrita, LimpaTabelaApagaTodosOsProdutosEConfirma)
     EXPECT_EQ(Banco.Scalar("SELECT COUNT(*) FROM PRODUTO"), "0");
 }
 
-TEST(ProdutoVida, RegistroCriadoAntesDeConectarUsaAsConsultasDepois)
+TEST(ProdutoVida, ARecordMadeBeforeConnectingUsesItsQueriesAfterwards)
 {
     TTestDatabase banco;
     TIBDatabase conexao;

@@ -38,65 +38,65 @@ void PrintTo(const TCasoEscrita& c, std::ostream* os) { *os << c.Nome; }
 std::vector<TCasoEscrita> CasosDeEscrita()
 {
     std::vector<TCasoEscrita> casos = {
-        {"CodProdAparadoEPreenchido", &P::SetCodProd, &P::CodProd, " 123 ", "000123"},
-        {"CodProdCortadoEmSeis", &P::SetCodProd, &P::CodProd, "1234567", "123456"},
-        {"CodProdComLetras", &P::SetCodProd, &P::CodProd, "AB", "0000AB"},
-        {"CodProdVazio", &P::SetCodProd, &P::CodProd, "", "000000"},
-        {"CodProdEmBranco", &P::SetCodProd, &P::CodProd, Branco(3), "000000"},
-        {"CodTribut00Preenchido", &P::SetCodTribut00, &P::CodTribut00, "60", "060"},
-        {"CodTribut00NuncaCortado", &P::SetCodTribut00, &P::CodTribut00, "1000", "1000"},
-        {"CodTribut00EmBranco", &P::SetCodTribut00, &P::CodTribut00, Branco(3), ""},
-        {"CodTribut01Preenchido", &P::SetCodTribut01, &P::CodTribut01, " 1 ", "001"},
-        {"CodTribut02Preenchido", &P::SetCodTribut02, &P::CodTribut02, "2", "002"},
-        {"CodTribut03Preenchido", &P::SetCodTribut03, &P::CodTribut03, "3", "003"},
-        {"CodTributDiversosPreenchido", &P::SetCodTributDiversos, &P::CodTributDiversos, "41", "041"},
-        {"PrincipalFornecedorNuncaCortado", &P::SetPrincipalFornecedor, &P::PrincipalFornecedor, "1234567", "1234567"},
-        {"PrincipalFornecedorPreenchido", &P::SetPrincipalFornecedor, &P::PrincipalFornecedor, " 12 ", "000012"},
-        {"PrincipalFornecedorEmBranco", &P::SetPrincipalFornecedor, &P::PrincipalFornecedor, Branco(2), ""},
-        {"CodGrupoPreenchido", &P::SetCodGrupo, &P::CodGrupo, "7", "007"},
-        {"CodGrupoUltimosTres", &P::SetCodGrupo, &P::CodGrupo, "12345", "345"},
-        {"CodGrupoGuardaBrancoFinal", &P::SetCodGrupo, &P::CodGrupo, "12 ", "12 "},
-        {"CodGrupoEmBranco", &P::SetCodGrupo, &P::CodGrupo, Branco(2), ""},
-        {"CodSubGrupoBrancoNaoEVazio", &P::SetCodSubGrupo, &P::CodSubGrupo, Branco(1), "00 "},
-        {"CodSubGrupoUltimosTres", &P::SetCodSubGrupo, &P::CodSubGrupo, "9876", "876"},
-        {"CodSubGrupoVazio", &P::SetCodSubGrupo, &P::CodSubGrupo, "", ""},
-        {"CodClasFisPreenchido", &P::SetCodClasFis, &P::CodClasFis, "85", "0085"},
-        {"CodClasFisGuardaBranco", &P::SetCodClasFis, &P::CodClasFis, " 12", "0 12"},
-        {"CodClasFisEmBranco", &P::SetCodClasFis, &P::CodClasFis, Branco(2), ""},
-        {"CodFabricAparadoECortado", &P::SetFCodFabric, &P::CodFabric, " 1234567", "12345"},
-        {"CodFabricPreenchido", &P::SetFCodFabric, &P::CodFabric, "42", "00042"},
-        {"CodFabricEmBranco", &P::SetFCodFabric, &P::CodFabric, Branco(2), ""},
-        {"DescricaoCortaAntesDeAparar", &P::SetDescricao, &P::Descricao, Branco(5) + Letras(55), Letras(45)},
-        {"AtivadoPrimeiraLetra", &P::SetAtivado, &P::Ativado, "Sim", "S"},
-        {"TipoEntregaPrimeiraLetra", &P::setTipoEntrega, &P::TipoEntrega, "XYZ", "X"},
-        {"ObservacaoGuardadaComoVeio", &P::SetObservacao, &P::Observacao, Branco(1) + Letras(300), Branco(1) + Letras(300)},
+        {"CodProdTrimmedAndPadded", &P::SetCodProd, &P::CodProd, " 123 ", "000123"},
+        {"CodProdCutToSix", &P::SetCodProd, &P::CodProd, "1234567", "123456"},
+        {"CodProdWithLetters", &P::SetCodProd, &P::CodProd, "AB", "0000AB"},
+        {"CodProdEmpty", &P::SetCodProd, &P::CodProd, "", "000000"},
+        {"CodProdBlank", &P::SetCodProd, &P::CodProd, Branco(3), "000000"},
+        {"CodTribut00Padded", &P::SetCodTribut00, &P::CodTribut00, "60", "060"},
+        {"CodTribut00NeverCut", &P::SetCodTribut00, &P::CodTribut00, "1000", "1000"},
+        {"CodTribut00Blank", &P::SetCodTribut00, &P::CodTribut00, Branco(3), ""},
+        {"CodTribut01Padded", &P::SetCodTribut01, &P::CodTribut01, " 1 ", "001"},
+        {"CodTribut02Padded", &P::SetCodTribut02, &P::CodTribut02, "2", "002"},
+        {"CodTribut03Padded", &P::SetCodTribut03, &P::CodTribut03, "3", "003"},
+        {"CodTributDiversosPadded", &P::SetCodTributDiversos, &P::CodTributDiversos, "41", "041"},
+        {"PrincipalFornecedorNeverCut", &P::SetPrincipalFornecedor, &P::PrincipalFornecedor, "1234567", "1234567"},
+        {"PrincipalFornecedorPadded", &P::SetPrincipalFornecedor, &P::PrincipalFornecedor, " 12 ", "000012"},
+        {"PrincipalFornecedorBlank", &P::SetPrincipalFornecedor, &P::PrincipalFornecedor, Branco(2), ""},
+        {"CodGrupoPadded", &P::SetCodGrupo, &P::CodGrupo, "7", "007"},
+        {"CodGrupoLastThree", &P::SetCodGrupo, &P::CodGrupo, "12345", "345"},
+        {"CodGrupoKeepsATrailingBlank", &P::SetCodGrupo, &P::CodGrupo, "12 ", "12 "},
+        {"CodGrupoBlank", &P::SetCodGrupo, &P::CodGrupo, Branco(2), ""},
+        {"CodSubGrupoBlankIsNotEmpty", &P::SetCodSubGrupo, &P::CodSubGrupo, Branco(1), "00 "},
+        {"CodSubGrupoLastThree", &P::SetCodSubGrupo, &P::CodSubGrupo, "9876", "876"},
+        {"CodSubGrupoEmpty", &P::SetCodSubGrupo, &P::CodSubGrupo, "", ""},
+        {"CodClasFisPadded", &P::SetCodClasFis, &P::CodClasFis, "85", "0085"},
+        {"CodClasFisKeepsABlank", &P::SetCodClasFis, &P::CodClasFis, " 12", "0 12"},
+        {"CodClasFisBlank", &P::SetCodClasFis, &P::CodClasFis, Branco(2), ""},
+        {"CodFabricTrimmedAndCut", &P::SetFCodFabric, &P::CodFabric, " 1234567", "12345"},
+        {"CodFabricPadded", &P::SetFCodFabric, &P::CodFabric, "42", "00042"},
+        {"CodFabricBlank", &P::SetFCodFabric, &P::CodFabric, Branco(2), ""},
+        {"DescricaoCutBeforeTrimming", &P::SetDescricao, &P::Descricao, Branco(5) + Letras(55), Letras(45)},
+        {"AtivadoFirstLetter", &P::SetAtivado, &P::Ativado, "Sim", "S"},
+        {"TipoEntregaFirstLetter", &P::setTipoEntrega, &P::TipoEntrega, "XYZ", "X"},
+        {"ObservacaoKeptAsGiven", &P::SetObservacao, &P::Observacao, Branco(1) + Letras(300), Branco(1) + Letras(300)},
     };
     // Every cut property at its length: the ones that trim lose leading blanks first,
     // the others keep them and lose a letter at the end.
     const std::vector<TCasoEscrita> cortes = {
-        {"Descricao2CortadoEm50", &P::SetDescricao2, &P::Descricao2, Branco(1) + Letras(50), Branco(1) + Letras(49)},
-        {"Descricao3CortadoEm50", &P::SetDescricao3, &P::Descricao3, Branco(1) + Letras(50), Branco(1) + Letras(49)},
-        {"ReferenciaCortadoEm20", &P::SetReferencia, &P::Referencia, Branco(1) + Letras(20), Branco(1) + Letras(19)},
-        {"RefFabricanteCortadoEm20", &P::SetRefFabricante, &P::RefFabricante, Branco(2) + Letras(21), Letras(20)},
-        {"UnidEntradaCortadoEm6", &P::SetUnidEntrada, &P::UnidEntrada, Branco(1) + Letras(6), Branco(1) + Letras(5)},
-        {"UnidSaidaCortadoEm6", &P::SetUnidSaida, &P::UnidSaida, Branco(1) + Letras(6), Branco(1) + Letras(5)},
-        {"CodFamiliaCortadoEm2", &P::SetCodFamilia, &P::CodFamilia, Branco(1) + Letras(2), Branco(1) + Letras(1)},
-        {"CodTipoProdutoCortadoEm2", &P::SetCodTipoProduto, &P::CodTipoProduto, Branco(1) + Letras(2), Branco(1) + Letras(1)},
-        {"DescricaoPrecoCortadoEm10", &P::SetDescricaoPreco, &P::DescricaoPreco, Branco(1) + Letras(10), Branco(1) + Letras(9)},
-        {"DescricaoPreco2CortadoEm10", &P::SetDescricaoPreco2, &P::DescricaoPreco2, Branco(1) + Letras(10), Branco(1) + Letras(9)},
-        {"DescricaoPreco3CortadoEm10", &P::SetDescricaoPreco3, &P::DescricaoPreco3, Branco(1) + Letras(10), Branco(1) + Letras(9)},
-        {"DescricaoPreco4CortadoEm10", &P::SetDescricaoPreco4, &P::DescricaoPreco4, Branco(1) + Letras(10), Branco(1) + Letras(9)},
-        {"CodLocalCortadoEm8", &P::SetCodLocal, &P::CodLocal, Branco(1) + Letras(8), Branco(1) + Letras(7)},
-        {"CampoLivre1CortadoEm20", &P::SetCampoLivre1, &P::CampoLivre1, Branco(2) + Letras(21), Letras(20)},
-        {"CampoLivre2CortadoEm20", &P::SetCampoLivre2, &P::CampoLivre2, Branco(2) + Letras(21), Letras(20)},
-        {"CampoLivre3CortadoEm50", &P::SetCampoLivre3, &P::CampoLivre3, Branco(2) + Letras(51), Letras(50)},
-        {"CampoLivre4CortadoEm50", &P::SetCampoLivre4, &P::CampoLivre4, Branco(2) + Letras(51), Letras(50)},
-        {"AtivadoCortadoEm1", &P::SetAtivado, &P::Ativado, Branco(1) + Letras(1), Branco(1)},
-        {"EmbalagemCortadoEm15", &P::SetEmbalagem, &P::Embalagem, Branco(2) + Letras(16), Letras(15)},
-        {"CodVolumeCortadoEm3", &P::setCodVolume, &P::CodVolume, Branco(1) + Letras(3), Branco(1) + Letras(2)},
-        {"TipoEntregaCortadoEm1", &P::setTipoEntrega, &P::TipoEntrega, Branco(1) + Letras(1), Branco(1)},
-        {"CFOPForaUFCortadoEm4", &P::SetCFOPForaUF, &P::CFOPForaUF, Branco(1) + Letras(4), Branco(1) + Letras(3)},
-        {"CFOPDentroUFCortadoEm4", &P::SetCFOPDentroUF, &P::CFOPDentroUF, Branco(1) + Letras(4), Branco(1) + Letras(3)},
+        {"Descricao2CutTo50", &P::SetDescricao2, &P::Descricao2, Branco(1) + Letras(50), Branco(1) + Letras(49)},
+        {"Descricao3CutTo50", &P::SetDescricao3, &P::Descricao3, Branco(1) + Letras(50), Branco(1) + Letras(49)},
+        {"ReferenciaCutTo20", &P::SetReferencia, &P::Referencia, Branco(1) + Letras(20), Branco(1) + Letras(19)},
+        {"RefFabricanteCutTo20", &P::SetRefFabricante, &P::RefFabricante, Branco(2) + Letras(21), Letras(20)},
+        {"UnidEntradaCutTo6", &P::SetUnidEntrada, &P::UnidEntrada, Branco(1) + Letras(6), Branco(1) + Letras(5)},
+        {"UnidSaidaCutTo6", &P::SetUnidSaida, &P::UnidSaida, Branco(1) + Letras(6), Branco(1) + Letras(5)},
+        {"CodFamiliaCutTo2", &P::SetCodFamilia, &P::CodFamilia, Branco(1) + Letras(2), Branco(1) + Letras(1)},
+        {"CodTipoProdutoCutTo2", &P::SetCodTipoProduto, &P::CodTipoProduto, Branco(1) + Letras(2), Branco(1) + Letras(1)},
+        {"DescricaoPrecoCutTo10", &P::SetDescricaoPreco, &P::DescricaoPreco, Branco(1) + Letras(10), Branco(1) + Letras(9)},
+        {"DescricaoPreco2CutTo10", &P::SetDescricaoPreco2, &P::DescricaoPreco2, Branco(1) + Letras(10), Branco(1) + Letras(9)},
+        {"DescricaoPreco3CutTo10", &P::SetDescricaoPreco3, &P::DescricaoPreco3, Branco(1) + Letras(10), Branco(1) + Letras(9)},
+        {"DescricaoPreco4CutTo10", &P::SetDescricaoPreco4, &P::DescricaoPreco4, Branco(1) + Letras(10), Branco(1) + Letras(9)},
+        {"CodLocalCutTo8", &P::SetCodLocal, &P::CodLocal, Branco(1) + Letras(8), Branco(1) + Letras(7)},
+        {"CampoLivre1CutTo20", &P::SetCampoLivre1, &P::CampoLivre1, Branco(2) + Letras(21), Letras(20)},
+        {"CampoLivre2CutTo20", &P::SetCampoLivre2, &P::CampoLivre2, Branco(2) + Letras(21), Letras(20)},
+        {"CampoLivre3CutTo50", &P::SetCampoLivre3, &P::CampoLivre3, Branco(2) + Letras(51), Letras(50)},
+        {"CampoLivre4CutTo50", &P::SetCampoLivre4, &P::CampoLivre4, Branco(2) + Letras(51), Letras(50)},
+        {"AtivadoCutTo1", &P::SetAtivado, &P::Ativado, Branco(1) + Letras(1), Branco(1)},
+        {"EmbalagemCutTo15", &P::SetEmbalagem, &P::Embalagem, Branco(2) + Letras(16), Letras(15)},
+        {"CodVolumeCutTo3", &P::setCodVolume, &P::CodVolume, Branco(1) + Letras(3), Branco(1) + Letras(2)},
+        {"TipoEntregaCutTo1", &P::setTipoEntrega, &P::TipoEntrega, Branco(1) + Letras(1), Branco(1)},
+        {"CFOPForaUFCutTo4", &P::SetCFOPForaUF, &P::CFOPForaUF, Branco(1) + Letras(4), Branco(1) + Letras(3)},
+        {"CFOPDentroUFCutTo4", &P::SetCFOPDentroUF, &P::CFOPDentroUF, Branco(1) + Letras(4), Branco(1) + Letras(3)},
     };
     casos.insert(casos.end(), cortes.begin(), cortes.end());
     return casos;
@@ -104,7 +104,7 @@ std::vector<TCasoEscrita> CasosDeEscrita()
 
 class RegraDeEscrita : public ::testing::TestWithParam<TCasoEscrita> {};
 
-TEST_P(RegraDeEscrita, GuardaOValorNormalizado)
+TEST_P(RegraDeEscrita, KeepsTheValueNormalised)
 {
     TIBDatabase banco;
     P produto(banco);
@@ -116,7 +116,7 @@ TEST_P(RegraDeEscrita, GuardaOValorNormalizado)
 INSTANTIATE_TEST_SUITE_P(Produto, RegraDeEscrita, ::testing::ValuesIn(CasosDeEscrita()),
                          [](const auto& info) { return std::string(info.param.Nome); });
 
-// The documented defaults of every property, by type.
+// The default every property starts at, by type.
 struct TPadraoTexto {
     TEscritor Escreve;
     TLeitor Le;
@@ -257,16 +257,16 @@ void EsperaValoresLimpos(const P& produto)
         EXPECT_EQ((produto.*p.Le)(), QString::fromUtf8(p.Padrao)) << "padrão " << p.Padrao;
     int i = 0;
     for (const auto& p : PadroesNumero)
-        EXPECT_EQ((produto.*p.Le)(), 0.0) << "número " << i++;
+        EXPECT_EQ((produto.*p.Le)(), 0.0) << "number " << i++;
     i = 0;
     for (const auto& p : PadroesInteiro)
-        EXPECT_EQ((produto.*p.Le)(), 0) << "inteiro " << i++;
+        EXPECT_EQ((produto.*p.Le)(), 0) << "integer " << i++;
     i = 0;
     for (const auto& p : PadroesData)
-        EXPECT_EQ((produto.*p.Le)(), dataVazia) << "data " << i++;
+        EXPECT_EQ((produto.*p.Le)(), dataVazia) << "date " << i++;
 }
 
-TEST(ProdutoLimpo, TodaPropriedadeComecaNoSeuPadrao)
+TEST(ProdutoLimpo, EveryPropertyStartsAtItsDefault)
 {
     TIBDatabase banco;
     P produto(banco);
@@ -276,7 +276,7 @@ TEST(ProdutoLimpo, TodaPropriedadeComecaNoSeuPadrao)
     EsperaValoresLimpos(produto);
 }
 
-TEST(ProdutoLimpo, LimpaVariavelDesfazTodaEscrita)
+TEST(ProdutoLimpo, LimpaVariavelUndoesEveryWrite)
 {
     TIBDatabase banco;
     P produto(banco);
@@ -307,7 +307,7 @@ TEST(ProdutoLimpo, LimpaVariavelDesfazTodaEscrita)
     EsperaValoresLimpos(produto);
 }
 
-TEST(ProdutoLimpo, CriarFixaOPadraoCurtoDeDataDoProcesso)
+TEST(ProdutoLimpo, CreatingARecordSetsTheProcessShortDatePattern)
 {
     TFormatSettingsGuard guarda;
     FormatSettings().ShortDatePattern = QStringLiteral("mm/dd/yyyy");

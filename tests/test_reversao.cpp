@@ -251,7 +251,7 @@ TEST_F(Undo, ASecondUndoIsRefusedAndWritesNothing)
 
 struct TRecusa {
     const char* Name;
-    const char* Args;   // %RUN: a dry run's number, %UNDO: an undo's number
+    const char* Args;   // %DRY: a dry run's number, %UNDO: an undo's, %FAILED: a failed run's
     const char* Message;
 };
 

@@ -56,15 +56,15 @@ protected:
     TTestDatabase t;
 };
 
-TEST_F(CopiaSeguranca, TheBoxStartsTickedBelowTheDocumentedOne)
+TEST_F(CopiaSeguranca, TheBoxStartsTickedBelowTheProductsOne)
 {
     TFPrincipal nova{TConnectionSettings{}, dialogo};
     auto* caixa = Controle<QCheckBox>(nova, "chkCopiaSeguranca");
     EXPECT_TRUE(caixa->isChecked());
     EXPECT_EQ(caixa->text(), QString::fromUtf8("Fazer cópia de segurança antes de gravar"));
-    const QRect documentada = Controle<QCheckBox>(nova, "chkAtualizaProdutos")->geometry();
-    EXPECT_EQ(caixa->x(), documentada.x());
-    EXPECT_GE(caixa->y(), documentada.bottom());
+    const QRect produtos = Controle<QCheckBox>(nova, "chkAtualizaProdutos")->geometry();
+    EXPECT_EQ(caixa->x(), produtos.x());
+    EXPECT_GE(caixa->y(), produtos.bottom());
     EXPECT_LE(caixa->geometry().bottom(), Controle<QLabel>(nova, "Label1")->y());
 }
 

@@ -25,7 +25,7 @@ namespace {
 
 TEST(DialogoAbrir, FbFilterMatchesRegardlessOfLetterCase)
 {
-    TAplicacao aplicacao;
+    TTestApplication application;
     QTemporaryDir pasta;
     for (const char* nome : {"LOJA.FB", "filial.fb", "Matriz.Fb", "notas.txt", "LOJA.FBK", "FB"}) {
         QFile arquivo(pasta.filePath(QLatin1String(nome)));
@@ -72,7 +72,7 @@ class IdiomaDoDialogo : public ::testing::TestWithParam<TIdioma> {};
 TEST_P(IdiomaDoDialogo, LabelsButtonsAndTheNotFoundBox)
 {
     const TIdioma& c = GetParam();
-    TAplicacao aplicacao;
+    TTestApplication application;
     const TQtTranslations traducoes(StartupLanguage(QLocale(QLatin1String(c.Localidade))));
     QTemporaryDir pasta;
     TOpenDialog dialogo(nullptr, pasta.path(), QStringLiteral("*.FB"), QStringLiteral("*.FB"));

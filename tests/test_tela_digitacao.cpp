@@ -91,7 +91,7 @@ protected:
         return campo;
     }
 
-    TAplicacao aplicacao;
+    TTestApplication application;
     TFileDialogRecorder dialogo;
     TFPrincipal tela{TConnectionSettings{}, dialogo};
 };
@@ -234,7 +234,7 @@ class DigitacaoComoLinhaDeComando : public ::testing::TestWithParam<TCampoParame
 protected:
     DigitacaoComoLinhaDeComando() { tela.show(); }
 
-    TAplicacao aplicacao;
+    TTestApplication application;
     TFileDialogRecorder dialogo;
     TFPrincipal tela{TConnectionSettings{}, dialogo};
 };

@@ -99,7 +99,7 @@ protected:
         return Run(args);
     }
 
-    TAplicacao aplicacao;
+    TTestApplication application;
     TFileDialogRecorder dialogo;
     TFPrincipal tela{TConnectionSettings{}, dialogo};
 };

@@ -1,5 +1,5 @@
-// The window's controls against the documented tables: names, places, captions, fonts,
-// field lengths, start state and keyboard focus order.
+// The window's controls as the retail system's window has them (kControles, kCampos): names,
+// places, captions, fonts, field lengths, start state and keyboard focus order.
 
 #include <QCheckBox>
 #include <QFrame>
@@ -128,8 +128,8 @@ TEST_F(Layout, ControlsStandAtTheirPlacesWithTheirCaptions)
     EXPECT_FALSE(Controle<QLabel>(tela, "imgComp")->pixmap().isNull());
 }
 
-// The window's own controls, beyond the documented ones, cover none of them.
-TEST_F(Layout, TheWindowsOwnControlsSitBelowOrBesideTheDocumentedOnes)
+// The controls this window adds to the retail system's cover none of them.
+TEST_F(Layout, TheAddedControlsSitBelowOrBesideTheRetailSystemsOnes)
 {
     const struct {
         const char* Nome;
@@ -147,9 +147,9 @@ TEST_F(Layout, TheWindowsOwnControlsSitBelowOrBesideTheDocumentedOnes)
         EXPECT_EQ(Texto(w), QString::fromUtf8(p.Texto));
         EXPECT_TRUE(tela.rect().contains(p.Lugar));
         for (const TControle& c : kControles) {
-            const QWidget* documentado = tela.findChild<QWidget*>(QLatin1String(c.Nome));
-            if (documentado->parentWidget() == &tela && QByteArray(c.Nome) != "pnlCabecalho") {
-                EXPECT_FALSE(NaTela(&tela, documentado).intersects(p.Lugar)) << c.Nome;
+            const QWidget* original = tela.findChild<QWidget*>(QLatin1String(c.Nome));
+            if (original->parentWidget() == &tela && QByteArray(c.Nome) != "pnlCabecalho") {
+                EXPECT_FALSE(NaTela(&tela, original).intersects(p.Lugar)) << c.Nome;
             }
         }
     }
@@ -219,7 +219,7 @@ TEST_F(Layout, ButtonsCarryTwoImageGlyphs)
     EXPECT_NE(Controle<QPushButton>(tela, "btnAbrirOrvanta")->icon().pixmap(16).toImage(), Controle<QPushButton>(tela, "btnSair")->icon().pixmap(16).toImage());
 }
 
-TEST_F(Layout, TabMovesThroughTheDocumentedOrder)
+TEST_F(Layout, TabMovesThroughTheRetailSystemsOrderThenTheAddedControls)
 {
     tela.show();
     QApplication::setActiveWindow(&tela);
@@ -232,7 +232,7 @@ TEST_F(Layout, TabMovesThroughTheDocumentedOrder)
         "edtAliqPISSaida",   "edtAliqCOFINSEnt", "edtAliqCOFINSSaida", "edtCSTCOFINSEnt", "edtSTCOFINSEnt",
         "edtCSTCOFINSSaida", "edtSTCOFINSSaida", "edtCSTPISEnt",    "edtSTPISEnt",        "edtCSTPISSaida",
         "edtSTPISSaida",     "edtCST",          "chkAtualizaProdutos",
-        // The window's own controls, after the documented ones.
+        // The controls this window adds, after the retail system's.
         "chkCopiaSeguranca", "btnHistorico",    "btnAbrirOrvanta",
     };
     QStringList visitados;

@@ -76,7 +76,7 @@ protected:
         return q.Fields(0).IsNull() ? QStringLiteral("(embedded)") : q.Fields(0).AsString();
     }
 
-    TAplicacao aplicacao;
+    TTestApplication application;
     TMessageRecorder mensagens;
     TQtFileDialog dialogo;
     TFPrincipal tela{TConnectionSettings{ServerUser(), ServerPassword()}, dialogo};

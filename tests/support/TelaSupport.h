@@ -23,9 +23,9 @@
 // The application object, made for one test and gone with it: widgets need one, and
 // letting it live until the program's static objects are destroyed crashes Qt. Put it
 // before any widget so that it is destroyed after them.
-class TAplicacao {
+class TTestApplication {
 public:
-    TAplicacao()
+    TTestApplication()
     {
         if (!QApplication::instance())
             FApp = std::make_unique<QApplication>(FArgc, FArgv);
@@ -110,7 +110,7 @@ class TTelaTest : public ::testing::Test {
 protected:
     TTelaTest() { Controle<QCheckBox>(tela, "chkCopiaSeguranca")->setChecked(false); }
 
-    TAplicacao aplicacao;
+    TTestApplication application;
     TFileDialogRecorder dialogo;
     TMessageRecorder mensagens;
     TFPrincipal tela{TConnectionSettings{}, dialogo};

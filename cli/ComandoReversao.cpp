@@ -1,10 +1,11 @@
-#include "cli/Reversao.h"
+#include "cli/ComandoReversao.h"
 
 #include <QFile>
 #include <memory>
 
 #include "journal/ArquivoRelatorio.h"
 #include "cli/Console.h"
+#include "cli/FimExecucao.h"
 #include "cli/Opcoes.h"
 #include "cli/Progresso.h"
 #include "cli/Saida.h"
@@ -12,7 +13,6 @@
 #include "journal/BancoDaExecucao.h"
 #include "journal/ConfiguracaoDiario.h"
 #include "journal/Diario.h"
-#include "journal/RegistroExecucao.h"
 #include "journal/RelatorioReversao.h"
 #include "journal/ResolucaoPendentes.h"
 #include "runtime/ConnectionSettings.h"
@@ -108,23 +108,13 @@ int FReverte(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TCo
     }
 
     const bool s = Opcoes.Simulacao;
-    Escreve(stdout, (s ? QStringLiteral("Linhas que seriam excluídas de PRODUTODETALHE: %1")
-                       : QStringLiteral("Linhas excluídas de PRODUTODETALHE: %1"))
-                        .arg(resultado.Contagem.Detalhes));
-    Escreve(stdout, (s ? QStringLiteral("Produtos que seriam restaurados: %1") : QStringLiteral("Produtos restaurados: %1"))
-                        .arg(resultado.Contagem.Produtos));
-    Escreve(stdout, QStringLiteral("Produtos mantidos por terem mudado depois da correção: %1").arg(resultado.Contagem.Ignorados));
-    Escreve(stdout, QStringLiteral("Execução no diário: %1").arg(resultado.Id));
-    progresso.Show(TMsgKind::Information, resultado.Mensagem);
-
-    if (Relatorio && !Relatorio->Confirma()) {
-        progresso.Show(TMsgKind::Error, QStringLiteral("O relatório %1 não pôde ser escrito: %2")
-                                            .arg(Relatorio->Caminho(), Relatorio->Erro()));
-        return kRelatorioNaoEscrito;
-    }
-    if (!s && !resultado.FimRegistrado) {
-        progresso.Show(TMsgKind::Error, FFimNaoRegistrado(resultado.Id));
-        return kRelatorioNaoEscrito;
-    }
-    return kGravado;
+    TFimExecucao fim{{}, resultado.Id, resultado.Mensagem, s, resultado.FimRegistrado};
+    fim.Contagens << (s ? QStringLiteral("Linhas que seriam excluídas de PRODUTODETALHE: %1")
+                        : QStringLiteral("Linhas excluídas de PRODUTODETALHE: %1"))
+                         .arg(resultado.Contagem.Detalhes)
+                  << (s ? QStringLiteral("Produtos que seriam restaurados: %1") : QStringLiteral("Produtos restaurados: %1"))
+                         .arg(resultado.Contagem.Produtos)
+                  << QStringLiteral("Produtos mantidos por terem mudado depois da correção: %1")
+                         .arg(resultado.Contagem.Ignorados);
+    return FTerminaExecucao(fim, Relatorio, progresso);
 }

@@ -1,0 +1,27 @@
+#include "cli/FimExecucao.h"
+
+#include "cli/Console.h"
+#include "cli/Progresso.h"
+#include "cli/Saida.h"
+#include "journal/ArquivoRelatorio.h"
+#include "journal/RegistroExecucao.h"
+
+int FTerminaExecucao(const TFimExecucao& Fim, TArquivoRelatorio* Relatorio, TProgressoConsole& Progresso)
+{
+    for (const QString& contagem : Fim.Contagens)
+        Escreve(stdout, contagem);
+    if (Fim.Id != 0)
+        Escreve(stdout, QStringLiteral("Execução no diário: %1").arg(Fim.Id));
+    Progresso.Show(TMsgKind::Information, Fim.Mensagem);
+
+    if (Relatorio && !Relatorio->Confirma()) {
+        Progresso.Show(TMsgKind::Error, QStringLiteral("O relatório %1 não pôde ser escrito: %2")
+                                            .arg(Relatorio->Caminho(), Relatorio->Erro()));
+        return kRelatorioNaoEscrito;
+    }
+    if (!Fim.Simulacao && !Fim.FimRegistrado) {
+        Progresso.Show(TMsgKind::Error, FFimNaoRegistrado(Fim.Id));
+        return kRelatorioNaoEscrito;
+    }
+    return kSucesso;
+}
