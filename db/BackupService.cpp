@@ -47,8 +47,10 @@ void NameTheFilesEngine(IXpbBuilder* attach, TFbStatus& status, const TConnectio
 {
     if (!target.Server.isEmpty())
         return;
-    if (const std::optional<TOnDiskStructure> ods = ReadOnDiskStructure(target.Path))
-        attach->insertString(&status, isc_spb_config, QStringLiteral("Providers = Engine%1").arg(ods->Major).toUtf8().constData());
+    if (const std::optional<TOnDiskStructure> ods = ReadOnDiskStructure(target.Path)) {
+        const QByteArray providers = QStringLiteral("Providers = Engine%1").arg(ods->Major).toUtf8();
+        attach->insertString(&status, isc_spb_config, providers.constData());
+    }
 }
 
 } // namespace

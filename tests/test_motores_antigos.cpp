@@ -125,8 +125,8 @@ TEST_F(MotoresAntigos, CommandLineBacksUpAFirebird3FileBeforeCorrectingIt)
     QProcessEnvironment env = Environment();
     env.remove(QStringLiteral("FIREBIRD"));
     const QString copia = home.path() + QStringLiteral("/antes da correção.fbk");
-    const TCliRun run = Run(
-        QStringList{"run", "--database", ods12, "--update-products", "--backup", copia, "--set"} + TypicalAssignments(), env);
+    const QStringList opcoes = {"run", "--database", ods12, "--update-products", "--backup", copia, "--set"};
+    const TCliRun run = Run(opcoes + TypicalAssignments(), env);
     ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
     EXPECT_TRUE(run.Err.contains(QString::fromUtf8("Cópia de segurança concluída: ") + copia)) << run.Err.toStdString();
 
