@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "db/ConnectionString.h"
+#include "db/OnDiskStructure.h"
 #include "db/internal/FbApi.h"
 #include "runtime/Errors.h"
 
@@ -38,6 +39,20 @@ TServiceLine ReadLine(IService* service)
     return line;
 }
 
+// A local file's services manager must be that of the engine that reads the file: each
+// engine's backup attaches through that engine alone, and the library offers its own
+// engine's manager first, which refuses another structure (or a file another engine of
+// this process holds). Firebird names each engine after the structure it writes.
+void NameTheFilesEngine(IXpbBuilder* attach, TFbStatus& status, const TConnectionTarget& target)
+{
+    if (!target.Server.isEmpty())
+        return;
+    if (const std::optional<TOnDiskStructure> ods = ReadOnDiskStructure(target.Path)) {
+        const QByteArray providers = QStringLiteral("Providers = Engine%1").arg(ods->Major).toUtf8();
+        attach->insertString(&status, isc_spb_config, providers.constData());
+    }
+}
+
 } // namespace
 
 void BackupDatabase(const TBackupRequest& request, const std::function<void(const QString& line)>& progress)
@@ -51,6 +66,7 @@ void BackupDatabase(const TBackupRequest& request, const std::function<void(cons
         attach->insertString(&status, isc_spb_user_name, request.UserName.toUtf8().constData());
     if (!request.Password.isEmpty())
         attach->insertString(&status, isc_spb_password, request.Password.toUtf8().constData());
+    NameTheFilesEngine(attach.get(), status, target);
     status.Check();
 
     TFbRef<IProvider> provider(FbMaster()->getDispatcher());

@@ -1,9 +1,8 @@
 // A plain path to a store's Firebird 3 file (on-disk structure 12) on a machine whose
 // client library is newer (Debian 13: Firebird 4) and which also has Firebird 3's engine:
 // the file opens and takes writes, in this process and through the command line, and a
-// file of the library's own structure still opens with the library's own engine. (A
-// backup of such a file through the local services manager is not among them: that
-// manager is the library's own engine's, which refuses a file Firebird 3's engine holds.)
+// file of the library's own structure still opens with the library's own engine; the
+// backup taken before a run is the one of Firebird 3's services manager, a gbak file.
 // A file of a structure no engine of the machine reads is refused saying what it is.
 
 #include <QDir>
@@ -11,6 +10,7 @@
 #include <QProcess>
 
 #include "support/CliSupport.h"
+#include "support/ProcessSupport.h"
 
 namespace {
 
@@ -117,6 +117,26 @@ TEST_F(MotoresAntigos, CommandLineCountsAndCorrectsAFirebird3File)
     EXPECT_EQ(run.Status, 0) << run.Err.toStdString();
     const TCliRun after = Run({"count", "--database", ods12}, env);
     EXPECT_EQ(after.Out, "Produtos: 3\nProdutos sem PRODUTODETALHE: 0\n");
+}
+
+TEST_F(MotoresAntigos, CommandLineBacksUpAFirebird3FileBeforeCorrectingIt)
+{
+    // The run holds the file open with Firebird 3's engine while the backup is taken.
+    QProcessEnvironment env = Environment();
+    env.remove(QStringLiteral("FIREBIRD"));
+    const QString copia = home.path() + QStringLiteral("/antes da correção.fbk");
+    const QStringList opcoes = {"run", "--database", ods12, "--update-products", "--backup", copia, "--set"};
+    const TCliRun run = Run(opcoes + TypicalAssignments(), env);
+    ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
+    EXPECT_TRUE(run.Err.contains(QString::fromUtf8("Cópia de segurança concluída: ") + copia)) << run.Err.toStdString();
+
+    QString saida;
+    const QString restaurado = home.path() + QStringLiteral("/restaurado.fdb");
+    ASSERT_TRUE(RestoreBackup(copia, restaurado, saida)) << saida.toStdString();
+    const TCliRun antes = Run({"count", "--database", restaurado}, env);
+    EXPECT_EQ(antes.Out, "Produtos: 3\nProdutos sem PRODUTODETALHE: 2\n") << antes.Err.toStdString();
+    const TCliRun depois = Run({"count", "--database", ods12}, env);
+    EXPECT_EQ(depois.Out, "Produtos: 3\nProdutos sem PRODUTODETALHE: 0\n") << depois.Err.toStdString();
 }
 
 namespace {
