@@ -7,12 +7,13 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-# Prints how long each part took, for CI's time budget.
+# Prints how long each part took, for CI's time budget, and returns the part's status.
 timed() {
-    local label=$1 start=$SECONDS
+    local label=$1 start=$SECONDS status=0
     shift
-    "$@"
+    "$@" || status=$?
     echo "test.sh: $label took $((SECONDS - start)) s" >&2
+    return "$status"
 }
 
 timed installs scripts/install-deps.sh test
@@ -23,11 +24,23 @@ timed "build/test build" cmake --build build/test -j"$jobs"
 deb=$(timed package scripts/package.sh build/test)
 timed "package check" scripts/check-package.sh "$deb"
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DCD_SANITIZE=ON >/dev/null
-timed "build/asan build" cmake --build build/asan -j"$jobs"
 
 pidfile="$PWD/build/test/fbserver.pid"
 scripts/fbserver.sh start "$pidfile"
 trap 'scripts/fbserver.sh stop "$pidfile"' EXIT
 
-timed "build/test tests" ctest --test-dir build/test --output-on-failure -j"$jobs"
+# The ordinary build's tests spend most of their time waiting (on the engine, the disk and
+# the processes they start), so they run while the sanitizer build compiles; their output
+# follows the build's.
+log=build/test/ctest.log
+timed "build/test tests" ctest --test-dir build/test --output-on-failure -j"$jobs" >"$log" 2>&1 &
+tests=$!
+built=0
+timed "build/asan build" cmake --build build/asan -j"$jobs" || built=$?
+passed=0
+wait "$tests" || passed=$?
+cat "$log"
+[ "$built" -eq 0 ] || exit "$built"
+[ "$passed" -eq 0 ] || exit "$passed"
+
 timed "build/asan tests" ctest --test-dir build/asan --output-on-failure -j"$jobs"
