@@ -1,170 +1,24 @@
 #include "journal/Reversao.h"
 
+#include <algorithm>
+#include <deque>
 #include <optional>
 #include <vector>
 
-#include "controllers/ColunasImposto.h"
 #include "controllers/ValoresCorrecao.h"
 #include "db/IBDatabase.h"
-#include "db/IBQuery.h"
 #include "db/IBTransaction.h"
 #include "journal/BancoDaExecucao.h"
 #include "journal/ConferenciaProdutos.h"
 #include "journal/Diario.h"
 #include "journal/RegistroExecucao.h"
+#include "journal/ReversaoEmLote.h"
+#include "journal/ReversaoPorProduto.h"
 #include "records/Produto.h"
 #include "records/ProdutoDetalhe.h"
 #include "runtime/Ui.h"
 
 namespace {
-
-QString Mostra(const TFieldValue& v)
-{
-    return v.Kind == TFieldValue::TKind::Null ? QStringLiteral("NULL") : QLatin1Char('"') + v.DisplayText() + QLatin1Char('"');
-}
-
-// A PRODUTO row the run's update changed, which the undo must check and write back; a row
-// that appeared or vanished during the run's writes was not changed by the run's update.
-bool LinhaAlteradaPelaCorrecao(const TLinhaCorrigida& linha)
-{
-    return linha.TemAntes && linha.TemDepois && linha.Antes != linha.Depois;
-}
-
-// The undo of one run: its statements, prepared once, and where it has got to.
-class TReversao {
-public:
-    TReversao(TIBDatabase& db, const TValoresCorrecao& valores)
-        : FVerifica(&db), FLinha(&db), FRemove(&db), FRestaura(&db), FValores(valores)
-    {
-        // One question per product: the detail row by its key (its code, who wrote it, and
-        // for each column the run inserted whether it still holds the run's value, compared
-        // by the database) and, beside it, the first PRODUTO row the run changed, by its key.
-        QStringList colunas{QStringLiteral("D.RDB$DB_KEY"), QStringLiteral("D.CODPROD"),
-                            db.ServerVersion().AtLeast(3, 0) ? QStringLiteral("D.RDB$RECORD_VERSION")
-                                                             : QStringLiteral("CAST(0 AS INTEGER)")};
-        for (const TValorColuna& v : FValores.Detalhe)
-            colunas << QStringLiteral("CASE WHEN D.%1 IS NOT DISTINCT FROM ? THEN 0 ELSE 1 END").arg(QLatin1String(v.Coluna));
-        const QStringList linha{QStringLiteral("P.RDB$DB_KEY"), QStringLiteral("P.CODPROD"),
-                                FListaColunasImposto(QStringLiteral("P."))};
-        FVerifica.SetParamCheck(false);
-        FVerifica.SQL().SetText(QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) + QStringLiteral(", ")
-                                + linha.join(QStringLiteral(", "))
-                                + QStringLiteral(" FROM RDB$DATABASE LEFT JOIN PRODUTODETALHE D ON D.RDB$DB_KEY = ?"
-                                                 " LEFT JOIN PRODUTO P ON P.RDB$DB_KEY = ?"));
-        // The run's values are the same for every product: bound once.
-        int posicao = 1;
-        for (const TValorColuna& v : FValores.Detalhe)
-            LigaValor(FVerifica.ParamByName(QString::number(posicao++)), v, true);
-        FChaveDetalhe = &FVerifica.ParamByName(QString::number(posicao++));
-        FChavePrimeiraLinha = &FVerifica.ParamByName(QString::number(posicao));
-        FColunaLinha = int(colunas.size());
-
-        // A product's other PRODUTO rows (a code with several), one question each.
-        FLinha.SQL().SetText(QStringLiteral("SELECT ") + linha.join(QStringLiteral(", "))
-                             + QStringLiteral(" FROM PRODUTO P WHERE P.RDB$DB_KEY = :K"));
-        FChaveLinha = &FLinha.ParamByName(QStringLiteral("K"));
-        FRemove.SQL().SetText(QStringLiteral("DELETE FROM PRODUTODETALHE WHERE RDB$DB_KEY = :K"));
-        FChaveRemove = &FRemove.ParamByName(QStringLiteral("K"));
-        FRestaura.SQL().SetText(FAtualizaColunasImposto(QStringLiteral("RDB$DB_KEY = :K")));
-        for (const TColunaImposto& c : ColunasImposto())
-            FValoresRestaura.push_back(&FRestaura.ParamByName(QLatin1String(c.Parametro)));
-        FChaveRestaura = &FRestaura.ParamByName(QStringLiteral("K"));
-    }
-
-    // What changed in the product since the run; the detail row's record version.
-    QStringList Verifica(const TProdutoCorrigido& produto, int64_t& versao)
-    {
-        QStringList alteracoes;
-        std::vector<const TLinhaCorrigida*> linhas;
-        for (const TLinhaCorrigida& linha : produto.Linhas)
-            if (LinhaAlteradaPelaCorrecao(linha))
-                linhas.push_back(&linha);
-
-        FChaveDetalhe->SetAsBytes(produto.ChaveDetalhe);
-        if (linhas.empty())
-            FChavePrimeiraLinha->Clear();
-        else
-            FChavePrimeiraLinha->SetAsBytes(linhas.front()->Chave);
-        FVerifica.Open();
-        if (FVerifica.Fields(0).IsNull()) {
-            alteracoes << QStringLiteral("a linha de PRODUTODETALHE que a correção inseriu foi excluída");
-        } else if (!FMesmoCodigo(FVerifica.Fields(1).AsString(), produto.CodProd)) {
-            alteracoes << QStringLiteral("a linha de PRODUTODETALHE que a correção inseriu agora é do produto \"%1\"")
-                              .arg(FVerifica.Fields(1).AsString());
-        } else {
-            versao = FVerifica.Fields(2).AsInteger();
-            for (std::size_t i = 0; i < FValores.Detalhe.size(); ++i)
-                if (FVerifica.Fields(3 + int(i)).AsInteger() != 0)
-                    alteracoes << QStringLiteral("PRODUTODETALHE.%1 mudou depois da correção")
-                                      .arg(QLatin1String(FValores.Detalhe[i].Coluna));
-        }
-        if (!linhas.empty())
-            ComparaLinha(FVerifica, FColunaLinha, *linhas.front(), produto, alteracoes);
-        FVerifica.Close();
-
-        for (std::size_t l = 1; l < linhas.size(); ++l) {
-            FChaveLinha->SetAsBytes(linhas[l]->Chave);
-            FLinha.Open();
-            ComparaLinha(FLinha, 0, *linhas[l], produto, alteracoes);
-            FLinha.Close();
-        }
-        return alteracoes;
-    }
-
-    // Deletes the detail row and writes the PRODUTO rows back; the rows written back.
-    int Reverte(const TProdutoCorrigido& produto)
-    {
-        FChaveRemove->SetAsBytes(produto.ChaveDetalhe);
-        FRemove.ExecSQL();
-        int restauradas = 0;
-        for (const TLinhaCorrigida& linha : produto.Linhas) {
-            if (!LinhaAlteradaPelaCorrecao(linha))
-                continue;
-            for (std::size_t i = 0; i < ColunasImposto().size(); ++i)
-                FValoresRestaura[i]->SetAsValue(linha.Antes[i]);
-            FChaveRestaura->SetAsBytes(linha.Chave);
-            FRestaura.ExecSQL();
-            ++restauradas;
-        }
-        return restauradas;
-    }
-
-private:
-    // The PRODUTO row read at column `primeira` of the query's row (its key, its code and
-    // the seven columns) against what the run left in it.
-    static void ComparaLinha(const TIBQuery& q, int primeira, const TLinhaCorrigida& linha,
-                             const TProdutoCorrigido& produto, QStringList& alteracoes)
-    {
-        const QString chave = QString::fromLatin1(linha.Chave.toHex());
-        if (q.Eof() || q.Fields(primeira).IsNull()) {
-            alteracoes << QStringLiteral("a linha de PRODUTO %1 foi excluída").arg(chave);
-        } else if (!FMesmoCodigo(q.Fields(primeira + 1).AsString(), produto.CodProd)) {
-            alteracoes << QStringLiteral("a linha de PRODUTO %1 agora é do produto \"%2\"")
-                              .arg(chave, q.Fields(primeira + 1).AsString());
-        } else {
-            for (std::size_t i = 0; i < ColunasImposto().size(); ++i) {
-                const TFieldValue atual = q.Fields(primeira + 2 + int(i)).AsValue();
-                if (atual != linha.Depois[i])
-                    alteracoes << QStringLiteral("PRODUTO.%1 é %2, a correção gravou %3")
-                                      .arg(QLatin1String(ColunasImposto()[i].Coluna), Mostra(atual),
-                                           Mostra(linha.Depois[i]));
-            }
-        }
-    }
-
-    TIBQuery FVerifica;
-    TIBQuery FLinha;
-    TIBQuery FRemove;
-    TIBQuery FRestaura;
-    const TValoresCorrecao& FValores;
-    TParam* FChaveDetalhe = nullptr;
-    TParam* FChavePrimeiraLinha = nullptr;
-    int FColunaLinha = 0;
-    TParam* FChaveLinha = nullptr;
-    TParam* FChaveRemove = nullptr;
-    std::vector<TParam*> FValoresRestaura;
-    TParam* FChaveRestaura = nullptr;
-};
 
 // The product as the undo journals it: what it found (the run's after) and what it wrote
 // back (the run's before).
@@ -254,7 +108,10 @@ TResultadoReversao FReverteCorrecao(TDiario& Diario, const TExecucao& Execucao, 
     TContagemExecucao& contagem = quadro.Contagem();
     TResultadoReversao resultado;
     static_cast<TResultadoQuadro&>(resultado) = quadro.Executa(&registro, [&] {
-        TReversao desfaz(Db, valores);
+        TReversaoPorProduto sozinho(Db, valores);
+        std::optional<TReversaoEmLote> lote;
+        if (!Opcoes.PorProduto && TReversaoEmLote::Suportado(Db))
+            lote.emplace(Db, valores);
         // Its own connection, so that reading the run's products does not stand in the
         // way of the batches the undo writes.
         TDiario leitura(Diario.Pasta());
@@ -262,23 +119,63 @@ TResultadoReversao FReverteCorrecao(TDiario& Diario, const TExecucao& Execucao, 
         Barra.SetMax(total);
         const QString deTotal = QStringLiteral(" de ") + QString::number(total);
         int numero = 0;
-        for (TProdutoDiario lido; leitor.Proximo(lido);) {
-            const TProdutoCorrigido& produto = lido.Produto;
+        // Once one product is found changed, the undo only looks, to name every such product.
+        const auto escreve = [&] { return contagem.Ignorados == 0 || Opcoes.IgnoraAlterados; };
+        const auto mostra = [&] {
             lblInfo.SetCaption(QStringLiteral("Revertendo Produtos - Registro ") + QString::number(++numero) + deTotal);
-            int64_t versao = 0;
-            const QStringList alteracoes = desfaz.Verifica(produto, versao);
-            const bool escreve = alteracoes.isEmpty() && (contagem.Ignorados == 0 || Opcoes.IgnoraAlterados);
-            if (!alteracoes.isEmpty())
-                ++contagem.Ignorados;
-            if (escreve) {
-                contagem.Produtos += desfaz.Reverte(produto);
-                ++contagem.Detalhes;
-            }
+        };
+        const auto conclui = [&](const TProdutoCorrigido& produto, int64_t versao, const QStringList& alteracoes) {
             registro.Grava(ComoReversao(produto, versao, !alteracoes.isEmpty()));
             if (Revertidos)
                 Revertidos->ProdutoRevertido(produto, alteracoes);
             Barra.SetPosition(numero);
+        };
+        const auto umAUm = [&](const TProdutoCorrigido& produto) {
+            mostra();
+            int64_t versao = 0;
+            const QStringList alteracoes = sozinho.Verifica(produto, versao);
+            if (!alteracoes.isEmpty())
+                ++contagem.Ignorados;
+            else if (escreve()) {
+                contagem.Produtos += sozinho.Reverte(produto);
+                ++contagem.Detalhes;
+            }
+            conclui(produto, versao, alteracoes);
+        };
+        std::deque<TProdutoDiario> fila;
+        const auto descarrega = [&] {
+            while (!fila.empty()) {
+                const bool grava = escreve();
+                const std::vector<int64_t> versoes = lote->Reverte(fila, grava);
+                for (const int64_t versao : versoes) {
+                    const TProdutoCorrigido& produto = fila.front().Produto;
+                    mostra();
+                    if (grava) {
+                        contagem.Produtos += int(std::count_if(produto.Linhas.begin(), produto.Linhas.end(),
+                                                               FLinhaAlteradaPelaCorrecao));
+                        ++contagem.Detalhes;
+                    }
+                    conclui(produto, versao, QStringList());
+                    fila.pop_front();
+                }
+                // The batch stopped before this one: it may have changed since the run.
+                if (!fila.empty()) {
+                    umAUm(fila.front().Produto);
+                    fila.pop_front();
+                }
+            }
+        };
+        for (TProdutoDiario lido; leitor.Proximo(lido);) {
+            if (lote && TReversaoEmLote::Cabe(lido.Produto)) {
+                fila.push_back(std::move(lido));
+                if (int(fila.size()) == TReversaoEmLote::Tamanho)
+                    descarrega();
+            } else {
+                descarrega();
+                umAUm(lido.Produto);
+            }
         }
+        descarrega();
         lblInfo.SetCaption(QString());
         if (contagem.Ignorados == 0 || Opcoes.IgnoraAlterados)
             return QString();
