@@ -1,6 +1,7 @@
 #include "journal/ReversaoEmLote.h"
 
 #include <QStringList>
+#include <map>
 
 #include "controllers/ColunasImposto.h"
 #include "controllers/ValoresCorrecao.h"
@@ -9,13 +10,35 @@
 
 namespace {
 
-// Equal for the database and byte for byte: a case-insensitive collation or trailing
-// blanks cannot make two different values pass as the same.
-QString Igual(const QString& a, const QString& b)
+// The byte length of each text column of a table, by name.
+using TLarguras = std::map<QString, int>;
+
+TLarguras ColunasDeTexto(TIBDatabase& db, const QString& tabela)
 {
-    return QStringLiteral("(%1 IS NOT DISTINCT FROM %2 AND CAST(%1 AS VARCHAR(32765) CHARACTER SET OCTETS) "
-                          "IS NOT DISTINCT FROM CAST(%2 AS VARCHAR(32765) CHARACTER SET OCTETS))")
-        .arg(a, b);
+    TIBQuery q(&db);
+    q.SQL().SetText(QStringLiteral(
+        "SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_LENGTH FROM RDB$RELATION_FIELDS RF "
+        "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+        "WHERE RF.RDB$RELATION_NAME = :TABELA AND F.RDB$FIELD_TYPE IN (14, 37)"));
+    q.ParamByName(QStringLiteral("TABELA")).SetAsString(tabela);
+    TLarguras larguras;
+    for (q.Open(); !q.Eof(); q.Next())
+        larguras[q.Fields(0).AsString()] = int(q.Fields(1).AsInteger());
+    return larguras;
+}
+
+// Equal for the database and, for a text, byte for byte too: a case-insensitive collation
+// or trailing blanks cannot make two different texts pass as the same. The bytes are
+// compared at the column's own length, which a copy of any of its values fits.
+QString Igual(const TLarguras& larguras, const char* coluna, const QString& a, const QString& b)
+{
+    const auto texto = larguras.find(QLatin1String(coluna));
+    if (texto == larguras.end())
+        return QStringLiteral("%1 IS NOT DISTINCT FROM %2").arg(a, b);
+    return QStringLiteral("(%1 IS NOT DISTINCT FROM %2 AND CAST(%1 AS VARCHAR(%3) CHARACTER SET OCTETS) "
+                          "IS NOT DISTINCT FROM CAST(%2 AS VARCHAR(%3) CHARACTER SET OCTETS))")
+        .arg(a, b)
+        .arg(texto->second);
 }
 
 QString TipoDe(const QString& tabela, const char* coluna)
@@ -27,96 +50,72 @@ const QString kChave = QStringLiteral("CHAR(8) CHARACTER SET OCTETS");
 
 // The block: the run's detail values and whether to write, then per product its detail
 // row's key and code, its changed PRODUTO row's key and code, and that row's seven values
-// as the run left them and as they were before. It answers how many products it took and
-// their detail rows' record versions.
-QString Comando(const TValoresCorrecao& valores, int lugares)
+// as the run left them and as they were before. Each product's steps are written out in
+// full, on its own parameters: passing them to a sub-procedure cost more than the steps.
+// It answers how many products it took and their detail rows' record versions.
+QString Comando(TIBDatabase& db, const TValoresCorrecao& valores, int lugares)
 {
+    const TLarguras detalhe = ColunasDeTexto(db, QStringLiteral("PRODUTODETALHE"));
+    const TLarguras produto = ColunasDeTexto(db, QStringLiteral("PRODUTO"));
     QStringList entradas{QStringLiteral("ESCREVE SMALLINT = ?")};
-    QStringList argumentos{QStringLiteral(":ESCREVE")};
-    QStringList parametros{QStringLiteral("ESCREVE SMALLINT")};
-    QStringList confereDetalhe{QStringLiteral("D.RDB$DB_KEY = :DK"), Igual(QStringLiteral("D.CODPROD"), QStringLiteral(":CD"))};
+    QStringList confereDetalhe{QStringLiteral("D.RDB$DB_KEY = :DK{N}"),
+                               Igual(detalhe, "CODPROD", QStringLiteral("D.CODPROD"), QStringLiteral(":CD{N}"))};
     for (const TValorColuna& v : valores.Detalhe) {
         const QString nome = QStringLiteral("V_") + QLatin1String(v.Coluna);
-        const QString declaracao = nome + QLatin1Char(' ') + TipoDe(QStringLiteral("PRODUTODETALHE"), v.Coluna);
-        entradas << declaracao + QStringLiteral(" = ?");
-        parametros << declaracao;
-        argumentos << QLatin1Char(':') + nome;
+        entradas << nome + QLatin1Char(' ') + TipoDe(QStringLiteral("PRODUTODETALHE"), v.Coluna) + QStringLiteral(" = ?");
         // As the one-product undo compares them: by the database.
         confereDetalhe << QStringLiteral("D.%1 IS NOT DISTINCT FROM :%2").arg(QLatin1String(v.Coluna), nome);
     }
-    parametros << QStringLiteral("DK ") + kChave << QStringLiteral("CD ") + TipoDe(QStringLiteral("PRODUTODETALHE"), "CODPROD")
-               << QStringLiteral("PK ") + kChave << QStringLiteral("CP ") + TipoDe(QStringLiteral("PRODUTO"), "CODPROD");
-    QStringList confereLinha{QStringLiteral("P.RDB$DB_KEY = :PK"), Igual(QStringLiteral("P.CODPROD"), QStringLiteral(":CP"))};
+    QStringList lugar{QStringLiteral("DK{N} ") + kChave + QStringLiteral(" = ?"),
+                      QStringLiteral("CD{N} ") + TipoDe(QStringLiteral("PRODUTODETALHE"), "CODPROD") + QStringLiteral(" = ?"),
+                      QStringLiteral("PK{N} ") + kChave + QStringLiteral(" = ?"),
+                      QStringLiteral("CP{N} ") + TipoDe(QStringLiteral("PRODUTO"), "CODPROD") + QStringLiteral(" = ?")};
+    QStringList confereLinha{QStringLiteral("P.RDB$DB_KEY = :PK{N}"),
+                             Igual(produto, "CODPROD", QStringLiteral("P.CODPROD"), QStringLiteral(":CP{N}"))};
+    QStringList restaura;
+    for (const char* prefixo : {"A", "R"})
+        for (const TColunaImposto& c : ColunasImposto())
+            lugar << QStringLiteral("%1{N}_%2 %3 = ?")
+                         .arg(QLatin1String(prefixo), QLatin1String(c.Coluna), TipoDe(QStringLiteral("PRODUTO"), c.Coluna));
     for (const TColunaImposto& c : ColunasImposto()) {
-        parametros << QStringLiteral("A_") + QLatin1String(c.Parametro) + QLatin1Char(' ') + TipoDe(QStringLiteral("PRODUTO"), c.Coluna);
-        confereLinha << Igual(QStringLiteral("P.") + QLatin1String(c.Coluna), QStringLiteral(":A_") + QLatin1String(c.Parametro));
+        const QString coluna = QLatin1String(c.Coluna);
+        confereLinha << Igual(produto, c.Coluna, QStringLiteral("P.") + coluna, QStringLiteral(":A{N}_") + coluna);
+        restaura << QStringLiteral("PRODUTO.%1 = :R{N}_%1").arg(coluna);
     }
-    // The values to write back carry the names the product update binds.
-    for (const TColunaImposto& c : ColunasImposto())
-        parametros << QLatin1String(c.Parametro) + QLatin1Char(' ') + TipoDe(QStringLiteral("PRODUTO"), c.Coluna);
+    const QString passos = QStringLiteral(
+                               "  IF (DK{N} IS NULL) THEN BEGIN SUSPEND; EXIT; END\n"
+                               "  SELECT CAST(D.RDB$RECORD_VERSION AS VARCHAR(20)) FROM PRODUTODETALHE D\n"
+                               "    WHERE {CONFERE_DETALHE} INTO :VERSAO{N};\n"
+                               "  IF (VERSAO{N} IS NULL) THEN BEGIN SUSPEND; EXIT; END\n"
+                               "  IF (PK{N} IS NOT NULL) THEN\n"
+                               "    IF (NOT EXISTS (SELECT 1 FROM PRODUTO P WHERE {CONFERE_LINHA})) THEN\n"
+                               "    BEGIN\n"
+                               "      VERSAO{N} = NULL;\n"
+                               "      SUSPEND;\n"
+                               "      EXIT;\n"
+                               "    END\n"
+                               "  IF (ESCREVE = 1) THEN\n"
+                               "  BEGIN\n"
+                               "    DELETE FROM PRODUTODETALHE WHERE RDB$DB_KEY = :DK{N};\n"
+                               "    IF (PK{N} IS NOT NULL) THEN UPDATE PRODUTO SET {RESTAURA} WHERE RDB$DB_KEY = :PK{N};\n"
+                               "  END\n"
+                               "  FEITOS = {N};\n")
+                               .replace(QStringLiteral("{CONFERE_DETALHE}"), confereDetalhe.join(QStringLiteral(" AND ")))
+                               .replace(QStringLiteral("{CONFERE_LINHA}"), confereLinha.join(QStringLiteral(" AND ")))
+                               .replace(QStringLiteral("{RESTAURA}"), restaura.join(QStringLiteral(", ")));
+    const QString declaracoes = lugar.join(QStringLiteral(", "));
 
     QStringList saidas{QStringLiteral("FEITOS INTEGER")};
     QString corpo;
     for (int k = 1; k <= lugares; ++k) {
         const QString n = QString::number(k);
-        QStringList meus{QStringLiteral("DK") + n, QStringLiteral("CD") + n, QStringLiteral("PK") + n, QStringLiteral("CP") + n};
-        entradas << QStringLiteral("DK%1 %2 = ?").arg(n, kChave)
-                 << QStringLiteral("CD%1 %2 = ?").arg(n, TipoDe(QStringLiteral("PRODUTODETALHE"), "CODPROD"))
-                 << QStringLiteral("PK%1 %2 = ?").arg(n, kChave)
-                 << QStringLiteral("CP%1 %2 = ?").arg(n, TipoDe(QStringLiteral("PRODUTO"), "CODPROD"));
-        for (const char* prefixo : {"A", "R"})
-            for (const TColunaImposto& c : ColunasImposto()) {
-                const QString nome = QStringLiteral("%1%2_%3").arg(QLatin1String(prefixo), n, QLatin1String(c.Coluna));
-                entradas << nome + QLatin1Char(' ') + TipoDe(QStringLiteral("PRODUTO"), c.Coluna) + QStringLiteral(" = ?");
-                meus << nome;
-            }
+        entradas << QString(declaracoes).replace(QStringLiteral("{N}"), n);
         saidas << QStringLiteral("VERSAO") + n + QStringLiteral(" VARCHAR(20)");
-        QStringList chamada = argumentos;
-        for (const QString& meu : meus)
-            chamada << QLatin1Char(':') + meu;
-        corpo += QStringLiteral(
-                     "  IF (DK{N} IS NULL) THEN BEGIN SUSPEND; EXIT; END\n"
-                     "  EXECUTE PROCEDURE DESFAZ({ARGS}) RETURNING_VALUES :VERSAO{N};\n"
-                     "  IF (VERSAO{N} IS NULL) THEN BEGIN SUSPEND; EXIT; END\n"
-                     "  FEITOS = {N};\n")
-                     .replace(QStringLiteral("{ARGS}"), chamada.join(QStringLiteral(", ")))
-                     .replace(QStringLiteral("{N}"), n);
+        corpo += QString(passos).replace(QStringLiteral("{N}"), n);
     }
-    return QStringLiteral(
-               "EXECUTE BLOCK ({ENTRADAS})\n"
-               "RETURNS ({SAIDAS})\n"
-               "AS\n"
-               "  DECLARE PROCEDURE DESFAZ ({PARAMETROS}) RETURNS (VERSAO VARCHAR(20))\n"
-               "  AS\n"
-               "  BEGIN\n"
-               "    VERSAO = NULL;\n"
-               "    SELECT CAST(D.RDB$RECORD_VERSION AS VARCHAR(20)) FROM PRODUTODETALHE D WHERE {CONFERE_DETALHE}\n"
-               "      INTO :VERSAO;\n"
-               "    IF (VERSAO IS NULL) THEN EXIT;\n"
-               "    IF (PK IS NOT NULL) THEN\n"
-               "      IF (NOT EXISTS (SELECT 1 FROM PRODUTO P WHERE {CONFERE_LINHA})) THEN\n"
-               "      BEGIN\n"
-               "        VERSAO = NULL;\n"
-               "        EXIT;\n"
-               "      END\n"
-               "    IF (ESCREVE = 1) THEN\n"
-               "    BEGIN\n"
-               "      DELETE FROM PRODUTODETALHE WHERE RDB$DB_KEY = :DK;\n"
-               "      IF (PK IS NOT NULL) THEN {RESTAURA};\n"
-               "    END\n"
-               "  END\n"
-               "BEGIN\n"
-               "  FEITOS = 0;\n"
-               "{CORPO}"
-               "  SUSPEND;\n"
-               "END")
-        .replace(QStringLiteral("{ENTRADAS}"), entradas.join(QStringLiteral(", ")))
-        .replace(QStringLiteral("{SAIDAS}"), saidas.join(QStringLiteral(", ")))
-        .replace(QStringLiteral("{PARAMETROS}"), parametros.join(QStringLiteral(", ")))
-        .replace(QStringLiteral("{CONFERE_DETALHE}"), confereDetalhe.join(QStringLiteral(" AND ")))
-        .replace(QStringLiteral("{CONFERE_LINHA}"), confereLinha.join(QStringLiteral(" AND ")))
-        .replace(QStringLiteral("{RESTAURA}"), FAtualizaColunasImposto(QStringLiteral("RDB$DB_KEY = :PK")))
-        .replace(QStringLiteral("{CORPO}"), corpo);
+    return QStringLiteral("EXECUTE BLOCK (") + entradas.join(QStringLiteral(", ")) + QStringLiteral(")\nRETURNS (")
+           + saidas.join(QStringLiteral(", ")) + QStringLiteral(")\nAS\nBEGIN\n  FEITOS = 0;\n") + corpo
+           + QStringLiteral("  SUSPEND;\nEND");
 }
 
 // The changed PRODUTO row of a product the batch takes, if it has one.
@@ -147,7 +146,7 @@ TReversaoEmLote::TReversaoEmLote(TIBDatabase& Db, const TValoresCorrecao& Valore
 {
     FBloco.SetParamCheck(false);
     FBloco.SetUnidirectional(true);
-    FBloco.SQL().SetText(Comando(Valores, Tamanho));
+    FBloco.SQL().SetText(Comando(Db, Valores, Tamanho));
     int posicao = 1;
     const auto proximo = [&]() { return &FBloco.ParamByName(QString::number(posicao++)); };
     FEscreve = proximo();
