@@ -6,37 +6,46 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-TQtGauge::TQtGauge(QProgressBar& bar) : FBar(bar), FMax(bar.maximum())
+TQtGauge::TQtGauge(QProgressBar& bar)
+    : FBar(bar), FMax(bar.maximum()), FPosicao(bar.value()), FValor([this] { FBar.setValue(FPosicao); })
 {
 }
 
 int TQtGauge::Position() const
 {
-    return FBar.value();
+    return FValor.Pendente() ? FPosicao : FBar.value();
 }
 
 void TQtGauge::SetPosition(int value)
 {
     // The platform's gauge clamps; QProgressBar would ignore an out-of-range value.
-    FBar.setValue(qBound(0, value, FMax));
+    const int anterior = Position();
+    FPosicao = qBound(0, value, FMax);
+    FValor.Novo(FPosicao < anterior || FPosicao == 0 || FPosicao == FMax);
 }
 
 void TQtGauge::SetMax(int value)
 {
     FMax = qMax(0, value);
-    const int position = qMin(FBar.value(), FMax);
+    FPosicao = qMin(Position(), FMax);
     FBar.setRange(0, qMax(1, FMax));
-    FBar.setValue(position);
+    FValor.Novo(true);
+}
+
+TQtLabel::TQtLabel(QLabel& label) : FLabel(label), FValor([this] { FLabel.setText(FTexto); })
+{
 }
 
 QString TQtLabel::Caption() const
 {
-    return FLabel.text();
+    return FValor.Pendente() ? FTexto : FLabel.text();
 }
 
 void TQtLabel::SetCaption(const QString& text)
 {
-    FLabel.setText(text);
+    const bool primeiro = Caption().isEmpty();
+    FTexto = text;
+    FValor.Novo(primeiro || text.isEmpty());
 }
 
 namespace {

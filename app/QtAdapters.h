@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "app/ValorAdiado.h"
 #include "runtime/Ui.h"
 
 class QLabel;
@@ -9,7 +10,8 @@ class QProgressBar;
 class QWidget;
 
 // The window's progress bar seen as the run's gauge. A maximum of 0 is kept here, because
-// a QProgressBar with an empty range turns into a busy indicator.
+// a QProgressBar with an empty range turns into a busy indicator. A step forward may wait
+// (TValorAdiado); going back, the ends and a new maximum show at once.
 class TQtGauge : public IGauge {
 public:
     explicit TQtGauge(QProgressBar& bar);
@@ -21,17 +23,22 @@ public:
 private:
     QProgressBar& FBar;
     int FMax;
+    int FPosicao;
+    TValorAdiado FValor;
 };
 
-// The window's status label seen as the run's label.
+// The window's status label seen as the run's label. One text following another may wait
+// (TValorAdiado); the first text and clearing it show at once.
 class TQtLabel : public ILabel {
 public:
-    explicit TQtLabel(QLabel& label) : FLabel(label) {}
+    explicit TQtLabel(QLabel& label);
     QString Caption() const override;
     void SetCaption(const QString& text) override;
 
 private:
     QLabel& FLabel;
+    QString FTexto;
+    TValorAdiado FValor;
 };
 
 // Modal QMessageBox with one OK button, owned by the given window.

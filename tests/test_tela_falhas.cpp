@@ -28,6 +28,13 @@ void Semeia(const TTestDatabase& t, int n)
                .arg(n));
 }
 
+// The window's pump, asked after every product: the bar then takes each value in turn.
+class TBombaDeCadaProduto : public IMessagePump {
+public:
+    void ProcessMessages() override { QCoreApplication::processEvents(); }
+    int IntervalMs() const override { return 0; }
+};
+
 class Falhas : public TTelaTest {
 protected:
     Falhas()
@@ -64,6 +71,8 @@ TEST_F(Falhas, ServerKilledInTheMiddleOfARunLeavesNothingOfIt)
     AbreArquivo(t.ConnectionString());
     ASSERT_TRUE(mensagens.Entries.empty()) << UltimaMensagem();
     // Well past the first batch of writes, so some of the run has reached the server.
+    TBombaDeCadaProduto bomba;
+    const TUiInstallation cadaProduto(bomba);
     QObject::connect(Controle<QProgressBar>(tela, "Barra"), &QProgressBar::valueChanged, [&](int v) {
         if (v == 9000)
             servidor.Kill();
