@@ -1,6 +1,5 @@
 #include "journal/Reversao.h"
 
-#include <algorithm>
 #include <deque>
 #include <optional>
 #include <vector>
@@ -151,8 +150,7 @@ TResultadoReversao FReverteCorrecao(TDiario& Diario, const TExecucao& Execucao, 
                     const TProdutoCorrigido& produto = fila.front().Produto;
                     mostra();
                     if (grava) {
-                        contagem.Produtos += int(std::count_if(produto.Linhas.begin(), produto.Linhas.end(),
-                                                               FLinhaAlteradaPelaCorrecao));
+                        contagem.Produtos += int(FLinhasAlteradas(produto).size());
                         ++contagem.Detalhes;
                     }
                     conclui(produto, versao, QStringList());

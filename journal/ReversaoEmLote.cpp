@@ -118,15 +118,6 @@ QString Comando(TIBDatabase& db, const TValoresCorrecao& valores, int lugares)
            + QStringLiteral("  SUSPEND;\nEND");
 }
 
-// The changed PRODUTO row of a product the batch takes, if it has one.
-const TLinhaCorrigida* LinhaAlterada(const TProdutoCorrigido& produto)
-{
-    for (const TLinhaCorrigida& linha : produto.Linhas)
-        if (FLinhaAlteradaPelaCorrecao(linha))
-            return &linha;
-    return nullptr;
-}
-
 } // namespace
 
 bool TReversaoEmLote::Suportado(const TIBDatabase& Db)
@@ -136,10 +127,7 @@ bool TReversaoEmLote::Suportado(const TIBDatabase& Db)
 
 bool TReversaoEmLote::Cabe(const TProdutoCorrigido& Produto)
 {
-    int alteradas = 0;
-    for (const TLinhaCorrigida& linha : Produto.Linhas)
-        alteradas += FLinhaAlteradaPelaCorrecao(linha) ? 1 : 0;
-    return alteradas <= 1;
+    return FLinhasAlteradas(Produto).size() <= 1;
 }
 
 TReversaoEmLote::TReversaoEmLote(TIBDatabase& Db, const TValoresCorrecao& Valores) : FBloco(&Db)
@@ -175,7 +163,8 @@ std::vector<int64_t> TReversaoEmLote::Reverte(const std::deque<TProdutoDiario>& 
         lugar.ChaveDetalhe->SetAsBytes(produto.ChaveDetalhe);
         lugar.CodigoDetalhe->SetAsString(produto.CodProd);
         lugar.CodigoLinha->SetAsString(produto.CodProd);
-        const TLinhaCorrigida* linha = LinhaAlterada(produto);
+        const std::vector<const TLinhaCorrigida*> alteradas = FLinhasAlteradas(produto);
+        const TLinhaCorrigida* linha = alteradas.empty() ? nullptr : alteradas.front();
         if (linha)
             lugar.ChaveLinha->SetAsBytes(linha->Chave);
         else

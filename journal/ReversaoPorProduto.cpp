@@ -14,9 +14,13 @@ QString Mostra(const TFieldValue& v)
 
 } // namespace
 
-bool FLinhaAlteradaPelaCorrecao(const TLinhaCorrigida& Linha)
+std::vector<const TLinhaCorrigida*> FLinhasAlteradas(const TProdutoCorrigido& Produto)
 {
-    return Linha.TemAntes && Linha.TemDepois && Linha.Antes != Linha.Depois;
+    std::vector<const TLinhaCorrigida*> linhas;
+    for (const TLinhaCorrigida& linha : Produto.Linhas)
+        if (linha.TemAntes && linha.TemDepois && linha.Antes != linha.Depois)
+            linhas.push_back(&linha);
+    return linhas;
 }
 
 TReversaoPorProduto::TReversaoPorProduto(TIBDatabase& db, const TValoresCorrecao& valores)
@@ -60,10 +64,7 @@ TReversaoPorProduto::TReversaoPorProduto(TIBDatabase& db, const TValoresCorrecao
 QStringList TReversaoPorProduto::Verifica(const TProdutoCorrigido& produto, int64_t& versao)
 {
     QStringList alteracoes;
-    std::vector<const TLinhaCorrigida*> linhas;
-    for (const TLinhaCorrigida& linha : produto.Linhas)
-        if (FLinhaAlteradaPelaCorrecao(linha))
-            linhas.push_back(&linha);
+    const std::vector<const TLinhaCorrigida*> linhas = FLinhasAlteradas(produto);
 
     FChaveDetalhe->SetAsBytes(produto.ChaveDetalhe);
     if (linhas.empty())
@@ -100,17 +101,14 @@ int TReversaoPorProduto::Reverte(const TProdutoCorrigido& produto)
 {
     FChaveRemove->SetAsBytes(produto.ChaveDetalhe);
     FRemove.ExecSQL();
-    int restauradas = 0;
-    for (const TLinhaCorrigida& linha : produto.Linhas) {
-        if (!FLinhaAlteradaPelaCorrecao(linha))
-            continue;
+    const std::vector<const TLinhaCorrigida*> linhas = FLinhasAlteradas(produto);
+    for (const TLinhaCorrigida* linha : linhas) {
         for (std::size_t i = 0; i < ColunasImposto().size(); ++i)
-            FValoresRestaura[i]->SetAsValue(linha.Antes[i]);
-        FChaveRestaura->SetAsBytes(linha.Chave);
+            FValoresRestaura[i]->SetAsValue(linha->Antes[i]);
+        FChaveRestaura->SetAsBytes(linha->Chave);
         FRestaura.ExecSQL();
-        ++restauradas;
     }
-    return restauradas;
+    return int(linhas.size());
 }
 
 void TReversaoPorProduto::ComparaLinha(const TIBQuery& q, int primeira, const TLinhaCorrigida& linha,
