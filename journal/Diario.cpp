@@ -296,6 +296,8 @@ int64_t TDiario::FInsere(const TExecucao& Execucao, const TStringList& Parametro
 
 void TDiario::PTermina(const TExecucao& Execucao, TGravadorProdutos* Gravador)
 {
+    if (Gravador)
+        Gravador->Aguarda();
     std::optional<TSincronizado> sincronizado;
     if (Execucao.Estado == TEstadoExecucao::Pendente)
         sincronizado.emplace(*FBanco);
@@ -339,9 +341,9 @@ void TDiario::PApagaProdutos(int64_t Id)
     c.Executa();
 }
 
-TGravadorProdutos TDiario::FGravadorProdutos(int64_t Id)
+TGravadorProdutos TDiario::FGravadorProdutos(int64_t Id, bool EmSegundoPlano)
 {
-    return TGravadorProdutos(*FBanco, Id);
+    return TGravadorProdutos(*FBanco, Id, EmSegundoPlano);
 }
 
 TLeitorProdutos TDiario::FLeitorProdutos(int64_t Id, bool DoUltimo)

@@ -78,15 +78,16 @@ public:
     // A new run in state Andamento with its typed values; its id.
     int64_t FInsere(const TExecucao& Execucao, const TStringList& Parametros);
     // The run's state, counts, end time and message, in one commit of the journal: first
-    // Gravador, when given, writes the block of products it began, and a run that wrote
-    // nothing (Desfeita) loses its products instead; an undo that committed also marks the
+    // Gravador, when given, finishes the blocks it handed to its thread and writes the
+    // block of products it began, and a run that wrote nothing (Desfeita) loses its
+    // products instead; an undo that committed also marks the
     // run it took back, so that the commit holds both or neither. A run made Pendente is
     // synced to disk before this returns.
     void PTermina(const TExecucao& Execucao, TGravadorProdutos* Gravador = nullptr);
 
     // A run's products (see journal/LinhasDiario.h): written as they come, read back in
     // walk order or from the last one, and their blocks as stored, in walk order.
-    TGravadorProdutos FGravadorProdutos(int64_t Id);
+    TGravadorProdutos FGravadorProdutos(int64_t Id, bool EmSegundoPlano);
     TLeitorProdutos FLeitorProdutos(int64_t Id, bool DoUltimo);
     TLeitorBlocos FLeitorBlocos(int64_t Id);
 

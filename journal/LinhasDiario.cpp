@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QtEndian>
 #include <algorithm>
+#include <utility>
 
 #include "journal/PacoteProdutos.h"
 
@@ -70,12 +71,16 @@ void LigaFaixaProdutos(TComandoSqlite& Comando, int64_t Execucao)
     Comando.LigaInteiro(2, UltimoId(Execucao));
 }
 
-TGravadorProdutos::TGravadorProdutos(TBancoSqlite& Banco, int64_t Execucao)
+TGravadorProdutos::TGravadorProdutos(TBancoSqlite& Banco, int64_t Execucao, bool EmSegundoPlano)
     : FInsere(Banco,
               QStringLiteral("INSERT INTO produtos (id, primeiro, quantidade, dados, soma) VALUES (?, ?, ?, ?, ?)")),
       FProximoId(PrimeiroId(Execucao))
 {
+    if (EmSegundoPlano)
+        FEscrita = std::make_unique<TEscritaEmSegundoPlano>([this](const TBlocoPronto& bloco) { Escreve(bloco); });
 }
+
+TGravadorProdutos::~TGravadorProdutos() = default;
 
 void TGravadorProdutos::Grava(const TProdutoDiario& Produto)
 {
@@ -85,24 +90,45 @@ void TGravadorProdutos::Grava(const TProdutoDiario& Produto)
         FEmpacotador.emplace(FBloco);
     }
     FEmpacotador->Empacota(Produto);
-    if (++FNoBloco >= kProdutosPorBloco || FBloco.size() >= kBytesPorBloco)
-        Descarrega();
+    if (++FNoBloco < kProdutosPorBloco && FBloco.size() < kBytesPorBloco)
+        return;
+    if (FEscrita)
+        FEscrita->Entrega(Fecha());
+    else
+        Escreve(Fecha());
+}
+
+void TGravadorProdutos::Aguarda()
+{
+    if (FEscrita)
+        FEscrita->Aguarda();
 }
 
 void TGravadorProdutos::Descarrega()
 {
-    if (FNoBloco == 0)
-        return;
+    if (FEscrita) {
+        if (const std::exception_ptr falha = FEscrita->Aguarda())
+            std::rethrow_exception(falha);
+    }
+    if (FNoBloco > 0)
+        Escreve(Fecha());
+}
+
+TBlocoPronto TGravadorProdutos::Fecha()
+{
     if (FProximoId > UltimoId(FProximoId >> 32))
         throw EDiario(QStringLiteral("Uma execução não cabe no diário de correções."));
-    FInsere.LigaInteiro(1, FProximoId);
-    FInsere.LigaInteiro(2, FPrimeiro);
-    FInsere.LigaInteiro(3, FNoBloco);
-    FInsere.LigaBytes(4, FBloco);
-    FInsere.LigaBytes(5, Soma(FProximoId, FPrimeiro, FNoBloco, FBloco));
+    return {FProximoId++, FPrimeiro, std::exchange(FNoBloco, 0), std::exchange(FBloco, QByteArray())};
+}
+
+void TGravadorProdutos::Escreve(const TBlocoPronto& Bloco)
+{
+    FInsere.LigaInteiro(1, Bloco.Id);
+    FInsere.LigaInteiro(2, Bloco.Primeiro);
+    FInsere.LigaInteiro(3, Bloco.Quantidade);
+    FInsere.LigaBytes(4, Bloco.Dados);
+    FInsere.LigaBytes(5, Soma(Bloco.Id, Bloco.Primeiro, Bloco.Quantidade, Bloco.Dados));
     FInsere.Executa();
-    ++FProximoId;
-    FNoBloco = 0;
 }
 
 TLeitorBlocos::TLeitorBlocos(TBancoSqlite& Banco, int64_t Execucao, bool DoUltimo)

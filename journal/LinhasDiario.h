@@ -3,9 +3,11 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "journal/EscritaEmSegundoPlano.h"
 #include "journal/PacoteProdutos.h"
 #include "journal/Sqlite.h"
 
@@ -41,21 +43,33 @@ private:
 };
 
 // Appends a run's products as they come: each full block is one insert, committed on its
-// own, so the journal is held only while a block is written. Descarrega writes the block
-// begun, in the transaction the caller may have open.
+// own, so the journal is held only while a block is written. EmSegundoPlano, full blocks
+// are written on a thread of their own while the run goes on, and a block that could not
+// be written raises at a later Grava or at Descarrega; the connection is not the caller's
+// until Aguarda. Descarrega writes the block begun, in the transaction the caller may
+// have open.
 class TGravadorProdutos {
 public:
-    TGravadorProdutos(TBancoSqlite& Banco, int64_t Execucao);
+    TGravadorProdutos(TBancoSqlite& Banco, int64_t Execucao, bool EmSegundoPlano);
+    ~TGravadorProdutos();
     void Grava(const TProdutoDiario& Produto);
+    // Waits for the blocks handed to the thread, whatever became of them.
+    void Aguarda();
     void Descarrega();
 
 private:
+    // The block begun, given the next place; the next product begins another.
+    TBlocoPronto Fecha();
+    void Escreve(const TBlocoPronto& Bloco);
+
     TComandoSqlite FInsere;
     int64_t FProximoId;
     QByteArray FBloco;
     std::optional<TEmpacotador> FEmpacotador;
     int FNoBloco = 0;
     int FPrimeiro = 0;
+    // After FInsere, which it uses: it ends first.
+    std::unique_ptr<TEscritaEmSegundoPlano> FEscrita;
 };
 
 // Reads a run's products back one by one, in walk order or from the last one; no more

@@ -14,7 +14,9 @@ TExecucao Iniciada(TDiario& diario, TExecucao execucao, const TStringList& param
 TRegistroExecucao::TRegistroExecucao(TDiario& Diario, const TExecucao& Execucao, const TStringList& Parametros)
     : FDiario(Diario),
       FExecucao(Iniciada(Diario, Execucao, Parametros)),
-      FGravador(FDiario.FGravadorProdutos(FExecucao.Id))
+      // Blocks are written beside the run when its commit waits for them; a dry run has no
+      // commit, so a block that fails must fail it where it is.
+      FGravador(FDiario.FGravadorProdutos(FExecucao.Id, !FExecucao.Simulacao))
 {
 }
 

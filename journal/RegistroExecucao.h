@@ -6,8 +6,10 @@
 
 // One run as the journal keeps it, from its start to its end. Its products are written in
 // blocks as they come, each block committed on its own and none synced to disk, so that
-// other programs may use the journal meanwhile and the run pays little; just before the
-// run commits, one synced commit writes the last block and makes the whole run "pendente".
+// other programs may use the journal meanwhile and the run pays little (a run that will
+// commit has them written on a thread of their own, beside its walk); just before the
+// run commits, one synced commit writes the last block and makes the whole run "pendente",
+// or fails with the first block that could not be written.
 class TRegistroExecucao final : public IRegistroQuadro {
 public:
     // Journals the run (state Andamento) with its typed values.

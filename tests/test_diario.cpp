@@ -74,7 +74,6 @@ TEST(Diario, ProductsComeBackExactlyInWalkOrderOrFromTheLastBlockByBlock)
     TExecucao execucao;
     execucao.Inicio = QDateTime::currentDateTimeUtc();
     execucao.Banco = execucao.Conexao = "/dados/ORVANTA.FB";
-    const int64_t id = diario.FInsere(execucao, TStringList());
     std::vector<TProdutoDiario> produtos(4);
     produtos[0].Produto = {1, "000001", QByteArray("\x81\0\0\0\x01\0\0\0", 8), {Linha("AAAAAAAA", true, true, 0)}};
     // Two PRODUTO rows of one code; a row that appeared during the writes, one that vanished.
@@ -97,32 +96,39 @@ TEST(Diario, ProductsComeBackExactlyInWalkOrderOrFromTheLastBlockByBlock)
             p.Produto.Linhas[0].Depois[i] = Valor(TFieldValue::TKind::Integer, QString(), inteiros[i]);
         produtos.push_back(p);
     }
-    {
-        // Blocks of another run in between do not mix in.
-        TGravadorProdutos gravador = diario.FGravadorProdutos(id);
-        TGravadorProdutos outro = diario.FGravadorProdutos(id + 1);
-        for (int bloco = 0; bloco < 2; ++bloco) {
-            for (const TProdutoDiario& p : produtos)
-                gravador.Grava(p);
-            gravador.Descarrega();
-            outro.Grava(produtos[0]);
-            outro.Descarrega();
+    // Enough copies for full blocks, which a run's writer hands to its own thread.
+    const std::size_t distintos = produtos.size();
+    for (int copia = 0; copia < 80; ++copia)
+        produtos.insert(produtos.end(), produtos.begin(), produtos.begin() + distintos);
+    for (const bool emSegundoPlano : {false, true}) {
+        const int64_t id = diario.FInsere(execucao, TStringList());
+        {
+            // Blocks of another run in between do not mix in.
+            TGravadorProdutos gravador = diario.FGravadorProdutos(id, emSegundoPlano);
+            TGravadorProdutos outro = diario.FGravadorProdutos(id + 100, emSegundoPlano);
+            for (int bloco = 0; bloco < 2; ++bloco) {
+                for (const TProdutoDiario& p : produtos)
+                    gravador.Grava(p);
+                gravador.Descarrega();
+                outro.Grava(produtos[0]);
+                outro.Descarrega();
+            }
         }
-    }
 
-    std::vector<TProdutoDiario> escritos = produtos;
-    escritos.insert(escritos.end(), produtos.begin(), produtos.end());
-    for (const bool doUltimo : {false, true}) {
-        TLeitorProdutos leitor = diario.FLeitorProdutos(id, doUltimo);
-        std::vector<TProdutoDiario> lidos;
-        for (TProdutoDiario p; leitor.Proximo(p);)
-            lidos.push_back(p);
-        ASSERT_EQ(lidos.size(), escritos.size()) << doUltimo;
-        for (std::size_t i = 0; i < escritos.size(); ++i)
-            EXPECT_TRUE(Igual(lidos[i], escritos[doUltimo ? escritos.size() - 1 - i : i]))
-                << "product " << i << (doUltimo ? " from the last" : "");
+        std::vector<TProdutoDiario> escritos = produtos;
+        escritos.insert(escritos.end(), produtos.begin(), produtos.end());
+        for (const bool doUltimo : {false, true}) {
+            TLeitorProdutos leitor = diario.FLeitorProdutos(id, doUltimo);
+            std::vector<TProdutoDiario> lidos;
+            for (TProdutoDiario p; leitor.Proximo(p);)
+                lidos.push_back(p);
+            ASSERT_EQ(lidos.size(), escritos.size()) << doUltimo << emSegundoPlano;
+            for (std::size_t i = 0; i < escritos.size(); ++i)
+                EXPECT_TRUE(Igual(lidos[i], escritos[doUltimo ? escritos.size() - 1 - i : i]))
+                    << "product " << i << (doUltimo ? " from the last" : "") << (emSegundoPlano ? ", on a thread" : "");
+        }
+        EXPECT_EQ(diario.FProdutosDaExecucao(id), int(escritos.size()));
     }
-    EXPECT_EQ(diario.FProdutosDaExecucao(id), int(escritos.size()));
 }
 
 struct TConfiguracao {
@@ -294,6 +300,55 @@ TEST_F(Journal, ADryRunIsJournalledAsSuchAndARunThatFailedAsRolledBackWithoutPro
     EXPECT_EQ(runs[2].Detalhes, 3);
     EXPECT_EQ(runs[2].Produtos, 3);
     EXPECT_EQ(diario.FProdutosDaExecucao(runs[2].Id), 3);
+}
+
+// The journal refuses a block of a run's products, as a full disk would: whether
+// its blocks are written beside the run (a run, an undo) or as it goes (a dry run), the
+// run stops with the journal's words, nothing of it stays in the database, and the journal
+// keeps it as rolled back without products.
+TEST_F(Journal, ABlockTheJournalCannotWriteStopsTheRunAndTheUndoAndNothingStays)
+{
+    TTestDatabase t;
+    t.Exec("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 2000) DO BEGIN "
+           "INSERT INTO PRODUTO (CODPROD, CODTRIBUT00) VALUES (LPAD(:I, 6, '0'), '000'); I = I + 1; END END");
+    t.Db().Close();
+    const QString before = Database(t);
+    ASSERT_EQ(Run(RunArgs(t)).Status, 0);
+    const QString corrected = Database(t);
+    {
+        TBancoSqlite journal(TDiario::FArquivoDoDiario(JournalDir()));
+        // The third, the last full one: nothing the run hands the journal after it can
+        // bring its failure back, only the end of the run.
+        journal.Executa("CREATE TRIGGER cheio BEFORE INSERT ON produtos WHEN (NEW.id & 4294967295) = 2 "
+                        "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END");
+    }
+    const TCliRun undo = Run({"undo", "1"});
+    EXPECT_EQ(Database(t), corrected);
+    ASSERT_EQ(Run({"undo", "1", "--skip-changed"}).Status, 1);
+    // The correction again, on the database as it was.
+    t.Exec("DELETE FROM PRODUTODETALHE");
+    t.Exec("UPDATE PRODUTO SET CODTRIBUT00 = '000', SUBSTRIB = NULL, LUCROSUBSTRIB = NULL, ALIQICMSREG00 = NULL, "
+           "BASEICMSREG00 = NULL, ALIQICMSPDV = NULL, ALIQISS = NULL");
+    t.Db().Close();
+    ASSERT_EQ(Database(t), before);
+    const TCliRun run = Run(RunArgs(t));
+    const TCliRun dry = Run(RunArgs(t) << "--dry-run");
+
+    for (const TCliRun* r : {&undo, &run, &dry}) {
+        EXPECT_EQ(r->Status, 1) << r->Err;
+        EXPECT_TRUE(r->Err.contains(QStringLiteral("disco cheio"))) << r->Err;
+    }
+    EXPECT_EQ(Database(t), before);
+    const std::vector<TExecucao> runs = Runs();
+    ASSERT_EQ(runs.size(), 5u);
+    EXPECT_EQ(runs[0].Estado, TEstadoExecucao::Confirmada);
+    TDiario diario(JournalDir());
+    for (std::size_t i = 1; i < runs.size(); ++i) {
+        EXPECT_EQ(runs[i].Estado, TEstadoExecucao::Desfeita) << i;
+        EXPECT_EQ(runs[i].Detalhes, 0) << i;
+        EXPECT_EQ(diario.FProdutosDaExecucao(runs[i].Id), 0) << i;
+        EXPECT_TRUE(runs[i].Mensagem.contains(QStringLiteral("disco cheio"))) << runs[i].Mensagem;
+    }
 }
 
 struct TPasta {
