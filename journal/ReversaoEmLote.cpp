@@ -1,7 +1,10 @@
 #include "journal/ReversaoEmLote.h"
 
 #include <QStringList>
+#include <array>
+#include <cstring>
 #include <map>
+#include <memory>
 
 #include "controllers/ColunasImposto.h"
 #include "controllers/ValoresCorrecao.h"
@@ -48,12 +51,30 @@ QString TipoDe(const QString& tabela, const char* coluna)
 
 const QString kChave = QStringLiteral("CHAR(8) CHARACTER SET OCTETS");
 
+// The same seven values to the bit, so that binding either gives the database the same:
+// a negative zero is not a zero here.
+bool MesmosValores(const std::array<TFieldValue, 7>& a, const std::array<TFieldValue, 7>& b)
+{
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].Kind == TFieldValue::TKind::Float && b[i].Kind == TFieldValue::TKind::Float) {
+            if (std::memcmp(&a[i].Float, &b[i].Float, sizeof(double)) != 0)
+                return false;
+        } else if (a[i] != b[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The block: the run's detail values and whether to write, then per product its detail
 // row's key and code, its changed PRODUTO row's key and code, and that row's seven values
 // as the run left them and as they were before. Each product's steps are written out in
 // full, on its own parameters: passing them to a sub-procedure cost more than the steps.
-// It answers how many products it took and their detail rows' record versions.
-QString Comando(TIBDatabase& db, const TValoresCorrecao& valores, int lugares)
+// Comuns: the seven values after and before are the batch's, once, for every product
+// (most runs find and leave every product alike, and the statement is then a fraction of
+// the size to send and read). It answers how many products it took and their detail rows'
+// record versions.
+QString Comando(TIBDatabase& db, const TValoresCorrecao& valores, int lugares, bool comuns)
 {
     const TLarguras detalhe = ColunasDeTexto(db, QStringLiteral("PRODUTODETALHE"));
     const TLarguras produto = ColunasDeTexto(db, QStringLiteral("PRODUTO"));
@@ -73,14 +94,18 @@ QString Comando(TIBDatabase& db, const TValoresCorrecao& valores, int lugares)
     QStringList confereLinha{QStringLiteral("P.RDB$DB_KEY = :PK{N}"),
                              Igual(produto, "CODPROD", QStringLiteral("P.CODPROD"), QStringLiteral(":CP{N}"))};
     QStringList restaura;
+    const QString deQuem = comuns ? QString() : QStringLiteral("{N}");
     for (const char* prefixo : {"A", "R"})
         for (const TColunaImposto& c : ColunasImposto())
-            lugar << QStringLiteral("%1{N}_%2 %3 = ?")
-                         .arg(QLatin1String(prefixo), QLatin1String(c.Coluna), TipoDe(QStringLiteral("PRODUTO"), c.Coluna));
+            (comuns ? entradas : lugar)
+                << QStringLiteral("%1%2_%3 %4 = ?")
+                       .arg(QLatin1String(prefixo), deQuem, QLatin1String(c.Coluna),
+                            TipoDe(QStringLiteral("PRODUTO"), c.Coluna));
     for (const TColunaImposto& c : ColunasImposto()) {
         const QString coluna = QLatin1String(c.Coluna);
-        confereLinha << Igual(produto, c.Coluna, QStringLiteral("P.") + coluna, QStringLiteral(":A{N}_") + coluna);
-        restaura << QStringLiteral("PRODUTO.%1 = :R{N}_%1").arg(coluna);
+        confereLinha << Igual(produto, c.Coluna, QStringLiteral("P.") + coluna,
+                              QStringLiteral(":A%1_%2").arg(deQuem, coluna));
+        restaura << QStringLiteral("PRODUTO.%1 = :R%2_%1").arg(coluna, deQuem);
     }
     const QString passos = QStringLiteral(
                                "  IF (DK{N} IS NULL) THEN BEGIN SUSPEND; EXIT; END\n"
@@ -130,45 +155,65 @@ bool TReversaoEmLote::Cabe(const TProdutoCorrigido& Produto)
     return FLinhasAlteradas(Produto).size() <= 1;
 }
 
-TReversaoEmLote::TReversaoEmLote(TIBDatabase& Db, const TValoresCorrecao& Valores) : FBloco(&Db)
+TReversaoEmLote::TReversaoEmLote(TIBDatabase& Db, const TValoresCorrecao& Valores) : FDb(Db), FValores(Valores) {}
+
+TReversaoEmLote::~TReversaoEmLote() = default;
+
+TReversaoEmLote::TComandoLote& TReversaoEmLote::Comando(bool Comuns)
 {
-    FBloco.SetParamCheck(false);
-    FBloco.SetUnidirectional(true);
-    FBloco.SQL().SetText(Comando(Db, Valores, Tamanho));
+    std::unique_ptr<TComandoLote>& comando = Comuns ? FComuns : FProprios;
+    if (comando)
+        return *comando;
+    comando = std::make_unique<TComandoLote>(&FDb);
+    TIBQuery& bloco = comando->Bloco;
+    bloco.SetParamCheck(false);
+    bloco.SetUnidirectional(true);
+    bloco.SQL().SetText(::Comando(FDb, FValores, Tamanho, Comuns));
     int posicao = 1;
-    const auto proximo = [&]() { return &FBloco.ParamByName(QString::number(posicao++)); };
-    FEscreve = proximo();
+    const auto proximo = [&]() { return &bloco.ParamByName(QString::number(posicao++)); };
+    comando->Escreve = proximo();
     // The run's detail values are the same for every product: bound once, as the
     // one-product undo binds them.
-    for (const TValorColuna& v : Valores.Detalhe)
+    for (const TValorColuna& v : FValores.Detalhe)
         LigaValor(*proximo(), v, true);
     const std::size_t colunas = ColunasImposto().size();
-    for (int k = 0; k < Tamanho; ++k) {
-        TLugar lugar{proximo(), proximo(), proximo(), proximo(), {}, {}};
+    const auto seteColunas = [&](TLugar& lugar) {
         for (std::size_t i = 0; i < colunas; ++i)
             lugar.Depois.push_back(proximo());
         for (std::size_t i = 0; i < colunas; ++i)
             lugar.Antes.push_back(proximo());
-        FLugares.push_back(std::move(lugar));
+    };
+    if (Comuns)
+        seteColunas(comando->Comuns);
+    for (int k = 0; k < Tamanho; ++k) {
+        TLugar lugar{proximo(), proximo(), proximo(), proximo(), {}, {}};
+        if (!Comuns)
+            seteColunas(lugar);
+        comando->Lugares.push_back(std::move(lugar));
     }
+    return *comando;
 }
 
 std::vector<int64_t> TReversaoEmLote::Reverte(const std::deque<TProdutoDiario>& Produtos, bool Escreve)
 {
     const std::size_t quantos = std::min<std::size_t>(Produtos.size(), Tamanho);
-    FEscreve->SetAsInteger(Escreve ? 1 : 0);
+    // The one changed PRODUTO row of each product, if any.
+    std::vector<const TLinhaCorrigida*> linhas(quantos, nullptr);
+    const TLinhaCorrigida* primeira = nullptr;
+    bool comuns = true;
     for (std::size_t k = 0; k < quantos; ++k) {
-        const TProdutoCorrigido& produto = Produtos[k].Produto;
-        TLugar& lugar = FLugares[k];
-        lugar.ChaveDetalhe->SetAsBytes(produto.ChaveDetalhe);
-        lugar.CodigoDetalhe->SetAsString(produto.CodProd);
-        lugar.CodigoLinha->SetAsString(produto.CodProd);
-        const std::vector<const TLinhaCorrigida*> alteradas = FLinhasAlteradas(produto);
-        const TLinhaCorrigida* linha = alteradas.empty() ? nullptr : alteradas.front();
-        if (linha)
-            lugar.ChaveLinha->SetAsBytes(linha->Chave);
+        const std::vector<const TLinhaCorrigida*> alteradas = FLinhasAlteradas(Produtos[k].Produto);
+        if (alteradas.empty())
+            continue;
+        linhas[k] = alteradas.front();
+        if (!primeira)
+            primeira = linhas[k];
         else
-            lugar.ChaveLinha->Clear();
+            comuns = comuns && MesmosValores(linhas[k]->Depois, primeira->Depois)
+                     && MesmosValores(linhas[k]->Antes, primeira->Antes);
+    }
+    TComandoLote& comando = Comando(comuns);
+    const auto liga = [](TLugar& lugar, const TLinhaCorrigida* linha) {
         for (std::size_t i = 0; i < lugar.Depois.size(); ++i) {
             if (linha) {
                 lugar.Depois[i]->SetAsValue(linha->Depois[i]);
@@ -178,15 +223,32 @@ std::vector<int64_t> TReversaoEmLote::Reverte(const std::deque<TProdutoDiario>& 
                 lugar.Antes[i]->Clear();
             }
         }
+    };
+    comando.Escreve->SetAsInteger(Escreve ? 1 : 0);
+    if (comuns)
+        liga(comando.Comuns, primeira);
+    for (std::size_t k = 0; k < quantos; ++k) {
+        const TProdutoCorrigido& produto = Produtos[k].Produto;
+        TLugar& lugar = comando.Lugares[k];
+        lugar.ChaveDetalhe->SetAsBytes(produto.ChaveDetalhe);
+        lugar.CodigoDetalhe->SetAsString(produto.CodProd);
+        lugar.CodigoLinha->SetAsString(produto.CodProd);
+        if (linhas[k])
+            lugar.ChaveLinha->SetAsBytes(linhas[k]->Chave);
+        else
+            lugar.ChaveLinha->Clear();
+        if (!comuns)
+            liga(lugar, linhas[k]);
     }
-    if (quantos < FLugares.size())
-        FLugares[quantos].ChaveDetalhe->Clear();
+    if (quantos < comando.Lugares.size())
+        comando.Lugares[quantos].ChaveDetalhe->Clear();
 
     std::vector<int64_t> versoes;
-    FBloco.Open();
-    const int feitos = int(FBloco.Fields(0).AsInteger());
+    TIBQuery& bloco = comando.Bloco;
+    bloco.Open();
+    const int feitos = int(bloco.Fields(0).AsInteger());
     for (int k = 0; k < feitos; ++k)
-        versoes.push_back(FBloco.Fields(1 + k).AsString().toLongLong());
-    FBloco.Close();
+        versoes.push_back(bloco.Fields(1 + k).AsString().toLongLong());
+    bloco.Close();
     return versoes;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include "db/IBQuery.h"
@@ -20,12 +21,13 @@ class TReversaoEmLote {
 public:
     static constexpr int Tamanho = 32;   // products a statement takes
 
-    // The database runs the statement's sub-procedure (Firebird 3 and later).
+    // The statement reads the detail rows' record versions, which Firebird 3 brought.
     static bool Suportado(const TIBDatabase& Db);
     // A product the batch can take: at most one PRODUTO row the run changed.
     static bool Cabe(const TProdutoCorrigido& Produto);
 
     TReversaoEmLote(TIBDatabase& Db, const TValoresCorrecao& Valores);
+    ~TReversaoEmLote();
 
     // Takes the first products of Produtos, up to Tamanho, and writes back (when Escreve;
     // otherwise only checks) as many as it can in order; the detail rows' record versions
@@ -33,7 +35,8 @@ public:
     std::vector<int64_t> Reverte(const std::deque<TProdutoDiario>& Produtos, bool Escreve);
 
 private:
-    // One product's parameters.
+    // One product's parameters; the seven values after and before are the statement's own
+    // when its products share them.
     struct TLugar {
         TParam* ChaveDetalhe;
         TParam* CodigoDetalhe;
@@ -42,8 +45,18 @@ private:
         std::vector<TParam*> Depois;
         std::vector<TParam*> Antes;
     };
+    struct TComandoLote {
+        explicit TComandoLote(TIBDatabase* Db) : Bloco(Db) {}
+        TIBQuery Bloco;
+        TParam* Escreve = nullptr;
+        TLugar Comuns{};
+        std::vector<TLugar> Lugares;
+    };
+    // Prepared the first time a batch needs it.
+    TComandoLote& Comando(bool Comuns);
 
-    TIBQuery FBloco;
-    TParam* FEscreve = nullptr;
-    std::vector<TLugar> FLugares;
+    TIBDatabase& FDb;
+    const TValoresCorrecao& FValores;
+    std::unique_ptr<TComandoLote> FProprios;
+    std::unique_ptr<TComandoLote> FComuns;
 };

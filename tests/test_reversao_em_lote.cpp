@@ -59,6 +59,12 @@ const TCasoLote kCasos[] = {
      {"UPDATE PRODUTO SET SUBSTRIB = 's' WHERE CODPROD = 'AB033'"}, true, 1},
     {"DetailCodeWithATrailingBlank", WrittenSchema(), {},
      {"UPDATE PRODUTODETALHE SET CODPROD = 'AB034 ' WHERE CODPROD = 'AB034'"}, false, 0},
+    // A store's trigger left one product unlike the others of its batch; another of that
+    // batch changed since.
+    {"AfterValuesAStoresTriggerMade", WrittenSchema(),
+     {"CREATE TRIGGER LUCRO_PROPRIO FOR PRODUTO BEFORE UPDATE AS BEGIN "
+      "IF (NEW.CODPROD = 'AB080' AND NEW.CODTRIBUT00 = '060') THEN NEW.LUCROSUBSTRIB = 1; END"},
+     {"UPDATE PRODUTO SET LUCROSUBSTRIB = 2 WHERE CODPROD = 'AB083'"}, true, 1},
 };
 
 void PrintTo(const TCasoLote& c, std::ostream* os)
@@ -95,6 +101,8 @@ int64_t Corrige(TTestDatabase& t, const QString& pasta, TRecordingGauge& gauge, 
     }
     t.SeedProducts(codigos, completos);
     t.Exec("INSERT INTO PRODUTO (CODPROD, CODTRIBUT00, SUBSTRIB, LUCROSUBSTRIB) VALUES ('AB040', '040', 'S', 6.5)");
+    // Products whose values before the run are not their batch's others'.
+    t.Exec("UPDATE PRODUTO SET ALIQISS = 3 WHERE CODPROD IN ('AB005', 'AB070')");
     TOpcoesCorrecao opcoes;
     const std::unique_ptr<TDiarioExecucao> diario = FLigaDiario(opcoes, {true, pasta});
     EXPECT_TRUE(TClassesConversaoController().FEfetuaConversao(TypicalList(), true, t.Db(), t.Db().DefaultTransaction(),
