@@ -1,22 +1,14 @@
 #include "db/BackupService.h"
 
-#include <algorithm>
-
 #include "db/ConnectionString.h"
 #include "db/OnDiskStructure.h"
+#include "db/ServiceLine.h"
 #include "db/internal/FbApi.h"
 #include "runtime/Errors.h"
 
 using namespace Firebird;
 
 namespace {
-
-// The manager's answer to isc_info_svc_line: the item, a two-byte length, the line; an
-// empty line once the output is over.
-struct TServiceLine {
-    bool Over = false;
-    QString Text;
-};
 
 TServiceLine ReadLine(IService* service)
 {
@@ -27,16 +19,7 @@ TServiceLine ReadLine(IService* service)
     TFbStatus status;
     service->query(&status, sizeof send, send, sizeof receive, receive, sizeof buffer, buffer);
     status.Check();
-    TServiceLine line;
-    if (buffer[0] == isc_info_svc_timeout || buffer[0] == isc_info_data_not_ready)
-        return line;
-    if (buffer[0] != isc_info_svc_line)
-        throw EDatabaseError(QStringLiteral("Resposta inesperada do gerenciador de serviços do Firebird."));
-    const int length = buffer[1] | (buffer[2] << 8);
-    line.Over = length == 0;
-    line.Text = QString::fromUtf8(reinterpret_cast<const char*>(buffer + 3),
-                                  std::min<int>(length, static_cast<int>(sizeof buffer) - 3));
-    return line;
+    return ParseServiceLine(buffer, sizeof buffer);
 }
 
 // A local file's services manager must be that of the engine that reads the file: each

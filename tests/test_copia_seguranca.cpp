@@ -1,6 +1,7 @@
 // run --backup: the database's backup through the services manager before the run writes.
 
 #include "controllers/CopiaSeguranca.h"
+#include "db/ServiceLine.h"
 #include "journal/Diario.h"
 #include "support/CliSupport.h"
 #include "support/ProcessSupport.h"
@@ -8,6 +9,49 @@
 namespace {
 
 using Access = TTestDatabase::Access;
+
+// The services manager's answers to a request for a line, byte for byte (item numbers as
+// Firebird's ibase.h gives them: a line 62, the wait ran out 64, nothing ready yet 4,
+// the end 1), and what the backup must make of each.
+struct TRespostaServico {
+    const char* Name;
+    std::vector<unsigned char> Answer;
+    bool Over;
+    const char* Text;
+};
+
+const TRespostaServico kRespostas[] = {
+    {"ALine", {62, 5, 0, 'g', 'b', 'a', 'k', ':', 1}, false, "gbak:"},
+    {"TheEnd", {62, 0, 0, 1}, true, ""},
+    // An empty line the manager marks as a wait that ran out, or as nothing ready yet, is
+    // not the end: the service is still at work (under load, before its first line).
+    {"AWaitThatRanOut", {62, 0, 0, 64, 1}, false, ""},
+    {"NothingReadyYet", {62, 0, 0, 4, 1}, false, ""},
+    {"PartOfALineAndTheWaitsEnd", {62, 2, 0, 'o', 'k', 64, 1}, false, "ok"},
+    {"TheWaitsEndAlone", {64, 1}, false, ""},
+    {"ALineInUtf8", {62, 2, 0, 0xC3, 0xA7, 1}, false, "\xC3\xA7"},
+};
+
+class RespostaServico : public ::testing::TestWithParam<TRespostaServico> {};
+
+TEST_P(RespostaServico, OnlyAnEmptyLineWithoutAMarkEndsTheOutput)
+{
+    const TRespostaServico& c = GetParam();
+    const TServiceLine line = ParseServiceLine(c.Answer.data(), c.Answer.size());
+    EXPECT_EQ(line.Over, c.Over);
+    EXPECT_EQ(line.Text, QString::fromUtf8(c.Text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RespostaServico, ::testing::ValuesIn(kRespostas),
+                         [](const ::testing::TestParamInfo<TRespostaServico>& info) { return info.param.Name; });
+
+TEST(RespostaServicoEstranha, IsRefusedRatherThanReadPastItsEnd)
+{
+    for (const std::vector<unsigned char>& answer :
+         {std::vector<unsigned char>{}, {3, 0, 0}, {62, 9, 0, 'a', 1}, {62, 0}}) {
+        EXPECT_THROW(ParseServiceLine(answer.data(), answer.size()), EDatabaseError) << answer.size();
+    }
+}
 
 int Count(const TTestDatabase& t, const char* table)
 {
