@@ -74,7 +74,7 @@ bool MesmosValores(const std::array<TFieldValue, 7>& a, const std::array<TFieldV
 // (most runs find and leave every product alike, and the statement is then a fraction of
 // the size to send and read). It answers how many products it took and their detail rows'
 // record versions.
-QString Comando(TIBDatabase& db, const TValoresCorrecao& valores, int lugares, bool comuns)
+QString TextoDoLote(TIBDatabase& db, const TValoresCorrecao& valores, int lugares, bool comuns)
 {
     const TLarguras detalhe = ColunasDeTexto(db, QStringLiteral("PRODUTODETALHE"));
     const TLarguras produto = ColunasDeTexto(db, QStringLiteral("PRODUTO"));
@@ -168,7 +168,7 @@ TReversaoEmLote::TComandoLote& TReversaoEmLote::Comando(bool Comuns)
     TIBQuery& bloco = comando->Bloco;
     bloco.SetParamCheck(false);
     bloco.SetUnidirectional(true);
-    bloco.SQL().SetText(::Comando(FDb, FValores, Tamanho, Comuns));
+    bloco.SQL().SetText(TextoDoLote(FDb, FValores, Tamanho, Comuns));
     int posicao = 1;
     const auto proximo = [&]() { return &bloco.ParamByName(QString::number(posicao++)); };
     comando->Escreve = proximo();
