@@ -15,6 +15,7 @@
 #include "journal/DiarioExecucao.h"
 #include "journal/Reversao.h"
 #include "runtime/Errors.h"
+#include "tests/support/SchemaShape.h"
 #include "tests/support/ServerAccount.h"
 
 int gServerPort = 0;
@@ -36,7 +37,7 @@ void Connect(TIBDatabase& db, const QString& name, bool server)
     db.Open();
 }
 
-void MakeDatabase(const QString& path, int products)
+void MakeDatabase(const QString& path, int products, bool keyed)
 {
     QFile schema(QStringLiteral(SCHEMA_SQL));
     if (!schema.open(QIODevice::ReadOnly))
@@ -45,7 +46,8 @@ void MakeDatabase(const QString& path, int products)
     db.SetDatabaseName(path);
     db.SetParam(QStringLiteral("user_name"), QStringLiteral("SYSDBA"));
     CreateDatabase(db, 1, QStringLiteral("WIN1252"), false);
-    RunSqlScript(db, QString::fromUtf8(schema.readAll()));
+    const QString text = QString::fromUtf8(schema.readAll());
+    RunSqlScript(db, keyed ? ShapeSchema(text, KeyedSchema()) : text);
     // Filled by the server in one statement. Six-digit codes while they suffice (every
     // six-digit code for 999 999 products), base 36 beyond, so a product code still fits.
     TIBQuery fill(&db);

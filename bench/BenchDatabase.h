@@ -17,7 +17,8 @@ class TIBDatabase;
 // gServerPort when it is not 0).
 extern int gServerPort;
 void Connect(TIBDatabase& db, const QString& name, bool server);
-void MakeDatabase(const QString& path, int products);
+// Keyed: PRODUTO keyed by its code (the tests' KeyedSchema()), as stores' databases may be.
+void MakeDatabase(const QString& path, int products, bool keyed = false);
 long PeakKiB();
 // The peak resident memory of a stretch of work: ResetPeak() before it, PeakSinceResetKiB()
 // after it (the kernel's high-water mark, which ResetPeak() brings down to the present).

@@ -5,10 +5,12 @@
 // through a latency proxy in front of it.
 //
 //   bench_correcao [--products N] [--keep FILE | --source FILE] [--repeat R] [--embedded-only] [--server-only]
-//                  [--proxy-port P]
+//                  [--proxy-port P] [--keyed]
 // --keep saves the database it made to FILE and --source starts from such a file instead of
 // making one, which for a million products takes longer than the runs. --proxy-port adds
-// the server through localhost/P (bench/latency_proxy listening there).
+// the server through localhost/P (bench/latency_proxy listening there). --keyed makes the
+// database with PRODUTO keyed by its code, where the run writes each product through the
+// row its walk reads.
 // Each repetition makes fresh copies and runs the floor and the runs in turn, the order
 // turning from one repetition to the next so that none is always first on a busy machine;
 // each figure is the best of the R repetitions, so the ratios compare like with like.
@@ -90,6 +92,7 @@ int main(int argc, char* argv[])
     bool server = true;
     int proxyPort = 0;
     int repeat = 3;
+    bool keyed = false;
     QString keep;
     QString made;
     const QStringList args = app.arguments();
@@ -106,6 +109,8 @@ int main(int argc, char* argv[])
             keep = args[++i];
         else if (args[i] == QLatin1String("--source") && i + 1 < args.size())
             made = args[++i];
+        else if (args[i] == QLatin1String("--keyed"))
+            keyed = true;
         else if (args[i] == QLatin1String("--repeat") && i + 1 < args.size())
             repeat = std::max(1, args[++i].toInt());
     }
@@ -125,7 +130,7 @@ int main(int argc, char* argv[])
         if (made.isEmpty()) {
             std::printf("making a database of %d products, half without their detail row...\n", products);
             std::fflush(stdout);
-            MakeDatabase(source, products);
+            MakeDatabase(source, products, keyed);
             if (!keep.isEmpty() && !QFile::copy(source, keep))
                 throw Exception(QStringLiteral("could not keep the database as ") + keep);
         } else if (!QFile::copy(made, source)) {

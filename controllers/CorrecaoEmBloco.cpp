@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "controllers/CodigoUnico.h"
 #include "controllers/ColunasImposto.h"
 #include "controllers/FalhaNoProduto.h"
 #include "controllers/ProdutoCorrigido.h"
@@ -108,13 +109,14 @@ QString TCorrecaoEmBloco::Comando() const
         // Nothing converted: only find the first product that would have needed the values.
         escrita = QStringLiteral("        N = I;\n        TIPO = {SEM_LINHA};\n        SUSPEND;\n        EXIT;\n");
     } else {
+        // Where the code is unique, the walk's own row is the product's only one (none
+        // for a NULL code, which equals nothing), read and written through the walk's cursor.
         escrita = QStringLiteral(
             "        N = I;\n"
             "        CODIGO = PCODPROD;\n"
             "        QTD = 0;\n"
             "        CHAVE_DETALHE = NULL;\n"
-            "        FOR SELECT PRODUTO.RDB$DB_KEY AS CHAVE_PRODUTO, {COLUNAS} FROM PRODUTO\n"
-            "            WHERE PRODUTO.CODPROD = :PCODPROD INTO :K, {X} AS CURSOR LINHA DO\n"
+            "{LINHAS}"
             "        BEGIN\n"
             "          IF (QTD > 0) THEN SUSPEND;\n"
             "          QTD = QTD + 1;\n"
@@ -125,6 +127,12 @@ QString TCorrecaoEmBloco::Comando() const
             " RETURNING RDB$DB_KEY INTO :CHAVE_DETALHE;\n"
             "        IF (QTD = 0) THEN TIPO = {SEM_LINHA};\n"
             "        SUSPEND;\n");
+        escrita.replace(QStringLiteral("{LINHAS}"),
+                        FCodigoUnico ? QStringLiteral("        IF (PCODPROD IS NOT NULL) THEN\n")
+                                     : QStringLiteral("        FOR SELECT PRODUTO.RDB$DB_KEY AS CHAVE_PRODUTO, {COLUNAS} "
+                                                      "FROM PRODUTO\n"
+                                                      "            WHERE PRODUTO.CODPROD = :PCODPROD INTO :K, {X} "
+                                                      "AS CURSOR LINHA DO\n"));
         const QString colunas = FListaColunasImposto(QStringLiteral("PRODUTO."));
         // The product update, on the row just read, which also gives back what the row
         // then holds (a store's trigger may have changed it).
@@ -158,7 +166,7 @@ QString TCorrecaoEmBloco::Comando() const
         "BEGIN\n"
         "  RDB$SET_CONTEXT('USER_TRANSACTION', '{CONTEXTO}', NULL);\n"
         "  BEGIN\n"
-        "    FOR SELECT PRODUTO.CODPROD FROM PRODUTO INTO :PCODPROD DO\n"
+        "    FOR SELECT {LEITURA} DO\n"
         "    BEGIN\n"
         "      I = I + 1;\n"
         // The code as the walk reads it, NULL as empty text, for the question and the row.
@@ -183,7 +191,16 @@ QString TCorrecaoEmBloco::Comando() const
         "    END\n"
         "  END\n"
         "END");
+    // With a unique code the walk reads the row it will write, through the cursor the
+    // product update names.
+    const QString leitura =
+        FCodigoUnico ? QStringLiteral("PRODUTO.CODPROD, PRODUTO.RDB$DB_KEY AS CHAVE_PRODUTO, ")
+                           + FListaColunasImposto(QStringLiteral("PRODUTO."))
+                           + QStringLiteral(" FROM PRODUTO INTO :PCODPROD, :K, ") + Sete(QStringLiteral(":X"))
+                           + QStringLiteral(" AS CURSOR LINHA")
+                     : QStringLiteral("PRODUTO.CODPROD FROM PRODUTO INTO :PCODPROD");
     return sql
+        .replace(QStringLiteral("{LEITURA}"), leitura)
         .replace(QStringLiteral("{ENTRADAS}"),
                  entradas.isEmpty() ? QString() : QLatin1Char('(') + entradas.join(QStringLiteral(", ")) + QLatin1Char(')'))
         .replace(QStringLiteral("{SAIDAS}"), saidas.join(QStringLiteral(", ")))
@@ -213,6 +230,7 @@ void TCorrecaoEmBloco::Percorre(IAndamentoCorrecao& Andamento)
         produto = TProdutoCorrigido();
     };
     try {
+        FCodigoUnico = FCodigoProdutoUnico(FParametros.Db);
         bloco.SQL().SetText(Comando());
         if (const TValoresCorrecao* valores = FParametros.Valores) {
             int posicao = 1;

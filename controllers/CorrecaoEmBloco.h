@@ -9,6 +9,8 @@
 // not, runs the product update and the detail insert. It answers with a row per PRODUTO
 // row it changed (the seven columns just before and as the update left them) and, now
 // and then, how far it has got, so the client neither holds nor sends the products.
+// Where the database keeps PRODUTO.CODPROD unique, the row the walk reads is written
+// through the walk's own cursor instead of being found again by its code.
 // Replaces the per-product PGravaDadosProdutos and its FBuscaDadosProdutoDetalhe question.
 class TCorrecaoEmBloco final : public IPercursoCorrecao {
 public:
@@ -28,6 +30,7 @@ private:
     void MarcaFalha();
 
     TParametrosPercurso FParametros;
+    bool FCodigoUnico = false;
     int FProdutoDaFalha = 0;
     QString FCodigoDaFalha;
 };

@@ -44,8 +44,10 @@ public:
 struct TCaminho {
     const char* Nome;
     bool PorProduto;
+    bool CodigoUnico = false;   // on a database that keeps each code on one row
 };
 const TCaminho kCaminhos[] = {{"block", false}, {"perproduct", true}};
+const TCaminho kCaminhosEChave[] = {{"block", false}, {"perproduct", true}, {"keyedblock", false, true}};
 
 class Exata : public ::testing::Test {
 protected:
@@ -133,13 +135,14 @@ namespace {
 class Caminhos : public Exata, public ::testing::WithParamInterface<TCaminho> {
 protected:
     bool PorProduto() const { return GetParam().PorProduto; }
+    const TSchemaShape& Forma() const { return GetParam().CodigoUnico ? KeyedSchema() : WrittenSchema(); }
 };
 
 } // namespace
 
 TEST_P(Caminhos, ATriggerThatGivesALaterProductItsRowMakesThatProductComplete)
 {
-    TTestDatabase t;
+    TTestDatabase t(Access::Embedded, Forma());
     t.SeedProducts({"000001", "000002", "000003", "000004"});
     t.Exec("CREATE TRIGGER DA_LINHA_AO_3 FOR PRODUTO AFTER UPDATE AS BEGIN "
            "IF (NEW.CODPROD = '000001') THEN INSERT INTO PRODUTODETALHE (CODPROD, CODCSOSN) VALUES ('000003', 'TRG'); "
@@ -153,7 +156,7 @@ TEST_P(Caminhos, ATriggerThatGivesALaterProductItsRowMakesThatProductComplete)
 
 TEST_P(Caminhos, ATriggerThatTakesALaterProductsRowAwayMakesThatProductIncomplete)
 {
-    TTestDatabase t;
+    TTestDatabase t(Access::Embedded, Forma());
     t.SeedProducts({"000001", "000002", "000003"}, {"000003"});
     t.Exec("CREATE TRIGGER TIRA_LINHA_DO_3 FOR PRODUTODETALHE AFTER INSERT AS BEGIN "
            "IF (NEW.CODPROD = '000001') THEN DELETE FROM PRODUTODETALHE WHERE CODPROD = '000003'; END");
@@ -166,7 +169,7 @@ TEST_P(Caminhos, ATriggerThatTakesALaterProductsRowAwayMakesThatProductIncomplet
 
 TEST_P(Caminhos, AValueThatDoesNotConvertIsReportedAtTheFirstProductThatNeedsIt)
 {
-    TTestDatabase t;
+    TTestDatabase t(Access::Embedded, Forma());
     t.SeedProducts({"000001", "000002", "000003", "000004"}, {"000001", "000002"});
     TStringList p = TypicalList();
     p.SetValues("ALIQPIS", "7,,5");
@@ -192,7 +195,7 @@ TEST_P(Caminhos, ATriggersAccentedRefusalIsReadAsWrittenAtTheProductThatFailed)
 {
     for (const char* charset : {"WIN1252", "UTF8", "NONE"}) {
         SCOPED_TRACE(charset);
-        TTestDatabase t;
+        TTestDatabase t(Access::Embedded, Forma());
         t.SeedProducts({"000001", "000002", "000003"});
         t.Exec(QString::fromUtf8("CREATE EXCEPTION INVALIDO 'Produto inválido'"));
         t.Exec(QString::fromUtf8("CREATE TRIGGER RECUSA FOR PRODUTO BEFORE UPDATE AS BEGIN IF (NEW.CODPROD = '000002') "
@@ -213,7 +216,7 @@ TEST_P(Caminhos, ATriggersAccentedRefusalIsReadAsWrittenAtTheProductThatFailed)
 
 TEST_P(Caminhos, ARowAnotherProgramHoldsEndsTheRunWithinTheWaitNamingTheProduct)
 {
-    TTestDatabase t;
+    TTestDatabase t(Access::Embedded, Forma());
     t.SeedProducts({"000001", "000002", "000003"});
     // A till with product 000002 in an open transaction that never ends.
     const std::unique_ptr<TIBDatabase> caixa = t.Connect();
@@ -238,7 +241,7 @@ TEST_P(Caminhos, ARowAnotherProgramHoldsEndsTheRunWithinTheWaitNamingTheProduct)
     EXPECT_EQ(Estado(t), "000001:000:100 / 000002:000:100 / 000003:000:100|");
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, Caminhos, ::testing::ValuesIn(kCaminhos),
+INSTANTIATE_TEST_SUITE_P(Casos, Caminhos, ::testing::ValuesIn(kCaminhosEChave),
                          [](const auto& info) { return std::string(info.param.Nome); });
 
 TEST_F(Exata, OneStatementPerProductThroughTheLocalServer)

@@ -1,4 +1,4 @@
-#include "support/SchemaShape.h"
+#include "tests/support/SchemaShape.h"
 
 #include <QRegularExpression>
 #include <stdexcept>
@@ -19,6 +19,17 @@ const std::vector<TSchemaShape>& SchemaShapes()
 const TSchemaShape& WrittenSchema()
 {
     return SchemaShapes().front();
+}
+
+const TSchemaShape& KeyedSchema()
+{
+    static const TSchemaShape shape = [] {
+        TSchemaShape keyed = WrittenSchema();
+        keyed.Name = "keyed";
+        keyed.ProductCodeKey = true;
+        return keyed;
+    }();
+    return shape;
 }
 
 TSchemaShape SchemaWithDialect(int dialect)
@@ -43,6 +54,12 @@ QString ShapeSchema(const QString& schema, const TSchemaShape& shape)
                      m.captured(1) + m.captured(2) + QStringLiteral("CHAR(") + m.captured(3)
                          + QStringLiteral(") CHARACTER SET WIN1252 NOT NULL COLLATE ")
                          + QLatin1String(shape.DetailCodeCollation));
+    }
+    if (shape.ProductCodeKey) {
+        static const QString index = QStringLiteral("CREATE INDEX PRODUTO_CODPROD ON PRODUTO (CODPROD);");
+        if (!text.contains(index))
+            throw std::runtime_error("PRODUTO's code index not found in the test schema");
+        text.replace(index, QStringLiteral("ALTER TABLE PRODUTO ADD CONSTRAINT PK_PRODUTO PRIMARY KEY (CODPROD);"));
     }
     return text;
 }

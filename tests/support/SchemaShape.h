@@ -11,6 +11,7 @@ struct TSchemaShape {
     const char* DefaultCharset = "WIN1252";
     bool CharColumns = false;         // CHAR(n) wherever the schema says VARCHAR(n)
     const char* DetailCodeCollation = nullptr;   // of PRODUTODETALHE.CODPROD, in WIN1252
+    bool ProductCodeKey = false;      // PRODUTO.CODPROD its primary key, not a plain index
 };
 
 // The schema as written, then one shape for each difference: CHAR columns, default
@@ -18,6 +19,9 @@ struct TSchemaShape {
 const std::vector<TSchemaShape>& SchemaShapes();
 const TSchemaShape& WrittenSchema();
 TSchemaShape SchemaWithDialect(int dialect);
+// The schema as written with PRODUTO keyed by its code, as stores' databases may be: the
+// shapes above allow a code on several rows, this one forbids it.
+const TSchemaShape& KeyedSchema();
 
 // The test schema's text changed into the shape's.
 QString ShapeSchema(const QString& schema, const TSchemaShape& shape);

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include "controllers/ClassesConversaoController.h"
+#include "controllers/CodigoUnico.h"
+#include "controllers/ProdutoCorrigido.h"
+#include "runtime/FormatSettings.h"
+#include "runtime/StringList.h"
+#include "support/TestSupport.h"
+#include "support/TypicalValues.h"
+
+// Where the database keeps each product code on one row, the block writes a product
+// through the row its walk has just read; anywhere else a unique-looking index must not
+// lead it to skip a product's other rows.
+namespace {
+
+using Access = TTestDatabase::Access;
+
+struct TIndiceCodigo {
+    const char* Nome;
+    std::vector<const char*> Ddl;   // on the schema as written (a plain index on the code)
+    bool Unico;
+};
+
+const TIndiceCodigo kIndices[] = {
+    {"PlainIndex", {}, false},
+    {"PrimaryKey",
+     {"DROP INDEX PRODUTO_CODPROD", "ALTER TABLE PRODUTO ADD CONSTRAINT PK_PRODUTO PRIMARY KEY (CODPROD)"},
+     true},
+    {"UniqueConstraint", {"ALTER TABLE PRODUTO ADD CONSTRAINT UQ_PRODUTO UNIQUE (CODPROD)"}, true},
+    {"UniqueDescendingIndex", {"CREATE UNIQUE DESCENDING INDEX PRODUTO_CODPROD_U ON PRODUTO (CODPROD)"}, true},
+    {"UniqueIndexMadeInactive",
+     {"CREATE UNIQUE INDEX PRODUTO_CODPROD_U ON PRODUTO (CODPROD)", "ALTER INDEX PRODUTO_CODPROD_U INACTIVE"},
+     false},
+    {"UniqueOverTheCodeAndAnotherColumn",
+     {"CREATE UNIQUE INDEX PRODUTO_CODPROD_U ON PRODUTO (CODPROD, TIPOPROD)"},
+     false},
+    {"UniqueOverAnExpressionOfTheCode",
+     {"CREATE UNIQUE INDEX PRODUTO_CODPROD_U ON PRODUTO COMPUTED BY (UPPER(CODPROD))"},
+     false},
+    {"UniqueOverAnotherColumn", {"CREATE UNIQUE INDEX PRODUTO_DESCRICAO_U ON PRODUTO (DESCRICAO)"}, false},
+};
+
+class IndiceCodigo : public ::testing::TestWithParam<TIndiceCodigo> {};
+
+// Every product the run reported, whole.
+class TProdutos : public IProdutosCorrigidos {
+public:
+    void ProdutoCorrigido(const TProdutoCorrigido& p) override { Todos.push_back(p); }
+    std::vector<TProdutoCorrigido> Todos;
+};
+
+// A product as text, with each row's key checked against the row of its code now.
+QString Descreve(const TTestDatabase& t, const TProdutoCorrigido& p)
+{
+    QStringList partes{QString::number(p.Numero), p.CodProd, p.ChaveDetalhe.isEmpty() ? "-" : "detail"};
+    for (const TLinhaCorrigida& l : p.Linhas) {
+        const QString codigo = t.Scalar(QStringLiteral("SELECT CODPROD FROM PRODUTO WHERE RDB$DB_KEY = x'%1'")
+                                            .arg(QString::fromLatin1(l.Chave.toHex())));
+        partes << QStringLiteral("row of %1 %2%3").arg(codigo).arg(l.TemAntes).arg(l.TemDepois);
+        for (std::size_t i = 0; i < l.Antes.size(); ++i)
+            partes << l.Antes[i].DisplayText() + QStringLiteral(" > ") + l.Depois[i].DisplayText();
+    }
+    return partes.join(QStringLiteral(" | "));
+}
+
+} // namespace
+
+TEST_P(IndiceCodigo, TheDatabaseSaysWhetherItKeepsTheCodeUnique)
+{
+    TTestDatabase t;
+    for (const char* ddl : GetParam().Ddl)
+        t.Exec(QString::fromLatin1(ddl));
+    const std::unique_ptr<TIBDatabase> db = t.Connect();
+    EXPECT_EQ(FCodigoProdutoUnico(*db), GetParam().Unico);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, IndiceCodigo, ::testing::ValuesIn(kIndices),
+                         [](const auto& info) { return std::string(info.param.Nome); });
+
+// Each product and each of its rows as the one-statement-per-product walk reports them,
+// through a primary key and through a unique index on a code that may be NULL.
+TEST(CodigoUnico, TheWalksOwnRowIsWrittenAndReportedAsALookUpOfItsCodeWould)
+{
+    struct TCaso {
+        const char* Nome;
+        const TSchemaShape& Forma;
+        std::vector<const char*> Ddl;
+        bool CodigoNulo;   // one more product, without a code
+    };
+    const TCaso casos[] = {
+        {"primary key", KeyedSchema(), {}, false},
+        {"unique index, NULL code",
+         WrittenSchema(),
+         {"DROP INDEX PRODUTO_CODPROD", "ALTER TABLE PRODUTO ALTER CODPROD DROP NOT NULL",
+          "CREATE UNIQUE INDEX PRODUTO_CODPROD_U ON PRODUTO (CODPROD)"},
+         true},
+    };
+    const TFormatSettingsGuard formatos;
+    FormatSettings() = BrazilianFormatSettings();
+    TMessageRecorder caixas;
+    TRecordingGauge gauge;
+    TRecordingLabel label;
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.Nome);
+        QStringList relatos[2];
+        QString estados[2];
+        for (const bool porProduto : {false, true}) {
+            TTestDatabase t(Access::Embedded, caso.Forma);
+            for (const char* ddl : caso.Ddl)
+                t.Exec(QString::fromLatin1(ddl));
+            t.SeedProducts({QString::fromUtf8("AÇÃO1"), "000012", "12", "D'OR", "000003"}, {"12"});
+            if (caso.CodigoNulo)
+                t.Exec("INSERT INTO PRODUTO (CODPROD, CODTRIBUT00) VALUES (NULL, '000')");
+            // A store's trigger that gives each product its own ISS rate on update.
+            t.Exec("CREATE TRIGGER ISS_DA_LOJA FOR PRODUTO BEFORE UPDATE AS BEGIN "
+                   "IF (NEW.CODPROD = '000012') THEN NEW.ALIQISS = 3; END");
+            ASSERT_TRUE(FCodigoProdutoUnico(t.Db()));
+            TProdutos produtos;
+            TOpcoesCorrecao opcoes;
+            opcoes.PorProduto = porProduto;
+            opcoes.Corrigidos = &produtos;
+            const TResultadoCorrecao r = TClassesConversaoController().FExecutaCorrecao(
+                TypicalList(), true, t.Db(), t.Db().DefaultTransaction(), gauge, label, opcoes);
+            ASSERT_TRUE(r.Concluida) << r.Mensagem.toStdString();
+            for (const TProdutoCorrigido& p : produtos.Todos)
+                relatos[porProduto] << Descreve(t, p);
+            estados[porProduto] = t.Row(
+                "SELECT (SELECT LIST(L, ' / ') FROM (SELECT COALESCE(CODPROD, 'NULL') || ':' || TRIM(CODTRIBUT00) || ':' "
+                "|| COALESCE(ALIQISS, -1) AS L FROM PRODUTO ORDER BY CODPROD)), (SELECT LIST(CODPROD || ':' || CODCSOSN, ' / ') "
+                "FROM PRODUTODETALHE) FROM RDB$DATABASE");
+        }
+        EXPECT_EQ(relatos[0], relatos[1]);
+        EXPECT_EQ(estados[0], estados[1]);
+        // Every product was incomplete but "12"; the trigger's rate is what the report keeps.
+        EXPECT_EQ(relatos[0].size(), caso.CodigoNulo ? 5 : 4);
+        EXPECT_TRUE(relatos[0].join('\n').contains("row of 000012 11")) << relatos[0].join('\n').toStdString();
+        EXPECT_TRUE(relatos[0].join('\n').contains("5 > 3")) << relatos[0].join('\n').toStdString();
+    }
+}
