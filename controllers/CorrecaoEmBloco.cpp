@@ -219,6 +219,8 @@ void TCorrecaoEmBloco::Percorre(IAndamentoCorrecao& Andamento)
     // The block's own ":NAME" variables are not parameters; its "?" markers are.
     bloco.SetParamCheck(false);
     bloco.SetUnidirectional(true);
+    // The journal, the report and the progress of one answer overlap the server's walk.
+    bloco.SetReadAhead(true);
     TProdutoCorrigido produto;
     // A product's rows come one after the other; it is complete at the next one's.
     const auto conclui = [&]() {

@@ -6,6 +6,7 @@
 #include "db/internal/FbApi.h"
 #include "db/internal/ParamBinder.h"
 #include "db/internal/QueryGates.h"
+#include "db/internal/ReadAhead.h"
 #include "db/internal/RowBuffer.h"
 #include "db/internal/StatementCache.h"
 #include "db/internal/TransactionGates.h"
@@ -96,6 +97,8 @@ struct TIBQuery::TImpl {
     std::unique_ptr<TRowBuffer> Rows;
     std::unique_ptr<TRowBuffer> SpareRows;   // a closed statement's one-row buffer, for its next Open
     TFbRef<IResultSet> Cursor;
+    // After Cursor, which its thread uses: it stops first.
+    std::unique_ptr<TReadAhead> Ahead;
 };
 
 TIBQuery::TIBQuery(TIBDatabase* db) : FImpl(std::make_unique<TImpl>())
@@ -230,6 +233,19 @@ void TIBQuery::Open()
     status.Check();
     FImpl->Cursor = std::move(cursor);
     FImpl->Rows = std::move(rows);
+    if (FReadAhead && FUnidirectional) {
+        IResultSet* const fetching = FImpl->Cursor.get();
+        const TCharset charset = FDatabase->Charset();
+        FImpl->Ahead = std::make_unique<TReadAhead>(FImpl->Rows->RowLength(), [fetching, charset](unsigned char* row) {
+            TFbStatus fetched(charset);
+            const int rc = fetching->fetchNext(&fetched, row);
+            if (rc == IStatus::RESULT_OK)
+                return true;
+            if (rc != IStatus::RESULT_NO_DATA)
+                fetched.Check();
+            return false;
+        });
+    }
     FActive = true;
     FRow = -1;
     FFetched = 0;
@@ -243,8 +259,17 @@ bool TIBQuery::FetchOne()
     if (!FImpl->Cursor)
         return false;
     CheckTermination();
-    TFbStatus status(FDatabase->Charset());
     TRowBuffer& rows = *FImpl->Rows;
+    if (FImpl->Ahead) {
+        if (!FImpl->Ahead->Next(rows.Append())) {
+            CloseCursor();
+            return false;
+        }
+        rows.Commit();
+        ++FFetched;
+        return true;
+    }
+    TFbStatus status(FDatabase->Charset());
     const int rc = FImpl->Cursor->fetchNext(&status, rows.Append());
     if (rc == IStatus::RESULT_OK) {
         rows.Commit();
@@ -261,6 +286,7 @@ bool TIBQuery::FetchOne()
 
 void TIBQuery::CloseCursor()
 {
+    FImpl->Ahead.reset();
     if (!FImpl->Cursor)
         return;
     TFbStatus status(FDatabase->Charset());

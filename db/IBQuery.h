@@ -107,6 +107,10 @@ public:
     void SetParamCheck(bool value);
     // On: only the current row is kept, for long reads visited once from first to last.
     void SetUnidirectional(bool value) { FUnidirectional = value; }
+    // On, with Unidirectional: the rows are fetched on a thread of their own a little ahead
+    // of Next, so that the caller's work on each row overlaps the server's on the next.
+    // Nothing else may use the connection until the rows end or the query is closed.
+    void SetReadAhead(bool value) { FReadAhead = value; }
     // Raises EDatabaseError naming the parameter when the text has none of that name.
     TParam& ParamByName(const QString& name);
     int ParamCount();
@@ -149,6 +153,7 @@ private:
     bool FParsed = false;
     bool FParamCheck = true;
     bool FUnidirectional = false;
+    bool FReadAhead = false;
     int FFetched = 0;
     TScannedSql FScanned;
     std::vector<TParam> FParams;

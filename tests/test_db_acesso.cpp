@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <cmath>
 
 #include "db/IBQuery.h"
@@ -273,6 +274,96 @@ TEST_P(AccessLayer, LivenessFollowsTheConnection)
     EXPECT_FALSE(db().Connected());
     db().Open();
     EXPECT_TRUE(db().TestConnected());
+}
+
+// Rows fetched ahead of the reader on a thread of their own: every row in order, then the
+// end or the server's error in its place, and the connection its own again after Close.
+namespace {
+
+// A block that answers 1..n, then, when asked, fails as a division by zero would.
+QString Contagem(int n, bool falha)
+{
+    return QStringLiteral("EXECUTE BLOCK RETURNS (I INTEGER) AS DECLARE Z INTEGER = 0; BEGIN I = 0; "
+                          "WHILE (I < %1) DO BEGIN I = I + 1; SUSPEND; END %2 END")
+        .arg(n)
+        .arg(falha ? QStringLiteral("I = 1 / Z; SUSPEND;") : QString());
+}
+
+void AbreAdiante(TIBQuery& q, const QString& sql)
+{
+    q.SQL().SetText(sql);
+    q.SetParamCheck(false);
+    q.SetUnidirectional(true);
+    q.SetReadAhead(true);
+    q.Open();
+}
+
+} // namespace
+
+TEST_P(AccessLayer, RowsReadAheadComeInOrderThenTheEndOrTheErrorInItsPlace)
+{
+    for (const int n : {0, 1, 63, 64, 65, 1000}) {
+        SCOPED_TRACE(n);
+        TIBQuery q(&db());
+        AbreAdiante(q, Contagem(n, false));
+        int esperado = 0;
+        for (; !q.Eof(); q.Next())
+            ASSERT_EQ(q.Fields(0).AsInteger(), ++esperado);
+        EXPECT_EQ(esperado, n);
+        q.Next();
+        EXPECT_TRUE(q.Eof());
+    }
+    TIBQuery q(&db());
+    AbreAdiante(q, Contagem(200, true));
+    int lidas = 0;
+    const QString erro = ErrorOf([&] {
+        for (; !q.Eof(); q.Next())
+            ASSERT_EQ(q.Fields(0).AsInteger(), ++lidas);
+    });
+    EXPECT_EQ(lidas, 200);
+    EXPECT_TRUE(erro.contains("divide by zero") || erro.contains("division by zero")) << erro.toStdString();
+}
+
+TEST_P(AccessLayer, AQueryReadingAheadClosedEarlyGivesTheConnectionBack)
+{
+    TIBQuery q(&db());
+    // Far more rows than it could ever fetch ahead.
+    AbreAdiante(q, Contagem(100000000, false));
+    for (int i = 0; i < 10; ++i)
+        q.Next();
+    EXPECT_EQ(q.Fields(0).AsInteger(), 11);
+    q.Close();
+    TIBQuery outra(&db());
+    outra.SQL().SetText("INSERT INTO UNIDADES (UNIDADE) VALUES ('UN')");
+    outra.ExecSQL();
+    db().DefaultTransaction().Commit();
+    EXPECT_EQ(t->Scalar("SELECT COUNT(*) FROM UNIDADES"), "1");
+}
+
+// The reader is not kept waiting for more rows: one the engine answered before a long wait
+// (here for a row another connection holds) reaches it at once.
+TEST_P(AccessLayer, ARowFetchedAheadReachesTheReaderWithoutWaitingForMore)
+{
+    if (GetParam() == Access::Server)
+        GTEST_SKIP() << "through a server the wire answers rows in batches, ahead or not";
+    t->Exec("INSERT INTO UNIDADES (UNIDADE) VALUES ('UN')");
+    const std::unique_ptr<TIBDatabase> outra = t->Connect();
+    TIBQuery presa(outra.get());
+    presa.SQL().SetText("UPDATE UNIDADES SET UNIDADE = 'UN' WHERE UNIDADE = 'UN'");
+    presa.ExecSQL();
+
+    db().DefaultTransaction().SetLockTimeout(3);
+    QElapsedTimer relogio;
+    relogio.start();
+    TIBQuery q(&db());
+    AbreAdiante(q, "EXECUTE BLOCK RETURNS (I INTEGER) AS BEGIN I = 1; SUSPEND; "
+                   "UPDATE UNIDADES SET UNIDADE = 'UN' WHERE UNIDADE = 'UN'; I = 2; SUSPEND; END");
+    EXPECT_EQ(q.Fields(0).AsInteger(), 1);
+    EXPECT_LT(relogio.elapsed(), 2000);
+    const QString erro = ErrorOf([&] { q.Next(); });
+    EXPECT_GE(relogio.elapsed(), 1000);
+    EXPECT_FALSE(erro.isEmpty());
+    outra->DefaultTransaction().Rollback();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AccessLayer, ::testing::Values(Access::Embedded, Access::Server),
