@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <unistd.h>
 #include <vector>
 
 #include "bench/BenchDatabase.h"
@@ -143,6 +144,9 @@ int main(int argc, char* argv[])
                 throw Exception(QStringLiteral("could not copy the database to ") + to);
             QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther |
                                           QFileDevice::WriteOther);
+            // Written out before the clock starts: otherwise the first fsync of what is timed
+            // next (the journal's; the floor makes none) waits for the copy's pages as well.
+            ::sync();
             return to;
         };
         std::printf("best of %d; seconds (processor seconds of this process) and peak resident MiB of each\n",
