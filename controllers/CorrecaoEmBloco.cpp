@@ -72,7 +72,7 @@ bool TCorrecaoEmBloco::Suportado(const TIBDatabase& Db)
     return Db.ServerVersion().AtLeast(2, 5);
 }
 
-QString TCorrecaoEmBloco::Comando() const
+QString TCorrecaoEmBloco::Comando(bool CodigoUnico) const
 {
     const QString cs = CharsetName(FParametros.Db.Charset());
     const TValoresCorrecao* valores = FParametros.Valores;
@@ -128,7 +128,7 @@ QString TCorrecaoEmBloco::Comando() const
             "        IF (QTD = 0) THEN TIPO = {SEM_LINHA};\n"
             "        SUSPEND;\n");
         escrita.replace(QStringLiteral("{LINHAS}"),
-                        FCodigoUnico ? QStringLiteral("        IF (PCODPROD IS NOT NULL) THEN\n")
+                        CodigoUnico ? QStringLiteral("        IF (PCODPROD IS NOT NULL) THEN\n")
                                      : QStringLiteral("        FOR SELECT PRODUTO.RDB$DB_KEY AS CHAVE_PRODUTO, {COLUNAS} "
                                                       "FROM PRODUTO\n"
                                                       "            WHERE PRODUTO.CODPROD = :PCODPROD INTO :K, {X} "
@@ -194,7 +194,7 @@ QString TCorrecaoEmBloco::Comando() const
     // With a unique code the walk reads the row it will write, through the cursor the
     // product update names.
     const QString leitura =
-        FCodigoUnico ? QStringLiteral("PRODUTO.CODPROD, PRODUTO.RDB$DB_KEY AS CHAVE_PRODUTO, ")
+        CodigoUnico ? QStringLiteral("PRODUTO.CODPROD, PRODUTO.RDB$DB_KEY AS CHAVE_PRODUTO, ")
                            + FListaColunasImposto(QStringLiteral("PRODUTO."))
                            + QStringLiteral(" FROM PRODUTO INTO :PCODPROD, :K, ") + Sete(QStringLiteral(":X"))
                            + QStringLiteral(" AS CURSOR LINHA")
@@ -232,8 +232,7 @@ void TCorrecaoEmBloco::Percorre(IAndamentoCorrecao& Andamento)
         produto = TProdutoCorrigido();
     };
     try {
-        FCodigoUnico = FCodigoProdutoUnico(FParametros.Db);
-        bloco.SQL().SetText(Comando());
+        bloco.SQL().SetText(Comando(FCodigoProdutoUnico(FParametros.Db)));
         if (const TValoresCorrecao* valores = FParametros.Valores) {
             int posicao = 1;
             // The detail insert wrote literals, the product update binds its values as they are.

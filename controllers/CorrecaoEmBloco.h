@@ -26,11 +26,11 @@ public:
     static constexpr int ProdutosPorAndamento = 128;
 
 private:
-    QString Comando() const;
+    // CodigoUnico: the database keeps each code on one row (FCodigoProdutoUnico).
+    QString Comando(bool CodigoUnico) const;
     void MarcaFalha();
 
     TParametrosPercurso FParametros;
-    bool FCodigoUnico = false;
     int FProdutoDaFalha = 0;
     QString FCodigoDaFalha;
 };

@@ -1,5 +1,7 @@
 #include "db/FieldValue.h"
 
+#include <cstring>
+
 #include "runtime/NumberText.h"
 
 QString TFieldValue::DisplayText() const
@@ -19,6 +21,13 @@ QString TFieldValue::DisplayText() const
         return FloatToStr(Float);
     }
     return QString();
+}
+
+bool TFieldValue::Identical(const TFieldValue& o) const
+{
+    if (Kind == TKind::Float && o.Kind == TKind::Float)
+        return std::memcmp(&Float, &o.Float, sizeof Float) == 0;
+    return *this == o;
 }
 
 bool TFieldValue::operator==(const TFieldValue& o) const

@@ -19,4 +19,7 @@ struct TFieldValue {
 
     bool operator==(const TFieldValue& o) const;
     bool operator!=(const TFieldValue& o) const { return !(*this == o); }
+    // The same value to the bit: equality takes -0.0 for 0.0, which would not write back
+    // what was there.
+    bool Identical(const TFieldValue& o) const;
 };

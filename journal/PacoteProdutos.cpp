@@ -28,15 +28,6 @@ qint64 DesfazZigZag(quint64 v)
     return qint64(v >> 1) ^ -qint64(v & 1);
 }
 
-// The same value to the bit: TFieldValue's equality takes -0.0 for 0.0, which would not
-// write back what was there.
-bool Identico(const TFieldValue& a, const TFieldValue& b)
-{
-    if (a.Kind == TFieldValue::TKind::Float && b.Kind == TFieldValue::TKind::Float)
-        return std::memcmp(&a.Float, &b.Float, sizeof a.Float) == 0;
-    return a == b;
-}
-
 [[noreturn]] void Danificado()
 {
     throw EDiario(QStringLiteral("Um bloco do diário de correções está danificado."));
@@ -148,11 +139,11 @@ void TEmpacotador::Bytes(const QByteArray& Valor)
 
 void TEmpacotador::Valor(const TFieldValue& Valor, const TFieldValue* Anterior, const TFieldValue* Antes)
 {
-    if (Antes && Identico(Valor, *Antes)) {
+    if (Antes && Valor.Identical(*Antes)) {
         FBloco.append(char(kComoAntes));
         return;
     }
-    if (Anterior && Identico(Valor, *Anterior)) {
+    if (Anterior && Valor.Identical(*Anterior)) {
         FBloco.append(char(kComoAnterior));
         return;
     }

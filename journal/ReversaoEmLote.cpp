@@ -1,8 +1,8 @@
 #include "journal/ReversaoEmLote.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <array>
-#include <cstring>
 #include <map>
 #include <memory>
 
@@ -51,19 +51,12 @@ QString TipoDe(const QString& tabela, const char* coluna)
 
 const QString kChave = QStringLiteral("CHAR(8) CHARACTER SET OCTETS");
 
-// The same seven values to the bit, so that binding either gives the database the same:
-// a negative zero is not a zero here.
+// The same seven values to the bit, so that binding either gives the database the same.
 bool MesmosValores(const std::array<TFieldValue, 7>& a, const std::array<TFieldValue, 7>& b)
 {
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i].Kind == TFieldValue::TKind::Float && b[i].Kind == TFieldValue::TKind::Float) {
-            if (std::memcmp(&a[i].Float, &b[i].Float, sizeof(double)) != 0)
-                return false;
-        } else if (a[i] != b[i]) {
-            return false;
-        }
-    }
-    return true;
+    return std::equal(a.begin(), a.end(), b.begin(), [](const TFieldValue& x, const TFieldValue& y) {
+        return x.Identical(y);
+    });
 }
 
 // The block: the run's detail values and whether to write, then per product its detail
