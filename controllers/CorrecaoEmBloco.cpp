@@ -5,6 +5,7 @@
 #include "controllers/CodigoUnico.h"
 #include "controllers/ColunasImposto.h"
 #include "controllers/FalhaNoProduto.h"
+#include "controllers/GatilhoAlteracao.h"
 #include "controllers/ProdutoCorrigido.h"
 #include "controllers/ValoresCorrecao.h"
 #include "db/IBDatabase.h"
@@ -20,12 +21,16 @@ const char* const kContextoCodigo = "CORRIGE_DETALHES_CODIGO";
 
 // The block's answer, column by column: the product's number in the walk and what the row
 // is, then the PRODUTO row's code and key and the detail row's key, then the seven
-// columns before and after, interleaved.
-enum TColuna { kN, kTipo, kCodigo, kChave, kChaveDetalhe, kValores };
+// columns before and, when each row's own are read back, after.
+enum TColuna {
+    kN, kTipo, kCodigo, kChave, kChaveDetalhe, kAntes,
+    kDepois = kAntes + int(std::tuple_size_v<decltype(TLinhaCorrigida::Antes)>)
+};
 enum TTipoLinha {
     kAndamento = 0,      // only how far the walk has got
     kLinhaProduto = 1,   // one PRODUTO row of a corrected product
     kSemLinha = 2,       // a corrected product that has no PRODUTO row by its code
+    kValoresGravados = 3,   // what the update writes in every row, in the "before" columns
 };
 
 // Text parameters are declared wide enough for the run's values, in steps, so one run
@@ -72,7 +77,7 @@ bool TCorrecaoEmBloco::Suportado(const TIBDatabase& Db)
     return Db.ServerVersion().AtLeast(2, 5);
 }
 
-QString TCorrecaoEmBloco::Comando(bool CodigoUnico) const
+QString TCorrecaoEmBloco::Comando(bool CodigoUnico, bool DepoisPorLinha) const
 {
     const QString cs = CharsetName(FParametros.Db.Charset());
     const TValoresCorrecao* valores = FParametros.Valores;
@@ -94,16 +99,23 @@ QString TCorrecaoEmBloco::Comando(bool CodigoUnico) const
                        QStringLiteral("CHAVE CHAR(8) CHARACTER SET OCTETS"),
                        QStringLiteral("CHAVE_DETALHE CHAR(8) CHARACTER SET OCTETS")};
     QStringList locais;
-    for (std::size_t i = 0; i < ColunasImposto().size(); ++i) {
-        const QString tipo = QStringLiteral(" TYPE OF COLUMN PRODUTO.") + QLatin1String(ColunasImposto()[i].Coluna);
-        const QString n = QString::number(i + 1);
-        saidas << QStringLiteral("B") + n + tipo << QStringLiteral("D") + n + tipo;
-        locais << QStringLiteral("  DECLARE X") + n + tipo + QStringLiteral(";\n");
-    }
+    const auto tipo = [](std::size_t i) {
+        return QStringLiteral(" TYPE OF COLUMN PRODUTO.") + QLatin1String(ColunasImposto()[i].Coluna);
+    };
+    for (std::size_t i = 0; i < ColunasImposto().size(); ++i)
+        saidas << QStringLiteral("B") + QString::number(i + 1) + tipo(i);
+    for (std::size_t i = 0; DepoisPorLinha && i < ColunasImposto().size(); ++i)
+        saidas << QStringLiteral("D") + QString::number(i + 1) + tipo(i);
+    for (std::size_t i = 0; !CodigoUnico && i < ColunasImposto().size(); ++i)
+        locais << QStringLiteral("  DECLARE X") + QString::number(i + 1) + tipo(i) + QStringLiteral(";\n");
+    const bool gravadosUmaVez = valores && FParametros.AtualizaProdutos && !DepoisPorLinha;
+    if (gravadosUmaVez)
+        locais << QStringLiteral("  DECLARE GRAVADOS_ENVIADOS SMALLINT = 0;\n");
 
     // A product without its detail row: each of its PRODUTO rows goes out with its values
-    // as read just before its update and as the update left them; the last one waits for
-    // the detail insert, to carry that row's key too. A product without rows says so.
+    // as read just before its update (and, where a trigger may change them, as the update
+    // left them); the last one waits for the detail insert, to carry that row's key too. A
+    // product without rows says so.
     QString escrita;
     if (!valores) {
         // Nothing converted: only find the first product that would have needed the values.
@@ -126,7 +138,8 @@ QString TCorrecaoEmBloco::Comando(bool CodigoUnico) const
             "        Insert Into ProdutoDetalhe ( {COLUNAS_DETALHE} ) Values ( {VALORES_DETALHE} )"
             " RETURNING RDB$DB_KEY INTO :CHAVE_DETALHE;\n"
             "        IF (QTD = 0) THEN TIPO = {SEM_LINHA};\n"
-            "        SUSPEND;\n");
+            "        SUSPEND;\n"
+            "{GRAVADOS}");
         escrita.replace(QStringLiteral("{LINHAS}"),
                         CodigoUnico ? QStringLiteral("        IF (PCODPROD IS NOT NULL) THEN\n")
                                      : QStringLiteral("        FOR SELECT PRODUTO.RDB$DB_KEY AS CHAVE_PRODUTO, {COLUNAS} "
@@ -134,23 +147,40 @@ QString TCorrecaoEmBloco::Comando(bool CodigoUnico) const
                                                       "            WHERE PRODUTO.CODPROD = :PCODPROD INTO :K, {X} "
                                                       "AS CURSOR LINHA DO\n"));
         const QString colunas = FListaColunasImposto(QStringLiteral("PRODUTO."));
-        // The product update, on the row just read, which also gives back what the row
-        // then holds (a store's trigger may have changed it).
-        const QString atualizacao =
-            FParametros.AtualizaProdutos
-                ? QStringLiteral("          ")
-                      + FAtualizaColunasImposto(QStringLiteral("CURRENT OF LINHA RETURNING ") + colunas
-                                                + QStringLiteral(" INTO ") + Sete(QStringLiteral(":D")))
-                      + QStringLiteral(";\n")
-                : QStringLiteral("          ") + Atribuicoes(QStringLiteral("D"), QStringLiteral("X"))
-                      + QStringLiteral("\n");
+        // The product update, on the row just read; where a trigger may change what it
+        // writes, it also gives back what the row then holds.
+        QString atualizacao;
+        if (FParametros.AtualizaProdutos)
+            atualizacao = QStringLiteral("          ")
+                          + FAtualizaColunasImposto(
+                              QStringLiteral("CURRENT OF LINHA")
+                              + (DepoisPorLinha ? QStringLiteral(" RETURNING ") + colunas + QStringLiteral(" INTO ")
+                                                      + Sete(QStringLiteral(":D"))
+                                                : QString()))
+                          + QStringLiteral(";\n");
+        // Otherwise every row holds what the update wrote, the parameters as its columns
+        // take them: sent once, after the first update that has written them.
+        QString gravados;
+        if (gravadosUmaVez) {
+            QStringList atribuicoes;
+            for (std::size_t i = 0; i < ColunasImposto().size(); ++i)
+                atribuicoes << QStringLiteral("B%1 = :%2;").arg(i + 1).arg(QLatin1String(ColunasImposto()[i].Parametro));
+            gravados = QStringLiteral("        IF (QTD > 0 AND GRAVADOS_ENVIADOS = 0) THEN\n"
+                                      "        BEGIN\n"
+                                      "          TIPO = {GRAVADOS_TIPO}; ")
+                       + atribuicoes.join(QLatin1Char(' '))
+                       + QStringLiteral("\n          SUSPEND;\n          GRAVADOS_ENVIADOS = 1;\n        END\n");
+        }
         escrita.replace(QStringLiteral("{ATUALIZACAO}"), atualizacao)
+            .replace(QStringLiteral("{GRAVADOS}"), gravados)
             .replace(QStringLiteral("{COLUNAS}"), colunas)
             .replace(QStringLiteral("{X}"), Sete(QStringLiteral(":X")))
-            .replace(QStringLiteral("{B_DE_X}"), Atribuicoes(QStringLiteral("B"), QStringLiteral("X")))
+            .replace(QStringLiteral("{B_DE_X}"),
+                     CodigoUnico ? QString() : Atribuicoes(QStringLiteral("B"), QStringLiteral("X")))
             .replace(QStringLiteral("{COLUNAS_DETALHE}"), colunasDetalhe.join(QStringLiteral(" , ")))
             .replace(QStringLiteral("{VALORES_DETALHE}"), valoresDetalhe.join(QStringLiteral(", ")))
-            .replace(QStringLiteral("{LINHA_PRODUTO}"), QString::number(kLinhaProduto));
+            .replace(QStringLiteral("{LINHA_PRODUTO}"), QString::number(kLinhaProduto))
+            .replace(QStringLiteral("{GRAVADOS_TIPO}"), QString::number(kValoresGravados));
     }
 
     QString sql = QStringLiteral(
@@ -191,12 +221,12 @@ QString TCorrecaoEmBloco::Comando(bool CodigoUnico) const
         "    END\n"
         "  END\n"
         "END");
-    // With a unique code the walk reads the row it will write, through the cursor the
-    // product update names.
+    // With a unique code the walk reads the row it will write, its values straight into
+    // the answer, through the cursor the product update names.
     const QString leitura =
         CodigoUnico ? QStringLiteral("PRODUTO.CODPROD, PRODUTO.RDB$DB_KEY AS CHAVE_PRODUTO, ")
                            + FListaColunasImposto(QStringLiteral("PRODUTO."))
-                           + QStringLiteral(" FROM PRODUTO INTO :PCODPROD, :K, ") + Sete(QStringLiteral(":X"))
+                           + QStringLiteral(" FROM PRODUTO INTO :PCODPROD, :K, ") + Sete(QStringLiteral(":B"))
                            + QStringLiteral(" AS CURSOR LINHA")
                      : QStringLiteral("PRODUTO.CODPROD FROM PRODUTO INTO :PCODPROD");
     return sql
@@ -231,8 +261,13 @@ void TCorrecaoEmBloco::Percorre(IAndamentoCorrecao& Andamento)
         Andamento.Visto(produto.Numero);
         produto = TProdutoCorrigido();
     };
+    // What the update leaves in a row, when the block sends it once rather than per row:
+    // it comes after the first product that was written, which waits for it.
+    decltype(TLinhaCorrigida::Depois) gravados;
     try {
-        bloco.SQL().SetText(Comando(FCodigoProdutoUnico(FParametros.Db)));
+        const bool depoisPorLinha = FParametros.Valores && FParametros.AtualizaProdutos
+                                    && FProdutoTemGatilhoDeAlteracao(FParametros.Db);
+        bloco.SQL().SetText(Comando(FCodigoProdutoUnico(FParametros.Db), depoisPorLinha));
         if (const TValoresCorrecao* valores = FParametros.Valores) {
             int posicao = 1;
             // The detail insert wrote literals, the product update binds its values as they are.
@@ -244,6 +279,13 @@ void TCorrecaoEmBloco::Percorre(IAndamentoCorrecao& Andamento)
         for (bloco.Open(); !bloco.Eof(); bloco.Next()) {
             const int numero = int(bloco.Fields(kN).AsInteger());
             const int tipo = int(bloco.Fields(kTipo).AsInteger());
+            if (tipo == kValoresGravados) {
+                for (std::size_t i = 0; i < gravados.size(); ++i)
+                    gravados[i] = bloco.Fields(kAntes + int(i)).AsValue();
+                for (TLinhaCorrigida& linha : produto.Linhas)
+                    linha.Depois = gravados;
+                continue;
+            }
             if (numero != produto.Numero)
                 conclui();
             if (tipo == kAndamento) {
@@ -264,9 +306,14 @@ void TCorrecaoEmBloco::Percorre(IAndamentoCorrecao& Andamento)
             linha.Chave = bloco.Fields(kChave).AsBytes();
             linha.TemAntes = true;
             linha.TemDepois = true;
-            for (std::size_t i = 0; i < ColunasImposto().size(); ++i) {
-                linha.Antes[i] = bloco.Fields(kValores + 2 * int(i)).AsValue();
-                linha.Depois[i] = bloco.Fields(kValores + 2 * int(i) + 1).AsValue();
+            for (std::size_t i = 0; i < ColunasImposto().size(); ++i)
+                linha.Antes[i] = bloco.Fields(kAntes + int(i)).AsValue();
+            if (depoisPorLinha) {
+                for (std::size_t i = 0; i < ColunasImposto().size(); ++i)
+                    linha.Depois[i] = bloco.Fields(kDepois + int(i)).AsValue();
+            } else {
+                // Not updated, a row keeps what it had.
+                linha.Depois = FParametros.AtualizaProdutos ? gravados : linha.Antes;
             }
             produto.Linhas.push_back(std::move(linha));
         }

@@ -10,7 +10,9 @@
 // row it changed (the seven columns just before and as the update left them) and, now
 // and then, how far it has got, so the client neither holds nor sends the products.
 // Where the database keeps PRODUTO.CODPROD unique, the row the walk reads is written
-// through the walk's own cursor instead of being found again by its code.
+// through the walk's own cursor instead of being found again by its code. Where no
+// trigger of PRODUTO fires on update, what the update writes is the same in every row
+// and is answered once.
 // Replaces the per-product PGravaDadosProdutos and its FBuscaDadosProdutoDetalhe question.
 class TCorrecaoEmBloco final : public IPercursoCorrecao {
 public:
@@ -27,7 +29,8 @@ public:
 
 private:
     // CodigoUnico: the database keeps each code on one row (FCodigoProdutoUnico).
-    QString Comando(bool CodigoUnico) const;
+    // DepoisPorLinha: each updated row is read back (FProdutoTemGatilhoDeAlteracao).
+    QString Comando(bool CodigoUnico, bool DepoisPorLinha) const;
     void MarcaFalha();
 
     TParametrosPercurso FParametros;
