@@ -13,7 +13,9 @@
 // row its walk reads.
 // Each repetition makes fresh copies and runs the floor and the runs in turn, the order
 // turning from one repetition to the next so that none is always first on a busy machine;
-// each figure is the best of the R repetitions, so the ratios compare like with like.
+// each figure is the best of the R repetitions, so the ratios compare like with like. As
+// the machine's speed drifts between repetitions, the ratios are also taken within each
+// repetition, a few seconds apart, and their median printed ("paired").
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -64,6 +66,7 @@ struct TFigure {
     double Seconds = 1e9;
     double Cpu = 1e9;
     double PeakMiB = 0;
+    std::vector<double> Each;   // wall seconds of each repetition, in order
 
     // Times one repetition and keeps the best.
     void Take(const std::function<double()>& work)
@@ -73,6 +76,7 @@ struct TFigure {
         const double seconds = work();
         Cpu = std::min(Cpu, CpuSeconds() - cpu);
         Seconds = std::min(Seconds, seconds);
+        Each.push_back(seconds);
         PeakMiB = std::max(PeakMiB, PeakSinceResetKiB() / 1024.0);
     }
 };
@@ -82,6 +86,17 @@ struct TEngine {
     bool Server;
     int Port;   // 0: the server's own port
 };
+
+// The median over the repetitions of a's time over b's in the same repetition.
+double PairedRatio(const TFigure& a, const TFigure& b)
+{
+    std::vector<double> ratios;
+    for (std::size_t r = 0; r < a.Each.size() && r < b.Each.size(); ++r)
+        ratios.push_back(a.Each[r] / b.Each[r]);
+    std::sort(ratios.begin(), ratios.end());
+    const std::size_t n = ratios.size();
+    return n == 0 ? 0 : n % 2 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
+}
 
 } // namespace
 
@@ -151,8 +166,8 @@ int main(int argc, char* argv[])
         };
         std::printf("best of %d; seconds (processor seconds of this process) and peak resident MiB of each\n",
                     repeat);
-        std::printf("%-9s %16s %16s %6s %16s %6s %16s %9s %8s %8s %8s\n", "engine", "floor", "run", "ratio",
-                    "no journal", "ratio", "undo", "undo/run", "floor Mi", "run Mi", "undo Mi");
+        std::printf("%-9s %16s %16s %6s %6s %16s %6s %16s %9s %6s %8s %8s %8s\n", "engine", "floor", "run", "ratio",
+                    "paired", "no journal", "ratio", "undo", "undo/run", "paired", "floor Mi", "run Mi", "undo Mi");
         for (const TEngine& engine : engines) {
             gServerPort = engine.Port;
             TFigure floor, run, bare, undo;
@@ -183,10 +198,10 @@ int main(int argc, char* argv[])
             const auto cell = [](const TFigure& f) {
                 return QStringLiteral("%1 (%2)").arg(f.Seconds, 0, 'f', 2).arg(f.Cpu, 0, 'f', 2).toStdString();
             };
-            std::printf("%-9s %16s %16s %6.2f %16s %6.2f %16s %9.2f %8.1f %8.1f %8.1f\n", engine.Name,
-                        cell(floor).c_str(), cell(run).c_str(), run.Seconds / floor.Seconds, cell(bare).c_str(),
-                        bare.Seconds / floor.Seconds, cell(undo).c_str(), undo.Seconds / run.Seconds, floor.PeakMiB,
-                        run.PeakMiB, undo.PeakMiB);
+            std::printf("%-9s %16s %16s %6.2f %6.2f %16s %6.2f %16s %9.2f %6.2f %8.1f %8.1f %8.1f\n", engine.Name,
+                        cell(floor).c_str(), cell(run).c_str(), run.Seconds / floor.Seconds, PairedRatio(run, floor),
+                        cell(bare).c_str(), bare.Seconds / floor.Seconds, cell(undo).c_str(),
+                        undo.Seconds / run.Seconds, PairedRatio(undo, run), floor.PeakMiB, run.PeakMiB, undo.PeakMiB);
             std::fflush(stdout);
         }
     } catch (const std::exception& e) {
