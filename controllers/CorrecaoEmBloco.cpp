@@ -20,15 +20,16 @@ const char* const kContexto = "CORRIGE_DETALHES_PRODUTO";
 const char* const kContextoCodigo = "CORRIGE_DETALHES_CODIGO";
 
 // The block's answer, column by column: the product's number in the walk and what the row
-// is, then the PRODUTO row's code and key and the detail row's key, then the seven
-// columns before and, when each row's own are read back, after.
+// is, then the product's code, the PRODUTO row's key and the key of the detail row last
+// inserted before the row was sent, then the seven columns before and, when each row's
+// own are read back, after.
 enum TColuna {
     kN, kTipo, kCodigo, kChave, kChaveDetalhe, kAntes,
     kDepois = kAntes + int(std::tuple_size_v<decltype(TLinhaCorrigida::Antes)>)
 };
 enum TTipoLinha {
     kAndamento = 0,      // only how far the walk has got
-    kLinhaProduto = 1,   // one PRODUTO row of a corrected product
+    kLinhaProduto = 1,   // one PRODUTO row of a corrected product, sent once it is written
     kSemLinha = 2,       // a corrected product that has no PRODUTO row by its code
     kValoresGravados = 3,   // what the update writes in every row, in the "before" columns
 };
@@ -60,14 +61,6 @@ QString Sete(const QString& prefixo)
     for (std::size_t i = 0; i < ColunasImposto().size(); ++i)
         partes << prefixo + QString::number(i + 1);
     return partes.join(QStringLiteral(", "));
-}
-
-QString Atribuicoes(const QString& destino, const QString& origem)
-{
-    QStringList partes;
-    for (std::size_t i = 1; i <= ColunasImposto().size(); ++i)
-        partes << QStringLiteral("%1%3 = %2%3;").arg(destino, origem).arg(i);
-    return partes.join(QLatin1Char(' '));
 }
 
 } // namespace
@@ -106,45 +99,43 @@ QString TCorrecaoEmBloco::Comando(bool CodigoUnico, bool DepoisPorLinha) const
         saidas << QStringLiteral("B") + QString::number(i + 1) + tipo(i);
     for (std::size_t i = 0; DepoisPorLinha && i < ColunasImposto().size(); ++i)
         saidas << QStringLiteral("D") + QString::number(i + 1) + tipo(i);
-    for (std::size_t i = 0; !CodigoUnico && i < ColunasImposto().size(); ++i)
-        locais << QStringLiteral("  DECLARE X") + QString::number(i + 1) + tipo(i) + QStringLiteral(";\n");
     const bool gravadosUmaVez = valores && FParametros.AtualizaProdutos && !DepoisPorLinha;
     if (gravadosUmaVez)
         locais << QStringLiteral("  DECLARE GRAVADOS_ENVIADOS SMALLINT = 0;\n");
 
-    // A product without its detail row: each of its PRODUTO rows goes out with its values
-    // as read just before its update (and, where a trigger may change them, as the update
-    // left them); the last one waits for the detail insert, to carry that row's key too. A
-    // product without rows says so.
+    // A product without its detail row: each of its PRODUTO rows goes out once written, with
+    // its values as read just before (and, where a trigger may change them, as the update
+    // left them), read straight into the answer; a product without rows says so. Its detail
+    // row comes last, and its key goes out in whichever row is sent next.
     QString escrita;
     if (!valores) {
         // Nothing converted: only find the first product that would have needed the values.
-        escrita = QStringLiteral("        N = I;\n        TIPO = {SEM_LINHA};\n        SUSPEND;\n        EXIT;\n");
+        escrita = QStringLiteral("        TIPO = {SEM_LINHA};\n        SUSPEND;\n        EXIT;\n");
     } else {
         // Where the code is unique, the walk's own row is the product's only one (none
         // for a NULL code, which equals nothing), read and written through the walk's cursor.
         escrita = QStringLiteral(
-            "        N = I;\n"
-            "        CODIGO = PCODPROD;\n"
             "        QTD = 0;\n"
-            "        CHAVE_DETALHE = NULL;\n"
+            "        TIPO = {LINHA_PRODUTO};\n"
             "{LINHAS}"
             "        BEGIN\n"
-            "          IF (QTD > 0) THEN SUSPEND;\n"
             "          QTD = QTD + 1;\n"
-            "          TIPO = {LINHA_PRODUTO}; CHAVE = K; {B_DE_X}\n"
             "{ATUALIZACAO}"
+            "          SUSPEND;\n"
+            "        END\n"
+            "        IF (QTD = 0) THEN\n"
+            "        BEGIN\n"
+            "          TIPO = {SEM_LINHA};\n"
+            "          SUSPEND;\n"
             "        END\n"
             "        Insert Into ProdutoDetalhe ( {COLUNAS_DETALHE} ) Values ( {VALORES_DETALHE} )"
             " RETURNING RDB$DB_KEY INTO :CHAVE_DETALHE;\n"
-            "        IF (QTD = 0) THEN TIPO = {SEM_LINHA};\n"
-            "        SUSPEND;\n"
             "{GRAVADOS}");
         escrita.replace(QStringLiteral("{LINHAS}"),
-                        CodigoUnico ? QStringLiteral("        IF (PCODPROD IS NOT NULL) THEN\n")
+                        CodigoUnico ? QStringLiteral("        IF (CODIGO IS NOT NULL) THEN\n")
                                      : QStringLiteral("        FOR SELECT PRODUTO.RDB$DB_KEY AS CHAVE_PRODUTO, {COLUNAS} "
                                                       "FROM PRODUTO\n"
-                                                      "            WHERE PRODUTO.CODPROD = :PCODPROD INTO :K, {X} "
+                                                      "            WHERE PRODUTO.CODPROD = :CODIGO INTO :CHAVE, {B} "
                                                       "AS CURSOR LINHA DO\n"));
         const QString colunas = FListaColunasImposto(QStringLiteral("PRODUTO."));
         // The product update, on the row just read; where a trigger may change what it
@@ -174,9 +165,7 @@ QString TCorrecaoEmBloco::Comando(bool CodigoUnico, bool DepoisPorLinha) const
         escrita.replace(QStringLiteral("{ATUALIZACAO}"), atualizacao)
             .replace(QStringLiteral("{GRAVADOS}"), gravados)
             .replace(QStringLiteral("{COLUNAS}"), colunas)
-            .replace(QStringLiteral("{X}"), Sete(QStringLiteral(":X")))
-            .replace(QStringLiteral("{B_DE_X}"),
-                     CodigoUnico ? QString() : Atribuicoes(QStringLiteral("B"), QStringLiteral("X")))
+            .replace(QStringLiteral("{B}"), Sete(QStringLiteral(":B")))
             .replace(QStringLiteral("{COLUNAS_DETALHE}"), colunasDetalhe.join(QStringLiteral(" , ")))
             .replace(QStringLiteral("{VALORES_DETALHE}"), valoresDetalhe.join(QStringLiteral(", ")))
             .replace(QStringLiteral("{LINHA_PRODUTO}"), QString::number(kLinhaProduto))
@@ -187,48 +176,47 @@ QString TCorrecaoEmBloco::Comando(bool CodigoUnico, bool DepoisPorLinha) const
         "EXECUTE BLOCK {ENTRADAS}\n"
         "RETURNS ({SAIDAS})\n"
         "AS\n"
-        "  DECLARE I INTEGER = 0;\n"
-        "  DECLARE PCODPROD TYPE OF COLUMN PRODUTO.CODPROD;\n"
         "  DECLARE CD TYPE OF COLUMN PRODUTODETALHE.CODPROD;\n"
-        "  DECLARE K CHAR(8) CHARACTER SET OCTETS;\n"
         "  DECLARE QTD INTEGER;\n"
         "{LOCAIS}"
         "BEGIN\n"
+        "  N = 0;\n"
         "  RDB$SET_CONTEXT('USER_TRANSACTION', '{CONTEXTO}', NULL);\n"
         "  BEGIN\n"
         "    FOR SELECT {LEITURA} DO\n"
         "    BEGIN\n"
-        "      I = I + 1;\n"
+        "      N = N + 1;\n"
         // The code as the walk reads it, NULL as empty text, for the question and the row.
-        "      IF (PCODPROD IS NULL) THEN CD = ''; ELSE CD = PCODPROD;\n"
+        "      IF (CODIGO IS NULL) THEN CD = ''; ELSE CD = CODIGO;\n"
         "      IF (NOT EXISTS (SELECT 1 FROM PRODUTODETALHE WHERE PRODUTODETALHE.CODPROD = :CD)) THEN\n"
         "      BEGIN\n"
         "{ESCRITA}"
         "      END\n"
-        "      ELSE IF (MOD(I, {POR_ANDAMENTO}) = 0) THEN\n"
+        "      ELSE IF (MOD(N, {POR_ANDAMENTO}) = 0) THEN\n"
         "      BEGIN\n"
-        "        N = I; TIPO = {ANDAMENTO};\n"
+        "        TIPO = {ANDAMENTO};\n"
         "        SUSPEND;\n"
         "      END\n"
         "    END\n"
-        "    N = I; TIPO = {ANDAMENTO};\n"
+        "    TIPO = {ANDAMENTO};\n"
         "    SUSPEND;\n"
         "    WHEN ANY DO\n"
         "    BEGIN\n"
-        "      RDB$SET_CONTEXT('USER_TRANSACTION', '{CONTEXTO}', I);\n"
+        "      RDB$SET_CONTEXT('USER_TRANSACTION', '{CONTEXTO}', N);\n"
         "      RDB$SET_CONTEXT('USER_TRANSACTION', '{CONTEXTO_CODIGO}', CD);\n"
         "      EXCEPTION;\n"
         "    END\n"
         "  END\n"
         "END");
-    // With a unique code the walk reads the row it will write, its values straight into
-    // the answer, through the cursor the product update names.
+    // The walk reads each product's code and number into the answer. With a unique code it
+    // reads the row it will write, its key and values too, through the cursor the product
+    // update names.
     const QString leitura =
         CodigoUnico ? QStringLiteral("PRODUTO.CODPROD, PRODUTO.RDB$DB_KEY AS CHAVE_PRODUTO, ")
                            + FListaColunasImposto(QStringLiteral("PRODUTO."))
-                           + QStringLiteral(" FROM PRODUTO INTO :PCODPROD, :K, ") + Sete(QStringLiteral(":B"))
+                           + QStringLiteral(" FROM PRODUTO INTO :CODIGO, :CHAVE, ") + Sete(QStringLiteral(":B"))
                            + QStringLiteral(" AS CURSOR LINHA")
-                     : QStringLiteral("PRODUTO.CODPROD FROM PRODUTO INTO :PCODPROD");
+                     : QStringLiteral("PRODUTO.CODPROD FROM PRODUTO INTO :CODIGO");
     return sql
         .replace(QStringLiteral("{LEITURA}"), leitura)
         .replace(QStringLiteral("{ENTRADAS}"),
@@ -279,6 +267,11 @@ void TCorrecaoEmBloco::Percorre(IAndamentoCorrecao& Andamento)
         for (bloco.Open(); !bloco.Eof(); bloco.Next()) {
             const int numero = int(bloco.Fields(kN).AsInteger());
             const int tipo = int(bloco.Fields(kTipo).AsInteger());
+            // Any row but a product's own comes after that product's detail insert: it
+            // carries the key of the row inserted.
+            if (produto.Numero != 0 && (numero != produto.Numero || tipo == kAndamento || tipo == kValoresGravados)
+                && !bloco.Fields(kChaveDetalhe).IsNull())
+                produto.ChaveDetalhe = bloco.Fields(kChaveDetalhe).AsBytes();
             if (tipo == kValoresGravados) {
                 for (std::size_t i = 0; i < gravados.size(); ++i)
                     gravados[i] = bloco.Fields(kAntes + int(i)).AsValue();
@@ -298,8 +291,6 @@ void TCorrecaoEmBloco::Percorre(IAndamentoCorrecao& Andamento)
             }
             produto.Numero = numero;
             produto.CodProd = bloco.Fields(kCodigo).AsString();
-            if (!bloco.Fields(kChaveDetalhe).IsNull())
-                produto.ChaveDetalhe = bloco.Fields(kChaveDetalhe).AsBytes();
             if (tipo == kSemLinha)
                 continue;
             TLinhaCorrigida linha;

@@ -49,10 +49,13 @@ public:
     std::vector<TProdutoCorrigido> Todos;
 };
 
-// A product as text, with each row's key checked against the row of its code now.
+// A product as text, with each key checked against the row it names now.
 QString Descreve(const TTestDatabase& t, const TProdutoCorrigido& p)
 {
-    QStringList partes{QString::number(p.Numero), p.CodProd, p.ChaveDetalhe.isEmpty() ? "-" : "detail"};
+    const QString detalhe = t.Scalar(QStringLiteral("SELECT COALESCE(MAX(CODPROD), '-') FROM PRODUTODETALHE "
+                                                    "WHERE RDB$DB_KEY = x'%1'")
+                                         .arg(QString::fromLatin1(p.ChaveDetalhe.toHex())));
+    QStringList partes{QString::number(p.Numero), p.CodProd, QStringLiteral("detail of '%1'").arg(detalhe)};
     for (const TLinhaCorrigida& l : p.Linhas) {
         const QString codigo = t.Scalar(QStringLiteral("SELECT CODPROD FROM PRODUTO WHERE RDB$DB_KEY = x'%1'")
                                             .arg(QString::fromLatin1(l.Chave.toHex())));
@@ -77,8 +80,10 @@ TEST_P(IndiceCodigo, TheDatabaseSaysWhetherItKeepsTheCodeUnique)
 INSTANTIATE_TEST_SUITE_P(Casos, IndiceCodigo, ::testing::ValuesIn(kIndices),
                          [](const auto& info) { return std::string(info.param.Nome); });
 
-// Each product and each of its rows as the one-statement-per-product walk reports them,
-// through a primary key and through a unique index on a code that may be NULL.
+// Each product, its detail row and each of its rows as the one-statement-per-product walk
+// reports them, through a primary key and through a unique index on a code that may be
+// NULL; and through a plain index, where the block finds the rows by the code, with a
+// NULL code, whose product has no row by its code.
 TEST(CodigoUnico, TheWalksOwnRowIsWrittenAndReportedAsALookUpOfItsCodeWould)
 {
     struct TCaso {
@@ -86,14 +91,16 @@ TEST(CodigoUnico, TheWalksOwnRowIsWrittenAndReportedAsALookUpOfItsCodeWould)
         const TSchemaShape& Forma;
         std::vector<const char*> Ddl;
         bool CodigoNulo;   // one more product, without a code
+        bool Unico;
     };
     const TCaso casos[] = {
-        {"primary key", KeyedSchema(), {}, false},
+        {"primary key", KeyedSchema(), {}, false, true},
         {"unique index, NULL code",
          WrittenSchema(),
          {"DROP INDEX PRODUTO_CODPROD", "ALTER TABLE PRODUTO ALTER CODPROD DROP NOT NULL",
           "CREATE UNIQUE INDEX PRODUTO_CODPROD_U ON PRODUTO (CODPROD)"},
-         true},
+         true, true},
+        {"plain index, NULL code", WrittenSchema(), {"ALTER TABLE PRODUTO ALTER CODPROD DROP NOT NULL"}, true, false},
     };
     const TFormatSettingsGuard formatos;
     FormatSettings() = BrazilianFormatSettings();
@@ -114,7 +121,7 @@ TEST(CodigoUnico, TheWalksOwnRowIsWrittenAndReportedAsALookUpOfItsCodeWould)
             // A store's trigger that gives each product its own ISS rate on update.
             t.Exec("CREATE TRIGGER ISS_DA_LOJA FOR PRODUTO BEFORE UPDATE AS BEGIN "
                    "IF (NEW.CODPROD = '000012') THEN NEW.ALIQISS = 3; END");
-            ASSERT_TRUE(FCodigoProdutoUnico(t.Db()));
+            ASSERT_EQ(FCodigoProdutoUnico(t.Db()), caso.Unico);
             TProdutos produtos;
             TOpcoesCorrecao opcoes;
             opcoes.PorProduto = porProduto;
