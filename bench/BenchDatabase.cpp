@@ -2,9 +2,14 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStringList>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/resource.h>
+#include <thread>
 
 #include "controllers/ClassesConversaoController.h"
 #include "db/IBDatabase.h"
@@ -117,6 +122,35 @@ double CpuSeconds()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+QString ProcessorSpeeds()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+        return QStringLiteral("unknown");
+    QStringList speeds;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (!CPU_ISSET(cpu, &allowed))
+            continue;
+        double seconds = 0;
+        std::thread timing([cpu, &seconds] {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(cpu, &one);
+            pthread_setaffinity_np(pthread_self(), sizeof one, &one);
+            QElapsedTimer timer;
+            timer.start();
+            volatile std::uint64_t sum = 0;
+            for (std::uint64_t i = 0; i < 100000000; ++i)
+                sum = sum + i * i;
+            seconds = timer.nsecsElapsed() / 1e9;
+        });
+        timing.join();
+        speeds << QStringLiteral("cpu%1 %2 s").arg(cpu).arg(seconds, 0, 'f', 2);
+    }
+    return speeds.join(QStringLiteral(", "));
 }
 
 double RunCorrection(const QString& path, bool server, const QString& journalDir, int64_t* runId)

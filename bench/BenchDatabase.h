@@ -27,6 +27,11 @@ long PeakSinceResetKiB();
 // Processor seconds the process has used so far (the embedded engine works in it), a
 // figure less shaken than the clock when the machine is busy.
 double CpuSeconds();
+// Seconds a fixed loop of arithmetic takes on each processor this process may use, one
+// processor after the other, as text ("cpu0 0.16 s, cpu1 0.31 s"). Where they differ (a
+// virtual machine whose host gives its processors unequal shares), a run of two threads
+// goes at the pace of the processor its busier thread lands on.
+QString ProcessorSpeeds();
 // The whole correction through the controllers, with the product update; its seconds.
 // With a journal folder, the run is journalled there as the window and the command line
 // journal it, and runId receives the run's number in the journal.

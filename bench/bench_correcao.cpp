@@ -31,6 +31,7 @@
 #include "db/IBDatabase.h"
 #include "db/IBQuery.h"
 #include "db/IBTransaction.h"
+#include "journal/Diario.h"
 #include "runtime/Errors.h"
 #include "runtime/FormatSettings.h"
 
@@ -164,6 +165,7 @@ int main(int argc, char* argv[])
             ::sync();
             return to;
         };
+        std::printf("processors (seconds of a fixed loop on each): %s\n", qPrintable(ProcessorSpeeds()));
         std::printf("best of %d; seconds (processor seconds of this process) and peak resident MiB of each\n",
                     repeat);
         std::printf("%-9s %16s %16s %6s %6s %16s %6s %16s %9s %6s %8s %8s %8s\n", "engine", "floor", "run", "ratio",
@@ -171,6 +173,10 @@ int main(int argc, char* argv[])
         for (const TEngine& engine : engines) {
             gServerPort = engine.Port;
             TFigure floor, run, bare, undo;
+            // The journal exists before the first timed run, as it does on a technician's
+            // machine after the tool's first run; the runs then add to it.
+            QTemporaryDir journal(dir.path() + QStringLiteral("/journal-XXXXXX"));
+            TDiario{journal.path()};
             for (int r = 0; r < repeat; ++r) {
                 const std::function<void()> steps[] = {
                     [&] {
@@ -180,7 +186,6 @@ int main(int argc, char* argv[])
                     },
                     [&] {
                         const QString path = copy(QStringLiteral("run.fdb"));
-                        QTemporaryDir journal(dir.path() + QStringLiteral("/journal-XXXXXX"));
                         int64_t id = 0;
                         run.Take([&] { return RunCorrection(path, engine.Server, journal.path(), &id); });
                         undo.Take([&] { return RunUndo(path, engine.Server, journal.path(), id); });
@@ -202,6 +207,12 @@ int main(int argc, char* argv[])
                         cell(floor).c_str(), cell(run).c_str(), run.Seconds / floor.Seconds, PairedRatio(run, floor),
                         cell(bare).c_str(), bare.Seconds / floor.Seconds, cell(undo).c_str(),
                         undo.Seconds / run.Seconds, PairedRatio(undo, run), floor.PeakMiB, run.PeakMiB, undo.PeakMiB);
+            // Each repetition's own seconds, to tell a drifting machine from a steady one.
+            for (std::size_t r = 0; r < run.Each.size(); ++r)
+                std::printf("  repetition %zu: floor %.2f, run %.2f, no journal %.2f, undo %.2f; run/floor %.2f\n",
+                            r + 1, floor.Each[r], run.Each[r], bare.Each[r], undo.Each[r],
+                            run.Each[r] / floor.Each[r]);
+            std::printf("  processors after: %s\n", qPrintable(ProcessorSpeeds()));
             std::fflush(stdout);
         }
     } catch (const std::exception& e) {
