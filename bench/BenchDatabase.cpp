@@ -134,12 +134,13 @@ QString ProcessorSpeeds()
     for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
         if (!CPU_ISSET(cpu, &allowed))
             continue;
-        double seconds = 0;
+        double seconds = -1;   // stays so when the thread cannot be held to that processor
         std::thread timing([cpu, &seconds] {
             cpu_set_t one;
             CPU_ZERO(&one);
             CPU_SET(cpu, &one);
-            pthread_setaffinity_np(pthread_self(), sizeof one, &one);
+            if (pthread_setaffinity_np(pthread_self(), sizeof one, &one) != 0)
+                return;
             QElapsedTimer timer;
             timer.start();
             volatile std::uint64_t sum = 0;
@@ -148,7 +149,8 @@ QString ProcessorSpeeds()
             seconds = timer.nsecsElapsed() / 1e9;
         });
         timing.join();
-        speeds << QStringLiteral("cpu%1 %2 s").arg(cpu).arg(seconds, 0, 'f', 2);
+        speeds << (seconds < 0 ? QStringLiteral("cpu%1 not timed").arg(cpu)
+                               : QStringLiteral("cpu%1 %2 s").arg(cpu).arg(seconds, 0, 'f', 2));
     }
     return speeds.join(QStringLiteral(", "));
 }
