@@ -15,7 +15,8 @@
 // turning from one repetition to the next so that none is always first on a busy machine;
 // each figure is the best of the R repetitions, so the ratios compare like with like. As
 // the machine's speed drifts between repetitions, the ratios are also taken within each
-// repetition, a few seconds apart, and their median printed ("paired").
+// repetition, a few seconds apart, and their median printed ("paired"). The floor and the
+// undo run where the run's engine does (BesideThisThread).
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -23,7 +24,11 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <functional>
+#include <pthread.h>
+#include <sched.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -59,6 +64,38 @@ double RunFloor(const QString& path, bool server)
     q.ExecSQL();
     db.DefaultTransaction().Commit();
     return timer.nsecsElapsed() / 1e9;
+}
+
+// Runs one measure on a thread held to the processors other than this thread's. The run
+// does its engine's work on a thread it starts while this one goes on reading the answers,
+// and the scheduler puts that thread on another processor than this busy one; the floor's
+// and the undo's work, which would otherwise run here, is put there too, so that where the
+// processors differ in speed the ratios compare the programs, not the processors. A
+// machine with one processor, or one that refuses the request, runs it where it falls.
+double BesideThisThread(const std::function<double()>& work)
+{
+    const int here = sched_getcpu();
+    cpu_set_t elsewhere;
+    CPU_ZERO(&elsewhere);
+    const bool place = here >= 0 && sched_getaffinity(0, sizeof elsewhere, &elsewhere) == 0
+                       && CPU_ISSET(here, &elsewhere) && CPU_COUNT(&elsewhere) > 1;
+    if (place)
+        CPU_CLR(here, &elsewhere);
+    double seconds = 0;
+    std::exception_ptr error;
+    std::thread thread([&] {
+        try {
+            if (place)
+                pthread_setaffinity_np(pthread_self(), sizeof elsewhere, &elsewhere);
+            seconds = work();
+        } catch (...) {
+            error = std::current_exception();
+        }
+    });
+    thread.join();
+    if (error)
+        std::rethrow_exception(error);
+    return seconds;
 }
 
 // The best of the repetitions of one measure: wall seconds, processor seconds of this
@@ -181,14 +218,16 @@ int main(int argc, char* argv[])
                 const std::function<void()> steps[] = {
                     [&] {
                         const QString path = copy(QStringLiteral("floor.fdb"));
-                        floor.Take([&] { return RunFloor(path, engine.Server); });
+                        floor.Take([&] { return BesideThisThread([&] { return RunFloor(path, engine.Server); }); });
                         QFile::remove(path);
                     },
                     [&] {
                         const QString path = copy(QStringLiteral("run.fdb"));
                         int64_t id = 0;
                         run.Take([&] { return RunCorrection(path, engine.Server, journal.path(), &id); });
-                        undo.Take([&] { return RunUndo(path, engine.Server, journal.path(), id); });
+                        undo.Take([&] {
+                            return BesideThisThread([&] { return RunUndo(path, engine.Server, journal.path(), id); });
+                        });
                         QFile::remove(path);
                     },
                     [&] {
