@@ -1,11 +1,12 @@
 #include "support/PrivateServer.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
 #include <signal.h>
 #include <stdexcept>
+#include <string>
 #include <unistd.h>
 
 #include "support/ServerAccount.h"
@@ -108,12 +109,19 @@ void TPrivateServer::Start()
     FProcess.start();
     if (!FProcess.waitForStarted(5000))
         throw std::runtime_error("the private Firebird server did not start");
-    for (int i = 0; i < 100; ++i) {
+    // The tests run while the sanitizer build compiles, so a start can take several
+    // seconds; a server that exits (a port taken, a bad configuration) is said at once.
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 60000) {
         if (LocalPortAnswers(FPort))
             return;
-        QThread::msleep(50);
+        if (FProcess.waitForFinished(50))
+            throw std::runtime_error("the private Firebird server exited with status "
+                                     + std::to_string(FProcess.exitCode()) + " before opening its port");
     }
-    throw std::runtime_error("the private Firebird server did not open its port");
+    Kill();
+    throw std::runtime_error("the private Firebird server did not open its port within a minute");
 }
 
 void TPrivateServer::Kill()
