@@ -117,8 +117,10 @@ void TPrivateServer::Start()
         if (LocalPortAnswers(FPort))
             return;
         if (FProcess.waitForFinished(50))
-            throw std::runtime_error("the private Firebird server exited with status "
-                                     + std::to_string(FProcess.exitCode()) + " before opening its port");
+            throw std::runtime_error(FProcess.exitStatus() == QProcess::CrashExit
+                                         ? std::string("the private Firebird server crashed before opening its port")
+                                         : "the private Firebird server exited with status "
+                                               + std::to_string(FProcess.exitCode()) + " before opening its port");
     }
     Kill();
     throw std::runtime_error("the private Firebird server did not open its port within a minute");
