@@ -14,22 +14,21 @@
 
 namespace {
 
-// The transaction's context variables that keep, after an error, which product the walk
-// was at and its code.
+// The transaction's context variable that keeps, after its question failed, which product
+// the walk was at.
 const char* const kContexto = "CORRIGE_DETALHES_PRODUTO";
-const char* const kContextoCodigo = "CORRIGE_DETALHES_CODIGO";
 
 // The block's answer, column by column: the product's number in the walk and what the row
 // is, then the product's code, the PRODUTO row's key and the key of the detail row last
 // inserted before the row was sent, then the seven columns before and, when each row's
-// own are read back, after.
+// own are read back, the previous row's after its update.
 enum TColuna {
     kN, kTipo, kCodigo, kChave, kChaveDetalhe, kAntes,
     kDepois = kAntes + int(std::tuple_size_v<decltype(TLinhaCorrigida::Antes)>)
 };
 enum TTipoLinha {
     kAndamento = 0,      // only how far the walk has got
-    kLinhaProduto = 1,   // one PRODUTO row of a corrected product, sent once it is written
+    kLinhaProduto = 1,   // one PRODUTO row of a corrected product, sent just before it is written
     kSemLinha = 2,       // a corrected product that has no PRODUTO row by its code
     kValoresGravados = 3,   // what the update writes in every row, in the "before" columns
 };
@@ -67,7 +66,7 @@ QString Sete(const QString& prefixo)
 
 bool TCorrecaoEmBloco::Suportado(const TIBDatabase& Db)
 {
-    return Db.ServerVersion().AtLeast(2, 5);
+    return Db.ServerVersion().AtLeast(3, 0);
 }
 
 QString TCorrecaoEmBloco::Comando(bool CodigoUnico, bool DepoisPorLinha) const
@@ -103,52 +102,73 @@ QString TCorrecaoEmBloco::Comando(bool CodigoUnico, bool DepoisPorLinha) const
     if (gravadosUmaVez)
         locais << QStringLiteral("  DECLARE GRAVADOS_ENVIADOS SMALLINT = 0;\n");
 
-    // A product without its detail row: each of its PRODUTO rows goes out once written, with
-    // its values as read just before (and, where a trigger may change them, as the update
-    // left them), read straight into the answer; a product without rows says so. Its detail
-    // row comes last, and its key goes out in whichever row is sent next.
+    if (!CodigoUnico)
+        locais << QStringLiteral("  DECLARE CHAVE_LINHA CHAR(8) CHARACTER SET OCTETS;\n");
+
+    // A product without its detail row: each of its PRODUTO rows goes out just before it is
+    // written, with its values as read (and, where a trigger may change them, the previous
+    // row's as the update left them); a product without rows says so. Its detail row comes
+    // last, and its key goes out in whichever row is sent next. A write that fails so
+    // comes after the answer that names its product.
     QString escrita;
     if (!valores) {
         // Nothing converted: only find the first product that would have needed the values.
-        escrita = QStringLiteral("        TIPO = {SEM_LINHA};\n        SUSPEND;\n        EXIT;\n");
+        escrita = QStringLiteral("      TIPO = {SEM_LINHA};\n      SUSPEND;\n      EXIT;\n");
     } else {
-        // Where the code is unique, the walk's own row is the product's only one (none
-        // for a NULL code, which equals nothing), read and written through the walk's cursor.
+        // The walk's own row is the product's first one (none for a NULL code, which equals
+        // nothing), read and written through the walk's cursor. Where the code may repeat,
+        // the others are looked for by the code once a probe has found any: a FOR SELECT
+        // after the run's first write opens a savepoint, which Firebird 4 keeps until the
+        // end.
         escrita = QStringLiteral(
-            "        QTD = 0;\n"
-            "        TIPO = {LINHA_PRODUTO};\n"
-            "{LINHAS}"
-            "        BEGIN\n"
-            "          QTD = QTD + 1;\n"
-            "{ATUALIZACAO}"
-            "          SUSPEND;\n"
-            "        END\n"
-            "        IF (QTD = 0) THEN\n"
-            "        BEGIN\n"
-            "          TIPO = {SEM_LINHA};\n"
-            "          SUSPEND;\n"
-            "        END\n"
-            "        Insert Into ProdutoDetalhe ( {COLUNAS_DETALHE} ) Values ( {VALORES_DETALHE} )"
+            "      TIPO = {LINHA_PRODUTO};\n"
+            "      IF (CODIGO IS NOT NULL) THEN\n"
+            "      BEGIN\n"
+            "        CHAVE = :LINHA.CHAVE_PRODUTO;\n"
+            "{ANTES}"
+            "        SUSPEND;\n"
+            "{ATUALIZACAO_LINHA}"
+            "{OUTRAS}"
+            "      END\n"
+            "      ELSE\n"
+            "      BEGIN\n"
+            "        TIPO = {SEM_LINHA};\n"
+            "        SUSPEND;\n"
+            "      END\n"
+            "      INSERT INTO PRODUTODETALHE ( {COLUNAS_DETALHE} ) VALUES ( {VALORES_DETALHE} )"
             " RETURNING RDB$DB_KEY INTO :CHAVE_DETALHE;\n"
             "{GRAVADOS}");
-        escrita.replace(QStringLiteral("{LINHAS}"),
-                        CodigoUnico ? QStringLiteral("        IF (CODIGO IS NOT NULL) THEN\n")
-                                     : QStringLiteral("        FOR SELECT PRODUTO.RDB$DB_KEY AS CHAVE_PRODUTO, {COLUNAS} "
-                                                      "FROM PRODUTO\n"
-                                                      "            WHERE PRODUTO.CODPROD = :CODIGO INTO :CHAVE, {B} "
-                                                      "AS CURSOR LINHA DO\n"));
+        QString antes;
+        for (std::size_t i = 0; i < ColunasImposto().size(); ++i)
+            antes += QStringLiteral("        B%1 = :LINHA.%2;\n").arg(i + 1).arg(QLatin1String(ColunasImposto()[i].Coluna));
+        escrita.replace(QStringLiteral("{ANTES}"), antes)
+            .replace(QStringLiteral("{OUTRAS}"),
+                     CodigoUnico ? QString()
+                                 : QStringLiteral("        CHAVE_LINHA = CHAVE;\n"
+                                                  "        IF (EXISTS (SELECT 1 FROM PRODUTO WHERE PRODUTO.CODPROD = :CODIGO "
+                                                  "AND PRODUTO.RDB$DB_KEY <> :CHAVE_LINHA)) THEN\n"
+                                                  "          FOR SELECT PRODUTO.RDB$DB_KEY AS CHAVE_PRODUTO, {COLUNAS} "
+                                                  "FROM PRODUTO\n"
+                                                  "              WHERE PRODUTO.CODPROD = :CODIGO "
+                                                  "AND PRODUTO.RDB$DB_KEY <> :CHAVE_LINHA\n"
+                                                  "              INTO :CHAVE, {B} AS CURSOR OUTRA DO\n"
+                                                  "          BEGIN\n"
+                                                  "            SUSPEND;\n"
+                                                  "{ATUALIZACAO_OUTRA}"
+                                                  "          END\n"));
         const QString colunas = FListaColunasImposto(QStringLiteral("PRODUTO."));
-        // The product update, on the row just read; where a trigger may change what it
-        // writes, it also gives back what the row then holds.
-        QString atualizacao;
-        if (FParametros.AtualizaProdutos)
-            atualizacao = QStringLiteral("          ")
-                          + FAtualizaColunasImposto(
-                              QStringLiteral("CURRENT OF LINHA")
-                              + (DepoisPorLinha ? QStringLiteral(" RETURNING ") + colunas + QStringLiteral(" INTO ")
-                                                      + Sete(QStringLiteral(":D"))
-                                                : QString()))
-                          + QStringLiteral(";\n");
+        // The product update, on the row just answered; where a trigger may change what it
+        // writes, it also gives back what the row then holds, for the next answer.
+        const auto atualizacao = [&](const QString& cursor, const QString& recuo) {
+            if (!FParametros.AtualizaProdutos)
+                return QString();
+            return recuo
+                   + FAtualizaColunasImposto(QStringLiteral("CURRENT OF ") + cursor
+                                             + (DepoisPorLinha ? QStringLiteral(" RETURNING ") + colunas
+                                                                     + QStringLiteral(" INTO ") + Sete(QStringLiteral(":D"))
+                                                               : QString()))
+                   + QStringLiteral(";\n");
+        };
         // Otherwise every row holds what the update wrote, the parameters as its columns
         // take them: sent once, after the first update that has written them.
         QString gravados;
@@ -156,13 +176,14 @@ QString TCorrecaoEmBloco::Comando(bool CodigoUnico, bool DepoisPorLinha) const
             QStringList atribuicoes;
             for (std::size_t i = 0; i < ColunasImposto().size(); ++i)
                 atribuicoes << QStringLiteral("B%1 = :%2;").arg(i + 1).arg(QLatin1String(ColunasImposto()[i].Parametro));
-            gravados = QStringLiteral("        IF (QTD > 0 AND GRAVADOS_ENVIADOS = 0) THEN\n"
-                                      "        BEGIN\n"
-                                      "          TIPO = {GRAVADOS_TIPO}; ")
+            gravados = QStringLiteral("      IF (CODIGO IS NOT NULL AND GRAVADOS_ENVIADOS = 0) THEN\n"
+                                      "      BEGIN\n"
+                                      "        TIPO = {GRAVADOS_TIPO}; ")
                        + atribuicoes.join(QLatin1Char(' '))
-                       + QStringLiteral("\n          SUSPEND;\n          GRAVADOS_ENVIADOS = 1;\n        END\n");
+                       + QStringLiteral("\n        SUSPEND;\n        GRAVADOS_ENVIADOS = 1;\n      END\n");
         }
-        escrita.replace(QStringLiteral("{ATUALIZACAO}"), atualizacao)
+        escrita.replace(QStringLiteral("{ATUALIZACAO_LINHA}"), atualizacao(QStringLiteral("LINHA"), QStringLiteral("        ")))
+            .replace(QStringLiteral("{ATUALIZACAO_OUTRA}"), atualizacao(QStringLiteral("OUTRA"), QStringLiteral("            ")))
             .replace(QStringLiteral("{GRAVADOS}"), gravados)
             .replace(QStringLiteral("{COLUNAS}"), colunas)
             .replace(QStringLiteral("{B}"), Sete(QStringLiteral(":B")))
@@ -172,53 +193,50 @@ QString TCorrecaoEmBloco::Comando(bool CodigoUnico, bool DepoisPorLinha) const
             .replace(QStringLiteral("{GRAVADOS_TIPO}"), QString::number(kValoresGravados));
     }
 
+    // The walk reads each product through its cursor's variables, which read a column
+    // only when asked. Only the product's question is under an error handler, which keeps
+    // the product's number: a handler around a write would put the write under a
+    // savepoint of its own.
     QString sql = QStringLiteral(
         "EXECUTE BLOCK {ENTRADAS}\n"
         "RETURNS ({SAIDAS})\n"
         "AS\n"
         "  DECLARE CD TYPE OF COLUMN PRODUTODETALHE.CODPROD;\n"
-        "  DECLARE QTD INTEGER;\n"
+        "  DECLARE FALTA SMALLINT;\n"
         "{LOCAIS}"
         "BEGIN\n"
         "  N = 0;\n"
         "  RDB$SET_CONTEXT('USER_TRANSACTION', '{CONTEXTO}', NULL);\n"
+        "  FOR SELECT PRODUTO.CODPROD, PRODUTO.RDB$DB_KEY AS CHAVE_PRODUTO, {COLUNAS} FROM PRODUTO\n"
+        "      AS CURSOR LINHA DO\n"
         "  BEGIN\n"
-        "    FOR SELECT {LEITURA} DO\n"
+        "    N = N + 1;\n"
         "    BEGIN\n"
-        "      N = N + 1;\n"
         // The code as the walk reads it, NULL as empty text, for the question and the row.
-        "      IF (CODIGO IS NULL) THEN CD = ''; ELSE CD = CODIGO;\n"
-        "      IF (NOT EXISTS (SELECT 1 FROM PRODUTODETALHE WHERE PRODUTODETALHE.CODPROD = :CD)) THEN\n"
+        "      IF (:LINHA.CODPROD IS NULL) THEN CD = ''; ELSE CD = :LINHA.CODPROD;\n"
+        "      IF (EXISTS (SELECT 1 FROM PRODUTODETALHE WHERE PRODUTODETALHE.CODPROD = :CD)) THEN FALTA = 0;"
+        " ELSE FALTA = 1;\n"
+        "      WHEN ANY DO\n"
         "      BEGIN\n"
-        "{ESCRITA}"
-        "      END\n"
-        "      ELSE IF (MOD(N, {POR_ANDAMENTO}) = 0) THEN\n"
-        "      BEGIN\n"
-        "        TIPO = {ANDAMENTO};\n"
-        "        SUSPEND;\n"
+        "        RDB$SET_CONTEXT('USER_TRANSACTION', '{CONTEXTO}', N);\n"
+        "        EXCEPTION;\n"
         "      END\n"
         "    END\n"
-        "    TIPO = {ANDAMENTO};\n"
-        "    SUSPEND;\n"
-        "    WHEN ANY DO\n"
+        "    IF (FALTA = 1) THEN\n"
         "    BEGIN\n"
-        "      RDB$SET_CONTEXT('USER_TRANSACTION', '{CONTEXTO}', N);\n"
-        "      RDB$SET_CONTEXT('USER_TRANSACTION', '{CONTEXTO_CODIGO}', CD);\n"
-        "      EXCEPTION;\n"
+        "      CODIGO = :LINHA.CODPROD;\n"
+        "{ESCRITA}"
+        "    END\n"
+        "    ELSE IF (MOD(N, {POR_ANDAMENTO}) = 0) THEN\n"
+        "    BEGIN\n"
+        "      TIPO = {ANDAMENTO};\n"
+        "      SUSPEND;\n"
         "    END\n"
         "  END\n"
+        "  TIPO = {ANDAMENTO};\n"
+        "  SUSPEND;\n"
         "END");
-    // The walk reads each product's code and number into the answer. With a unique code it
-    // reads the row it will write, its key and values too, through the cursor the product
-    // update names.
-    const QString leitura =
-        CodigoUnico ? QStringLiteral("PRODUTO.CODPROD, PRODUTO.RDB$DB_KEY AS CHAVE_PRODUTO, ")
-                           + FListaColunasImposto(QStringLiteral("PRODUTO."))
-                           + QStringLiteral(" FROM PRODUTO INTO :CODIGO, :CHAVE, ") + Sete(QStringLiteral(":B"))
-                           + QStringLiteral(" AS CURSOR LINHA")
-                     : QStringLiteral("PRODUTO.CODPROD FROM PRODUTO INTO :CODIGO");
-    return sql
-        .replace(QStringLiteral("{LEITURA}"), leitura)
+    return sql.replace(QStringLiteral("{COLUNAS}"), FListaColunasImposto(QStringLiteral("PRODUTO.")))
         .replace(QStringLiteral("{ENTRADAS}"),
                  entradas.isEmpty() ? QString() : QLatin1Char('(') + entradas.join(QStringLiteral(", ")) + QLatin1Char(')'))
         .replace(QStringLiteral("{SAIDAS}"), saidas.join(QStringLiteral(", ")))
@@ -227,8 +245,7 @@ QString TCorrecaoEmBloco::Comando(bool CodigoUnico, bool DepoisPorLinha) const
         .replace(QStringLiteral("{SEM_LINHA}"), QString::number(kSemLinha))
         .replace(QStringLiteral("{ANDAMENTO}"), QString::number(kAndamento))
         .replace(QStringLiteral("{POR_ANDAMENTO}"), QString::number(ProdutosPorAndamento))
-        .replace(QStringLiteral("{CONTEXTO}"), QLatin1String(kContexto))
-        .replace(QStringLiteral("{CONTEXTO_CODIGO}"), QLatin1String(kContextoCodigo));
+        .replace(QStringLiteral("{CONTEXTO}"), QLatin1String(kContexto));
 }
 
 void TCorrecaoEmBloco::Percorre(IAndamentoCorrecao& Andamento)
@@ -252,6 +269,8 @@ void TCorrecaoEmBloco::Percorre(IAndamentoCorrecao& Andamento)
     // What the update leaves in a row, when the block sends it once rather than per row:
     // it comes after the first product that was written, which waits for it.
     decltype(TLinhaCorrigida::Depois) gravados;
+    // Where each row is read back, the last row received waits for the next answer.
+    bool aguardaDepois = false;
     try {
         const bool depoisPorLinha = FParametros.Valores && FParametros.AtualizaProdutos
                                     && FProdutoTemGatilhoDeAlteracao(FParametros.Db);
@@ -267,6 +286,11 @@ void TCorrecaoEmBloco::Percorre(IAndamentoCorrecao& Andamento)
         for (bloco.Open(); !bloco.Eof(); bloco.Next()) {
             const int numero = int(bloco.Fields(kN).AsInteger());
             const int tipo = int(bloco.Fields(kTipo).AsInteger());
+            if (aguardaDepois) {
+                for (std::size_t i = 0; i < ColunasImposto().size(); ++i)
+                    produto.Linhas.back().Depois[i] = bloco.Fields(kDepois + int(i)).AsValue();
+                aguardaDepois = false;
+            }
             // Any row but a product's own comes after that product's detail insert: it
             // carries the key of the row inserted.
             if (produto.Numero != 0 && (numero != produto.Numero || tipo == kAndamento || tipo == kValoresGravados)
@@ -299,36 +323,39 @@ void TCorrecaoEmBloco::Percorre(IAndamentoCorrecao& Andamento)
             linha.TemDepois = true;
             for (std::size_t i = 0; i < ColunasImposto().size(); ++i)
                 linha.Antes[i] = bloco.Fields(kAntes + int(i)).AsValue();
-            if (depoisPorLinha) {
-                for (std::size_t i = 0; i < ColunasImposto().size(); ++i)
-                    linha.Depois[i] = bloco.Fields(kDepois + int(i)).AsValue();
-            } else {
-                // Not updated, a row keeps what it had.
+            // Not updated, a row keeps what it had.
+            if (!depoisPorLinha)
                 linha.Depois = FParametros.AtualizaProdutos ? gravados : linha.Antes;
-            }
+            aguardaDepois = depoisPorLinha;
             produto.Linhas.push_back(std::move(linha));
         }
         conclui();
     } catch (const std::exception&) {
         bloco.Close();
-        MarcaFalha();
+        MarcaFalha(produto);
         RelancaFalha(FCodigoDaFalha, FParametros.Db);
     }
 }
 
-void TCorrecaoEmBloco::MarcaFalha()
+void TCorrecaoEmBloco::MarcaFalha(const TProdutoCorrigido& Pendente)
 {
     if (FProdutoDaFalha > 0)
         return;
     try {
         TIBQuery q(&FParametros.Db);
-        q.SQL().SetText(QStringLiteral("SELECT RDB$GET_CONTEXT('USER_TRANSACTION', '%1'), "
-                                       "RDB$GET_CONTEXT('USER_TRANSACTION', '%2') FROM RDB$DATABASE")
-                            .arg(QLatin1String(kContexto), QLatin1String(kContextoCodigo)));
+        q.SQL().SetText(QStringLiteral("SELECT RDB$GET_CONTEXT('USER_TRANSACTION', '%1') FROM RDB$DATABASE")
+                            .arg(QLatin1String(kContexto)));
         q.Open();
-        FProdutoDaFalha = q.Fields(0).IsNull() ? 0 : int(q.Fields(0).AsInteger());
-        FCodigoDaFalha = q.Fields(1).AsString();
+        if (!q.Fields(0).IsNull()) {
+            FProdutoDaFalha = int(q.Fields(0).AsInteger());
+            return;
+        }
     } catch (const std::exception&) {
         // The connection is gone: the error itself is what the user must see.
+        return;
     }
+    // Otherwise a write failed: those of the product answered last, which no later answer
+    // completed.
+    FProdutoDaFalha = Pendente.Numero;
+    FCodigoDaFalha = Pendente.CodProd;
 }

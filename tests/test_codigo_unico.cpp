@@ -66,6 +66,30 @@ QString Descreve(const TTestDatabase& t, const TProdutoCorrigido& p)
     return partes.join(QStringLiteral(" | "));
 }
 
+// Every PRODUTO row's code and four of its columns, and every detail row's code.
+QString Estado(const TTestDatabase& t)
+{
+    return t.Row("SELECT (SELECT LIST(L, ' / ') FROM (SELECT COALESCE(CODPROD, 'NULL') || ':' || TRIM(CODTRIBUT00) || ':' "
+                 "|| COALESCE(ALIQISS, -1) || ':' || COALESCE(LUCROSUBSTRIB, -1) AS L FROM PRODUTO ORDER BY CODPROD, "
+                 "RDB$DB_KEY)), (SELECT LIST(CODPROD || ':' || CODCSOSN, ' / ') FROM PRODUTODETALHE) FROM RDB$DATABASE");
+}
+
+// The correction one way or the other, with the products it reported described.
+TResultadoCorrecao Corrige(TTestDatabase& t, bool atualiza, bool porProduto, QStringList& relatos)
+{
+    TRecordingGauge gauge;
+    TRecordingLabel label;
+    TProdutos produtos;
+    TOpcoesCorrecao opcoes;
+    opcoes.PorProduto = porProduto;
+    opcoes.Corrigidos = &produtos;
+    const TResultadoCorrecao r = TClassesConversaoController().FExecutaCorrecao(
+        TypicalList(), atualiza, t.Db(), t.Db().DefaultTransaction(), gauge, label, opcoes);
+    for (const TProdutoCorrigido& p : produtos.Todos)
+        relatos << Descreve(t, p);
+    return r;
+}
+
 } // namespace
 
 TEST_P(IndiceCodigo, TheDatabaseSaysWhetherItKeepsTheCodeUnique)
@@ -105,8 +129,6 @@ TEST(CodigoUnico, TheWalksOwnRowIsWrittenAndReportedAsALookUpOfItsCodeWould)
     const TFormatSettingsGuard formatos;
     FormatSettings() = BrazilianFormatSettings();
     TMessageRecorder caixas;
-    TRecordingGauge gauge;
-    TRecordingLabel label;
     for (const TCaso& caso : casos) {
         SCOPED_TRACE(caso.Nome);
         QStringList relatos[2];
@@ -122,19 +144,9 @@ TEST(CodigoUnico, TheWalksOwnRowIsWrittenAndReportedAsALookUpOfItsCodeWould)
             t.Exec("CREATE TRIGGER ISS_DA_LOJA FOR PRODUTO BEFORE UPDATE AS BEGIN "
                    "IF (NEW.CODPROD = '000012') THEN NEW.ALIQISS = 3; END");
             ASSERT_EQ(FCodigoProdutoUnico(t.Db()), caso.Unico);
-            TProdutos produtos;
-            TOpcoesCorrecao opcoes;
-            opcoes.PorProduto = porProduto;
-            opcoes.Corrigidos = &produtos;
-            const TResultadoCorrecao r = TClassesConversaoController().FExecutaCorrecao(
-                TypicalList(), true, t.Db(), t.Db().DefaultTransaction(), gauge, label, opcoes);
+            const TResultadoCorrecao r = Corrige(t, true, porProduto, relatos[porProduto]);
             ASSERT_TRUE(r.Concluida) << r.Mensagem.toStdString();
-            for (const TProdutoCorrigido& p : produtos.Todos)
-                relatos[porProduto] << Descreve(t, p);
-            estados[porProduto] = t.Row(
-                "SELECT (SELECT LIST(L, ' / ') FROM (SELECT COALESCE(CODPROD, 'NULL') || ':' || TRIM(CODTRIBUT00) || ':' "
-                "|| COALESCE(ALIQISS, -1) AS L FROM PRODUTO ORDER BY CODPROD)), (SELECT LIST(CODPROD || ':' || CODCSOSN, ' / ') "
-                "FROM PRODUTODETALHE) FROM RDB$DATABASE");
+            estados[porProduto] = Estado(t);
         }
         EXPECT_EQ(relatos[0], relatos[1]);
         EXPECT_EQ(estados[0], estados[1]);
@@ -142,5 +154,43 @@ TEST(CodigoUnico, TheWalksOwnRowIsWrittenAndReportedAsALookUpOfItsCodeWould)
         EXPECT_EQ(relatos[0].size(), caso.CodigoNulo ? 5 : 4);
         EXPECT_TRUE(relatos[0].join('\n').contains("row of 000012 11")) << relatos[0].join('\n').toStdString();
         EXPECT_TRUE(relatos[0].join('\n').contains("5 > 3")) << relatos[0].join('\n').toStdString();
+    }
+}
+
+// Where codes repeat, each product's other rows are found by its code; a store's triggers
+// change what an update writes, one in the row updated and one in a later product's row
+// before the walk reaches it. The report and the database end as the
+// one-statement-per-product walk leaves them, whether or not the update is asked for.
+TEST(CodigoUnico, RepeatedCodesAndRowsTriggersChangedAreReportedAsTheOneStatementPerProductWalkWould)
+{
+    const TFormatSettingsGuard formatos;
+    FormatSettings() = BrazilianFormatSettings();
+    TMessageRecorder caixas;
+    for (const bool atualiza : {true, false}) {
+        SCOPED_TRACE(atualiza ? "update" : "no update");
+        QStringList relatos[2];
+        QString estados[2];
+        for (const bool porProduto : {false, true}) {
+            TTestDatabase t(Access::Embedded, WrittenSchema());
+            t.SeedProducts({"000001", "000002", "000003", "000002", "000004", "000002"}, {"000004"});
+            t.Exec("CREATE TRIGGER ISS_DA_LINHA FOR PRODUTO BEFORE UPDATE AS BEGIN "
+                   "NEW.ALIQISS = COALESCE(OLD.ALIQISS, 0) + 1; END");
+            t.Exec("CREATE TRIGGER LUCRO_DO_3 FOR PRODUTO AFTER UPDATE AS BEGIN "
+                   "IF (NEW.CODPROD = '000001' AND OLD.LUCROSUBSTRIB IS DISTINCT FROM 77) THEN "
+                   "UPDATE PRODUTO SET LUCROSUBSTRIB = 77 WHERE CODPROD = '000003'; END");
+            ASSERT_FALSE(FCodigoProdutoUnico(t.Db()));
+            const TResultadoCorrecao r = Corrige(t, atualiza, porProduto, relatos[porProduto]);
+            ASSERT_TRUE(r.Concluida) << r.Mensagem.toStdString();
+            estados[porProduto] = Estado(t);
+        }
+        EXPECT_EQ(relatos[0], relatos[1]);
+        EXPECT_EQ(estados[0], estados[1]);
+        // 000002's three rows are one product; 000003's row holds the trigger's 77 before
+        // its own update when the update runs.
+        ASSERT_EQ(relatos[0].size(), 3) << relatos[0].join('\n').toStdString();
+        EXPECT_EQ(relatos[0][1].count("row of 000002"), 3) << relatos[0][1].toStdString();
+        if (atualiza) {
+            EXPECT_TRUE(relatos[0][2].contains("77 > 35,25")) << relatos[0][2].toStdString();
+        }
     }
 }

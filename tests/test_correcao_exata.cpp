@@ -241,6 +241,58 @@ TEST_P(Caminhos, ARowAnotherProgramHoldsEndsTheRunWithinTheWaitNamingTheProduct)
     EXPECT_EQ(Estado(t), "000001:000:100 / 000002:000:100 / 000003:000:100|");
 }
 
+// Whichever step of a product fails (its question, the update of one of its rows, its
+// detail row's insert), the run stops there naming that product, and nothing is kept.
+TEST_P(Caminhos, EachFailureIsNamedAtTheProductWhoseQuestionOrWritesFailed)
+{
+    struct TFalha {
+        const char* Nome;
+        QStringList Completos;     // a complete product between the last written and the failure
+        std::vector<const char*> Ddl;
+        const char* Erro;          // in the message
+        const char* Registro;      // the label's product
+        bool IndiceSimples;        // needs the code's plain index: a code on two rows, a wider code
+    };
+    const TFalha falhas[] = {
+        {"a code too long for the detail row",
+         {"000002"},
+         {"ALTER TABLE PRODUTO ALTER CODPROD TYPE VARCHAR(10)", "UPDATE PRODUTO SET CODPROD = '0000000003' WHERE CODPROD = '000003'"},
+         "string right truncation", "3 de 4", true},
+        {"a row's update",
+         {"000002"},
+         {"CREATE TRIGGER RECUSA FOR PRODUTO BEFORE UPDATE AS BEGIN IF (NEW.CODPROD = '000003') THEN "
+                            "EXCEPTION RECUSADO; END"},
+         "Recusado", "3 de 4", false},
+        {"the detail row's insert",
+         {"000002"},
+         {"CREATE TRIGGER RECUSA FOR PRODUTODETALHE BEFORE INSERT AS BEGIN "
+                                     "IF (NEW.CODPROD = '000003') THEN EXCEPTION RECUSADO; END"},
+         "Recusado", "3 de 4", false},
+        {"the update of a code's second row",
+         {"000001"},
+         {"INSERT INTO PRODUTO (CODPROD, CODTRIBUT00, DESCRICAO) VALUES ('000002', '000', 'SEGUNDA')",
+          "CREATE TRIGGER RECUSA FOR PRODUTO BEFORE UPDATE AS BEGIN IF (OLD.DESCRICAO = 'SEGUNDA') THEN "
+          "EXCEPTION RECUSADO; END"},
+         "Recusado", "2 de 5", true},
+    };
+    for (const TFalha& falha : falhas) {
+        if (falha.IndiceSimples && GetParam().CodigoUnico)
+            continue;
+        SCOPED_TRACE(falha.Nome);
+        TTestDatabase t(Access::Embedded, Forma());
+        t.SeedProducts({"000001", "000002", "000003", "000004"}, falha.Completos);
+        t.Exec("CREATE EXCEPTION RECUSADO 'Recusado'");
+        for (const char* ddl : falha.Ddl)
+            t.Exec(QString::fromLatin1(ddl));
+        const QString antes = Estado(t);
+        const TResultadoCorrecao r = Corrige(t, true, PorProduto());
+        EXPECT_FALSE(r.Concluida);
+        EXPECT_TRUE(r.Mensagem.contains(QLatin1String(falha.Erro))) << r.Mensagem;
+        EXPECT_EQ(label.Caption(), QStringLiteral("Corrigindo Produtos - Registro ") + QLatin1String(falha.Registro));
+        EXPECT_EQ(Estado(t), antes);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Casos, Caminhos, ::testing::ValuesIn(kCaminhosEChave),
                          [](const auto& info) { return std::string(info.param.Nome); });
 
