@@ -8,7 +8,7 @@
 #include "db/IBQuery.h"
 #include "records/ProdutoDetalhe.h"
 
-// For servers that cannot run the run's EXECUTE BLOCK (Firebird before 2.5, InterBase):
+// For servers that cannot run the run's EXECUTE BLOCK (Firebird before 3, InterBase):
 // the products stream by from the walk's own query and each in turn gets the same
 // question, writes and answer as in the block, one prepared statement at a time.
 class TCorrecaoPorProduto final : public IPercursoCorrecao {
