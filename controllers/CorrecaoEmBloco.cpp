@@ -91,6 +91,7 @@ QString TCorrecaoEmBloco::Comando(bool CodigoUnico, bool DepoisPorLinha) const
                        QStringLiteral("CHAVE CHAR(8) CHARACTER SET OCTETS"),
                        QStringLiteral("CHAVE_DETALHE CHAR(8) CHARACTER SET OCTETS")};
     QStringList locais;
+    const QString colunas = FListaColunasImposto(QStringLiteral("PRODUTO."));
     const auto tipo = [](std::size_t i) {
         return QStringLiteral(" TYPE OF COLUMN PRODUTO.") + QLatin1String(ColunasImposto()[i].Coluna);
     };
@@ -156,7 +157,6 @@ QString TCorrecaoEmBloco::Comando(bool CodigoUnico, bool DepoisPorLinha) const
                                                   "            SUSPEND;\n"
                                                   "{ATUALIZACAO_OUTRA}"
                                                   "          END\n"));
-        const QString colunas = FListaColunasImposto(QStringLiteral("PRODUTO."));
         // The product update, on the row just answered; where a trigger may change what it
         // writes, it also gives back what the row then holds, for the next answer.
         const auto atualizacao = [&](const QString& cursor, const QString& recuo) {
@@ -185,7 +185,6 @@ QString TCorrecaoEmBloco::Comando(bool CodigoUnico, bool DepoisPorLinha) const
         escrita.replace(QStringLiteral("{ATUALIZACAO_LINHA}"), atualizacao(QStringLiteral("LINHA"), QStringLiteral("        ")))
             .replace(QStringLiteral("{ATUALIZACAO_OUTRA}"), atualizacao(QStringLiteral("OUTRA"), QStringLiteral("            ")))
             .replace(QStringLiteral("{GRAVADOS}"), gravados)
-            .replace(QStringLiteral("{COLUNAS}"), colunas)
             .replace(QStringLiteral("{B}"), Sete(QStringLiteral(":B")))
             .replace(QStringLiteral("{COLUNAS_DETALHE}"), colunasDetalhe.join(QStringLiteral(" , ")))
             .replace(QStringLiteral("{VALORES_DETALHE}"), valoresDetalhe.join(QStringLiteral(", ")))
@@ -236,12 +235,12 @@ QString TCorrecaoEmBloco::Comando(bool CodigoUnico, bool DepoisPorLinha) const
         "  TIPO = {ANDAMENTO};\n"
         "  SUSPEND;\n"
         "END");
-    return sql.replace(QStringLiteral("{COLUNAS}"), FListaColunasImposto(QStringLiteral("PRODUTO.")))
-        .replace(QStringLiteral("{ENTRADAS}"),
+    return sql.replace(QStringLiteral("{ENTRADAS}"),
                  entradas.isEmpty() ? QString() : QLatin1Char('(') + entradas.join(QStringLiteral(", ")) + QLatin1Char(')'))
         .replace(QStringLiteral("{SAIDAS}"), saidas.join(QStringLiteral(", ")))
         .replace(QStringLiteral("{LOCAIS}"), locais.join(QString()))
         .replace(QStringLiteral("{ESCRITA}"), escrita)
+        .replace(QStringLiteral("{COLUNAS}"), colunas)
         .replace(QStringLiteral("{SEM_LINHA}"), QString::number(kSemLinha))
         .replace(QStringLiteral("{ANDAMENTO}"), QString::number(kAndamento))
         .replace(QStringLiteral("{POR_ANDAMENTO}"), QString::number(ProdutosPorAndamento))

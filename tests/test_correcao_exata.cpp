@@ -256,17 +256,18 @@ TEST_P(Caminhos, EachFailureIsNamedAtTheProductWhoseQuestionOrWritesFailed)
     const TFalha falhas[] = {
         {"a code too long for the detail row",
          {"000002"},
-         {"ALTER TABLE PRODUTO ALTER CODPROD TYPE VARCHAR(10)", "UPDATE PRODUTO SET CODPROD = '0000000003' WHERE CODPROD = '000003'"},
+         {"ALTER TABLE PRODUTO ALTER CODPROD TYPE VARCHAR(10)",
+          "UPDATE PRODUTO SET CODPROD = '0000000003' WHERE CODPROD = '000003'"},
          "string right truncation", "3 de 4", true},
         {"a row's update",
          {"000002"},
          {"CREATE TRIGGER RECUSA FOR PRODUTO BEFORE UPDATE AS BEGIN IF (NEW.CODPROD = '000003') THEN "
-                            "EXCEPTION RECUSADO; END"},
+          "EXCEPTION RECUSADO; END"},
          "Recusado", "3 de 4", false},
         {"the detail row's insert",
          {"000002"},
          {"CREATE TRIGGER RECUSA FOR PRODUTODETALHE BEFORE INSERT AS BEGIN "
-                                     "IF (NEW.CODPROD = '000003') THEN EXCEPTION RECUSADO; END"},
+          "IF (NEW.CODPROD = '000003') THEN EXCEPTION RECUSADO; END"},
          "Recusado", "3 de 4", false},
         {"the update of a code's second row",
          {"000001"},
