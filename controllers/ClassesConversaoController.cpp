@@ -26,6 +26,14 @@ public:
         if (FDiario)
             FDiario->ProdutoCorrigido(produto);
     }
+    void Recomeca() override
+    {
+        FContagem = TContagemExecucao();
+        if (FCorrigidos)
+            FCorrigidos->Recomeca();
+        if (FDiario)
+            FDiario->Recomeca();
+    }
 
 private:
     TContagemExecucao& FContagem;

@@ -1,22 +1,27 @@
 #include "controllers/CorrecaoEmBloco.h"
 
 #include <QStringList>
+#include <utility>
 
-#include "controllers/CodigoUnico.h"
+#include "controllers/CodigoProduto.h"
 #include "controllers/ColunasImposto.h"
 #include "controllers/FalhaNoProduto.h"
-#include "controllers/GatilhoAlteracao.h"
+#include "controllers/GatilhosCorrecao.h"
 #include "controllers/ProdutoCorrigido.h"
 #include "controllers/ValoresCorrecao.h"
 #include "db/IBDatabase.h"
 #include "db/IBQuery.h"
 #include "runtime/Errors.h"
+#include "runtime/Termination.h"
 
 namespace {
 
-// The transaction's context variable that keeps, after its question failed, which product
-// the walk was at.
+// The transaction's context variables that keep, after its question failed, which product
+// the walk was at, and, when a watched walk stopped at a code's second row, at which.
 const char* const kContexto = "CORRIGE_DETALHES_PRODUTO";
+const char* const kRepetido = "CORRIGE_DETALHES_CODIGO_REPETIDO";
+// The savepoint before a watched walk.
+const char* const kPontoVigia = "CORRIGE_DETALHES_VIGIA";
 
 // The block's answer, column by column: the product's number in the walk and what the row
 // is, then the product's code, the PRODUTO row's key and the key of the detail row last
@@ -69,7 +74,7 @@ bool TCorrecaoEmBloco::Suportado(const TIBDatabase& Db)
     return Db.ServerVersion().AtLeast(3, 0);
 }
 
-QString TCorrecaoEmBloco::Comando(bool CodigoUnico, bool DepoisPorLinha) const
+QString TCorrecaoEmBloco::Comando(TLinhasDoCodigo Linhas, bool DepoisPorLinha) const
 {
     const QString cs = CharsetName(FParametros.Db.Charset());
     const TValoresCorrecao* valores = FParametros.Valores;
@@ -103,7 +108,8 @@ QString TCorrecaoEmBloco::Comando(bool CodigoUnico, bool DepoisPorLinha) const
     if (gravadosUmaVez)
         locais << QStringLiteral("  DECLARE GRAVADOS_ENVIADOS SMALLINT = 0;\n");
 
-    if (!CodigoUnico)
+    const bool procuradas = Linhas == TLinhasDoCodigo::Procuradas;
+    if (procuradas)
         locais << QStringLiteral("  DECLARE CHAVE_LINHA CHAR(8) CHARACTER SET OCTETS;\n");
 
     // A product without its detail row: each of its PRODUTO rows goes out just before it is
@@ -144,7 +150,7 @@ QString TCorrecaoEmBloco::Comando(bool CodigoUnico, bool DepoisPorLinha) const
             antes += QStringLiteral("        B%1 = :LINHA.%2;\n").arg(i + 1).arg(QLatin1String(ColunasImposto()[i].Coluna));
         escrita.replace(QStringLiteral("{ANTES}"), antes)
             .replace(QStringLiteral("{OUTRAS}"),
-                     CodigoUnico ? QString()
+                     !procuradas ? QString()
                                  : QStringLiteral("        CHAVE_LINHA = CHAVE;\n"
                                                   "        IF (EXISTS (SELECT 1 FROM PRODUTO WHERE PRODUTO.CODPROD = :CODIGO "
                                                   "AND PRODUTO.RDB$DB_KEY <> :CHAVE_LINHA)) THEN\n"
@@ -206,6 +212,7 @@ QString TCorrecaoEmBloco::Comando(bool CodigoUnico, bool DepoisPorLinha) const
         "BEGIN\n"
         "  N = 0;\n"
         "  RDB$SET_CONTEXT('USER_TRANSACTION', '{CONTEXTO}', NULL);\n"
+        "{LIMPA_REPETIDO}"
         "  FOR SELECT PRODUTO.CODPROD, PRODUTO.RDB$DB_KEY AS CHAVE_PRODUTO, {COLUNAS} FROM PRODUTO\n"
         "      AS CURSOR LINHA DO\n"
         "  BEGIN\n"
@@ -213,7 +220,7 @@ QString TCorrecaoEmBloco::Comando(bool CodigoUnico, bool DepoisPorLinha) const
         "    BEGIN\n"
         // The code as the walk reads it, NULL as empty text, for the question and the row.
         "      IF (:LINHA.CODPROD IS NULL) THEN CD = ''; ELSE CD = :LINHA.CODPROD;\n"
-        "      IF (EXISTS (SELECT 1 FROM PRODUTODETALHE WHERE PRODUTODETALHE.CODPROD = :CD)) THEN FALTA = 0;"
+        "      IF (EXISTS (SELECT 1 FROM PRODUTODETALHE WHERE PRODUTODETALHE.CODPROD = :CD{VIGIA})) THEN FALTA = 0;"
         " ELSE FALTA = 1;\n"
         "      WHEN ANY DO\n"
         "      BEGIN\n"
@@ -235,6 +242,20 @@ QString TCorrecaoEmBloco::Comando(bool CodigoUnico, bool DepoisPorLinha) const
         "  TIPO = {ANDAMENTO};\n"
         "  SUSPEND;\n"
         "END");
+    // Watched, a row with a code that finds its code's detail row written by this
+    // transaction is another row of a code the walk has written, and the block stops there.
+    // (A NULL code equals no row's: the detail row of the empty code it asks for says
+    // nothing of other rows.) The error is a division by zero: a block cannot raise one of
+    // its own.
+    const bool vigiadas = Linhas == TLinhasDoCodigo::Vigiadas;
+    sql.replace(QStringLiteral("{VIGIA}"),
+                vigiadas ? QStringLiteral(" AND (PRODUTODETALHE.RDB$RECORD_VERSION <> CURRENT_TRANSACTION"
+                                          " OR :LINHA.CODPROD IS NULL"
+                                          " OR RDB$SET_CONTEXT('USER_TRANSACTION', '{REPETIDO}', :N) / 0 = 0)")
+                         : QString())
+        .replace(QStringLiteral("{LIMPA_REPETIDO}"),
+                 vigiadas ? QStringLiteral("  RDB$SET_CONTEXT('USER_TRANSACTION', '{REPETIDO}', NULL);\n") : QString())
+        .replace(QStringLiteral("{REPETIDO}"), QLatin1String(kRepetido));
     return sql.replace(QStringLiteral("{ENTRADAS}"),
                  entradas.isEmpty() ? QString() : QLatin1Char('(') + entradas.join(QStringLiteral(", ")) + QLatin1Char(')'))
         .replace(QStringLiteral("{SAIDAS}"), saidas.join(QStringLiteral(", ")))
@@ -249,12 +270,66 @@ QString TCorrecaoEmBloco::Comando(bool CodigoUnico, bool DepoisPorLinha) const
 
 void TCorrecaoEmBloco::Percorre(IAndamentoCorrecao& Andamento)
 {
+    try {
+        const TCodigoProduto codigo = FCodigoProduto(FParametros.Db);
+        const bool atualiza = FParametros.Valores && FParametros.AtualizaProdutos;
+        const TGatilhosCorrecao gatilhos =
+            atualiza || !codigo.Unico ? FGatilhosCorrecao(FParametros.Db) : TGatilhosCorrecao();
+        const bool depoisPorLinha = atualiza && gatilhos.ProdutoNaAlteracao;
+        if (codigo.Unico)
+            Caminha(Andamento, TLinhasDoCodigo::Unica, depoisPorLinha, 0);
+        else if (depoisPorLinha || gatilhos.DetalheNaInclusao || !codigo.ComoODetalhe)
+            Caminha(Andamento, TLinhasDoCodigo::Procuradas, depoisPorLinha, 0);
+        else
+            CaminhaVigiando(Andamento);
+    } catch (const std::exception&) {
+        RelancaFalha(FCodigoDaFalha, FParametros.Db);
+    }
+}
+
+void TCorrecaoEmBloco::CaminhaVigiando(IAndamentoCorrecao& Andamento)
+{
+    // An error leaves in place what the answers before it wrote: the savepoint takes back
+    // all the watched walk wrote when the walk must start again.
+    PontoDeVigia("SAVEPOINT %1");
+    // A failure of the watched walk may not be the one the look-ups would have met first:
+    // the update of another row of an earlier product's code. The walk with the look-ups
+    // then goes as far as the product that failed, and no further, for its writes were
+    // already tried.
+    std::exception_ptr falha;
+    try {
+        if (Caminha(Andamento, TLinhasDoCodigo::Vigiadas, false, 0) == TFimCaminho::Completo) {
+            PontoDeVigia("RELEASE SAVEPOINT %1 ONLY");
+            return;
+        }
+    } catch (const EDatabaseError& e) {
+        if (FProdutoDaFalha == 0 || e.Codes().empty() || TerminationRequested())
+            throw;
+        falha = std::current_exception();
+    }
+    const int limite = falha ? std::exchange(FProdutoDaFalha, 0) : 0;
+    const QString codigoDaFalha = std::exchange(FCodigoDaFalha, QString());
+    PontoDeVigia("ROLLBACK TO SAVEPOINT %1");
+    if (FParametros.Corrigidos)
+        FParametros.Corrigidos->Recomeca();
+    Andamento.Recomeca();
+    if (Caminha(Andamento, TLinhasDoCodigo::Procuradas, false, limite) == TFimCaminho::NoLimite) {
+        FProdutoDaFalha = limite;
+        FCodigoDaFalha = codigoDaFalha;
+        std::rethrow_exception(falha);
+    }
+    PontoDeVigia("RELEASE SAVEPOINT %1 ONLY");
+}
+
+TCorrecaoEmBloco::TFimCaminho TCorrecaoEmBloco::Caminha(IAndamentoCorrecao& Andamento, TLinhasDoCodigo Linhas,
+                                                        bool DepoisPorLinha, int Limite)
+{
     TIBQuery bloco(&FParametros.Db);
     // The block's own ":NAME" variables are not parameters; its "?" markers are.
     bloco.SetParamCheck(false);
     bloco.SetUnidirectional(true);
     // The journal, the report and the progress of one answer overlap the server's walk.
-    bloco.SetReadAhead(true);
+    bloco.SetReadAhead(Limite == 0);
     TProdutoCorrigido produto;
     // A product's rows come one after the other; it is complete at the next one's.
     const auto conclui = [&]() {
@@ -271,9 +346,7 @@ void TCorrecaoEmBloco::Percorre(IAndamentoCorrecao& Andamento)
     // Where each row is read back, the last row received waits for the next answer.
     bool aguardaDepois = false;
     try {
-        const bool depoisPorLinha = FParametros.Valores && FParametros.AtualizaProdutos
-                                    && FProdutoTemGatilhoDeAlteracao(FParametros.Db);
-        bloco.SQL().SetText(Comando(FCodigoProdutoUnico(FParametros.Db), depoisPorLinha));
+        bloco.SQL().SetText(Comando(Linhas, DepoisPorLinha));
         if (const TValoresCorrecao* valores = FParametros.Valores) {
             int posicao = 1;
             // The detail insert wrote literals, the product update binds its values as they are.
@@ -285,6 +358,11 @@ void TCorrecaoEmBloco::Percorre(IAndamentoCorrecao& Andamento)
         for (bloco.Open(); !bloco.Eof(); bloco.Next()) {
             const int numero = int(bloco.Fields(kN).AsInteger());
             const int tipo = int(bloco.Fields(kTipo).AsInteger());
+            // A product's first answer comes before its writes.
+            if (Limite > 0 && numero == Limite && (tipo == kLinhaProduto || tipo == kSemLinha)) {
+                bloco.Close();
+                return TFimCaminho::NoLimite;
+            }
             if (aguardaDepois) {
                 for (std::size_t i = 0; i < ColunasImposto().size(); ++i)
                     produto.Linhas.back().Depois[i] = bloco.Fields(kDepois + int(i)).AsValue();
@@ -323,16 +401,40 @@ void TCorrecaoEmBloco::Percorre(IAndamentoCorrecao& Andamento)
             for (std::size_t i = 0; i < ColunasImposto().size(); ++i)
                 linha.Antes[i] = bloco.Fields(kAntes + int(i)).AsValue();
             // Not updated, a row keeps what it had.
-            if (!depoisPorLinha)
+            if (!DepoisPorLinha)
                 linha.Depois = FParametros.AtualizaProdutos ? gravados : linha.Antes;
-            aguardaDepois = depoisPorLinha;
+            aguardaDepois = DepoisPorLinha;
             produto.Linhas.push_back(std::move(linha));
         }
         conclui();
+        return TFimCaminho::Completo;
     } catch (const std::exception&) {
         bloco.Close();
+        if (Linhas == TLinhasDoCodigo::Vigiadas && ParouNoCodigoRepetido())
+            return TFimCaminho::CodigoRepetido;
         MarcaFalha(produto);
-        RelancaFalha(FCodigoDaFalha, FParametros.Db);
+        throw;
+    }
+}
+
+void TCorrecaoEmBloco::PontoDeVigia(const char* Comando)
+{
+    TIBQuery q(&FParametros.Db);
+    q.SQL().SetText(QString::fromLatin1(Comando).arg(QLatin1String(kPontoVigia)));
+    q.ExecSQL();
+}
+
+bool TCorrecaoEmBloco::ParouNoCodigoRepetido()
+{
+    try {
+        TIBQuery q(&FParametros.Db);
+        q.SQL().SetText(QStringLiteral("SELECT RDB$GET_CONTEXT('USER_TRANSACTION', '%1') FROM RDB$DATABASE")
+                            .arg(QLatin1String(kRepetido)));
+        q.Open();
+        return !q.Fields(0).IsNull();
+    } catch (const std::exception&) {
+        // The connection is gone: the error itself is what the user must see.
+        return false;
     }
 }
 

@@ -11,10 +11,11 @@ struct TProdutoCorrigido;
 // not, runs the product update and the detail insert. It answers with a row per PRODUTO
 // row it changed (the seven columns just before and as the update left them) and, now
 // and then, how far it has got, so the client neither holds nor sends the products.
-// The row the walk reads is written through the walk's own cursor; where the database
-// does not keep PRODUTO.CODPROD unique, the other rows with its code are looked for. Where no
-// trigger of PRODUTO fires on update, what the update writes is the same in every row
-// and is answered once.
+// The row the walk reads is written through the walk's own cursor. Where the database
+// does not keep PRODUTO.CODPROD unique, the other rows with its code are looked for, or,
+// where nothing but the run writes during the run, watched for (see TLinhasDoCodigo).
+// Where no trigger of PRODUTO fires on update, what the update writes is the same in every
+// row and is answered once.
 // Replaces the per-product PGravaDadosProdutos and its FBuscaDadosProdutoDetalhe question.
 class TCorrecaoEmBloco final : public IPercursoCorrecao {
 public:
@@ -31,9 +32,38 @@ public:
     static constexpr int ProdutosPorAndamento = 128;
 
 private:
-    // CodigoUnico: the database keeps each code on one row (FCodigoProdutoUnico).
-    // DepoisPorLinha: each updated row is read back (FProdutoTemGatilhoDeAlteracao).
-    QString Comando(bool CodigoUnico, bool DepoisPorLinha) const;
+    // How the block meets the other PRODUTO rows of a product's code.
+    enum class TLinhasDoCodigo {
+        // The database keeps the code unique: the walk's row is its product's only one.
+        Unica,
+        // Looked for by the code, after the product's own row.
+        Procuradas,
+        // Not looked for. The other rows of a code always come later in the walk than the
+        // row that wrote the code's detail row, and find that row, written by this
+        // transaction, where a detail row of their own would stand. The first that does
+        // stops the block, a savepoint takes back all it wrote, and the walk starts again
+        // with the rows looked for. Only where nothing but the run writes during the run
+        // and both tables compare codes alike.
+        Vigiadas,
+    };
+    // How a walk ended without an error.
+    enum class TFimCaminho {
+        Completo,
+        CodigoRepetido,   // a watched walk met a code's second row
+        NoLimite,         // it reached the writes of the product it was to stop at
+    };
+
+    // DepoisPorLinha: each updated row is read back (TGatilhosCorrecao::ProdutoNaAlteracao).
+    QString Comando(TLinhasDoCodigo Linhas, bool DepoisPorLinha) const;
+    // One walk of the block. Limite, when not 0: the product before whose writes it stops;
+    // the answers are then read one at a time, so the server stops there too.
+    TFimCaminho Caminha(IAndamentoCorrecao& Andamento, TLinhasDoCodigo Linhas, bool DepoisPorLinha, int Limite);
+    // The watched walk, and, when it stops or fails, the walk with the rows looked for.
+    void CaminhaVigiando(IAndamentoCorrecao& Andamento);
+    // After a watched walk's error: whether it was the block stopping at a code's second row.
+    bool ParouNoCodigoRepetido();
+    // Runs Comando on the watched walk's savepoint, its name in place of %1.
+    void PontoDeVigia(const char* Comando);
     // Which product failed: the one whose question failed, kept by the block, or else the
     // one whose writes the answers had reached.
     void MarcaFalha(const TProdutoCorrigido& Pendente);

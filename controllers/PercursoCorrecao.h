@@ -14,6 +14,8 @@ class IAndamentoCorrecao {
 public:
     virtual ~IAndamentoCorrecao() = default;
     virtual void Visto(int Numero) = 0;
+    // The walk starts again from its first product: none has been looked at.
+    virtual void Recomeca() = 0;
 };
 
 // A way of walking every product in the server's order, letting the database decide for

@@ -34,4 +34,7 @@ class IProdutosCorrigidos {
 public:
     virtual ~IProdutosCorrigidos() = default;
     virtual void ProdutoCorrigido(const TProdutoCorrigido& Produto) = 0;
+    // The walk starts again from its first product, none of its writes kept: the products
+    // told so far are told again, or others instead.
+    virtual void Recomeca() = 0;
 };

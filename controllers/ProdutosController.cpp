@@ -37,6 +37,14 @@ public:
         FVisto = std::max(FVisto, numero);
         CheckTermination();
     }
+    void Recomeca() override
+    {
+        FVisto = 0;
+        FBarra.SetPosition(0);
+        if (FBarra.Max() > 0)
+            Mostra(1);
+        CheckTermination();
+    }
     QString Texto(int numero) const
     {
         // Built in one allocation: it is written for every product.

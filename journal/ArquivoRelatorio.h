@@ -16,7 +16,7 @@ public:
 
     // False, with Erro(), when the report cannot be written there.
     bool Abre();
-    QIODevice& Saida() { return FTemporario; }
+    QFileDevice& Saida() { return FTemporario; }
     // Gives the complete report its name. False, with Erro(), when it could not.
     bool Confirma();
 

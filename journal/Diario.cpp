@@ -303,7 +303,7 @@ void TDiario::PTermina(const TExecucao& Execucao, TGravadorProdutos* Gravador)
         sincronizado.emplace(*FBanco);
     TTransacaoSqlite transacao(*FBanco);
     if (Execucao.Estado == TEstadoExecucao::Desfeita)
-        PApagaProdutos(Execucao.Id);
+        PApagaBlocos(*FBanco, Execucao.Id);
     else if (Gravador)
         Gravador->Descarrega();
     TComandoSqlite c(*FBanco, QStringLiteral("UPDATE execucao SET estado = ?, fim = ?, detalhes = ?, produtos = ?, "
@@ -331,13 +331,6 @@ void TDiario::PMarcaRevertida(int64_t Id, int64_t Reversao)
     c.LigaTexto(1, CodigoEstado(TEstadoExecucao::Revertida));
     c.LigaInteiro(2, Reversao);
     c.LigaInteiro(3, Id);
-    c.Executa();
-}
-
-void TDiario::PApagaProdutos(int64_t Id)
-{
-    TComandoSqlite c(*FBanco, QStringLiteral("DELETE FROM produtos WHERE ") + FFaixaProdutos());
-    LigaFaixaProdutos(c, Id);
     c.Executa();
 }
 

@@ -93,7 +93,6 @@ public:
 
 private:
     void PMarcaRevertida(int64_t Id, int64_t Reversao);
-    void PApagaProdutos(int64_t Id);
 
     QString FPasta;
     QString FArquivo;

@@ -38,6 +38,11 @@ void TDiarioExecucao::ProdutoCorrigido(const TProdutoCorrigido& Produto)
     FRegistro->Grava(TProdutoDiario{Produto, 0, false});
 }
 
+void TDiarioExecucao::Recomeca()
+{
+    FRegistro->Recomeca();
+}
+
 void TDiarioExecucao::VaiConfirmar(const TContagemExecucao& Contagem)
 {
     FRegistro->VaiConfirmar(Contagem);

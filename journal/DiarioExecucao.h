@@ -21,6 +21,7 @@ public:
 
     void Comeca(const TIBDatabase& Db, const TStringList& MParams, bool pAtualizaProdutos, bool pSimulacao) override;
     void ProdutoCorrigido(const TProdutoCorrigido& Produto) override;
+    void Recomeca() override;
     void VaiConfirmar(const TContagemExecucao& Contagem) override;
     void Terminou(TFimCorrecao Fim, const QString& Mensagem, const TContagemExecucao& Contagem) noexcept override;
 

@@ -71,8 +71,17 @@ void LigaFaixaProdutos(TComandoSqlite& Comando, int64_t Execucao)
     Comando.LigaInteiro(2, UltimoId(Execucao));
 }
 
+void PApagaBlocos(TBancoSqlite& Banco, int64_t Execucao)
+{
+    TComandoSqlite c(Banco, QStringLiteral("DELETE FROM produtos WHERE ") + FFaixaProdutos());
+    LigaFaixaProdutos(c, Execucao);
+    c.Executa();
+}
+
 TGravadorProdutos::TGravadorProdutos(TBancoSqlite& Banco, int64_t Execucao, bool EmSegundoPlano)
-    : FInsere(Banco,
+    : FBanco(Banco),
+      FExecucao(Execucao),
+      FInsere(Banco,
               QStringLiteral("INSERT INTO produtos (id, primeiro, quantidade, dados, soma) VALUES (?, ?, ?, ?, ?)")),
       FProximoId(PrimeiroId(Execucao))
 {
@@ -112,6 +121,19 @@ void TGravadorProdutos::Descarrega()
     }
     if (FNoBloco > 0)
         Escreve(Fecha());
+}
+
+void TGravadorProdutos::Recomeca()
+{
+    if (FEscrita) {
+        if (const std::exception_ptr falha = FEscrita->Aguarda())
+            std::rethrow_exception(falha);
+    }
+    PApagaBlocos(FBanco, FExecucao);
+    FProximoId = PrimeiroId(FExecucao);
+    FNoBloco = 0;
+    FBloco.clear();
+    FEmpacotador.reset();
 }
 
 TBlocoPronto TGravadorProdutos::Fecha()

@@ -22,6 +22,8 @@ QString MigracaoProdutosSemSoma();
 // The condition that picks a run's blocks, and its two parameters bound for a run.
 QString FFaixaProdutos();
 void LigaFaixaProdutos(TComandoSqlite& Comando, int64_t Execucao);
+// Removes a run's blocks.
+void PApagaBlocos(TBancoSqlite& Banco, int64_t Execucao);
 
 // A run's blocks as stored, in order, each with its place in the run (from 0) and whether
 // its checksum holds. Raises EDiario only when the journal cannot be read.
@@ -47,7 +49,7 @@ private:
 // are written on a thread of their own while the run goes on, and a block that could not
 // be written raises at a later Grava or at Descarrega; the connection is not the caller's
 // until Aguarda. Descarrega writes the block begun, in the transaction the caller may
-// have open.
+// have open. Recomeca forgets every product written, for a walk that starts again.
 class TGravadorProdutos {
 public:
     TGravadorProdutos(TBancoSqlite& Banco, int64_t Execucao, bool EmSegundoPlano);
@@ -56,12 +58,15 @@ public:
     // Waits for the blocks handed to the thread, whatever became of them.
     void Aguarda();
     void Descarrega();
+    void Recomeca();
 
 private:
     // The block begun, given the next place; the next product begins another.
     TBlocoPronto Fecha();
     void Escreve(const TBlocoPronto& Bloco);
 
+    TBancoSqlite& FBanco;
+    int64_t FExecucao;
     TComandoSqlite FInsere;
     int64_t FProximoId;
     QByteArray FBloco;

@@ -25,6 +25,11 @@ void TRegistroExecucao::Grava(const TProdutoDiario& Produto)
     FGravador.Grava(Produto);
 }
 
+void TRegistroExecucao::Recomeca()
+{
+    FGravador.Recomeca();
+}
+
 void TRegistroExecucao::Contagens(const TContagemExecucao& Contagem)
 {
     FExecucao.Detalhes = Contagem.Detalhes;

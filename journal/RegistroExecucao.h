@@ -17,6 +17,8 @@ public:
 
     int64_t Id() const { return FExecucao.Id; }
     void Grava(const TProdutoDiario& Produto);
+    // The walk starts again: the products written so far are dropped.
+    void Recomeca();
     // The whole run written and synced with its counts, in state Pendente: the commit may
     // now go ahead.
     void VaiConfirmar(const TContagemExecucao& Contagem) override;

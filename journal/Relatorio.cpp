@@ -1,17 +1,26 @@
 #include "journal/Relatorio.h"
 
+#include <QFileDevice>
 #include <QStringList>
 
 #include "controllers/ColunasImposto.h"
 #include "journal/Csv.h"
 
-TRelatorioCsv::TRelatorioCsv(QIODevice& Saida, bool pSimulacao) : FSaida(Saida), FSimulacao(pSimulacao)
+TRelatorioCsv::TRelatorioCsv(QFileDevice& Saida, bool pSimulacao) : FSaida(Saida), FSimulacao(pSimulacao)
 {
     QStringList cabecalho{QStringLiteral("CODPROD"), QStringLiteral("DETALHE_INSERIDO")};
     for (const TColunaImposto& c : ColunasImposto())
         cabecalho << QLatin1String(c.Coluna) + QStringLiteral("_ANTES") << QLatin1String(c.Coluna) + QStringLiteral("_DEPOIS");
     cabecalho << QStringLiteral("SIMULACAO");
     EscreveLinhaCsv(FSaida, cabecalho);
+    FFimCabecalho = FSaida.pos();
+}
+
+void TRelatorioCsv::Recomeca()
+{
+    // A failure stays in the file's error, which refuses the report at its end.
+    if (FSaida.seek(FFimCabecalho))
+        FSaida.resize(FFimCabecalho);
 }
 
 void TRelatorioCsv::ProdutoCorrigido(const TProdutoCorrigido& Produto)

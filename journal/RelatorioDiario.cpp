@@ -1,12 +1,14 @@
 #include "journal/RelatorioDiario.h"
 
+#include <QFileDevice>
+
 #include "journal/Diario.h"
 #include "journal/LinhasDiario.h"
 #include "journal/ProdutoDiario.h"
 #include "journal/Relatorio.h"
 #include "journal/RelatorioReversao.h"
 
-void PEscreveRelatorioDaExecucao(TDiario& Diario, const TExecucao& Execucao, QIODevice& Saida)
+void PEscreveRelatorioDaExecucao(TDiario& Diario, const TExecucao& Execucao, QFileDevice& Saida)
 {
     TLeitorProdutos leitor = Diario.FLeitorProdutos(Execucao.Id, false);
     TProdutoDiario lido;

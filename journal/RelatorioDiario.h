@@ -1,10 +1,10 @@
 #pragma once
 
-class QIODevice;
+class QFileDevice;
 class TDiario;
 struct TExecucao;
 
 // A journalled run's report, from the journal alone, line for line the one --report wrote
 // as the run went: a correction's as TRelatorioCsv, an undo's as TRelatorioReversaoCsv.
 // A run that wrote nothing (rolled back) kept no products: its report is the header.
-void PEscreveRelatorioDaExecucao(TDiario& Diario, const TExecucao& Execucao, QIODevice& Saida);
+void PEscreveRelatorioDaExecucao(TDiario& Diario, const TExecucao& Execucao, QFileDevice& Saida);

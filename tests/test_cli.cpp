@@ -354,6 +354,27 @@ TEST_P(Report, BeforeAndAfterAreTheDatabasesValuesAndADryRunIsMarked)
     EXPECT_EQ(after[1] != before[1], updateProducts);
 }
 
+// A code's second row met after another product was reported: the walk starts again, and
+// the report and the counts hold each row once.
+TEST_F(Cli, AWalkThatStartsAgainReportsAndCountsEachRowOnce)
+{
+    TTestDatabase t;
+    t.SeedProducts({"000005", "000006", "000005"});
+    t.Db().Close();
+    QStringList args = {"run", "--database", t.ConnectionString(), "--update-products", "--report",
+                        home.path() + "/correcao.csv", "--set"};
+
+    const TCliRun run = Run(args << TypicalAssignments());
+
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    QStringList codes;
+    for (const QString& line : ReadLines(home.path() + "/correcao.csv").mid(1))
+        codes << line.section(';', 0, 0);
+    EXPECT_EQ(codes, (QStringList{"000005", "000005", "000006"}));
+    EXPECT_EQ(Number(run.Out, "Linhas inseridas em PRODUTODETALHE"), 2);
+    EXPECT_EQ(Number(run.Out, "Produtos atualizados"), 3);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, Report, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "WithProducts" : "DetailOnly";

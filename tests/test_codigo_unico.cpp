@@ -1,7 +1,9 @@
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "controllers/ClassesConversaoController.h"
-#include "controllers/CodigoUnico.h"
+#include "controllers/CodigoProduto.h"
 #include "controllers/ProdutoCorrigido.h"
 #include "runtime/FormatSettings.h"
 #include "runtime/StringList.h"
@@ -46,6 +48,7 @@ class IndiceCodigo : public ::testing::TestWithParam<TIndiceCodigo> {};
 class TProdutos : public IProdutosCorrigidos {
 public:
     void ProdutoCorrigido(const TProdutoCorrigido& p) override { Todos.push_back(p); }
+    void Recomeca() override { Todos.clear(); }
     std::vector<TProdutoCorrigido> Todos;
 };
 
@@ -90,6 +93,27 @@ TResultadoCorrecao Corrige(TTestDatabase& t, bool atualiza, bool porProduto, QSt
     return r;
 }
 
+// The block and the one-statement-per-product walk, each on a database of the shape that
+// Prepara then fills: the products each reported and how each left the tables, the
+// block's first.
+struct TDuasCorrecoes {
+    QStringList Relatos[2];
+    QString Estados[2];
+};
+void CorrigeDosDoisJeitos(const TSchemaShape& Forma, bool Atualiza, const std::function<void(TTestDatabase&)>& Prepara,
+                          TDuasCorrecoes& Feitas)
+{
+    for (const bool porProduto : {false, true}) {
+        TTestDatabase t(Access::Embedded, Forma);
+        Prepara(t);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        const TResultadoCorrecao r = Corrige(t, Atualiza, porProduto, Feitas.Relatos[porProduto]);
+        ASSERT_TRUE(r.Concluida) << r.Mensagem.toStdString();
+        Feitas.Estados[porProduto] = Estado(t);
+    }
+}
+
 } // namespace
 
 TEST_P(IndiceCodigo, TheDatabaseSaysWhetherItKeepsTheCodeUnique)
@@ -98,11 +122,25 @@ TEST_P(IndiceCodigo, TheDatabaseSaysWhetherItKeepsTheCodeUnique)
     for (const char* ddl : GetParam().Ddl)
         t.Exec(QString::fromLatin1(ddl));
     const std::unique_ptr<TIBDatabase> db = t.Connect();
-    EXPECT_EQ(FCodigoProdutoUnico(*db), GetParam().Unico);
+    EXPECT_EQ(FCodigoProduto(*db).Unico, GetParam().Unico);
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, IndiceCodigo, ::testing::ValuesIn(kIndices),
                          [](const auto& info) { return std::string(info.param.Nome); });
+
+// Both tables take the same codes for one only where their codes share a character set and
+// a collation.
+TEST(CodigoUnico, TheDatabaseSaysWhetherBothTablesCompareCodesAlike)
+{
+    std::vector<TSchemaShape> formas = SchemaShapes();
+    formas.push_back(KeyedSchema());
+    formas.push_back(InsensitiveProductCodeSchema());
+    for (const TSchemaShape& forma : formas) {
+        SCOPED_TRACE(forma.Name);
+        TTestDatabase t(Access::Embedded, forma);
+        EXPECT_EQ(FCodigoProduto(t.Db()).ComoODetalhe, !forma.DetailCodeCollation && !forma.ProductCodeCollation);
+    }
+}
 
 // Each product, its detail row and each of its rows as the one-statement-per-product walk
 // reports them, through a primary key and through a unique index on a code that may be
@@ -143,7 +181,7 @@ TEST(CodigoUnico, TheWalksOwnRowIsWrittenAndReportedAsALookUpOfItsCodeWould)
             // A store's trigger that gives each product its own ISS rate on update.
             t.Exec("CREATE TRIGGER ISS_DA_LOJA FOR PRODUTO BEFORE UPDATE AS BEGIN "
                    "IF (NEW.CODPROD = '000012') THEN NEW.ALIQISS = 3; END");
-            ASSERT_EQ(FCodigoProdutoUnico(t.Db()), caso.Unico);
+            ASSERT_EQ(FCodigoProduto(t.Db()).Unico, caso.Unico);
             const TResultadoCorrecao r = Corrige(t, true, porProduto, relatos[porProduto]);
             ASSERT_TRUE(r.Concluida) << r.Mensagem.toStdString();
             estados[porProduto] = Estado(t);
@@ -154,6 +192,43 @@ TEST(CodigoUnico, TheWalksOwnRowIsWrittenAndReportedAsALookUpOfItsCodeWould)
         EXPECT_EQ(relatos[0].size(), caso.CodigoNulo ? 5 : 4);
         EXPECT_TRUE(relatos[0].join('\n').contains("row of 000012 11")) << relatos[0].join('\n').toStdString();
         EXPECT_TRUE(relatos[0].join('\n').contains("5 > 3")) << relatos[0].join('\n').toStdString();
+    }
+}
+
+// Where PRODUTO takes two codes for one that PRODUTODETALHE tells apart, the second code's
+// detail row is missing when the walk reaches it: each product's rows are still those of
+// PRODUTO's comparison, found by the code as the one-statement-per-product walk finds them.
+// (The block answers the walk's own row first, the look-up the rows in the table's order:
+// each product's rows are compared in no order.)
+TEST(CodigoUnico, CodesOnlyPRODUTOTakesForOneAreLookedUpAsTheOneStatementPerProductWalkWould)
+{
+    const auto semOrdem = [](QStringList relatos) {
+        for (QString& relato : relatos) {
+            QStringList partes = relato.split(QStringLiteral(" | row of "));
+            std::sort(partes.begin() + 1, partes.end());
+            relato = partes.join(QStringLiteral(" | row of "));
+        }
+        return relatos;
+    };
+    const TFormatSettingsGuard formatos;
+    FormatSettings() = BrazilianFormatSettings();
+    TMessageRecorder caixas;
+    for (const bool atualiza : {true, false}) {
+        SCOPED_TRACE(atualiza ? "update" : "no update");
+        TDuasCorrecoes feitas;
+        ASSERT_NO_FATAL_FAILURE(CorrigeDosDoisJeitos(InsensitiveProductCodeSchema(), atualiza,
+                                                     [](TTestDatabase& t) {
+                                                         t.SeedProducts({"ab0001", "000002", "AB0001"});
+                                                         ASSERT_FALSE(FCodigoProduto(t.Db()).ComoODetalhe);
+                                                     },
+                                                     feitas));
+        const QStringList& relatos = feitas.Relatos[0];
+        EXPECT_EQ(semOrdem(relatos), semOrdem(feitas.Relatos[1]));
+        EXPECT_EQ(feitas.Estados[0], feitas.Estados[1]);
+        // "AB0001" gets a detail row of its own and, like "ab0001", both rows.
+        ASSERT_EQ(relatos.size(), 3) << relatos.join('\n').toStdString();
+        EXPECT_EQ(relatos[0].count("row of "), 2) << relatos[0].toStdString();
+        EXPECT_EQ(relatos[2].count("row of "), 2) << relatos[2].toStdString();
     }
 }
 
@@ -168,23 +243,22 @@ TEST(CodigoUnico, RepeatedCodesAndRowsTriggersChangedAreReportedAsTheOneStatemen
     TMessageRecorder caixas;
     for (const bool atualiza : {true, false}) {
         SCOPED_TRACE(atualiza ? "update" : "no update");
-        QStringList relatos[2];
-        QString estados[2];
-        for (const bool porProduto : {false, true}) {
-            TTestDatabase t(Access::Embedded, WrittenSchema());
-            t.SeedProducts({"000001", "000002", "000003", "000002", "000004", "000002"}, {"000004"});
-            t.Exec("CREATE TRIGGER ISS_DA_LINHA FOR PRODUTO BEFORE UPDATE AS BEGIN "
-                   "NEW.ALIQISS = COALESCE(OLD.ALIQISS, 0) + 1; END");
-            t.Exec("CREATE TRIGGER LUCRO_DO_3 FOR PRODUTO AFTER UPDATE AS BEGIN "
-                   "IF (NEW.CODPROD = '000001' AND OLD.LUCROSUBSTRIB IS DISTINCT FROM 77) THEN "
-                   "UPDATE PRODUTO SET LUCROSUBSTRIB = 77 WHERE CODPROD = '000003'; END");
-            ASSERT_FALSE(FCodigoProdutoUnico(t.Db()));
-            const TResultadoCorrecao r = Corrige(t, atualiza, porProduto, relatos[porProduto]);
-            ASSERT_TRUE(r.Concluida) << r.Mensagem.toStdString();
-            estados[porProduto] = Estado(t);
-        }
+        TDuasCorrecoes feitas;
+        ASSERT_NO_FATAL_FAILURE(CorrigeDosDoisJeitos(
+            WrittenSchema(), atualiza,
+            [](TTestDatabase& t) {
+                t.SeedProducts({"000001", "000002", "000003", "000002", "000004", "000002"}, {"000004"});
+                t.Exec("CREATE TRIGGER ISS_DA_LINHA FOR PRODUTO BEFORE UPDATE AS BEGIN "
+                       "NEW.ALIQISS = COALESCE(OLD.ALIQISS, 0) + 1; END");
+                t.Exec("CREATE TRIGGER LUCRO_DO_3 FOR PRODUTO AFTER UPDATE AS BEGIN "
+                       "IF (NEW.CODPROD = '000001' AND OLD.LUCROSUBSTRIB IS DISTINCT FROM 77) THEN "
+                       "UPDATE PRODUTO SET LUCROSUBSTRIB = 77 WHERE CODPROD = '000003'; END");
+                ASSERT_FALSE(FCodigoProduto(t.Db()).Unico);
+            },
+            feitas));
+        const QStringList (&relatos)[2] = feitas.Relatos;
         EXPECT_EQ(relatos[0], relatos[1]);
-        EXPECT_EQ(estados[0], estados[1]);
+        EXPECT_EQ(feitas.Estados[0], feitas.Estados[1]);
         // 000002's three rows are one product; 000003's row holds the trigger's 77 before
         // its own update when the update runs.
         ASSERT_EQ(relatos[0].size(), 3) << relatos[0].join('\n').toStdString();

@@ -201,6 +201,25 @@ TEST_F(Correction, TwoRowsWithOneCodeGetOneDetailRow)
     EXPECT_EQ(gauge.Maxima.front(), 3);
 }
 
+// A code's second row after another product: written with the first, and the walk, which
+// meets it only after writing that product, starts again from the first product.
+TEST_F(Correction, ACodesLaterRowIsWrittenWithItsFirstAndTheLabelStartsAgain)
+{
+    TTestDatabase t;
+    t.SeedProducts({"000005", "000006", "000005"});
+    EXPECT_TRUE(Run(t, TypicalList(), true));
+    EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTO WHERE CODTRIBUT00 = '060'"), "3");
+    EXPECT_EQ(t.Scalar("SELECT LIST(CODPROD, ' ') FROM (SELECT CODPROD FROM PRODUTODETALHE ORDER BY CODPROD)"),
+              "000005 000006");
+    EXPECT_EQ(label.Captions, (std::vector<QString>{"Corrigindo Produtos - Registro 1 de 3",
+                                                    "Corrigindo Produtos - Registro 2 de 3",
+                                                    "Corrigindo Produtos - Registro 1 de 3",
+                                                    "Corrigindo Produtos - Registro 2 de 3",
+                                                    "Corrigindo Produtos - Registro 3 de 3", ""}));
+    ASSERT_EQ(boxes.Entries.size(), 1u);
+    EXPECT_EQ(boxes.Entries[0].Kind, TMsgKind::Information);
+}
+
 TEST_F(Correction, TwoRunsInARowOnOneConnection)
 {
     TTestDatabase t;

@@ -29,6 +29,19 @@ QString Estado(const TTestDatabase& t)
                  "FROM RDB$DATABASE");
 }
 
+// How many times the connection has waited for a row another transaction held.
+QString EsperasPorLinha(TIBDatabase& db)
+{
+    TIBQuery q(&db);
+    q.SQL().SetText("SELECT S.MON$RECORD_WAITS FROM MON$ATTACHMENTS A JOIN MON$RECORD_STATS S "
+                    "ON S.MON$STAT_ID = A.MON$STAT_ID WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION");
+    q.Open();
+    const QString esperas = q.Fields(0).AsString();
+    q.Close();
+    db.DefaultTransaction().Rollback();
+    return esperas;
+}
+
 // The products the run reported, as "number:code:rows".
 class TRegistro : public IProdutosCorrigidos {
 public:
@@ -36,6 +49,11 @@ public:
     {
         Produtos << QStringLiteral("%1:%2:%3").arg(p.Numero).arg(p.CodProd.trimmed()).arg(p.Linhas.size());
         Todos.push_back(p);
+    }
+    void Recomeca() override
+    {
+        Produtos.clear();
+        Todos.clear();
     }
     QStringList Produtos;
     std::vector<TProdutoCorrigido> Todos;
@@ -237,6 +255,8 @@ TEST_P(Caminhos, ARowAnotherProgramHoldsEndsTheRunWithinTheWaitNamingTheProduct)
     EXPECT_TRUE(r.Mensagem.contains("Nada foi gravado")) << r.Mensagem;
     EXPECT_EQ(label.Caption(), "Corrigindo Produtos - Registro 2 de 3");
     EXPECT_FALSE(t.Db().DefaultTransaction().Active());
+    // One wait: the held row is not tried again to name the product.
+    EXPECT_EQ(EsperasPorLinha(t.Db()), "1");
     caixa->DefaultTransaction().Rollback();
     EXPECT_EQ(Estado(t), "000001:000:100 / 000002:000:100 / 000003:000:100|");
 }
@@ -275,6 +295,17 @@ TEST_P(Caminhos, EachFailureIsNamedAtTheProductWhoseQuestionOrWritesFailed)
           "CREATE TRIGGER RECUSA FOR PRODUTO BEFORE UPDATE AS BEGIN IF (OLD.DESCRICAO = 'SEGUNDA') THEN "
           "EXCEPTION RECUSADO; END"},
          "Recusado", "2 de 5", true},
+        // Without a trigger: the rate the update writes may stand in one row only.
+        {"a unique rate, in the second product's update",
+         {"000002"},
+         {"UPDATE PRODUTO SET ALIQISS = 100 + CAST(CODPROD AS INTEGER)", "CREATE UNIQUE INDEX ISS_UNICO ON PRODUTO (ALIQISS)"},
+         "ISS_UNICO", "3 de 4", false},
+        {"a unique rate, in the update of a code's second row, before the next product's",
+         {},
+         {"UPDATE PRODUTO SET ALIQISS = 100 + CAST(CODPROD AS INTEGER)",
+          "INSERT INTO PRODUTO (CODPROD, CODTRIBUT00, DESCRICAO) VALUES ('000001', '000', 'SEGUNDA')",
+          "CREATE UNIQUE INDEX ISS_UNICO ON PRODUTO (ALIQISS)"},
+         "ISS_UNICO", "1 de 5", true},
     };
     for (const TFalha& falha : falhas) {
         if (falha.IndiceSimples && GetParam().CodigoUnico)

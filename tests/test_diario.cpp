@@ -67,13 +67,20 @@ bool Igual(const TProdutoDiario& a, const TProdutoDiario& b)
     return true;
 }
 
+// A run of a database, as the journal needs one to keep products.
+TExecucao UmaExecucao()
+{
+    TExecucao execucao;
+    execucao.Inicio = QDateTime::currentDateTimeUtc();
+    execucao.Banco = execucao.Conexao = "/dados/ORVANTA.FB";
+    return execucao;
+}
+
 TEST(Diario, ProductsComeBackExactlyInWalkOrderOrFromTheLastBlockByBlock)
 {
     QTemporaryDir pasta;
     TDiario diario(pasta.path());
-    TExecucao execucao;
-    execucao.Inicio = QDateTime::currentDateTimeUtc();
-    execucao.Banco = execucao.Conexao = "/dados/ORVANTA.FB";
+    const TExecucao execucao = UmaExecucao();
     std::vector<TProdutoDiario> produtos(4);
     produtos[0].Produto = {1, "000001", QByteArray("\x81\0\0\0\x01\0\0\0", 8), {Linha("AAAAAAAA", true, true, 0)}};
     // Two PRODUTO rows of one code; a row that appeared during the writes, one that vanished.
@@ -128,6 +135,54 @@ TEST(Diario, ProductsComeBackExactlyInWalkOrderOrFromTheLastBlockByBlock)
                     << "product " << i << (doUltimo ? " from the last" : "") << (emSegundoPlano ? ", on a thread" : "");
         }
         EXPECT_EQ(diario.FProdutosDaExecucao(id), int(escritos.size()));
+    }
+}
+
+// A walk that starts again: the journal keeps only what it is told after, blocks that
+// were handed to the writer's thread before included, and another run's blocks stay.
+TEST(Diario, AWriterThatStartsAgainKeepsOnlyWhatItIsToldAfter)
+{
+    QTemporaryDir pasta;
+    TDiario diario(pasta.path());
+    const TExecucao execucao = UmaExecucao();
+    for (const bool emSegundoPlano : {false, true}) {
+        const int64_t id = diario.FInsere(execucao, TStringList());
+        const int64_t outro = diario.FInsere(execucao, TStringList());
+        std::vector<TProdutoDiario> depois(3);
+        {
+            TGravadorProdutos gravador = diario.FGravadorProdutos(id, emSegundoPlano);
+            TGravadorProdutos vizinho = diario.FGravadorProdutos(outro, emSegundoPlano);
+            TProdutoDiario antes;
+            antes.Produto = {1, "000001", QByteArray("\x81\0\0\0\x01\0\0\0", 8), {Linha("AAAAAAAA", true, true, 0)}};
+            // More than a block: one goes to the thread, the rest waits in the writer.
+            for (int n = 1; n <= 700; ++n) {
+                antes.Produto.Numero = n;
+                gravador.Grava(antes);
+            }
+            vizinho.Grava(antes);
+            vizinho.Descarrega();
+            gravador.Recomeca();
+            for (int i = 0; i < 3; ++i) {
+                depois[i].Produto = {2 * i + 1, QStringLiteral("00000%1").arg(i), QByteArray(8, char('a' + i)),
+                                     {Linha("BBBBBBBB", true, true, i)}};
+                gravador.Grava(depois[i]);
+            }
+            gravador.Descarrega();
+        }
+        TLeitorProdutos leitor = diario.FLeitorProdutos(id, false);
+        std::vector<TProdutoDiario> lidos;
+        for (TProdutoDiario p; leitor.Proximo(p);)
+            lidos.push_back(p);
+        ASSERT_EQ(lidos.size(), depois.size()) << emSegundoPlano;
+        for (std::size_t i = 0; i < depois.size(); ++i)
+            EXPECT_TRUE(Igual(lidos[i], depois[i])) << "product " << i << (emSegundoPlano ? ", on a thread" : "");
+        // The blocks start again at the run's first place, so the checksums hold.
+        TLeitorBlocos blocos = diario.FLeitorBlocos(id);
+        TBlocoArmazenado bloco;
+        ASSERT_TRUE(blocos.Proximo(bloco));
+        EXPECT_EQ(bloco.Posicao, 0);
+        EXPECT_TRUE(bloco.SomaConfere);
+        EXPECT_EQ(diario.FProdutosDaExecucao(outro), 1);
     }
 }
 

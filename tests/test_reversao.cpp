@@ -89,6 +89,14 @@ std::vector<TIdaEVolta> IdasEVoltas()
         cases.push_back({shape.Name, shape, true, Access::Embedded, {}});
     cases.push_back({"DetailOnly", WrittenSchema(), false, Access::Embedded, {}});
     cases.push_back({"ThroughTheServer", WrittenSchema(), true, Access::Server, {}});
+    // More products before the code's second row than one block of the journal holds: the
+    // walk that starts again there has had a block written.
+    cases.push_back({"AfterABlockOfTheJournal",
+                     WrittenSchema(),
+                     true,
+                     Access::Embedded,
+                     {"EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 600) DO BEGIN "
+                      "INSERT INTO PRODUTO (CODPROD) VALUES ('X' || LPAD(:I, 5, '0')); I = I + 1; END END"}});
     // Values of every kind the journal keeps: decimals, whole numbers, floats, texts, NULLs.
     cases.push_back({"NumericAndIntegerColumns",
                      SchemaWithDialect(3),

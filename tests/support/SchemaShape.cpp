@@ -32,6 +32,17 @@ const TSchemaShape& KeyedSchema()
     return shape;
 }
 
+const TSchemaShape& InsensitiveProductCodeSchema()
+{
+    static const TSchemaShape shape = [] {
+        TSchemaShape insensitive = WrittenSchema();
+        insensitive.Name = "insensitiveproductcode";
+        insensitive.ProductCodeCollation = "WIN_PTBR";
+        return insensitive;
+    }();
+    return shape;
+}
+
 TSchemaShape SchemaWithDialect(int dialect)
 {
     TSchemaShape shape = WrittenSchema();
@@ -39,22 +50,32 @@ TSchemaShape SchemaWithDialect(int dialect)
     return shape;
 }
 
+namespace {
+
+// The table's code column given a WIN1252 collation.
+void CollateCode(QString& text, const char* table, const char* collation)
+{
+    const QRegularExpression code(QStringLiteral("(CREATE TABLE %1 \\(\\s*CODPROD\\s+)(VAR)?CHAR\\((\\d+)\\) NOT NULL")
+                                      .arg(QLatin1String(table)));
+    const QRegularExpressionMatch m = code.match(text);
+    if (!m.hasMatch())
+        throw std::runtime_error(std::string(table) + ".CODPROD not found in the test schema");
+    text.replace(m.capturedStart(), m.capturedLength(),
+                 m.captured(1) + m.captured(2) + QStringLiteral("CHAR(") + m.captured(3)
+                     + QStringLiteral(") CHARACTER SET WIN1252 NOT NULL COLLATE ") + QLatin1String(collation));
+}
+
+} // namespace
+
 QString ShapeSchema(const QString& schema, const TSchemaShape& shape)
 {
     QString text = schema;
     if (shape.CharColumns)
         text.replace(QRegularExpression(QStringLiteral("\\bVARCHAR\\(")), QStringLiteral("CHAR("));
-    if (shape.DetailCodeCollation) {
-        static const QRegularExpression detailCode(
-            QStringLiteral("(CREATE TABLE PRODUTODETALHE \\(\\s*CODPROD\\s+)(VAR)?CHAR\\((\\d+)\\) NOT NULL"));
-        const QRegularExpressionMatch m = detailCode.match(text);
-        if (!m.hasMatch())
-            throw std::runtime_error("PRODUTODETALHE.CODPROD not found in the test schema");
-        text.replace(m.capturedStart(), m.capturedLength(),
-                     m.captured(1) + m.captured(2) + QStringLiteral("CHAR(") + m.captured(3)
-                         + QStringLiteral(") CHARACTER SET WIN1252 NOT NULL COLLATE ")
-                         + QLatin1String(shape.DetailCodeCollation));
-    }
+    if (shape.DetailCodeCollation)
+        CollateCode(text, "PRODUTODETALHE", shape.DetailCodeCollation);
+    if (shape.ProductCodeCollation)
+        CollateCode(text, "PRODUTO", shape.ProductCodeCollation);
     if (shape.ProductCodeKey) {
         static const QString index = QStringLiteral("CREATE INDEX PRODUTO_CODPROD ON PRODUTO (CODPROD);");
         if (!text.contains(index))

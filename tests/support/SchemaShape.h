@@ -12,6 +12,7 @@ struct TSchemaShape {
     bool CharColumns = false;         // CHAR(n) wherever the schema says VARCHAR(n)
     const char* DetailCodeCollation = nullptr;   // of PRODUTODETALHE.CODPROD, in WIN1252
     bool ProductCodeKey = false;      // PRODUTO.CODPROD its primary key, not a plain index
+    const char* ProductCodeCollation = nullptr;  // of PRODUTO.CODPROD, in WIN1252
 };
 
 // The schema as written, then one shape for each difference: CHAR columns, default
@@ -22,6 +23,10 @@ TSchemaShape SchemaWithDialect(int dialect);
 // The schema as written with PRODUTO keyed by its code, as stores' databases may be: the
 // shapes above allow a code on several rows, this one forbids it.
 const TSchemaShape& KeyedSchema();
+// The schema as written with a case- and accent-insensitive PRODUTO code beside a detail
+// code that tells letter cases apart: PRODUTO takes "ab0001" and "AB0001" for one code,
+// PRODUTODETALHE does not.
+const TSchemaShape& InsensitiveProductCodeSchema();
 
 // The test schema's text changed into the shape's.
 QString ShapeSchema(const QString& schema, const TSchemaShape& shape);

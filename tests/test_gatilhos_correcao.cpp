@@ -3,16 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "controllers/ClassesConversaoController.h"
-#include "controllers/GatilhoAlteracao.h"
+#include "controllers/GatilhosCorrecao.h"
 #include "controllers/ProdutoCorrigido.h"
 #include "runtime/FormatSettings.h"
 #include "runtime/StringList.h"
 #include "support/TestSupport.h"
 #include "support/TypicalValues.h"
 
-// Where no trigger of PRODUTO fires on update, the block answers what the update writes
-// once instead of reading every row back: the report must stay what reading each row
-// back gives, on every shape of a store's database.
+// The triggers the run's writes set off: where none of PRODUTO fires on update, the block
+// answers what the update writes once instead of reading every row back, and the report
+// must stay what reading each row back gives, on every shape of a store's database.
 namespace {
 
 using Access = TTestDatabase::Access;
@@ -20,27 +20,41 @@ using Access = TTestDatabase::Access;
 struct TGatilho {
     const char* Nome;
     std::vector<const char*> Ddl;
-    bool Alteracao;
+    bool Alteracao;   // of PRODUTO
+    bool Inclusao;    // into PRODUTODETALHE
 };
 
 const TGatilho kGatilhos[] = {
-    {"None", {}, false},
-    {"BeforeUpdate", {"CREATE TRIGGER G FOR PRODUTO BEFORE UPDATE AS BEGIN END"}, true},
-    {"AfterUpdate", {"CREATE TRIGGER G FOR PRODUTO AFTER UPDATE AS BEGIN END"}, true},
-    {"BeforeInsert", {"CREATE TRIGGER G FOR PRODUTO BEFORE INSERT AS BEGIN END"}, false},
-    {"AfterDelete", {"CREATE TRIGGER G FOR PRODUTO AFTER DELETE AS BEGIN END"}, false},
-    {"BeforeInsertOrUpdate", {"CREATE TRIGGER G FOR PRODUTO BEFORE INSERT OR UPDATE AS BEGIN END"}, true},
-    {"AfterInsertOrDelete", {"CREATE TRIGGER G FOR PRODUTO AFTER INSERT OR DELETE AS BEGIN END"}, false},
+    {"None", {}, false, false},
+    {"BeforeUpdate", {"CREATE TRIGGER G FOR PRODUTO BEFORE UPDATE AS BEGIN END"}, true, false},
+    {"AfterUpdate", {"CREATE TRIGGER G FOR PRODUTO AFTER UPDATE AS BEGIN END"}, true, false},
+    {"BeforeInsert", {"CREATE TRIGGER G FOR PRODUTO BEFORE INSERT AS BEGIN END"}, false, false},
+    {"AfterDelete", {"CREATE TRIGGER G FOR PRODUTO AFTER DELETE AS BEGIN END"}, false, false},
+    {"BeforeInsertOrUpdate", {"CREATE TRIGGER G FOR PRODUTO BEFORE INSERT OR UPDATE AS BEGIN END"}, true, false},
+    {"AfterInsertOrDelete", {"CREATE TRIGGER G FOR PRODUTO AFTER INSERT OR DELETE AS BEGIN END"}, false, false},
     {"AfterDeleteOrInsertOrUpdate",
      {"CREATE TRIGGER G FOR PRODUTO AFTER DELETE OR INSERT OR UPDATE AS BEGIN END"},
-     true},
+     true, false},
     {"BeforeUpdateMadeInactive",
      {"CREATE TRIGGER G FOR PRODUTO BEFORE UPDATE AS BEGIN END", "ALTER TRIGGER G INACTIVE"},
-     false},
-    {"BeforeUpdateOfTheDetail", {"CREATE TRIGGER G FOR PRODUTODETALHE BEFORE UPDATE AS BEGIN END"}, false},
+     false, false},
+    {"ACheckOfPRODUTO", {"ALTER TABLE PRODUTO ADD CHECK (ALIQISS >= 0)"}, true, false},
+    {"AForeignKeyCascadingFromPRODUTO",
+     {"ALTER TABLE PRODUTO ADD CONSTRAINT UQ_DESCRICAO UNIQUE (DESCRICAO)",
+      "CREATE TABLE F (D VARCHAR(50) REFERENCES PRODUTO (DESCRICAO) ON UPDATE CASCADE)"},
+     true, false},
+    {"BeforeUpdateOfTheDetail", {"CREATE TRIGGER G FOR PRODUTODETALHE BEFORE UPDATE AS BEGIN END"}, false, false},
+    {"BeforeInsertOfTheDetail", {"CREATE TRIGGER G FOR PRODUTODETALHE BEFORE INSERT AS BEGIN END"}, false, true},
+    {"AfterUpdateOrInsertOfTheDetail",
+     {"CREATE TRIGGER G FOR PRODUTODETALHE AFTER UPDATE OR INSERT AS BEGIN END"},
+     false, true},
+    {"AfterInsertOfTheDetailMadeInactive",
+     {"CREATE TRIGGER G FOR PRODUTODETALHE AFTER INSERT AS BEGIN END", "ALTER TRIGGER G INACTIVE"},
+     false, false},
+    {"ACheckOfTheDetail", {"ALTER TABLE PRODUTODETALHE ADD CHECK (ALIQPIS >= 0)"}, false, true},
 };
 
-class GatilhoAlteracao : public ::testing::TestWithParam<TGatilho> {};
+class GatilhosCorrecao : public ::testing::TestWithParam<TGatilho> {};
 
 // Each value with its kind and, for a float, its bits.
 QString Exato(const TFieldValue& v)
@@ -76,20 +90,23 @@ public:
         }
         Linhas << partes.join(QStringLiteral(" | "));
     }
+    void Recomeca() override { Linhas.clear(); }
     QStringList Linhas;
 };
 
 } // namespace
 
-TEST_P(GatilhoAlteracao, TheDatabaseSaysWhetherAnActiveTriggerOfPRODUTOFiresOnUpdate)
+TEST_P(GatilhosCorrecao, TheDatabaseSaysWhichOfTheRunsWritesSetOffATrigger)
 {
     TTestDatabase t;
     for (const char* ddl : GetParam().Ddl)
         t.Exec(QString::fromLatin1(ddl));
-    EXPECT_EQ(FProdutoTemGatilhoDeAlteracao(t.Db()), GetParam().Alteracao);
+    const TGatilhosCorrecao gatilhos = FGatilhosCorrecao(t.Db());
+    EXPECT_EQ(gatilhos.ProdutoNaAlteracao, GetParam().Alteracao);
+    EXPECT_EQ(gatilhos.DetalheNaInclusao, GetParam().Inclusao);
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, GatilhoAlteracao, ::testing::ValuesIn(kGatilhos),
+INSTANTIATE_TEST_SUITE_P(Casos, GatilhosCorrecao, ::testing::ValuesIn(kGatilhos),
                          [](const auto& info) { return std::string(info.param.Nome); });
 
 // The first product written has two rows (both wait for what the update wrote), and the
@@ -115,7 +132,7 @@ TEST(ValoresGravados, WithoutAnUpdateTriggerTheReportIsWhatReadingEachRowBackGiv
                 t.SeedProducts(forma.ProductCodeKey ? QStringList{"000002", "000001", "000003", "000004"}
                                                     : QStringList{"000002", "000001", "000002", "000003", "000004"},
                                {"000001", "000004"});
-                ASSERT_FALSE(FProdutoTemGatilhoDeAlteracao(t.Db()));
+                ASSERT_FALSE(FGatilhosCorrecao(t.Db()).ProdutoNaAlteracao);
                 TRelato relato;
                 TOpcoesCorrecao opcoes;
                 opcoes.PorProduto = porProduto;
