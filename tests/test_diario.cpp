@@ -154,13 +154,14 @@ TEST(Diario, AWriterThatStartsAgainKeepsOnlyWhatItIsToldAfter)
             TGravadorProdutos vizinho = diario.FGravadorProdutos(outro, emSegundoPlano);
             TProdutoDiario antes;
             antes.Produto = {1, "000001", QByteArray("\x81\0\0\0\x01\0\0\0", 8), {Linha("AAAAAAAA", true, true, 0)}};
+            // Before the other writer's thread has the connection.
+            vizinho.Grava(antes);
+            vizinho.Descarrega();
             // More than a block: one goes to the thread, the rest waits in the writer.
             for (int n = 1; n <= 700; ++n) {
                 antes.Produto.Numero = n;
                 gravador.Grava(antes);
             }
-            vizinho.Grava(antes);
-            vizinho.Descarrega();
             gravador.Recomeca();
             for (int i = 0; i < 3; ++i) {
                 depois[i].Produto = {2 * i + 1, QStringLiteral("00000%1").arg(i), QByteArray(8, char('a' + i)),
