@@ -4,8 +4,8 @@
 
 class TIBDatabase;
 
-// The events of a trigger's RDB$TRIGGER_TYPE.
-enum class TEventoGatilho { Inclusao = 1, Alteracao = 2, Exclusao = 3 };
+// Events of a trigger's RDB$TRIGGER_TYPE that the run's writes set off.
+enum class TEventoGatilho { Inclusao = 1, Alteracao = 2 };
 
 // Whether a trigger's RDB$TRIGGER_TYPE includes that event of its table. Firebird keeps a
 // trigger's events (up to three) in two-bit slots of the type plus one, at bits 1, 3 and

@@ -207,10 +207,16 @@ TEST_F(Correction, ACodesLaterRowIsWrittenWithItsFirstAndTheLabelStartsAgain)
 {
     TTestDatabase t;
     t.SeedProducts({"000005", "000006", "000005"});
+    t.Db().DefaultTransaction().StartTransaction();
+    const int64_t transacao = t.Db().DefaultTransaction().Id();
     EXPECT_TRUE(Run(t, TypicalList(), true));
     EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTO WHERE CODTRIBUT00 = '060'"), "3");
     EXPECT_EQ(t.Scalar("SELECT LIST(CODPROD, ' ') FROM (SELECT CODPROD FROM PRODUTODETALHE ORDER BY CODPROD)"),
               "000005 000006");
+    // Started again in the run's own transaction, which the journal names.
+    EXPECT_EQ(t.Scalar(QStringLiteral("SELECT COUNT(*) FROM PRODUTODETALHE WHERE RDB$RECORD_VERSION <> %1")
+                           .arg(transacao)),
+              "0");
     EXPECT_EQ(label.Captions, (std::vector<QString>{"Corrigindo Produtos - Registro 1 de 3",
                                                     "Corrigindo Produtos - Registro 2 de 3",
                                                     "Corrigindo Produtos - Registro 1 de 3",
