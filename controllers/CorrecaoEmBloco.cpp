@@ -1,6 +1,7 @@
 #include "controllers/CorrecaoEmBloco.h"
 
 #include <QStringList>
+#include <optional>
 #include <utility>
 
 #include "controllers/CodigoProduto.h"
@@ -424,14 +425,21 @@ void TCorrecaoEmBloco::PontoDeVigia(const char* Comando)
     q.ExecSQL();
 }
 
+std::optional<int> TCorrecaoEmBloco::Contexto(const char* Nome)
+{
+    TIBQuery q(&FParametros.Db);
+    q.SQL().SetText(QStringLiteral("SELECT RDB$GET_CONTEXT('USER_TRANSACTION', '%1') FROM RDB$DATABASE")
+                        .arg(QLatin1String(Nome)));
+    q.Open();
+    if (q.Fields(0).IsNull())
+        return std::nullopt;
+    return int(q.Fields(0).AsInteger());
+}
+
 bool TCorrecaoEmBloco::ParouNoCodigoRepetido()
 {
     try {
-        TIBQuery q(&FParametros.Db);
-        q.SQL().SetText(QStringLiteral("SELECT RDB$GET_CONTEXT('USER_TRANSACTION', '%1') FROM RDB$DATABASE")
-                            .arg(QLatin1String(kRepetido)));
-        q.Open();
-        return !q.Fields(0).IsNull();
+        return Contexto(kRepetido).has_value();
     } catch (const std::exception&) {
         // The connection is gone: the error itself is what the user must see.
         return false;
@@ -443,12 +451,8 @@ void TCorrecaoEmBloco::MarcaFalha(const TProdutoCorrigido& Pendente)
     if (FProdutoDaFalha > 0)
         return;
     try {
-        TIBQuery q(&FParametros.Db);
-        q.SQL().SetText(QStringLiteral("SELECT RDB$GET_CONTEXT('USER_TRANSACTION', '%1') FROM RDB$DATABASE")
-                            .arg(QLatin1String(kContexto)));
-        q.Open();
-        if (!q.Fields(0).IsNull()) {
-            FProdutoDaFalha = int(q.Fields(0).AsInteger());
+        if (const std::optional<int> numero = Contexto(kContexto)) {
+            FProdutoDaFalha = *numero;
             return;
         }
     } catch (const std::exception&) {

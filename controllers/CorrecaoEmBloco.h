@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 #include "controllers/PercursoCorrecao.h"
 
@@ -60,6 +61,8 @@ private:
     TFimCaminho Caminha(IAndamentoCorrecao& Andamento, TLinhasDoCodigo Linhas, bool DepoisPorLinha, int Limite);
     // The watched walk, and, when it stops or fails, the walk with the rows looked for.
     void CaminhaVigiando(IAndamentoCorrecao& Andamento);
+    // A context variable of the run's transaction, none when NULL; raises as the connection does.
+    std::optional<int> Contexto(const char* Nome);
     // After a watched walk's error: whether it was the block stopping at a code's second row.
     bool ParouNoCodigoRepetido();
     // Runs Comando on the watched walk's savepoint, its name in place of %1.

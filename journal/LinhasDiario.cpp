@@ -138,7 +138,7 @@ void TGravadorProdutos::Recomeca()
 
 TBlocoPronto TGravadorProdutos::Fecha()
 {
-    if (FProximoId > UltimoId(FProximoId >> 32))
+    if (FProximoId > UltimoId(FExecucao))
         throw EDiario(QStringLiteral("Uma execução não cabe no diário de correções."));
     return {FProximoId++, FPrimeiro, std::exchange(FNoBloco, 0), std::exchange(FBloco, QByteArray())};
 }
