@@ -275,7 +275,7 @@ TEST_F(Journal, KeepsTheRunItsValuesAndEveryProductsColumnsBeforeAndAfterButNoPa
     EXPECT_FALSE(e.Simulacao);
     EXPECT_EQ(e.Estado, TEstadoExecucao::Confirmada);
     EXPECT_EQ(e.Banco, t.ConnectionString());
-    EXPECT_EQ(e.Servidor, "localhost");
+    EXPECT_EQ(e.Servidor, ServerHost());
     EXPECT_EQ(e.Usuario, ServerUser());
     EXPECT_EQ(e.Conjunto, "WIN1252");
     EXPECT_TRUE(e.AtualizaProdutos);
@@ -661,6 +661,9 @@ TEST_P(Killed, AroundItsCommitHistoryShowsTheRunsTrueState)
     if (!TTestDatabase::ServerAvailable())
         GTEST_SKIP() << "no local server in this run";
     TTestDatabase t(Access::Server);
+    if (!t.Db().ServerVersion().AtLeast(3, 0))
+        GTEST_SKIP() << "a Firebird " << ServerSeries() << " server has no RDB$RECORD_VERSION, by which the journal "
+                        "tells whether a run killed around its commit committed";
     t.SeedProducts({"000001", "000002", "000003"}, {"000001"});
     t.Exec("CREATE TABLE PORTAO (N INTEGER)");
     t.Exec("INSERT INTO PORTAO VALUES (0)");

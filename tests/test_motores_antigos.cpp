@@ -45,7 +45,7 @@ protected:
             GTEST_SKIP() << "the client library is Firebird 3's, whose engine opens these files itself";
         // Set by the layer when it found an older engine beside the library.
         raiz = qEnvironmentVariable("FIREBIRD");
-        gbak = QStringLiteral("/usr/lib/firebird/%1/bin/gbak").arg(ServerSeries());
+        gbak = QStringLiteral("/usr/lib/firebird/%1/bin/gbak").arg(InstalledSeries());
         if (raiz.isEmpty() || !QFile::exists(gbak))
             GTEST_SKIP() << "Firebird 3's engine (firebird3.0-server-core) or the library's gbak is missing";
         banco->Db().Close();
