@@ -52,13 +52,15 @@ step() {
 
 case "$series" in
 2.5)
-    # Its code predates C++11 and relies on what newer compilers optimise away; its first
+    # Its code predates C++11 and relies on what newer compilers optimise away (a server
+    # built without these flags crashes under concurrent work); its makefiles add the
+    # flags of the environment after their own, so make is given them too. Its first
     # build stages are not safe in parallel.
+    flags=(CXXFLAGS="-O2 -std=gnu++98 -fno-delete-null-pointer-checks -fno-lifetime-dse -Wno-narrowing -fpermissive"
+           CFLAGS="-O2 -fno-delete-null-pointer-checks -fno-lifetime-dse")
     (cd "$src" && step env NOCONFIGURE=1 ./autogen.sh)
-    (cd "$src" && step env CXXFLAGS="-O2 -std=gnu++98 -fno-delete-null-pointer-checks -fno-lifetime-dse -Wno-narrowing -fpermissive" \
-        CFLAGS="-O2 -fno-delete-null-pointer-checks" \
-        ./configure --prefix=/opt/firebird --enable-superserver --with-system-icu --with-system-editline)
-    (cd "$src" && step make)
+    (cd "$src" && step env "${flags[@]}" ./configure --prefix=/opt/firebird --enable-superserver --with-system-icu --with-system-editline)
+    (cd "$src" && step env "${flags[@]}" make)
     tree=$src/gen/firebird
     # What its installer would put in place before the first start: the character sets'
     # configuration and module under the name the engine looks for, and a configuration.

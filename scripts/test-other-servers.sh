@@ -54,6 +54,7 @@ stop_server() {
     run=""
 }
 trap stop_server EXIT
+trap 'exit 130' INT TERM
 
 status=0
 for series in "${series_list[@]}"; do
@@ -95,7 +96,8 @@ for series in "${series_list[@]}"; do
     if [ "$series" = 2.5 ]; then
         # Its security database comes with SYSDBA's well-known password: changed before any test.
         printf 'modify SYSDBA -pw %s\nquit\n' "$password" \
-            | "${env[@]}" ISC_USER=SYSDBA ISC_PASSWORD=masterkey "$root/bin/gsec" -database "localhost/$port:$root/security2.fdb" >/dev/null
+            | "${env[@]}" ISC_USER=SYSDBA ISC_PASSWORD=masterkey "$root/bin/gsec" -database "localhost/$port:$root/security2.fdb" \
+                >"$run/gsec.log" 2>&1 || { cat "$run/gsec.log" >&2; echo "test-other-servers: SYSDBA's password not set" >&2; exit 1; }
     fi
     echo "test-other-servers: Firebird $series server on port $port (PID $pid), ready in $((SECONDS - start)) s"
     tested=0

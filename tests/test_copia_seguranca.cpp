@@ -85,10 +85,17 @@ TEST_P(Backup, RestoredByGbakItHoldsTheRowsOfBeforeTheRunAndTheJournalNamesIt)
         << run.Err;
     QString output;
     const QString restored = home.path() + "/restaurado.fdb";
-    ASSERT_TRUE(RestoreBackup(backup, restored, output)) << output;
+    const bool otherServer = via == Access::Server && OtherServer();
+    ASSERT_TRUE(RestoreBackup(backup, restored, output, otherServer ? ServerHost() : QString())) << output;
     TIBDatabase db;
-    db.SetDatabaseName(restored);
-    db.SetParam("user_name", "SYSDBA");
+    if (otherServer) {
+        db.SetDatabaseName(ServerHost() + ':' + restored);
+        db.SetParam("user_name", ServerUser());
+        db.SetParam("password", ServerPassword());
+    } else {
+        db.SetDatabaseName(restored);
+        db.SetParam("user_name", "SYSDBA");
+    }
     db.Open();
     for (const auto& [table, expected] : {std::pair{"PRODUTO", produtos}, std::pair{"PRODUTODETALHE", detalhes}}) {
         TIBQuery q(&db);
