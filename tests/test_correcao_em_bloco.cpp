@@ -94,8 +94,7 @@ TEST(CorrecaoEmBloco, EveryVariantOfTheBlockCompilesOnEveryShapeOfTheSchema)
 
 TEST(CorrecaoEmBloco, EveryVariantOfTheBlockCompilesThroughTheLocalServer)
 {
-    if (!TTestDatabase::ServerAvailable())
-        GTEST_SKIP() << "no local server in this run";
+    NEEDS_LOCAL_SERVER(Access::Server);
     TTestDatabase t(Access::Server);
     PreparaTodas(t);
 }

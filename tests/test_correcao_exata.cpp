@@ -330,8 +330,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, Caminhos, ::testing::ValuesIn(kCaminhosEChave),
 
 TEST_F(Exata, OneStatementPerProductThroughTheLocalServer)
 {
-    if (!TTestDatabase::ServerAvailable())
-        GTEST_SKIP() << "no local server in this run";
+    NEEDS_LOCAL_SERVER(Access::Server);
     for (const TSchemaShape& formato : SchemaShapes()) {
         SCOPED_TRACE(formato.Name);
         TTestDatabase t(Access::Server, formato);
