@@ -53,7 +53,8 @@ QHash<QString, QString> LeArquivoParametros(const QString& caminho)
 
 bool EhOpcao(const QString& argumento)
 {
-    return argumento.startsWith(QLatin1Char('-'));
+    // "-" alone is a value: standard output, for a report.
+    return argumento.size() > 1 && argumento.startsWith(QLatin1Char('-'));
 }
 
 }  // namespace
