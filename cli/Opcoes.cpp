@@ -228,8 +228,10 @@ QString TextoAjuda(const QString& Programa)
                "run      dá a cada produto sem linha em PRODUTODETALHE essa linha, com os valores dados,\n"
                "         numa só transação (como o botão Converter da janela).\n"
                "count    mostra quantos produtos há e quantos estão sem PRODUTODETALHE; nada grava.\n"
-               "history  lista as execuções guardadas no diário: número, início, tipo, situação,\n"
-               "         linhas gravadas e banco.\n"
+               "history  lista as execuções guardadas no diário: número (Nº), início (dd/mm/aaaa hh:mm),\n"
+               "         tipo, situação, linhas gravadas e banco. Situações: gravada, falhou (nada\n"
+               "         gravado), desfeita em DATA, desfeita em parte (N mantidos), pendente (conferida\n"
+               "         quando o banco abrir), em andamento, simulada (nada gravado).\n"
                "undo     reverte uma correção do diário numa só transação: exclui as linhas de\n"
                "         PRODUTODETALHE que ela inseriu e devolve aos produtos os valores de antes.\n"
                "         Um produto alterado depois da correção impede a reversão (veja --skip-changed).\n"
@@ -260,7 +262,7 @@ QString TextoAjuda(const QString& Programa)
                "\n"
                "Chaves: %2.\n"
                "\n"
-               "Saída: 0 gravado; 1 a correção (ou a reversão) falhou e foi desfeita; 2 erro de uso ou de\n"
+               "Saída: 0 gravado; 1 a correção (ou a reversão) falhou e nada foi gravado; 2 erro de uso ou de\n"
                "valor; 3 o banco não abriu; 4 gravado, mas o relatório não pôde ser escrito; 5 a cópia de\n"
                "segurança falhou e nada foi gravado.\n")
         .arg(Programa, chaves.join(QStringLiteral(", ")))
