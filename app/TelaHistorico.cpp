@@ -9,13 +9,13 @@
 #include <QProgressBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "app/DetalhesExecucao.h"
 #include "app/FileDialog.h"
+#include "app/MemoriaJanela.h"
 #include "app/QtAdapters.h"
 #include "app/TrataErros.h"
 #include "db/IBDatabase.h"
@@ -49,16 +49,6 @@ QString ListaAlterados(const QStringList& alterados)
     if (alterados.size() > kAlteradosListados)
         linhas << QStringLiteral("... e mais %1.").arg(FNumeroComMilhar(alterados.size() - kAlteradosListados));
     return linhas.join(QLatin1Char('\n'));
-}
-
-// Where "Salvar relatório..." proposes to save: the documents folder when there is one,
-// else the home folder, which always is.
-QString PastaDoRelatorio()
-{
-    const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!documentos.isEmpty() && QDir(documentos).exists())
-        return documentos;
-    return QDir::homePath();
 }
 
 // What the undo will do, asked before it does it.
@@ -310,7 +300,7 @@ void TFHistorico::btnSalvarRelatorioClick(QObject*)
     if (!selecionada)
         return;
     const std::optional<QString> arquivo =
-        FFileDialog.ExecuteSave(this, QDir(PastaDoRelatorio()).filePath(QStringLiteral("relatorio-execucao-%1.csv").arg(selecionada->Id)),
+        FFileDialog.ExecuteSave(this, QDir(FPastaDocumentos()).filePath(QStringLiteral("relatorio-execucao-%1.csv").arg(selecionada->Id)),
                                 QStringLiteral("Relatório (*.csv)"), QStringLiteral("*.csv"));
     if (!arquivo)
         return;

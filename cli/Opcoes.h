@@ -29,7 +29,7 @@ public:
     using Exception::Exception;
 };
 
-// Reads the arguments that follow the program's name. Raises EUso, or EParametroInvalido
+// Reads the arguments that follow the program's name. Raises EUso, EArquivoParametros, or EParametroInvalido
 // for a key or value that the window's fields could not take; reads the --params file.
 TOpcoes FLeOpcoes(const QStringList& Argumentos);
 

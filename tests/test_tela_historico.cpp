@@ -62,7 +62,9 @@ protected:
 
     // Opens the history from the window, lets faz look at it and use it, then closes it
     // with "Fechar".
-    void NoHistorico(const std::function<void(QDialog&)>& faz)
+    void NoHistorico(const std::function<void(QDialog&)>& faz) { NoHistorico(tela, faz); }
+    // The same from another window (a window with no database open lists every run).
+    void NoHistorico(TFPrincipal& janela, const std::function<void(QDialog&)>& faz)
     {
         QTimer vigia;
         bool visto = false;
@@ -76,7 +78,7 @@ protected:
             Controle<QPushButton>(*janela, "btnFechar")->click();
         });
         vigia.start(10);
-        QTest::mouseClick(Controle<QPushButton>(tela, "btnHistorico"), Qt::LeftButton);
+        QTest::mouseClick(Controle<QPushButton>(janela, "btnHistorico"), Qt::LeftButton);
         EXPECT_TRUE(visto);
     }
     // The list's lines, top to bottom, each line's columns joined by "|", without the start.
@@ -140,9 +142,12 @@ TEST_F(Historico, ListsTheWindowsAndTheCommandLinesRunsNewestFirstFilteredToTheO
         EXPECT_EQ(Lista(h), QStringList{"2|correção|gravada|3|3|" + janela.ConnectionString()});
         EXPECT_EQ(Controle<QTableWidget>(h, "grdExecucoes")->currentRow(), 0);
     });
-    // Closed: every run, newest first and selected, with the command line's columns.
-    QTest::mouseClick(Controle<QPushButton>(tela, "btnAbrirOrvanta"), Qt::LeftButton);
-    NoHistorico([&](QDialog& h) {
+    // With no database open: every run, newest first and selected, with the command line's
+    // columns.
+    TFPrincipal semBanco{TConnectionSettings{}, dialogo};
+    semBanco.SetDiario({true, JournalDir()});
+    semBanco.show();
+    NoHistorico(semBanco, [&](QDialog& h) {
         auto* grade = Controle<QTableWidget>(h, "grdExecucoes");
         QStringList cabecalho;
         for (int c = 0; c < grade->columnCount(); ++c)
@@ -440,7 +445,6 @@ TEST_F(Historico, EachRunIsSaidInTheTechniciansWordsWithItsDetails)
     // 4: the window; two of its products are edited by hand, and 5 takes back the rest.
     Converte(b);
     b.Exec("UPDATE PRODUTO SET CODTRIBUT00 = '020' WHERE CODPROD <= '000002'");
-    QTest::mouseClick(Controle<QPushButton>(tela, "btnAbrirOrvanta"), Qt::LeftButton);
     boxes.Entries.clear();
     boxes.Answers = {true, true};
     NoHistorico([&](QDialog& h) {
@@ -462,15 +466,8 @@ TEST_F(Historico, EachRunIsSaidInTheTechniciansWordsWithItsDetails)
         EXPECT_EQ(Lista(h), (QStringList{QString::fromUtf8("6|reversão de 4|gravada (2 mantidos)|3|3|") + b.ConnectionString(),
                                          QString::fromUtf8("5|reversão de 4|falhou (nada gravado)|0|0|") + b.ConnectionString(),
                                          QString::fromUtf8("4|correção|desfeita em parte (2 mantidos)|5|5|") + b.ConnectionString(),
-                                         QString::fromUtf8("3|correção|falhou (nada gravado)|0|0|") + b.ConnectionString(),
-                                         QString::fromUtf8("2|reversão de 1|gravada|2|2|") + a.ConnectionString(),
-                                         QString::fromUtf8("1|correção|desfeita em %DATA|2|2|") + a.ConnectionString()}));
+                                         QString::fromUtf8("3|correção|falhou (nada gravado)|0|0|") + b.ConnectionString()}));
         auto* grade = Controle<QTableWidget>(h, "grdExecucoes");
-        // Taken back at the undo's end, in local time and the technician's form.
-        const QString desfeita = grade->item(5, 3)->text();
-        EXPECT_TRUE(desfeita == QStringLiteral("desfeita em ") + antesDaReversao.toString("dd/MM/yyyy HH:mm")
-                    || desfeita == QStringLiteral("desfeita em ") + depoisDaReversao.toString("dd/MM/yyyy HH:mm"))
-            << desfeita.toStdString();
         EXPECT_TRUE(QRegularExpression("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d$").match(grade->item(0, 1)->text()).hasMatch())
             << grade->item(0, 1)->text().toStdString();
 
@@ -507,7 +504,17 @@ TEST_F(Historico, EachRunIsSaidInTheTechniciansWordsWithItsDetails)
         EXPECT_TRUE(reversao.contains(QString::fromUtf8("Mantidos como estavam (alterados depois da correção): 2 produtos.")))
             << reversao;
 
-        const QString linha = Detalhes(h, 5);
+    });
+    Abre(a);
+    NoHistorico([&](QDialog& h) {
+        EXPECT_EQ(Lista(h), (QStringList{QString::fromUtf8("2|reversão de 1|gravada|2|2|") + a.ConnectionString(),
+                                         QString::fromUtf8("1|correção|desfeita em %DATA|2|2|") + a.ConnectionString()}));
+        // Taken back at the undo's end, in local time and the technician's form.
+        const QString desfeita = Controle<QTableWidget>(h, "grdExecucoes")->item(1, 3)->text();
+        EXPECT_TRUE(desfeita == QStringLiteral("desfeita em ") + antesDaReversao.toString("dd/MM/yyyy HH:mm")
+                    || desfeita == QStringLiteral("desfeita em ") + depoisDaReversao.toString("dd/MM/yyyy HH:mm"))
+            << desfeita.toStdString();
+        const QString linha = Detalhes(h, 1);
         EXPECT_TRUE(linha.contains(QString::fromUtf8("Gravadas: 2 linhas de PRODUTODETALHE, 2 linhas de PRODUTO."))) << linha;
         EXPECT_TRUE(linha.contains(QString::fromUtf8("Desfeita pela execução 2, em "))) << linha;
         EXPECT_FALSE(linha.contains(QString::fromUtf8("manteve"))) << linha;
@@ -540,8 +547,9 @@ TEST_F(Historico, TheReportIsProposedInAFolderThatExistsAndSavedThere)
 
     for (const bool comDocumentos : {false, true}) {
         SCOPED_TRACE(comDocumentos ? "with Documents" : "without Documents");
-        if (comDocumentos)
+        if (comDocumentos) {
             ASSERT_TRUE(QDir(casa.path()).mkdir("Documents"));
+        }
         const QString pasta = comDocumentos ? casa.path() + "/Documents" : casa.path();
         dialogo.Suggested.clear();
         boxes.Entries.clear();
