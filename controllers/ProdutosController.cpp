@@ -38,10 +38,12 @@ public:
         FVisto = std::max(FVisto, numero);
         CheckTermination();
     }
-    void Recomeca() override
+    void Recomeca(bool CodigosRepetidos) override
     {
-        // The gauge goes back to the start: the label says why, for the rest of the walk.
-        FInicio = QStringLiteral("Recomeçando: há códigos de produto repetidos... Registro ");
+        // The gauge goes back to the start: for repeated codes the label says why, for the
+        // rest of the walk.
+        if (CodigosRepetidos)
+            FInicio = QStringLiteral("Recomeçando: há códigos de produto repetidos... Registro ");
         FVisto = 0;
         FBarra.SetPosition(0);
         if (FBarra.Max() > 0)
