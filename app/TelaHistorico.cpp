@@ -101,6 +101,7 @@ TFHistorico::TFHistorico(const TConfiguracaoDiario& Diario, const TAcessoBancos&
     grdExecucoes->setSelectionMode(QAbstractItemView::SingleSelection);
     grdExecucoes->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdExecucoes->verticalHeader()->hide();
+    grdExecucoes->setWordWrap(false);
     grdExecucoes->horizontalHeader()->setStretchLastSection(true);
 
     txtDetalhes = new QPlainTextEdit(this);
