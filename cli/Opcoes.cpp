@@ -10,7 +10,8 @@ namespace {
 
 bool EhOpcao(const QString& argumento)
 {
-    return argumento.startsWith(QLatin1Char('-'));
+    // "-" alone is a value: standard output, for a report.
+    return argumento.size() > 1 && argumento.startsWith(QLatin1Char('-'));
 }
 
 // "run, count, history e undo", with the word that joins the last.
