@@ -16,6 +16,7 @@
 #include "app/FileDialog.h"
 #include "app/QtAdapters.h"
 #include "app/TrataErros.h"
+#include "db/FailureMessages.h"
 #include "db/IBDatabase.h"
 #include "journal/ArquivoRelatorio.h"
 #include "journal/RegistroExecucao.h"
@@ -215,8 +216,8 @@ void TFHistorico::btnDesfazerClick(QObject*)
     try {
         PAbreBancoDaExecucao(banco, execucao, FAcesso);
     } catch (const std::exception& e) {
-        ShowMessage(TMsgKind::Error,
-                    QStringLiteral("Não foi possível abrir o banco de dados %1: %2").arg(execucao.Banco, ErrorText(e)));
+        const TFailureMessage falha = ExplainOpenFailure(e, banco);
+        ShowMessage(TMsgKind::Error, falha.Text, falha.Details);
         return;
     }
 
@@ -250,7 +251,8 @@ void TFHistorico::btnDesfazerClick(QObject*)
         tentativa = Reverte(execucao, banco, true);
     }
     FReverteu = FReverteu || tentativa.Resultado.Concluida;
-    ShowMessage(tentativa.Resultado.Concluida ? TMsgKind::Information : TMsgKind::Error, tentativa.Resultado.Mensagem);
+    ShowMessage(tentativa.Resultado.Concluida ? TMsgKind::Information : TMsgKind::Error, tentativa.Resultado.Mensagem,
+                tentativa.Resultado.Detalhes);
     if (tentativa.Resultado.Concluida && !tentativa.Resultado.FimRegistrado)
         ShowMessage(TMsgKind::Warning, FFimNaoRegistrado(tentativa.Resultado.Id));
 }

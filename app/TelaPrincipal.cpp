@@ -25,6 +25,7 @@
 #include "controllers/ContagemProdutos.h"
 #include "controllers/CopiaSeguranca.h"
 #include "db/ApplySettings.h"
+#include "db/FailureMessages.h"
 #include "journal/DiarioExecucao.h"
 #include "journal/RegistroExecucao.h"
 #include "runtime/Errors.h"
@@ -354,7 +355,13 @@ void TFPrincipal::btnAbrirOrvantaClick(QObject*)
         return;
     edtCaminhoBDDestino->setText(*arquivo);
     ibdOrvanta.SetDatabaseName(*arquivo);
-    ibdOrvanta.Open();
+    try {
+        ibdOrvanta.Open();
+    } catch (const EDatabaseError& e) {
+        const TFailureMessage falha = ExplainOpenFailure(e, ibdOrvanta);
+        ShowMessage(TMsgKind::Error, falha.Text, falha.Details);
+        return;
+    }
     if (!ibdOrvanta.TestConnected())
         return;
     ibtTransacaoOrvanta.SetActive(true);

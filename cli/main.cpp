@@ -18,6 +18,7 @@
 #include "controllers/ContagemProdutos.h"
 #include "controllers/CopiaSeguranca.h"
 #include "db/ApplySettings.h"
+#include "db/FailureMessages.h"
 #include "db/IBDatabase.h"
 #include "journal/Arranque.h"
 #include "journal/DiarioExecucao.h"
@@ -66,7 +67,7 @@ int Correcao(const TOpcoes& opcoes, TIBDatabase& banco, TArquivoRelatorio* relat
         TClassesConversaoController().FExecutaCorrecao(opcoes.Parametros, opcoes.AtualizaProdutos, banco,
                                                        banco.DefaultTransaction(), progresso, progresso, execucao);
     if (!resultado.Concluida) {
-        ShowMessage(TMsgKind::Error, resultado.Mensagem);
+        ShowMessage(TMsgKind::Error, resultado.Mensagem, resultado.Detalhes);
         return kFalhou;
     }
 
@@ -153,7 +154,7 @@ int main(int argc, char* argv[])
         Escreve(stderr, e.Message());
         return kFalhou;
     } catch (const std::exception& e) {
-        Escreve(stderr, QStringLiteral("Não foi possível abrir o banco de dados %1: %2").arg(opcoes.Banco, ErrorText(e)));
+        EscreveFalha(ExplainOpenFailure(e, banco));
         return kBancoNaoAbriu;
     }
 
