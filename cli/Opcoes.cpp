@@ -79,8 +79,10 @@ TOpcoes FLeOpcoes(const QStringList& Argumentos)
         opcoes.Comando = TComando::Historico;
     else if (comando == QLatin1String("undo"))
         opcoes.Comando = TComando::Reversao;
+    else if (comando == QLatin1String("password"))
+        opcoes.Comando = TComando::Senha;
     else
-        throw EUso(QStringLiteral("Comando desconhecido: \"%1\". Os comandos são run, count, history e undo.")
+        throw EUso(QStringLiteral("Comando desconhecido: \"%1\". Os comandos são run, count, history, undo e password.")
                        .arg(comando));
     const bool correcao = opcoes.Comando == TComando::Correcao;
     const bool reversao = opcoes.Comando == TComando::Reversao;
@@ -149,7 +151,7 @@ TOpcoes FLeOpcoes(const QStringList& Argumentos)
             if (temValor || i + 1 >= Argumentos.size() || EhOpcao(Argumentos[i + 1]))
                 throw EUso(QStringLiteral("--report EXECUCAO precisa do arquivo do relatório."));
             opcoes.Relatorio = Argumentos[++i];
-        } else if (conecta && nome == QLatin1String("--user")) {
+        } else if ((conecta || opcoes.Comando == TComando::Senha) && nome == QLatin1String("--user")) {
             opcoes.Usuario = valorDe();
         } else if (correcao && nome == QLatin1String("--backup")) {
             opcoes.CopiaSeguranca = valorDe();
@@ -222,6 +224,7 @@ QString TextoAjuda(const QString& Programa)
                "                 [--report EXECUCAO ARQUIVO.csv]\n"
                "  %1 undo EXECUCAO [--dry-run] [--skip-changed] [--report ARQUIVO.csv] [--user NOME]\n"
                "                 [--lock-timeout SEGUNDOS]\n"
+               "  %1 password [--user NOME]\n"
                "  %1 --help\n"
                "  %1 --version\n"
                "\n"
@@ -233,6 +236,8 @@ QString TextoAjuda(const QString& Programa)
                "undo     reverte uma correção do diário numa só transação: exclui as linhas de\n"
                "         PRODUTODETALHE que ela inseriu e devolve aos produtos os valores de antes.\n"
                "         Um produto alterado depois da correção impede a reversão (veja --skip-changed).\n"
+               "password lê uma senha da entrada padrão, sem mostrá-la, e a guarda no chaveiro do\n"
+               "         sistema para o usuário (o das configurações ou --user).\n"
                "\n"
                "--database CAMINHO|SERVIDOR:CAMINHO\n"
                "                   o banco: um arquivo, aberto pelo motor embutido do Firebird,\n"
@@ -247,7 +252,8 @@ QString TextoAjuda(const QString& Programa)
                "--report EXECUCAO ARQUIVO.csv\n"
                "                   no history, o relatório de uma execução do diário, como o que --report\n"
                "                   escreveu para ela.\n"
-               "--user NOME        usuário do banco (senha: ISC_PASSWORD ou o arquivo de configurações).\n"
+               "--user NOME        usuário do banco (senha: ISC_PASSWORD, o chaveiro do sistema ou o arquivo\n"
+               "                   de configurações).\n"
                "--backup ARQ.fbk   antes de gravar, faz uma cópia de segurança do banco (a do gbak) num arquivo\n"
                "                   novo; se ela falhar, nada é gravado. Num servidor, quem grava é o servidor.\n"
                "--skip-changed     no undo, deixa como estão os produtos alterados depois da correção e\n"

@@ -8,6 +8,7 @@
 
 #include "journal/ArquivoRelatorio.h"
 #include "cli/ComandoReversao.h"
+#include "cli/ComandoSenha.h"
 #include "cli/Console.h"
 #include "cli/FimExecucao.h"
 #include "cli/Historico.h"
@@ -112,6 +113,9 @@ int main(int argc, char* argv[])
         return kSucesso;
     }
 
+    if (opcoes.Comando == TComando::Senha)
+        return FGuardaSenha(opcoes);
+
     if (!opcoes.CopiaSeguranca.isEmpty()) {
         const QString recusa = FCopiaRecusada(opcoes.Banco, opcoes.CopiaSeguranca);
         if (!recusa.isEmpty()) {
@@ -132,11 +136,9 @@ int main(int argc, char* argv[])
         }
     }
 
-    TConfiguracoes configuracao = FLeConfiguracoes();
+    TConfiguracoes configuracao = FLeConfiguracoes(SettingsFilePath(), opcoes.Usuario);
     for (const QString& aviso : configuracao.Avisos)
         Escreve(stderr, QStringLiteral("Aviso: ") + aviso);
-    if (!opcoes.Usuario.isEmpty())
-        configuracao.Conexao.UserName = opcoes.Usuario;
     if (opcoes.EsperaBloqueio >= 0)
         configuracao.Conexao.LockTimeout = opcoes.EsperaBloqueio;
     const TConfiguracaoDiario& diario = configuracao.Diario;
