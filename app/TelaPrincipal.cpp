@@ -18,6 +18,7 @@
 
 #include "app/FileDialog.h"
 #include "app/Resources.h"
+#include "app/TelaConfiguracoes.h"
 #include "app/TelaHistorico.h"
 #include "app/TrataErros.h"
 #include "controllers/CamposParametros.h"
@@ -26,6 +27,7 @@
 #include "controllers/CopiaSeguranca.h"
 #include "db/ApplySettings.h"
 #include "db/FailureMessages.h"
+#include "journal/Arranque.h"
 #include "journal/DiarioExecucao.h"
 #include "journal/RegistroExecucao.h"
 #include "runtime/Errors.h"
@@ -300,6 +302,10 @@ void TFPrincipal::CriaRodape()
     btnConverter = CriaBotao("btnConverter", QStringLiteral("Converter"), QStringLiteral("converter"), 445, 486);
     btnSair = CriaBotao("btnSair", QStringLiteral("Sair"), QStringLiteral("sair"), 533, 486);
     btnHistorico = CriaBotao("btnHistorico", QStringLiteral("&Histórico"), QStringLiteral("historico"), 357, 486);
+    btnConfiguracoes =
+        CriaBotao("btnConfiguracoes", QStringLiteral("Confi&gurações"), QStringLiteral("configuracoes"), 245, 486);
+    btnConfiguracoes->resize(107, btnConfiguracoes->height());
+    btnConfiguracoes->setEnabled(false);
 
     connect(btnAbrirOrvanta, &QPushButton::clicked, this, [this] {
         TrataErros([this] { btnAbrirOrvantaClick(btnAbrirOrvanta); });
@@ -313,6 +319,8 @@ void TFPrincipal::CriaRodape()
     connect(btnSair, &QPushButton::clicked, this, [this] { TrataErros([this] { btnSairClick(btnSair); }); });
     connect(btnHistorico, &QPushButton::clicked, this,
             [this] { TrataErros([this] { btnHistoricoClick(btnHistorico); }); });
+    connect(btnConfiguracoes, &QPushButton::clicked, this,
+            [this] { TrataErros([this] { btnConfiguracoesClick(btnConfiguracoes); }); });
     connect(chkCopiaSeguranca, &QCheckBox::toggled, this, [this](bool marcada) {
         if (!FArquivoConfiguracoes.isEmpty())
             TrataErros([&] {
@@ -330,7 +338,7 @@ void TFPrincipal::DefineOrdemDeFoco()
                                    edtAliqCOFINSEnt,  edtAliqCOFINSSaida, edtCSTCOFINSEnt,  edtSTCOFINSEnt,
                                    edtCSTCOFINSSaida, edtSTCOFINSSaida,  edtCSTPISEnt,      edtSTPISEnt,
                                    edtCSTPISSaida,    edtSTPISSaida,     edtCST,            chkAtualizaProdutos,
-                                   chkCopiaSeguranca, btnHistorico,      edtCaminhoBDDestino};
+                                   chkCopiaSeguranca, btnHistorico,      btnConfiguracoes,  edtCaminhoBDDestino};
     for (int i = 1; i < ordem.size(); ++i)
         QWidget::setTabOrder(ordem[i - 1], ordem[i]);
 }
@@ -341,6 +349,33 @@ void TFPrincipal::SetArquivoConfiguracoes(const QString& Arquivo)
     chkCopiaSeguranca->setChecked(ReadIniFile(Arquivo).value(QStringLiteral("janela/copiaseguranca"))
                                   != QLatin1String("0"));
     FArquivoConfiguracoes = Arquivo;
+}
+
+void TFPrincipal::LeConfiguracoesDe(const QString& Arquivo, const QStringList& Avisos)
+{
+    FConfiguracoesLidas = Arquivo;
+    FAvisosMostrados = Avisos;
+    btnConfiguracoes->setEnabled(!FEmExecucao);
+}
+
+void TFPrincipal::LeConfiguracoes()
+{
+    if (FConfiguracoesLidas.isEmpty())
+        return;
+    const TConfiguracoes lidas = FLeConfiguracoes(FConfiguracoesLidas);
+    FConfiguracao = lidas.Conexao;
+    FDiario = lidas.Diario;
+    ApplyConnectionSettings(ibdOrvanta, FConfiguracao);
+    for (const QString& aviso : lidas.Avisos)
+        if (!FAvisosMostrados.contains(aviso))
+            ShowMessage(TMsgKind::Warning, aviso);
+    FAvisosMostrados = lidas.Avisos;
+}
+
+void TFPrincipal::btnConfiguracoesClick(QObject*)
+{
+    TFConfiguracoes configuracoes(FConfiguracoesLidas, this);
+    configuracoes.exec();
 }
 
 void TFPrincipal::btnAbrirOrvantaClick(QObject*)
@@ -354,6 +389,7 @@ void TFPrincipal::btnAbrirOrvantaClick(QObject*)
     if (!arquivo)
         return;
     edtCaminhoBDDestino->setText(*arquivo);
+    LeConfiguracoes();
     ibdOrvanta.SetDatabaseName(*arquivo);
     try {
         ibdOrvanta.Open();
@@ -404,12 +440,14 @@ void TFPrincipal::btnConverterClick(QObject*)
             Tela.HabilitaBotoes();
             Tela.HabDesabCampos(true);
             Tela.btnHistorico->setEnabled(true);
+            Tela.btnConfiguracoes->setEnabled(!Tela.FConfiguracoesLidas.isEmpty());
         }
     } reabilita{*this};
     FEmExecucao = true;
     DesabilitaBotoes();
     HabDesabCampos(false);
     btnHistorico->setEnabled(false);
+    btnConfiguracoes->setEnabled(false);
 
     QString copia;
     if (chkCopiaSeguranca->isChecked() && !FazCopiaSeguranca(copia))

@@ -36,12 +36,19 @@ public:
     // The settings file, which remembers the backup box ([Janela] CopiaSeguranca); until
     // this is called the box starts ticked and is not remembered.
     void SetArquivoConfiguracoes(const QString& Arquivo);
+    // The settings file whose connection and journal settings each "Abrir" reads anew, so
+    // that a change takes effect without a restart, and that "Configurações" edits; until
+    // this is called the settings given at construction hold and "Configurações" is off.
+    // Avisos: the warnings already shown of it, not to be shown again.
+    void LeConfiguracoesDe(const QString& Arquivo, const QStringList& Avisos);
 
     void btnAbrirOrvantaClick(QObject* Sender);
     void btnConverterClick(QObject* Sender);
     void btnSairClick(QObject* Sender);
     // The journalled runs, in a window of their own: those of the open database, or all.
     void btnHistoricoClick(QObject* Sender);
+    // The settings window, on the file LeConfiguracoesDe named.
+    void btnConfiguracoesClick(QObject* Sender);
 
     // True, after a warning, when no file path is shown.
     bool VerificaCaminhoBDVazio();
@@ -117,6 +124,7 @@ private:
     QPushButton* btnConverter = nullptr;
     QPushButton* btnSair = nullptr;
     QPushButton* btnHistorico = nullptr;
+    QPushButton* btnConfiguracoes = nullptr;
 
     // The twenty fields, in the order of the parameter list's table.
     static const std::vector<TCampo>& Campos();
@@ -124,6 +132,8 @@ private:
     void CriaCampos();
     void CriaRodape();
     void DefineOrdemDeFoco();
+    // The settings file's settings as they are now, its new warnings shown.
+    void LeConfiguracoes();
     // The status line after "Abrir": how many products a run would give their detail row.
     void MostraPrevia();
     // The backup the box asks for, next to the database; false when it failed (and the
@@ -139,6 +149,8 @@ private:
     IFileDialog& FFileDialog;
     TConnectionSettings FConfiguracao;
     QString FArquivoConfiguracoes;
+    QString FConfiguracoesLidas;
+    QStringList FAvisosMostrados;
     TConfiguracaoDiario FDiario{false, QString()};
     QHash<const QObject*, const TCampo*> FCampoDoEditor;
     std::unique_ptr<TQtGauge> FBarra;
