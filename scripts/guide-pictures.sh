@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Draws again the pictures of docs/guia.md, from the tool as it is built now: the window,
 # the file dialog with a server's database typed in its name field, the window with a
-# database open (its preview), its two check boxes, and the history window over a journal
-# of a few runs. Run it after changing the window and commit the pictures.
+# database open (its preview), its two check boxes, the settings window, and the history
+# window over a journal of a few runs. Run it after changing the window and commit the
+# pictures.
 #   scripts/guide-pictures.sh
 # BUILD_DIR chooses the build folder, as for scripts/screenshot.sh.
 set -euo pipefail
@@ -29,6 +30,7 @@ export LC_ALL=C.UTF-8 PROGRAM="$folder/corrige-detalhes"
 # A journal of its own, never the user's.
 export XDG_DATA_HOME="$scratch/data" XDG_CONFIG_HOME="$scratch/config"
 scripts/screenshot.sh docs/janela.png
+scripts/screenshot.sh --settings docs/configuracoes.png
 scripts/screenshot.sh --dialog 'loja01:/dados/ORVANTA.FB' docs/dialogo-abrir.png
 scripts/screenshot.sh --open "$folder/LOJA01.FB" docs/previa.png
 # The two check boxes and the path below them, cut from the window.
