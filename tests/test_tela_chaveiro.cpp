@@ -123,6 +123,12 @@ struct TPrecedencia {
     const char* Usada;
 };
 
+// GoogleTest names a case by its name rather than by its bytes.
+void PrintTo(const TPrecedencia& caso, std::ostream* os)
+{
+    *os << caso.Caso;
+}
+
 const TPrecedencia kPrecedencias[] = {
     {"AmbienteAntesDeTudo", "do-ambiente", "do-chaveiro", "do-arquivo", "do-ambiente"},
     {"ChaveiroAntesDoArquivo", nullptr, "do-chaveiro", "do-arquivo", "do-chaveiro"},

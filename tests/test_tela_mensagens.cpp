@@ -72,6 +72,12 @@ QString PeloServidor(const QString& caminho)
     return QStringLiteral("localhost/%1:%2").arg(ServerPort()).arg(caminho);
 }
 
+// GoogleTest names a case by its name rather than by its bytes.
+void PrintTo(const TCasoFalha& caso, std::ostream* os)
+{
+    *os << caso.Nome;
+}
+
 const TCasoFalha kCasos[] = {
     {"SenhaErrada", Access::Server, "login",
      [](TTestDatabase& b) { return TPreparado{b.ConnectionString(), QStringLiteral("errada")}; }},
