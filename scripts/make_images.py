@@ -252,17 +252,6 @@ def glyph_historico():
     return c
 
 
-def glyph_configuracoes():
-    # A gear: the settings.
-    c = Canvas(16, 16)
-    for i in range(8):
-        angle = i * math.pi / 4
-        c.ellipse(8 + 5.6 * math.cos(angle), 8 + 5.6 * math.sin(angle), 1.7, 1.7, GRAY_DARK)
-    c.ellipse(8, 8, 5.2, 5.2, GRAY_DARK)
-    c.ellipse(8, 8, 2.2, 2.2, TURQUOISE_DARK)
-    return c
-
-
 def check_mark():
     # The tick of the ticked check box, drawn white over the style's turquoise box.
     c = Canvas(11, 11)
@@ -278,7 +267,7 @@ def main():
     for name, canvas in (("logo", logo()), ("computador", computer()), ("marca", check_mark())):
         write_png(os.path.join(folder, name + ".png"), canvas.width, canvas.height, canvas.rgba())
     for name, draw in (("abrir", glyph_abrir), ("converter", glyph_converter), ("sair", glyph_sair),
-                       ("historico", glyph_historico), ("configuracoes", glyph_configuracoes)):
+                       ("historico", glyph_historico)):
         canvas = draw()
         pixels = canvas.rgba()
         write_png(os.path.join(folder, name + ".png"), 16, 16, pixels)

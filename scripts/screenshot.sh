@@ -11,6 +11,8 @@
 #   scripts/screenshot.sh --settings OUT.png
 # or of the box that tells why DB did not open, its details shown:
 #   scripts/screenshot.sh --failure DB OUT.png
+# or of the guide's window that F1 opens:
+#   scripts/screenshot.sh --guide OUT.png
 # Builds the tool when needed, starts it on a virtual X display (Xvfb), saves the
 # picture and stops the tool. BUILD_DIR chooses the build folder (default build);
 # PROGRAM runs that executable instead, built elsewhere. The journal the history shows is
@@ -23,12 +25,12 @@ if [ $# -eq 3 ] && { [ "$1" = --dialog ] || [ "$1" = --open ] || [ "$1" = --fail
     mode=${1#--}
     text=$2
     shift 2
-elif [ $# -eq 2 ] && { [ "$1" = --history ] || [ "$1" = --settings ]; }; then
+elif [ $# -eq 2 ] && { [ "$1" = --history ] || [ "$1" = --settings ] || [ "$1" = --guide ]; }; then
     mode=${1#--}
     shift
 fi
 if [ $# -ne 1 ]; then
-    echo "usage: $0 [--dialog TEXT | --open DB | --history | --settings | --failure DB] OUT.png" >&2
+    echo "usage: $0 [--dialog TEXT | --open DB | --history | --settings | --guide | --failure DB] OUT.png" >&2
     exit 2
 fi
 out=$(realpath -m "$1")
@@ -75,14 +77,26 @@ xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" sh -c '
     elif [ "$3" = window ]; then
         sleep 1    # let the window finish painting
         import -window "$id" "$2" || status=1
+    elif [ "$3" = guide ]; then
+        sleep 1
+        xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
+        xdotool key --window "$id" F1
+        dialog=$(other)
+        if [ -n "$dialog" ]; then
+            sleep 1
+            import -window "$dialog" "$2" || status=1
+        else
+            echo "the guide window did not appear" >&2
+            status=1
+        fi
     elif [ "$3" = history ] || [ "$3" = settings ]; then
         sleep 1
         # The middle of "Histórico" (357, 486, 83 x 25 in the window) or of "Configurações"
-        # (245, 486, 107 x 25).
+        # (269, 486, 84 x 25).
         if [ "$3" = history ]; then
             xdotool mousemove --window "$id" 398 498 click 1
         else
-            xdotool mousemove --window "$id" 298 498 click 1
+            xdotool mousemove --window "$id" 311 498 click 1
         fi
         dialog=$(other)
         if [ -n "$dialog" ]; then
