@@ -4,14 +4,16 @@
 #   scripts/test-other-servers.sh [SERIES...]     (default: every series built, of 2.5 and 5.0)
 # Each server runs from a copy of its tree in a folder of its own, with its own
 # configuration, lock folder, security database and a SYSDBA password made for this run,
-# on a port no other server uses and on the loopback address only: nothing of it is shared
-# with the system's Firebird. It is stopped by its PID when its tests end, also on failure.
+# on a port no other server uses and on the loopback address only, as the firebird user
+# (Debian's server package makes it): nothing of it is shared with the system's Firebird. It is stopped by its PID when its tests end, also on failure.
 # The tests are those of build/test (CD_TEST_BUILD overrides it), built here if missing, run
 # CD_TEST_JOBS at a time (default: one per core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 cache=${CD_FIREBIRD_CACHE:-/var/cache/corrige-detalhes}
+[ "$(id -u)" -eq 0 ] || { echo "test-other-servers: run it as root (its servers run as the firebird user)" >&2; exit 1; }
+id firebird >/dev/null 2>&1 || { echo "test-other-servers: no firebird user (scripts/install-deps.sh installs Debian's server)" >&2; exit 1; }
 build=${CD_TEST_BUILD:-build/test}
 series_list=("$@")
 if [ ${#series_list[@]} -eq 0 ]; then
@@ -81,7 +83,10 @@ for series in "${series_list[@]}"; do
             | "${env[@]}" "$root/bin/isql" -q -user SYSDBA "$root/security${series%%.*}.fdb" >/dev/null
         ;;
     esac
-    "${env[@]}" setsid "$program" </dev/null >"$run/server.log" 2>&1 &
+    # As the packaged servers do, it runs as the firebird user: a file only root may read
+    # stays closed to it.
+    chown -R firebird:firebird "$run"
+    "${env[@]}" setpriv --reuid=firebird --regid=firebird --init-groups setsid "$program" </dev/null >"$run/server.log" 2>&1 &
     pid=$!
     for _ in $(seq 1 100); do
         port_open "$port" && break

@@ -83,8 +83,9 @@ TEST_P(Backup, RestoredByGbakItHoldsTheRowsOfBeforeTheRunAndTheJournalNamesIt)
               run.Err.indexOf("Corrigindo Produtos - Registro 1 de 5"))
         << run.Err;
     QString output;
-    const QString restored = home.path() + "/restaurado.fdb";
     const bool otherServer = via == Access::Server && OtherServer();
+    // Restored by that server, into a folder its user may write.
+    const QString restored = (otherServer ? QFileInfo(backup).absolutePath() : home.path()) + "/restaurado.fdb";
     ASSERT_TRUE(RestoreBackup(backup, restored, output, otherServer ? ServerHost() : QString())) << output;
     TIBDatabase db;
     if (otherServer) {

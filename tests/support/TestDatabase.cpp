@@ -38,12 +38,20 @@ QString TemplateFile(const TSchemaShape& shape, bool throughOtherServer)
                              .arg(QLatin1String(shape.DefaultCharset), hash, maker);
     if (QFile::exists(path))
         return path;
+    // Another server writes its template where its own user may, and it is copied in.
+    std::unique_ptr<QTemporaryDir> serversFolder;
+    if (throughOtherServer) {
+        serversFolder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/cd-template-XXXXXX"));
+        QFile::setPermissions(serversFolder->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                         | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                                         | QFileDevice::WriteOther | QFileDevice::ExeOther);
+    }
     const QString building = path + QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());
     QFile::remove(building);
     {
         TIBDatabase db;
         if (throughOtherServer) {
-            db.SetDatabaseName(ServerHost() + QLatin1Char(':') + building);
+            db.SetDatabaseName(ServerHost() + QStringLiteral(":%1/template.fdb").arg(serversFolder->path()));
             db.SetParam(QStringLiteral("user_name"), ServerUser());
             db.SetParam(QStringLiteral("password"), ServerPassword());
         } else {
@@ -53,6 +61,8 @@ QString TemplateFile(const TSchemaShape& shape, bool throughOtherServer)
         CreateDatabase(db, shape.Dialect, QLatin1String(shape.DefaultCharset), false);
         RunSqlScript(db, schema);
     }
+    if (throughOtherServer && !QFile::copy(serversFolder->path() + QStringLiteral("/template.fdb"), building))
+        throw std::runtime_error("could not copy the template database the server made");
     // Another test program may have finished first; either file is the same.
     if (!QFile::rename(building, path))
         QFile::remove(building);
