@@ -21,8 +21,8 @@ QString InstallRoot()
                          : QStringLiteral("/usr/lib/x86_64-linux-gnu/firebird/") + InstalledSeries();
 }
 
-// A 2.5 server has no include in its configuration, no security database setting and no
-// plugins: it finds everything beside its configuration.
+// A 2.5 server knows no include in its configuration and no security database setting:
+// it finds its security database beside its configuration.
 bool Before3()
 {
     return OtherServer() && ServerSeries().section(QLatin1Char('.'), 0, 0).toInt() < 3;
