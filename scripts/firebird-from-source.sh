@@ -5,8 +5,8 @@
 # SERIES is 2.5 or 5.0; TARBALL defaults to the newest ../shared/firebird/firebird-SERIES.*-src.tar.xz
 # beside the clone. The server tree goes to /var/cache/corrige-detalhes/firebird-SERIES
 # (CD_FIREBIRD_CACHE overrides the parent folder), once per source: a later call with a
-# tarball of the same checksum reuses it. CD_BUILD_JOBS caps make's jobs for 5.0 (default:
-# every core). Needs root for its Debian packages. It starts nothing.
+# tarball of the same checksum (and this same script) reuses it. CD_BUILD_JOBS caps make's
+# jobs for 5.0 (default: every core). Needs root for its Debian packages. It starts nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -30,7 +30,8 @@ mkdir -p "$(dirname "$cache")"
 exec 9>"$cache.lock"
 flock 9
 
-sum=$(sha256sum "$tarball" | cut -d ' ' -f 1)
+# The source's checksum, and this script's: a build made by another recipe is made again.
+sum="$(sha256sum "$tarball" | cut -d ' ' -f 1) $(sha256sum "$0" | cut -d ' ' -f 1)"
 if [ -f "$cache/source.sha256" ] && [ "$(cat "$cache/source.sha256")" = "$sum" ] && [ -x "$cache/firebird/bin/isql" ]; then
     echo "firebird-from-source: Firebird $series of $(basename "$tarball") already built in $cache (took $((SECONDS - start)) s)"
     exit 0
@@ -58,6 +59,12 @@ case "$series" in
     # build stages are not safe in parallel.
     flags=(CXXFLAGS="-O2 -std=gnu++98 -fno-delete-null-pointer-checks -fno-lifetime-dse -Wno-narrowing -fpermissive"
            CFLAGS="-O2 -fno-delete-null-pointer-checks -fno-lifetime-dse")
+    # Its status texts' buffers ask whether the thread that made one still lives through
+    # pthread_kill(thread, 0), which today's C library answers with a crash once that
+    # thread has ended (the server dies after a few hundred connections): each thread
+    # keeps a buffer of its own instead, 4 KB for every thread the server ever started.
+    sed -i 's/if (pthread_kill((pthread_t)thread, 0) == ESRCH)/if (false)/' "$src/src/common/fb_exception.cpp"
+    grep -q 'if (false)' "$src/src/common/fb_exception.cpp" || { echo "firebird-from-source: 2.5's thread probe not found" >&2; exit 1; }
     (cd "$src" && step env NOCONFIGURE=1 ./autogen.sh)
     (cd "$src" && step env "${flags[@]}" ./configure --prefix=/opt/firebird --enable-superserver --with-system-icu --with-system-editline)
     (cd "$src" && step env "${flags[@]}" make)
