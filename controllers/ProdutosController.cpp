@@ -52,7 +52,7 @@ public:
     }
     QString Texto(int numero) const
     {
-        // Built in one allocation: it is written for every product.
+        // Built in two allocations: it is written for every product.
         return FInicio % FNumeroComMilhar(numero) % FTotal;
     }
 
