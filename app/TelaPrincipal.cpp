@@ -19,14 +19,18 @@
 #include "app/FileDialog.h"
 #include "app/Resources.h"
 #include "app/TelaHistorico.h"
+#include "app/TextosExecucao.h"
+#include "app/TrabalhoParalelo.h"
 #include "app/TrataErros.h"
 #include "controllers/CamposParametros.h"
 #include "controllers/ClassesConversaoController.h"
 #include "controllers/ContagemProdutos.h"
 #include "controllers/CopiaSeguranca.h"
 #include "db/ApplySettings.h"
+#include "db/ParadaBanco.h"
 #include "journal/DiarioExecucao.h"
 #include "journal/RegistroExecucao.h"
+#include "runtime/Cancelamento.h"
 #include "runtime/Errors.h"
 #include "runtime/IniFile.h"
 #include "runtime/StringList.h"
@@ -258,7 +262,8 @@ QPushButton* TFPrincipal::CriaBotao(const char* name, const QString& caption, co
     botao->setObjectName(QLatin1String(name));
     botao->setGeometry(x, y, 83, 25);
     botao->setIconSize(QSize(16, 16));
-    botao->setAutoDefault(false);
+    // Enter presses the button that has the focus, as Space does.
+    botao->setAutoDefault(true);
     return botao;
 }
 
@@ -283,7 +288,7 @@ void TFPrincipal::CriaRodape()
     edtCaminhoBDDestino->setGeometry(11, 409, 516, 21);
     edtCaminhoBDDestino->setEnabled(false);
 
-    btnAbrirOrvanta = CriaBotao("btnAbrirOrvanta", QStringLiteral("Abrir"), QStringLiteral("abrir"), 534, 406);
+    btnAbrirOrvanta = CriaBotao("btnAbrirOrvanta", QStringLiteral("&Abrir"), QStringLiteral("abrir"), 534, 406);
 
     lblInfo = CriaRotulo(this, "lblInfo", QString(), 8, 448, true);
     // Wide enough for the run's progress text, which changes while it runs.
@@ -296,13 +301,18 @@ void TFPrincipal::CriaRodape()
     Barra->setValue(0);
     Barra->setTextVisible(false);
 
-    btnConverter = CriaBotao("btnConverter", QStringLiteral("Converter"), QStringLiteral("converter"), 445, 486);
-    btnSair = CriaBotao("btnSair", QStringLiteral("Sair"), QStringLiteral("sair"), 533, 486);
+    btnConverter = CriaBotao("btnConverter", QStringLiteral("&Converter"), QStringLiteral("converter"), 445, 486);
+    btnSair = CriaBotao("btnSair", QStringLiteral("&Sair"), QStringLiteral("sair"), 533, 486);
     btnHistorico = CriaBotao("btnHistorico", QStringLiteral("&Histórico"), QStringLiteral("historico"), 357, 486);
+    btnCancelar = CriaBotao("btnCancelar", QStringLiteral("Ca&ncelar"), QStringLiteral("sair"), 269, 486);
+    btnCancelar->setEnabled(false);
 
     connect(btnAbrirOrvanta, &QPushButton::clicked, this, [this] {
         TrataErros([this] { btnAbrirOrvantaClick(btnAbrirOrvanta); });
+        if (FFechaAoTerminar)
+            close();
     });
+    connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(btnCancelar); });
     connect(btnConverter, &QPushButton::clicked, this, [this] {
         TrataErros([this] { btnConverterClick(btnConverter); });
         // After the outcome box, as the run's end.
@@ -329,7 +339,7 @@ void TFPrincipal::DefineOrdemDeFoco()
                                    edtAliqCOFINSEnt,  edtAliqCOFINSSaida, edtCSTCOFINSEnt,  edtSTCOFINSEnt,
                                    edtCSTCOFINSSaida, edtSTCOFINSSaida,  edtCSTPISEnt,      edtSTPISEnt,
                                    edtCSTPISSaida,    edtSTPISSaida,     edtCST,            chkAtualizaProdutos,
-                                   chkCopiaSeguranca, btnHistorico,      edtCaminhoBDDestino};
+                                   chkCopiaSeguranca, btnHistorico,      btnCancelar,       edtCaminhoBDDestino};
     for (int i = 1; i < ordem.size(); ++i)
         QWidget::setTabOrder(ordem[i - 1], ordem[i]);
 }
@@ -361,23 +371,83 @@ void TFPrincipal::btnAbrirOrvantaClick(QObject*)
     MostraPrevia();
 }
 
-void TFPrincipal::MostraPrevia()
+void TFPrincipal::MostraPrevia(const QString& Antes)
 {
-    // The counts of the command line's count, in the transaction the run will start from.
-    const int semDetalhe = FContaProdutosSemDetalhe(ibdOrvanta);
-    const int produtos = FContaProdutos(ibdOrvanta);
-    lblInfo->setText(QStringLiteral("Produtos sem detalhe: %1 de %2").arg(semDetalhe).arg(produtos));
+    // The counts of the command line's count: after "Abrir", in the transaction the run
+    // will start from; after a run (Antes), in one of their own, ended again.
+    int semDetalhe = 0;
+    int produtos = 0;
+    bool contados = false;
+    try {
+        Trabalha([&](TAndamentoParalelo&, TCancelamento& cancelamento) {
+            try {
+                const TParadaBanco parada(ibdOrvanta, &cancelamento);
+                semDetalhe = FContaProdutosSemDetalhe(ibdOrvanta);
+                produtos = FContaProdutos(ibdOrvanta);
+                contados = true;
+            } catch (const std::exception&) {
+                // Stopped by Cancelar: the line says only what is known.
+                if (!cancelamento.Pedido())
+                    throw;
+            }
+            if (!Antes.isEmpty())
+                ibtTransacaoOrvanta.SetActive(false);
+        });
+    } catch (const std::exception&) {
+        lblInfo->setText(Antes);
+        // After a run its box has said what happened; a connection lost by then is told
+        // at the next "Converter".
+        if (Antes.isEmpty())
+            throw;
+        return;
+    }
+    const QString previa = contados ? FTextoPrevia(semDetalhe, produtos) : QString();
+    lblInfo->setText(Antes.isEmpty() || previa.isEmpty() ? Antes + previa : Antes + QLatin1Char(' ') + previa + QLatin1Char('.'));
 }
 
-bool TFPrincipal::FazCopiaSeguranca(QString& Copia)
+void TFPrincipal::Trabalha(const std::function<void(TAndamentoParalelo&, TCancelamento&)>& Trabalho)
+{
+    TCancelamento cancelamento;
+    TAndamentoParalelo andamento(ibtTransacaoOrvanta.LockTimeout());
+    andamento.SetMax(FBarra->Max());
+    andamento.SetPosition(FBarra->Position());
+    andamento.SetCaption(FLblInfo->Caption());
+    // Whatever the work does, also when an error escapes it, the controls come back.
+    struct TLibera {
+        TFPrincipal& Tela;
+        ~TLibera()
+        {
+            Tela.FCancelamento = nullptr;
+            Tela.btnCancelar->setEnabled(false);
+            Tela.FEmExecucao = false;
+            Tela.HabilitaBotoes();
+            Tela.HabDesabCampos(true);
+            Tela.btnHistorico->setEnabled(true);
+        }
+    } libera{*this};
+    FEmExecucao = true;
+    DesabilitaBotoes();
+    HabDesabCampos(false);
+    btnHistorico->setEnabled(false);
+    FCancelamento = &cancelamento;
+    btnCancelar->setEnabled(true);
+    FExecutaEmParalelo([&] { Trabalho(andamento, cancelamento); }, [&] { andamento.Aplica(*FBarra, *FLblInfo); });
+}
+
+bool TFPrincipal::FazCopiaSeguranca(QString& Copia, TAndamentoParalelo& Andamento, TCancelamento& Cancelamento)
 {
     const QString banco = ibdOrvanta.DatabaseName();
     Copia = FArquivoDaCopia(banco, FCopiaAoLado(banco, QDateTime::currentDateTime()));
     // The engine tells no share done: the gauge shows that it is working.
-    Barra->setRange(0, 0);
-    const bool feita = FFazCopiaSeguranca(banco, Copia, FConfiguracao, *FLblInfo, false);
-    FBarra->SetMax(0);
-    FBarra->SetPosition(0);
+    QMetaObject::invokeMethod(Barra, [this] { Barra->setRange(0, 0); }, Qt::BlockingQueuedConnection);
+    bool feita = false;
+    try {
+        feita = FFazCopiaSeguranca(banco, Copia, FConfiguracao, Andamento, false, &Cancelamento);
+    } catch (...) {
+        QMetaObject::invokeMethod(this, [this] { FBarra->SetMax(0); }, Qt::BlockingQueuedConnection);
+        throw;
+    }
+    QMetaObject::invokeMethod(this, [this] { FBarra->SetMax(0); }, Qt::BlockingQueuedConnection);
     return feita;
 }
 
@@ -388,34 +458,61 @@ void TFPrincipal::btnConverterClick(QObject*)
     if (VerificaConexaoBD())
         return;
 
-    // Whatever the run does, also when an error escapes it, the controls come back.
-    struct TReabilita {
-        TFPrincipal& Tela;
-        ~TReabilita()
-        {
-            Tela.FEmExecucao = false;
-            Tela.HabilitaBotoes();
-            Tela.HabDesabCampos(true);
-            Tela.btnHistorico->setEnabled(true);
-        }
-    } reabilita{*this};
-    FEmExecucao = true;
-    DesabilitaBotoes();
-    HabDesabCampos(false);
-    btnHistorico->setEnabled(false);
-
-    QString copia;
-    if (chkCopiaSeguranca->isChecked() && !FazCopiaSeguranca(copia))
-        return;
-
     TStringList MParams;
     pCarregaParametros(MParams);
-    TOpcoesCorrecao opcoes;
-    const std::unique_ptr<TDiarioExecucao> diario = FLigaDiario(opcoes, FDiario, copia);
-    const bool gravada = TClassesConversaoController().FEfetuaConversao(
-        MParams, chkAtualizaProdutos->isChecked(), ibdOrvanta, ibtTransacaoOrvanta, *FBarra, *FLblInfo, opcoes);
+    const bool atualiza = chkAtualizaProdutos->isChecked();
+    const bool fazCopia = chkCopiaSeguranca->isChecked();
+    QString copia;
+    bool copiada = !fazCopia;
+    bool cancelada = false;
+    std::unique_ptr<TDiarioExecucao> diario;
+    std::optional<TResultadoCorrecao> resultado;
+    try {
+        Trabalha([&](TAndamentoParalelo& andamento, TCancelamento& cancelamento) {
+            if (fazCopia && !(copiada = FazCopiaSeguranca(copia, andamento, cancelamento)))
+                return;
+            TOpcoesCorrecao opcoes;
+            opcoes.Cancelamento = &cancelamento;
+            opcoes.EmEscrita = &andamento;
+            diario = FLigaDiario(opcoes, FDiario, copia);
+            resultado = TClassesConversaoController().FExecutaCorrecao(MParams, atualiza, ibdOrvanta, ibtTransacaoOrvanta,
+                                                                       andamento, andamento, opcoes);
+            cancelada = cancelamento.Pedido() && !resultado->Concluida;
+        });
+    } catch (const ECancelamento&) {
+        // The backup was stopped before the run began.
+        cancelada = true;
+    }
+
+    const bool gravada = resultado && resultado->Concluida;
+    if (cancelada)
+        ShowMessage(TMsgKind::Warning, FTextoNadaGravado(true));
+    else if (resultado && gravada)
+        ShowMessage(TMsgKind::Information,
+                    FTextoSucesso(resultado->Contagem.Detalhes, diario ? diario->Id() : 0, copiada ? copia : QString()));
+    else if (resultado)
+        ShowMessage(TMsgKind::Error, resultado->Mensagem);
+    // The box closed, the gauge leaves the progress it showed.
+    FBarra->SetPosition(0);
+    FBarra->SetMax(0);
     if (gravada && diario && !diario->FimRegistrado())
         ShowMessage(TMsgKind::Warning, FFimNaoRegistrado(diario->Id()));
+    if (!resultado && !cancelada) {
+        // The backup failed, and said so: nothing was started.
+        lblInfo->setText(QStringLiteral("Nada foi gravado."));
+        return;
+    }
+    const QString feito = gravada ? FTextoCorrigidos(resultado->Contagem.Detalhes, diario ? diario->Id() : 0)
+                                  : FTextoNadaGravado(cancelada);
+    lblInfo->setText(feito);
+    if (!FFechaAoTerminar)
+        MostraPrevia(feito);
+}
+
+void TFPrincipal::btnCancelarClick(QObject*)
+{
+    if (FCancelamento)
+        FCancelamento->Pede();
 }
 
 void TFPrincipal::btnHistoricoClick(QObject*)
@@ -585,11 +682,29 @@ bool TFPrincipal::eventFilter(QObject* watched, QEvent* event)
 
 void TFPrincipal::closeEvent(QCloseEvent* event)
 {
-    // A run in progress is never cut short from the close box.
+    // Work in progress is never cut short from the close box without asking.
     if (FEmExecucao) {
-        FFechaAoTerminar = true;
         event->ignore();
+        if (FCancelamento && !FFechaAoTerminar
+            && AskMessage(TMsgKind::Warning,
+                          QStringLiteral("O programa está trabalhando no banco de dados. Cancelar o trabalho e sair? "
+                                         "Nada dele será gravado."),
+                          QStringLiteral("Cancelar e sair"), QStringLiteral("Continuar"))) {
+            FFechaAoTerminar = true;
+            if (FCancelamento)
+                FCancelamento->Pede();
+        }
         return;
     }
     QWidget::closeEvent(event);
+}
+
+void TFPrincipal::keyPressEvent(QKeyEvent* event)
+{
+    // Escape does what Cancelar does, while work runs.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        btnCancelarClick(btnCancelar);
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

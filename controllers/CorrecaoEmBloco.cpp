@@ -391,8 +391,12 @@ TCorrecaoEmBloco::TFimCaminho TCorrecaoEmBloco::Caminha(IAndamentoCorrecao& Anda
                 FProdutoDaFalha = numero;
                 std::rethrow_exception(FParametros.ErroValores);
             }
+            const bool primeira = produto.Numero == 0;
             produto.Numero = numero;
             produto.CodProd = bloco.Fields(kCodigo).AsString();
+            // The block sends a product's first row just before it writes it.
+            if (primeira)
+                Andamento.Escrevendo(numero, produto.CodProd);
             if (tipo == kSemLinha)
                 continue;
             TLinhaCorrigida linha;

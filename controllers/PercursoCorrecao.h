@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <exception>
 #include <memory>
 
@@ -16,6 +17,9 @@ public:
     virtual void Visto(int Numero) = 0;
     // The walk starts again from its first product: none has been looked at.
     virtual void Recomeca() = 0;
+    // Product Numero lacks its detail row and is being written now: a wait that follows
+    // is for its rows.
+    virtual void Escrevendo(int Numero, const QString& CodProd) = 0;
 };
 
 // A way of walking every product in the server's order, letting the database decide for

@@ -9,6 +9,7 @@
 #include "controllers/ValoresCorrecao.h"
 #include "records/Produto.h"
 #include "records/ProdutoDetalhe.h"
+#include "runtime/Cancelamento.h"
 #include "runtime/Errors.h"
 #include "runtime/Termination.h"
 #include "runtime/Ui.h"
@@ -20,8 +21,9 @@ namespace {
 // go by.
 class TAndamento final : public IAndamentoCorrecao {
 public:
-    TAndamento(IGauge& barra, ILabel& rotulo)
-        : FBarra(barra), FRotulo(rotulo), FTotal(QStringLiteral(" de ") + QString::number(barra.Max()))
+    TAndamento(IGauge& barra, ILabel& rotulo, const TOpcoesCorrecao& opcoes)
+        : FBarra(barra), FRotulo(rotulo), FTotal(QStringLiteral(" de ") + QString::number(barra.Max())),
+          FCancelamento(opcoes.Cancelamento), FEmEscrita(opcoes.EmEscrita)
     {
         FRelogio.start();
         if (FBarra.Max() > 0)
@@ -35,16 +37,31 @@ public:
                 Mostra(n + 1);
         }
         FVisto = std::max(FVisto, numero);
+        if (FEscrevendo > 0 && FEscrevendo <= FVisto)
+            ProdutoEmEscrita(0, QString());
         CheckTermination();
+        VerificaCancelamento(FCancelamento);
     }
     void Recomeca() override
     {
         FVisto = 0;
+        ProdutoEmEscrita(0, QString());
         FBarra.SetPosition(0);
         if (FBarra.Max() > 0)
             Mostra(1);
         CheckTermination();
+        VerificaCancelamento(FCancelamento);
     }
+    void Escrevendo(int numero, const QString& codProd) override
+    {
+        ProdutoEmEscrita(numero, codProd);
+        if (numero > FVisto + 1)
+            Mostra(numero);
+        CheckTermination();
+        VerificaCancelamento(FCancelamento);
+    }
+    // The walk has ended: no product is being written.
+    void Terminou() { ProdutoEmEscrita(0, QString()); }
     QString Texto(int numero) const
     {
         // Built in one allocation: it is written for every product.
@@ -63,9 +80,19 @@ private:
         }
     }
 
+    void ProdutoEmEscrita(int numero, const QString& codProd)
+    {
+        FEscrevendo = numero;
+        if (FEmEscrita)
+            FEmEscrita->ProdutoEmEscrita(codProd);
+    }
+
     IGauge& FBarra;
     ILabel& FRotulo;
     const QString FTotal;
+    TCancelamento* const FCancelamento;
+    IProdutoEmEscrita* const FEmEscrita;
+    int FEscrevendo = 0;
     QElapsedTimer FRelogio;
     bool FPrimeira = true;
     int FVisto = 0;
@@ -95,10 +122,12 @@ void TProdutosController::PreencheDadosProdutos(const TStringList& MParams, bool
     const TParametrosPercurso parametros{DbDestino,     MParams,     pAtualizaProdutos,
                                          valores ? &*valores : nullptr, erroValores, Opcoes.Corrigidos};
     const std::unique_ptr<IPercursoCorrecao> percurso = FNovoPercurso(parametros, Opcoes.PorProduto);
-    TAndamento andamento(Barra, lblInfo);
+    TAndamento andamento(Barra, lblInfo, Opcoes);
     try {
         percurso->Percorre(andamento);
+        andamento.Terminou();
     } catch (const std::exception&) {
+        andamento.Terminou();
         // The walk may have gone on ahead: show the product that failed, as walking them
         // one at a time would have.
         if (const int falha = percurso->ProdutoDaFalha(); falha > 0) {

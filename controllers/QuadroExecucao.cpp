@@ -1,9 +1,11 @@
 #include "controllers/QuadroExecucao.h"
 
+#include "runtime/Cancelamento.h"
 #include "runtime/Errors.h"
 
-TQuadroExecucao::TQuadroExecucao(TIBTransaction& Transacao, bool Simulacao, const TTextosQuadro& Textos)
-    : FTransacao(Transacao), FSimulacao(Simulacao), FTextos(Textos)
+TQuadroExecucao::TQuadroExecucao(TIBTransaction& Transacao, bool Simulacao, const TTextosQuadro& Textos,
+                                 const TCancelamento* Cancelamento)
+    : FTransacao(Transacao), FSimulacao(Simulacao), FTextos(Textos), FCancelamento(Cancelamento)
 {
 }
 
@@ -32,7 +34,7 @@ TResultadoQuadro TQuadroExecucao::Executa(IRegistroQuadro* Registro, const std::
     } catch (const std::exception& e) {
         const QString motivo = ErrorText(e);
         FTransacao.Desfaz();
-        resultado.Mensagem = FTextos.Falha + motivo;
+        resultado.Mensagem = FCancelamento && FCancelamento->Pedido() ? FTextos.Cancelada : FTextos.Falha + motivo;
     }
     resultado.Contagem = FContagem;
     if (Registro)

@@ -249,7 +249,7 @@ TEST_F(Converter, SuccessfulRunFreezesTheControlsAndGivesThemBack)
     TSondaDaExecucao sonda(tela);
     Clica(Controle<QPushButton>(tela, "btnConverter"));
 
-    EsperaMensagens({{TMsgKind::Information, QStringLiteral("Correção concluída com sucesso!")}});
+    EsperaMensagens({{TMsgKind::Information, QStringLiteral("Correção concluída com sucesso!\n2 produtos corrigidos.")}});
     ASSERT_EQ(sonda.Fotos.size(), 3u);
     for (size_t i = 0; i < sonda.Fotos.size(); ++i) {
         SCOPED_TRACE(i);
@@ -261,7 +261,8 @@ TEST_F(Converter, SuccessfulRunFreezesTheControlsAndGivesThemBack)
     }
     EsperaTudoHabilitado();
     EXPECT_TRUE(Controle<QCheckBox>(tela, "chkAtualizaProdutos")->isChecked());
-    EXPECT_TRUE(Controle<QLabel>(tela, "lblInfo")->text().isEmpty());
+    // The line says what the run did and what is left, counted again.
+    EXPECT_EQ(Controle<QLabel>(tela, "lblInfo")->text(), QStringLiteral("2 produtos corrigidos. Produtos sem detalhe: 0 de 3."));
     EsperaBarraZerada();
     EXPECT_FALSE(TTelaPrivada::Transacao(tela).Active());
 
@@ -283,7 +284,9 @@ TEST_F(Converter, FailedRunShowsWhyAndGivesTheControlsBack)
     EsperaMensagens({{TMsgKind::Error, QStringLiteral("Ocorreu um erro durante a correção dos dados! Motivo: "
                                                       "'1,,5' is not a valid floating point value")}});
     EsperaTudoHabilitado();
-    EXPECT_EQ(Controle<QLabel>(tela, "lblInfo")->text(), QStringLiteral("Corrigindo Produtos - Registro 1 de 1"));
+    // The progress is gone: the line says that nothing was written.
+    EXPECT_EQ(Controle<QLabel>(tela, "lblInfo")->text(),
+              QStringLiteral("A correção falhou: nada foi gravado. Produtos sem detalhe: 1 de 1."));
     EsperaBarraZerada();
     EXPECT_FALSE(TTelaPrivada::Transacao(tela).Active());
     EXPECT_EQ(banco.Scalar(QStringLiteral("SELECT COUNT(*) FROM PRODUTODETALHE")), QStringLiteral("0"));
@@ -299,7 +302,7 @@ TEST_F(Converter, TwoRunsInARowThenSair)
     ProdutosSemDetalhe({"000002"});
     Clica(Controle<QPushButton>(tela, "btnConverter"));
 
-    const QString sucesso = QStringLiteral("Correção concluída com sucesso!");
+    const QString sucesso = QStringLiteral("Correção concluída com sucesso!\n1 produto corrigido.");
     EsperaMensagens({{TMsgKind::Information, sucesso}, {TMsgKind::Information, sucesso}});
     EXPECT_EQ(banco.Scalar(QStringLiteral("SELECT COUNT(*) FROM PRODUTODETALHE")), QStringLiteral("2"));
 
