@@ -45,6 +45,7 @@ public:
     void Recomeca() override
     {
         FVisto = 0;
+        FMostrado = 0;
         ProdutoEmEscrita(0, QString());
         FBarra.SetPosition(0);
         if (FBarra.Max() > 0)
@@ -72,6 +73,10 @@ private:
     // The label names the product being worked on.
     void Mostra(int numero)
     {
+        // A product being written was shown already, ahead of the products before it.
+        if (numero == FMostrado)
+            return;
+        FMostrado = numero;
         FRotulo.SetCaption(Texto(numero));
         if (FPrimeira || FRelogio.elapsed() >= MessagePump().IntervalMs()) {
             MessagePump().ProcessMessages();
@@ -93,6 +98,7 @@ private:
     TCancelamento* const FCancelamento;
     IProdutoEmEscrita* const FEmEscrita;
     int FEscrevendo = 0;
+    int FMostrado = 0;
     QElapsedTimer FRelogio;
     bool FPrimeira = true;
     int FVisto = 0;
