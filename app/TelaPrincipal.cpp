@@ -10,11 +10,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QResizeEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QValidator>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "app/FileDialog.h"
 #include "app/Resources.h"
@@ -52,6 +57,11 @@ struct TFPrincipal::TCampo {
 
 namespace {
 
+const int kLargura = 633;   // the client area at its documented size
+const int kAltura = 519;
+// Around the client area, where the window manager has not told yet: borders and title.
+const int kMolduraLargura = 8;
+const int kMolduraAltura = 32;
 const int kLinhaY[] = {90, 115, 139, 163, 187, 210, 234, 258, 282, 306};
 const int kRotuloX[] = {56, 328};
 const int kCampoX[] = {160, 440};
@@ -184,7 +194,20 @@ TFPrincipal::TFPrincipal(const TConnectionSettings& settings, IFileDialog& fileD
     setAttribute(Qt::WA_StyledBackground);
     setWindowTitle(QStringLiteral("Ferramenta de Correção de Dados Ausentes - Detalhes de Produtos"));
     setFont(FonteBase());
-    setFixedSize(633, 519);
+    setFixedSize(kLargura, kAltura);
+
+    // The controls stand at their places on a page of the window's size, which scrolls
+    // where the screen is smaller than the window.
+    scrConteudo = new QScrollArea(this);
+    scrConteudo->setObjectName(QStringLiteral("scrConteudo"));
+    scrConteudo->setFrameShape(QFrame::NoFrame);
+    scrConteudo->setFocusPolicy(Qt::NoFocus);
+    scrConteudo->setGeometry(rect());
+    pnlConteudo = new QWidget;
+    pnlConteudo->setObjectName(QStringLiteral("pnlConteudo"));
+    pnlConteudo->setFixedSize(kLargura, kAltura);
+    scrConteudo->setWidget(pnlConteudo);
+    scrConteudo->viewport()->setAutoFillBackground(false);
 
     ApplyConnectionSettings(ibdOrvanta, settings);
 
@@ -196,16 +219,53 @@ TFPrincipal::TFPrincipal(const TConnectionSettings& settings, IFileDialog& fileD
     FBarra = std::make_unique<TQtGauge>(*Barra);
     FLblInfo = std::make_unique<TQtLabel>(*lblInfo);
 
-    if (const QScreen* tela = screen())
-        move(tela->availableGeometry().center() - rect().center());
+    CabeNaTela();
     btnAbrirOrvanta->setFocus();
 }
 
 TFPrincipal::~TFPrincipal() = default;
 
+void TFPrincipal::CabeNaTela()
+{
+    const QScreen* tela = screen();
+    if (!tela)
+        return;
+    const QRect livre = tela->availableGeometry();
+    // The window manager's frame, once it has drawn one.
+    QSize moldura = frameGeometry().size() - size();
+    if (!isVisible() || moldura.isEmpty())
+        moldura = QSize(kMolduraLargura, kMolduraAltura);
+    const int barra = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    int altura = std::min(kAltura, livre.height() - moldura.height());
+    // A scroll bar takes room beside the page, which the window gives it where it can.
+    const int largura = std::min(kLargura + (altura < kAltura ? barra : 0), livre.width() - moldura.width());
+    if (largura < kLargura)
+        altura = std::min(kAltura + barra, livre.height() - moldura.height());
+    setFixedSize(largura, altura);
+    scrConteudo->setGeometry(rect());
+    // Lays the page out now, also while the window is hidden.
+    QResizeEvent novoTamanho(scrConteudo->size(), scrConteudo->size());
+    QCoreApplication::sendEvent(scrConteudo, &novoTamanho);
+    // What cannot be seen at once is the header: the buttons stay in sight.
+    scrConteudo->verticalScrollBar()->setValue(scrConteudo->verticalScrollBar()->maximum());
+    QRect lugar(QPoint(), size() + moldura);
+    lugar.moveCenter(livre.center());
+    lugar.moveTop(std::max(lugar.top(), livre.top()));
+    lugar.moveLeft(std::max(lugar.left(), livre.left()));
+    move(lugar.topLeft());
+}
+
+void TFPrincipal::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Shown the first time, the window manager's frame is known; later the user's place holds.
+    if (!std::exchange(FMostrada, true))
+        CabeNaTela();
+}
+
 void TFPrincipal::CriaCabecalho()
 {
-    pnlCabecalho = new QFrame(this);
+    pnlCabecalho = new QFrame(pnlConteudo);
     pnlCabecalho->setObjectName(QStringLiteral("pnlCabecalho"));
     pnlCabecalho->setGeometry(0, 0, 633, 73);
     pnlCabecalho->setAutoFillBackground(true);
@@ -235,13 +295,13 @@ void TFPrincipal::CriaCampos()
 {
     for (const TCampo& campo : Campos()) {
         const int y = kLinhaY[campo.Linha];
-        auto* rotulo = new QLabel(QString::fromUtf8(campo.Rotulo), this);
+        auto* rotulo = new QLabel(QString::fromUtf8(campo.Rotulo), pnlConteudo);
         rotulo->setObjectName(QStringLiteral("lbl") + QLatin1String(campo.Nome + 3));
         rotulo->setFont(Negrito(font()));
         rotulo->move(kRotuloX[campo.Coluna], y + 5);
         rotulo->adjustSize();
 
-        auto* editor = new QLineEdit(this);
+        auto* editor = new QLineEdit(pnlConteudo);
         editor->setObjectName(QLatin1String(campo.Nome));
         const int largura = campo.Campo == &TFPrincipal::edtSubstTrib ? kCampoSubstTribLargura : kCampoLargura;
         editor->setGeometry(kCampoX[campo.Coluna], y, largura, kCampoAltura);
@@ -258,7 +318,7 @@ void TFPrincipal::CriaCampos()
 
 QPushButton* TFPrincipal::CriaBotao(const char* name, const QString& caption, const QString& glyph, int x, int y)
 {
-    auto* botao = new QPushButton(Glifo(glyph), caption, this);
+    auto* botao = new QPushButton(Glifo(glyph), caption, pnlConteudo);
     botao->setObjectName(QLatin1String(name));
     botao->setGeometry(x, y, 83, 25);
     botao->setIconSize(QSize(16, 16));
@@ -270,31 +330,31 @@ QPushButton* TFPrincipal::CriaBotao(const char* name, const QString& caption, co
 void TFPrincipal::CriaRodape()
 {
     chkAtualizaProdutos = new QCheckBox(
-        QStringLiteral("Lançar valores informados acima também na tabela de PRODUTOS (Ex.: CST)"), this);
+        QStringLiteral("Lançar valores informados acima também na tabela de PRODUTOS (Ex.: CST)"), pnlConteudo);
     chkAtualizaProdutos->setObjectName(QStringLiteral("chkAtualizaProdutos"));
     chkAtualizaProdutos->setFont(Negrito(font()));
     chkAtualizaProdutos->setGeometry(48, 352, 489, 17);
 
-    chkCopiaSeguranca = new QCheckBox(QStringLiteral("Fazer cópia de segurança antes de gravar"), this);
+    chkCopiaSeguranca = new QCheckBox(QStringLiteral("Fazer cópia de segurança antes de gravar"), pnlConteudo);
     chkCopiaSeguranca->setObjectName(QStringLiteral("chkCopiaSeguranca"));
     chkCopiaSeguranca->setFont(Negrito(font()));
     chkCopiaSeguranca->setGeometry(48, 372, 489, 17);
     chkCopiaSeguranca->setChecked(true);
 
-    Label1 = CriaRotulo(this, "Label1", QStringLiteral("Caminho do Banco de Dados Orvanta: "), 11, 395, true);
+    Label1 = CriaRotulo(pnlConteudo, "Label1", QStringLiteral("Caminho do Banco de Dados Orvanta: "), 11, 395, true);
 
-    edtCaminhoBDDestino = new QLineEdit(this);
+    edtCaminhoBDDestino = new QLineEdit(pnlConteudo);
     edtCaminhoBDDestino->setObjectName(QStringLiteral("edtCaminhoBDDestino"));
     edtCaminhoBDDestino->setGeometry(11, 409, 516, 21);
     edtCaminhoBDDestino->setEnabled(false);
 
     btnAbrirOrvanta = CriaBotao("btnAbrirOrvanta", QStringLiteral("&Abrir"), QStringLiteral("abrir"), 534, 406);
 
-    lblInfo = CriaRotulo(this, "lblInfo", QString(), 8, 448, true);
+    lblInfo = CriaRotulo(pnlConteudo, "lblInfo", QString(), 8, 448, true);
     // Wide enough for the run's progress text, which changes while it runs.
-    lblInfo->resize(width() - 16, lblInfo->height());
+    lblInfo->resize(pnlConteudo->width() - 16, lblInfo->height());
 
-    Barra = new QProgressBar(this);
+    Barra = new QProgressBar(pnlConteudo);
     Barra->setObjectName(QStringLiteral("Barra"));
     Barra->setGeometry(5, 465, 611, 15);
     Barra->setRange(0, 100);

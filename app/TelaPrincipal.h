@@ -19,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 class TAndamentoParalelo;
 class TCancelamento;
 class TStringList;
@@ -77,6 +78,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // Tests reach the widgets by their object names, and the database and its transaction
@@ -86,6 +88,8 @@ private:
     TIBDatabase ibdOrvanta;
     TIBTransaction& ibtTransacaoOrvanta;
 
+    QScrollArea* scrConteudo = nullptr;
+    QWidget* pnlConteudo = nullptr;
     QFrame* pnlCabecalho = nullptr;
     QLabel* imgLogo = nullptr;
     QLabel* Label2 = nullptr;
@@ -127,6 +131,9 @@ private:
 
     // The twenty fields, in the order of the parameter list's table.
     static const std::vector<TCampo>& Campos();
+    // The window's size and place on its screen: the documented size where it fits, else
+    // the screen's room, the page scrolling.
+    void CabeNaTela();
     void CriaCabecalho();
     void CriaCampos();
     void CriaRodape();
@@ -155,6 +162,7 @@ private:
     std::unique_ptr<TQtGauge> FBarra;
     std::unique_ptr<TQtLabel> FLblInfo;
     bool FEmExecucao = false;
+    bool FMostrada = false;
     // The work running, while Cancelar may stop it.
     TCancelamento* FCancelamento = nullptr;
     // The close box was used during a run: the window closes once the run has returned.

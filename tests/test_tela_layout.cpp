@@ -150,7 +150,7 @@ TEST_F(Layout, TheAddedControlsSitBelowOrBesideTheRetailSystemsOnes)
         EXPECT_TRUE(tela.rect().contains(p.Lugar));
         for (const TControle& c : kControles) {
             const QWidget* original = tela.findChild<QWidget*>(QLatin1String(c.Nome));
-            if (original->parentWidget() == &tela && QByteArray(c.Nome) != "pnlCabecalho") {
+            if (original->parentWidget() != Controle<QFrame>(tela, "pnlCabecalho") && QByteArray(c.Nome) != "pnlCabecalho") {
                 EXPECT_FALSE(NaTela(&tela, original).intersects(p.Lugar)) << c.Nome;
             }
         }
