@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
+#include <atomic>
 #include <exception>
 #include <thread>
 
@@ -81,15 +82,20 @@ void FExecutaEmParalelo(const std::function<void()>& Trabalho, const std::functi
         QObject::connect(&relogio, &QTimer::timeout, &laco, Periodico);
     relogio.start(kPeriodoMs);
     std::exception_ptr erro;
+    std::atomic<bool> terminou{false};
     std::thread trabalho([&] {
         try {
             Trabalho();
         } catch (...) {
             erro = std::current_exception();
         }
+        terminou = true;
         QMetaObject::invokeMethod(&laco, "quit", Qt::QueuedConnection);
     });
-    laco.exec();
+    // The program asked to end (the display lost, a signal) ends every event loop: this
+    // one turns on until the work has ended, for the work may be waiting for it.
+    while (!terminou)
+        laco.exec();
     trabalho.join();
     relogio.stop();
     if (Periodico)

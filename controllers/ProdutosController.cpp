@@ -74,10 +74,9 @@ private:
     void Mostra(int numero)
     {
         // A product being written was shown already, ahead of the products before it.
-        if (numero == FMostrado)
-            return;
+        if (numero != FMostrado)
+            FRotulo.SetCaption(Texto(numero));
         FMostrado = numero;
-        FRotulo.SetCaption(Texto(numero));
         if (FPrimeira || FRelogio.elapsed() >= MessagePump().IntervalMs()) {
             MessagePump().ProcessMessages();
             FRelogio.restart();

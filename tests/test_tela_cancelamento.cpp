@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "app/TelaHistorico.h"
 #include "app/TrabalhoParalelo.h"
 #include "journal/Diario.h"
 #include "runtime/FormatSettings.h"
@@ -240,6 +241,46 @@ TEST_F(Cancelamento, CancelarStopsALargeBackupAndRemovesItsFile)
     EXPECT_EQ(mensagens.Entries[0].Text, QStringLiteral("Correção cancelada: nada foi gravado."));
     EXPECT_TRUE(TDiario(pasta.path()).FExecucoes().empty());
     EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "100000");
+}
+
+// Cancelar in the history's window, while an undo writes: the undo is rolled back, the run
+// stays as it was and the journal says so.
+TEST_F(Cancelamento, CancelarStopsAnUndoWritingNothing)
+{
+    TTestDatabase t;
+    Semeia(t, 60000);
+    Abre(t);
+    QTest::mouseClick(Controle<QPushButton>(tela, "btnConverter"), Qt::LeftButton);
+    ASSERT_EQ(mensagens.Entries.size(), 1u);
+    ASSERT_EQ(PrimeiraLinha(mensagens.Entries[0].Text), QStringLiteral("Correção concluída com sucesso!"));
+    mensagens.Entries.clear();
+    mensagens.Answers.push_back(true);
+
+    TFHistorico historico({true, pasta.path()}, {TConnectionSettings{}, QString()}, QString(), dialogo, &tela);
+    bool cancelarHabilitado = false;
+    const TQuando meio([&] { return Controle<QProgressBar>(historico, "Barra")->value() > 1000; },
+                       [&] {
+                           cancelarHabilitado = Controle<QPushButton>(historico, "btnCancelar")->isEnabled();
+                           QTest::keyClick(&historico, Qt::Key_Escape);
+                       });
+    QTimer::singleShot(0, &historico, [&] {
+        QTest::mouseClick(Controle<QPushButton>(historico, "btnDesfazer"), Qt::LeftButton);
+        historico.close();
+    });
+    historico.exec();
+
+    ASSERT_TRUE(meio.Feito);
+    EXPECT_TRUE(cancelarHabilitado);
+    EXPECT_FALSE(Controle<QPushButton>(historico, "btnCancelar")->isEnabled());
+    ASSERT_EQ(mensagens.Entries.size(), 2u);
+    EXPECT_EQ(mensagens.Entries[1].Text, QStringLiteral("Reversão cancelada: nada foi gravado."));
+    EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "60000");
+    EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTO WHERE CODTRIBUT00 = '000'"), "60000");
+    const std::vector<TExecucao> execucoes = TDiario(pasta.path()).FExecucoes();
+    ASSERT_EQ(execucoes.size(), 2u);
+    EXPECT_EQ(execucoes[0].Estado, TEstadoExecucao::Confirmada);
+    EXPECT_EQ(execucoes[1].Estado, TEstadoExecucao::Desfeita);
+    EXPECT_EQ(execucoes[1].Tipo, TTipoExecucao::Reversao);
 }
 
 TEST(TextoAguardando, SaysTheProductAndTheWait)
