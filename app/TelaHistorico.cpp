@@ -210,7 +210,7 @@ TFHistorico::TTentativa TFHistorico::Reverte(const TExecucao& Execucao, TIBDatab
             tentativa.Resultado = FReverteCorrecao(diario, Execucao, Db, opcoes, andamento, andamento, &alterados);
             tentativa.Alterados = alterados.Lista;
         },
-        [&] { andamento.Aplica(*FBarra, *FLblInfo); });
+        [&] { andamento.Aplica(*FBarra, *FLblInfo); }, &cancelamento);
     return tentativa;
 }
 

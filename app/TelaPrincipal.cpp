@@ -322,8 +322,10 @@ QPushButton* TFPrincipal::CriaBotao(const char* name, const QString& caption, co
     botao->setObjectName(QLatin1String(name));
     botao->setGeometry(x, y, 83, 25);
     botao->setIconSize(QSize(16, 16));
-    // Enter presses the button that has the focus, as Space does.
-    botao->setAutoDefault(true);
+    // Enter is taken by the window (eventFilter): an auto-default button would give room
+    // to a default frame and cut its caption.
+    botao->setAutoDefault(false);
+    botao->installEventFilter(this);
     return botao;
 }
 
@@ -491,7 +493,8 @@ void TFPrincipal::Trabalha(const std::function<void(TAndamentoParalelo&, TCancel
     btnHistorico->setEnabled(false);
     FCancelamento = &cancelamento;
     btnCancelar->setEnabled(true);
-    FExecutaEmParalelo([&] { Trabalho(andamento, cancelamento); }, [&] { andamento.Aplica(*FBarra, *FLblInfo); });
+    FExecutaEmParalelo([&] { Trabalho(andamento, cancelamento); }, [&] { andamento.Aplica(*FBarra, *FLblInfo); },
+                       &cancelamento);
 }
 
 bool TFPrincipal::FazCopiaSeguranca(QString& Copia, TAndamentoParalelo& Andamento, TCancelamento& Cancelamento)
@@ -499,15 +502,15 @@ bool TFPrincipal::FazCopiaSeguranca(QString& Copia, TAndamentoParalelo& Andament
     const QString banco = ibdOrvanta.DatabaseName();
     Copia = FArquivoDaCopia(banco, FCopiaAoLado(banco, QDateTime::currentDateTime()));
     // The engine tells no share done: the gauge shows that it is working.
-    QMetaObject::invokeMethod(Barra, [this] { Barra->setRange(0, 0); }, Qt::BlockingQueuedConnection);
+    FNaJanela([this] { Barra->setRange(0, 0); });
     bool feita = false;
     try {
         feita = FFazCopiaSeguranca(banco, Copia, FConfiguracao, Andamento, false, &Cancelamento);
     } catch (...) {
-        QMetaObject::invokeMethod(this, [this] { FBarra->SetMax(0); }, Qt::BlockingQueuedConnection);
+        FNaJanela([this] { FBarra->SetMax(0); });
         throw;
     }
-    QMetaObject::invokeMethod(this, [this] { FBarra->SetMax(0); }, Qt::BlockingQueuedConnection);
+    FNaJanela([this] { FBarra->SetMax(0); });
     return feita;
 }
 
@@ -714,6 +717,14 @@ bool TFPrincipal::AceitaCaractere(const TCampo& campo, char16_t Key)
 
 bool TFPrincipal::eventFilter(QObject* watched, QEvent* event)
 {
+    // Enter presses the button that has the focus, as Space does.
+    if (auto* botao = qobject_cast<QPushButton*>(watched); botao && event->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(event)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            botao->click();
+            return true;
+        }
+    }
     const TCampo* campo = FCampoDoEditor.value(watched);
     if (!campo)
         return QWidget::eventFilter(watched, event);
@@ -766,5 +777,6 @@ void TFPrincipal::keyPressEvent(QKeyEvent* event)
         btnCancelarClick(btnCancelar);
         return;
     }
+
     QWidget::keyPressEvent(event);
 }

@@ -5,10 +5,49 @@
 #include <QThread>
 #include <QTimer>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <exception>
+#include <memory>
+#include <mutex>
 #include <thread>
 
+#include "runtime/Cancelamento.h"
+#include "runtime/Termination.h"
+
 namespace {
+
+// The program is ending (exit() runs its handlers on the window's thread): the work no
+// longer waits for the window, which will not turn again.
+std::atomic<bool> gSaindo{false};
+
+// The work running, as the program's end must reach it: stopped, and waited for before
+// its connection is closed (the last registered closes first).
+class TTrabalhoEmCurso final : public IInterruptible {
+public:
+    TTrabalhoEmCurso(TCancelamento* cancelamento, std::thread& trabalho)
+        : FCancelamento(cancelamento), FTrabalho(trabalho)
+    {
+        RegisterInterruptible(*this);
+    }
+    ~TTrabalhoEmCurso() override { UnregisterInterruptible(*this); }
+    void CancelPending() noexcept override
+    {
+        if (FCancelamento)
+            FCancelamento->Pede();
+    }
+    void CloseAtExit() noexcept override
+    {
+        gSaindo = true;
+        CancelPending();
+        if (FTrabalho.joinable())
+            FTrabalho.join();
+    }
+
+private:
+    TCancelamento* FCancelamento;
+    std::thread& FTrabalho;
+};
 
 // The boxes the work shows, on the window's thread, whose boxes the work borrows meanwhile.
 class TCaixasDaJanela final : public IMessageBox {
@@ -26,13 +65,7 @@ public:
     }
 
 private:
-    void NaJanela(const std::function<void()>& f)
-    {
-        if (QThread::currentThread() == qApp->thread())
-            f();
-        else
-            QMetaObject::invokeMethod(qApp, f, Qt::BlockingQueuedConnection);
-    }
+    void NaJanela(const std::function<void()>& f) { FNaJanela(f); }
     IMessageBox& FCaixas;
 };
 
@@ -47,14 +80,11 @@ public:
             FBomba.ProcessMessages();
             return;
         }
-        QMetaObject::invokeMethod(
-            qApp,
-            [this] {
-                if (FMostra)
-                    FMostra();
-                FBomba.ProcessMessages();
-            },
-            Qt::BlockingQueuedConnection);
+        FNaJanela([this] {
+            if (FMostra)
+                FMostra();
+            FBomba.ProcessMessages();
+        });
     }
     int IntervalMs() const override { return FBomba.IntervalMs(); }
 
@@ -71,7 +101,38 @@ constexpr int kSilencioMs = 1000;
 
 } // namespace
 
-void FExecutaEmParalelo(const std::function<void()>& Trabalho, const std::function<void()>& Periodico)
+void FNaJanela(const std::function<void()>& Funcao)
+{
+    if (QThread::currentThread() == qApp->thread()) {
+        Funcao();
+        return;
+    }
+    // What the window's thread runs, and whether it ran; dropped when the program ends first.
+    struct TPedido {
+        std::mutex Mutex;
+        std::condition_variable Feito;
+        bool Pronto = false;
+        bool Abandonado = false;
+    };
+    const auto pedido = std::make_shared<TPedido>();
+    QMetaObject::invokeMethod(qApp, [pedido, &Funcao] {
+        std::unique_lock<std::mutex> trava(pedido->Mutex);
+        if (pedido->Abandonado)
+            return;
+        trava.unlock();
+        Funcao();
+        trava.lock();
+        pedido->Pronto = true;
+        pedido->Feito.notify_all();
+    });
+    std::unique_lock<std::mutex> trava(pedido->Mutex);
+    while (!pedido->Pronto && !gSaindo)
+        pedido->Feito.wait_for(trava, std::chrono::milliseconds(50));
+    pedido->Abandonado = !pedido->Pronto;
+}
+
+void FExecutaEmParalelo(const std::function<void()>& Trabalho, const std::function<void()>& Periodico,
+                        TCancelamento* Cancelamento)
 {
     TCaixasDaJanela caixas(MessageBoxes());
     TBombaDaJanela bomba(MessagePump(), Periodico);
@@ -92,6 +153,7 @@ void FExecutaEmParalelo(const std::function<void()>& Trabalho, const std::functi
         terminou = true;
         QMetaObject::invokeMethod(&laco, "quit", Qt::QueuedConnection);
     });
+    const TTrabalhoEmCurso emCurso(Cancelamento, trabalho);
     // The program asked to end (the display lost, a signal) ends every event loop: this
     // one turns on until the work has ended, for the work may be waiting for it.
     while (!terminou)

@@ -8,6 +8,8 @@
 #include "controllers/ProdutosController.h"
 #include "runtime/Ui.h"
 
+class TCancelamento;
+
 // Runs Trabalho (database work: a run, a backup, an undo, the counts) on a thread of its
 // own while the window's thread goes on turning its event loop, so the window repaints and
 // answers (Cancelar, the close box) whatever the work waits for; returns when the work has
@@ -15,7 +17,13 @@
 // window's thread, the work waiting for them. Periodico (showing where the work is) runs
 // on the window's thread every few dozen milliseconds, and whenever the work lets the
 // window's messages through (IMessagePump), which it then does on the window's thread.
-void FExecutaEmParalelo(const std::function<void()>& Trabalho, const std::function<void()>& Periodico = {});
+// Cancelamento, when given, is also requested when the program is asked to end.
+void FExecutaEmParalelo(const std::function<void()>& Trabalho, const std::function<void()>& Periodico = {},
+                        TCancelamento* Cancelamento = nullptr);
+
+// From the work's thread: runs Funcao on the window's thread and waits for it (at once on
+// the window's thread). Once the program is ending, it waits no more.
+void FNaJanela(const std::function<void()>& Funcao);
 
 // The gauge, the label and the product being written, as the work on its thread sets them;
 // the window's thread reads them (Aplica) and shows them on its own gauge and label.

@@ -55,10 +55,12 @@ TEST_F(Teclado, EnterAndTheKeypadsEnterPressTheFocusedButton)
     tela.show();
     for (const Qt::Key tecla : {Qt::Key_Return, Qt::Key_Enter}) {
         mensagens.Entries.clear();
+        Controle<QPushButton>(tela, "btnConverter")->setFocus();
         QTest::keyClick(Controle<QPushButton>(tela, "btnConverter"), tecla);
         ASSERT_EQ(mensagens.Entries.size(), 1u) << tecla;
         EXPECT_EQ(mensagens.Entries[0].Text, kCaminhoVazio);
 
+        Controle<QPushButton>(tela, "btnHistorico")->setFocus();
         QTest::keyClick(Controle<QPushButton>(tela, "btnHistorico"), tecla);
         ASSERT_EQ(mensagens.Entries.size(), 2u);
         EXPECT_TRUE(mensagens.Entries[1].Text.startsWith(kDiarioDesligado)) << mensagens.Entries[1].Text.toStdString();
