@@ -10,6 +10,7 @@
 
 class IFileDialog;
 class QLabel;
+class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
@@ -19,7 +20,7 @@ class TQtGauge;
 class TQtLabel;
 
 // The window of the journalled runs (history): newest first, the newest selected, with the
-// columns the command line's history prints. From it a correction is taken back (undo, with
+// columns the command line's history prints, and the selected run's details below. From it a correction is taken back (undo, with
 // the same checks) and a run's report saved (history --report). Its message boxes go
 // through the process's box interface.
 class TFHistorico : public QDialog {
@@ -53,6 +54,8 @@ private:
     // Runs off the window's thread, which goes on answering; Cancelar stops it.
     TTentativa Reverte(const TExecucao& Execucao, TIBDatabase& Db, bool IgnoraAlterados);
     void Habilita(bool Value);
+    // The selected run's details in the pane below the list.
+    void MostraDetalhes();
 
     TConfiguracaoDiario FDiario;
     TAcessoBancos FAcesso;
@@ -65,6 +68,7 @@ private:
     TCancelamento* FCancelamento = nullptr;
 
     QTableWidget* grdExecucoes = nullptr;
+    QPlainTextEdit* txtDetalhes = nullptr;
     QLabel* lblInfo = nullptr;
     QProgressBar* Barra = nullptr;
     QPushButton* btnDesfazer = nullptr;

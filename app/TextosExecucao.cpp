@@ -1,23 +1,17 @@
 #include "app/TextosExecucao.h"
 
-#include <QLocale>
-
-QString FContagemComMilhar(int64_t Numero)
-{
-    static const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
-    return brasil.toString(qlonglong(Numero));
-}
+#include "runtime/Quantidades.h"
 
 QString FTextoPrevia(int SemDetalhe, int Produtos)
 {
-    return QStringLiteral("Produtos sem detalhe: %1 de %2").arg(FContagemComMilhar(SemDetalhe), FContagemComMilhar(Produtos));
+    return QStringLiteral("Produtos sem detalhe: %1 de %2").arg(FNumeroComMilhar(SemDetalhe), FNumeroComMilhar(Produtos));
 }
 
 QString FTextoCorrigidos(int Produtos, int64_t Execucao)
 {
-    QString texto = Produtos == 0   ? QStringLiteral("Nenhum produto corrigido")
-                    : Produtos == 1 ? QStringLiteral("1 produto corrigido")
-                                    : QStringLiteral("%1 produtos corrigidos").arg(FContagemComMilhar(Produtos));
+    QString texto = FQuantidade(Produtos, "produto corrigido", "produtos corrigidos", "nenhum produto corrigido");
+    // It opens the sentence.
+    texto[0] = texto[0].toUpper();
     if (Execucao > 0)
         texto += QStringLiteral(" (execução %1)").arg(Execucao);
     return texto + QLatin1Char('.');

@@ -5,8 +5,6 @@
 
 // What the window says after its work: the status line and the outcome box.
 
-// A count as the window shows it: 50.000.
-QString FContagemComMilhar(int64_t Numero);
 // "Produtos sem detalhe: 2 de 3".
 QString FTextoPrevia(int SemDetalhe, int Produtos);
 // "100 produtos corrigidos (execução 2)." ("1 produto corrigido", "Nenhum produto

@@ -15,8 +15,9 @@ class IAndamentoCorrecao {
 public:
     virtual ~IAndamentoCorrecao() = default;
     virtual void Visto(int Numero) = 0;
-    // The walk starts again from its first product: none has been looked at.
-    virtual void Recomeca() = 0;
+    // The walk starts again from its first product: none has been looked at. It does so
+    // for codes that repeat, or to find the product a failure belongs to.
+    virtual void Recomeca(bool CodigosRepetidos) = 0;
     // Product Numero lacks its detail row and is being written now: a wait that follows
     // is for its rows.
     virtual void Escrevendo(int Numero, const QString& CodProd) = 0;

@@ -11,6 +11,7 @@
 #include "records/ProdutoDetalhe.h"
 #include "runtime/Cancelamento.h"
 #include "runtime/Errors.h"
+#include "runtime/Quantidades.h"
 #include "runtime/Termination.h"
 #include "runtime/Ui.h"
 
@@ -22,7 +23,7 @@ namespace {
 class TAndamento final : public IAndamentoCorrecao {
 public:
     TAndamento(IGauge& barra, ILabel& rotulo, const TOpcoesCorrecao& opcoes)
-        : FBarra(barra), FRotulo(rotulo), FTotal(QStringLiteral(" de ") + QString::number(barra.Max())),
+        : FBarra(barra), FRotulo(rotulo), FTotal(QStringLiteral(" de ") + FNumeroComMilhar(barra.Max())),
           FCancelamento(opcoes.Cancelamento), FEmEscrita(opcoes.EmEscrita)
     {
         FRelogio.start();
@@ -42,8 +43,12 @@ public:
         CheckTermination();
         VerificaCancelamento(FCancelamento);
     }
-    void Recomeca() override
+    void Recomeca(bool CodigosRepetidos) override
     {
+        // The gauge goes back to the start: for repeated codes the label says why, for the
+        // rest of the walk.
+        if (CodigosRepetidos)
+            FInicio = QStringLiteral("Recomeçando: há códigos de produto repetidos... Registro ");
         FVisto = 0;
         FMostrado = 0;
         ProdutoEmEscrita(0, QString());
@@ -66,7 +71,7 @@ public:
     QString Texto(int numero) const
     {
         // Built in one allocation: it is written for every product.
-        return QStringLiteral("Corrigindo Produtos - Registro ") % QString::number(numero) % FTotal;
+        return FInicio % FNumeroComMilhar(numero) % FTotal;
     }
 
 private:
@@ -93,6 +98,7 @@ private:
 
     IGauge& FBarra;
     ILabel& FRotulo;
+    QString FInicio = QStringLiteral("Corrigindo Produtos - Registro ");
     const QString FTotal;
     TCancelamento* const FCancelamento;
     IProdutoEmEscrita* const FEmEscrita;
