@@ -20,6 +20,7 @@
 #include "app/TrabalhoParalelo.h"
 #include "app/TrataErros.h"
 #include "db/IBDatabase.h"
+#include "db/IBTransaction.h"
 #include "journal/ArquivoRelatorio.h"
 #include "journal/ArquivosProtegidos.h"
 #include "journal/RegistroExecucao.h"

@@ -18,6 +18,8 @@
 
 #include "app/TelaHistorico.h"
 #include "app/TrabalhoParalelo.h"
+#include "db/IBQuery.h"
+#include "db/IBTransaction.h"
 #include "journal/Diario.h"
 #include "runtime/FormatSettings.h"
 #include "support/ServerAccount.h"

@@ -3,6 +3,7 @@
 // every control in sight. Qt's offscreen platform takes the screen's size from a file.
 
 #include <QCheckBox>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
