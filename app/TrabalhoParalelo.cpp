@@ -213,6 +213,12 @@ void TAndamentoParalelo::ProdutoEmEscrita(const QString& CodProd)
     FUltimaNovidade.restart();
 }
 
+void TAndamentoParalelo::ProdutoAguardado(const QString& CodProd)
+{
+    const std::lock_guard<std::mutex> trava(FMutex);
+    FEmEscrita = CodProd;
+}
+
 void TAndamentoParalelo::Aplica(IGauge& Barra, ILabel& Rotulo)
 {
     const std::lock_guard<std::mutex> trava(FMutex);

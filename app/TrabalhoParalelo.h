@@ -39,6 +39,7 @@ public:
     QString Caption() const override;
     void SetCaption(const QString& text) override;
     void ProdutoEmEscrita(const QString& CodProd) override;
+    void ProdutoAguardado(const QString& CodProd) override;
 
     // On the window's thread: what the work set, onto the window's gauge and label. While
     // the work has said nothing for a second since a product began to be written, the

@@ -209,6 +209,7 @@ QString TCorrecaoEmBloco::Comando(TLinhasDoCodigo Linhas, bool DepoisPorLinha) c
         "AS\n"
         "  DECLARE CD TYPE OF COLUMN PRODUTODETALHE.CODPROD;\n"
         "  DECLARE FALTA SMALLINT;\n"
+        "  DECLARE ESCREVENDO SMALLINT;\n"
         "{LOCAIS}"
         "BEGIN\n"
         "  N = 0;\n"
@@ -232,6 +233,7 @@ QString TCorrecaoEmBloco::Comando(TLinhasDoCodigo Linhas, bool DepoisPorLinha) c
         "    IF (FALTA = 1) THEN\n"
         "    BEGIN\n"
         "      CODIGO = :LINHA.CODPROD;\n"
+        "      ESCREVENDO = RDB$SET_CONTEXT('USER_TRANSACTION', '{CONTEXTO_ESCRITA}', N || ' ' || COALESCE(CODIGO, ''));\n"
         "{ESCRITA}"
         "    END\n"
         "    ELSE IF (MOD(N, {POR_ANDAMENTO}) = 0) THEN\n"
@@ -266,7 +268,8 @@ QString TCorrecaoEmBloco::Comando(TLinhasDoCodigo Linhas, bool DepoisPorLinha) c
         .replace(QStringLiteral("{SEM_LINHA}"), QString::number(kSemLinha))
         .replace(QStringLiteral("{ANDAMENTO}"), QString::number(kAndamento))
         .replace(QStringLiteral("{POR_ANDAMENTO}"), QString::number(ProdutosPorAndamento))
-        .replace(QStringLiteral("{CONTEXTO}"), QLatin1String(kContexto));
+        .replace(QStringLiteral("{CONTEXTO}"), QLatin1String(kContexto))
+        .replace(QStringLiteral("{CONTEXTO_ESCRITA}"), QLatin1String(ContextoEscrita));
 }
 
 void TCorrecaoEmBloco::Percorre(IAndamentoCorrecao& Andamento)

@@ -5,8 +5,11 @@
 #include <optional>
 
 #include "controllers/ContagemProdutos.h"
+#include "controllers/CorrecaoEmBloco.h"
 #include "controllers/PercursoCorrecao.h"
 #include "controllers/ValoresCorrecao.h"
+#include "controllers/VigiaEscrita.h"
+#include "db/ConnectionString.h"
 #include "records/Produto.h"
 #include "records/ProdutoDetalhe.h"
 #include "runtime/Cancelamento.h"
@@ -22,9 +25,9 @@ namespace {
 // go by.
 class TAndamento final : public IAndamentoCorrecao {
 public:
-    TAndamento(IGauge& barra, ILabel& rotulo, const TOpcoesCorrecao& opcoes)
+    TAndamento(IGauge& barra, ILabel& rotulo, const TOpcoesCorrecao& opcoes, TVigiaEscrita* vigia)
         : FBarra(barra), FRotulo(rotulo), FTotal(QStringLiteral(" de ") + FNumeroComMilhar(barra.Max())),
-          FCancelamento(opcoes.Cancelamento), FEmEscrita(opcoes.EmEscrita)
+          FCancelamento(opcoes.Cancelamento), FEmEscrita(opcoes.EmEscrita), FVigia(vigia)
     {
         FRelogio.start();
         if (FBarra.Max() > 0)
@@ -38,6 +41,8 @@ public:
                 Mostra(n + 1);
         }
         FVisto = std::max(FVisto, numero);
+        if (FVigia)
+            FVigia->Novidade();
         if (FEscrevendo > 0 && FEscrevendo <= FVisto)
             ProdutoEmEscrita(0, QString());
         CheckTermination();
@@ -91,6 +96,8 @@ private:
 
     void ProdutoEmEscrita(int numero, const QString& codProd)
     {
+        if (FVigia)
+            FVigia->Novidade();
         FEscrevendo = numero;
         if (FEmEscrita)
             FEmEscrita->ProdutoEmEscrita(codProd);
@@ -102,6 +109,7 @@ private:
     const QString FTotal;
     TCancelamento* const FCancelamento;
     IProdutoEmEscrita* const FEmEscrita;
+    TVigiaEscrita* const FVigia;
     int FEscrevendo = 0;
     int FMostrado = 0;
     QElapsedTimer FRelogio;
@@ -133,7 +141,12 @@ void TProdutosController::PreencheDadosProdutos(const TStringList& MParams, bool
     const TParametrosPercurso parametros{DbDestino,     MParams,     pAtualizaProdutos,
                                          valores ? &*valores : nullptr, erroValores, Opcoes.Corrigidos};
     const std::unique_ptr<IPercursoCorrecao> percurso = FNovoPercurso(parametros, Opcoes.PorProduto);
-    TAndamento andamento(Barra, lblInfo, Opcoes);
+    // Through a server the block's answers come in batches: who waits is asked of the server.
+    std::optional<TVigiaEscrita> vigia;
+    if (Opcoes.EmEscrita && !Opcoes.PorProduto && TCorrecaoEmBloco::Suportado(DbDestino)
+        && !ParseConnectionString(DbDestino.DatabaseName()).Server.isEmpty())
+        vigia.emplace(DbDestino, *Opcoes.EmEscrita);
+    TAndamento andamento(Barra, lblInfo, Opcoes, vigia ? &*vigia : nullptr);
     try {
         percurso->Percorre(andamento);
         andamento.Terminou();

@@ -7,12 +7,15 @@ class IProdutosCorrigidos;
 class TCancelamento;
 class QString;
 
-// Told which product the walk is writing, from the walk's thread: a wait for a row that
-// comes then is for that product's rows. An empty code: none now.
+// Told which product the walk is writing, from the walk's threads: a wait for a row that
+// comes then is for that product's rows.
 class IProdutoEmEscrita {
 public:
     virtual ~IProdutoEmEscrita() = default;
+    // An answer of the walk: it writes this product now (an empty code: none).
     virtual void ProdutoEmEscrita(const QString& CodProd) = 0;
+    // While the walk has no answer: the product the server says the run is writing.
+    virtual void ProdutoAguardado(const QString& CodProd) = 0;
 };
 class TIBDatabase;
 class TStringList;
