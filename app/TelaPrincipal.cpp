@@ -27,6 +27,7 @@
 
 #include "app/FileDialog.h"
 #include "app/Resources.h"
+#include "app/TelaConfiguracoes.h"
 #include "app/TelaAjuda.h"
 #include "app/TelaHistorico.h"
 #include "app/TextosExecucao.h"
@@ -39,6 +40,8 @@
 #include "controllers/CopiaSeguranca.h"
 #include "db/ApplySettings.h"
 #include "db/ParadaBanco.h"
+#include "db/FailureMessages.h"
+#include "journal/Arranque.h"
 #include "journal/DiarioExecucao.h"
 #include "journal/RegistroExecucao.h"
 #include "runtime/Cancelamento.h"
@@ -69,6 +72,7 @@ const int kAltura = 519;
 // Around the client area, where the window manager has not told yet: borders and title.
 const int kMolduraLargura = 8;
 const int kMolduraAltura = 32;
+const int kCancelarX = 533;   // under Abrir, over Sair
 const int kLinhaY[] = {90, 115, 139, 163, 187, 210, 234, 258, 282, 306};
 const int kRotuloX[] = {56, 328};
 const int kCampoX[] = {160, 440};
@@ -363,8 +367,8 @@ void TFPrincipal::CriaRodape()
     btnAbrirOrvanta = CriaBotao("btnAbrirOrvanta", QStringLiteral("&Abrir"), QStringLiteral("abrir"), 534, 406);
 
     lblInfo = CriaRotulo(pnlConteudo, "lblInfo", QString(), 8, 448, true);
-    // Wide enough for the run's progress text, which changes while it runs.
-    lblInfo->resize(pnlConteudo->width() - 16, lblInfo->height());
+    // Wide enough for the run's progress text, which changes while it runs, up to Cancelar.
+    lblInfo->resize(kCancelarX - 5 - 8, lblInfo->height());
 
     Barra = new QProgressBar(pnlConteudo);
     Barra->setObjectName(QStringLiteral("Barra"));
@@ -376,7 +380,8 @@ void TFPrincipal::CriaRodape()
     btnConverter = CriaBotao("btnConverter", QStringLiteral("&Converter"), QStringLiteral("converter"), 445, 486);
     btnSair = CriaBotao("btnSair", QStringLiteral("&Sair"), QStringLiteral("sair"), 533, 486);
     btnHistorico = CriaBotao("btnHistorico", QStringLiteral("&Histórico"), QStringLiteral("historico"), 357, 486);
-    btnCancelar = CriaBotao("btnCancelar", QStringLiteral("Ca&ncelar"), QStringLiteral("sair"), 269, 486);
+    // Beside the status line and the gauge, which show the work it stops.
+    btnCancelar = CriaBotao("btnCancelar", QStringLiteral("Ca&ncelar"), QStringLiteral("sair"), kCancelarX, 436);
     btnCancelar->setEnabled(false);
     // Left of the run's buttons, without glyphs, to fit their captions.
     btnSalvarValores = CriaBotao("btnSalvarValores", QStringLiteral("Sal&var valores..."), QString(), 5, 486);
@@ -386,6 +391,9 @@ void TFPrincipal::CriaRodape()
     btnAjuda = CriaBotao("btnAjuda", QStringLiteral("Aj&uda"), QString(), 219, 486);
     btnAjuda->setGeometry(219, 486, 46, 25);
     btnAjuda->setToolTip(QStringLiteral("O guia da ferramenta (F1)"));
+    btnConfiguracoes = CriaBotao("btnConfiguracoes", QStringLiteral("Confi&gurações"), QString(), 269, 486);
+    btnConfiguracoes->setGeometry(269, 486, 84, 25);
+    btnConfiguracoes->setEnabled(false);
     auto* f1 = new QShortcut(QKeySequence::HelpContents, this);
     connect(f1, &QShortcut::activated, this, [this] { TrataErros([this] { btnAjudaClick(btnAjuda); }); });
 
@@ -404,6 +412,8 @@ void TFPrincipal::CriaRodape()
     connect(btnSair, &QPushButton::clicked, this, [this] { TrataErros([this] { btnSairClick(btnSair); }); });
     connect(btnHistorico, &QPushButton::clicked, this,
             [this] { TrataErros([this] { btnHistoricoClick(btnHistorico); }); });
+    connect(btnConfiguracoes, &QPushButton::clicked, this,
+            [this] { TrataErros([this] { btnConfiguracoesClick(btnConfiguracoes); }); });
     connect(btnSalvarValores, &QPushButton::clicked, this,
             [this] { TrataErros([this] { btnSalvarValoresClick(btnSalvarValores); }); });
     connect(btnCarregarValores, &QPushButton::clicked, this,
@@ -430,7 +440,7 @@ void TFPrincipal::DefineOrdemDeFoco()
                                    edtCSTCOFINSSaida, edtSTCOFINSSaida,  edtCSTPISEnt,      edtSTPISEnt,
                                    edtCSTPISSaida,    edtSTPISSaida,     edtCST,            chkAtualizaProdutos,
                                    chkCopiaSeguranca, btnHistorico,      btnCancelar,       btnSalvarValores,
-                                   btnCarregarValores, btnAjuda,         edtCaminhoBDDestino};
+                                   btnCarregarValores, btnAjuda,         btnConfiguracoes,  edtCaminhoBDDestino};
     for (int i = 1; i < ordem.size(); ++i)
         QWidget::setTabOrder(ordem[i - 1], ordem[i]);
 }
@@ -444,6 +454,33 @@ void TFPrincipal::SetArquivoConfiguracoes(const QString& Arquivo)
     chkAtualizaProdutos->setChecked(memoria.Caixa("AtualizaProdutos", false));
     MostraValores(memoria.Valores());
     FArquivoConfiguracoes = Arquivo;
+}
+
+void TFPrincipal::LeConfiguracoesDe(const QString& Arquivo, const QStringList& Avisos)
+{
+    FConfiguracoesLidas = Arquivo;
+    FAvisosMostrados = Avisos;
+    btnConfiguracoes->setEnabled(!FEmExecucao);
+}
+
+void TFPrincipal::LeConfiguracoes()
+{
+    if (FConfiguracoesLidas.isEmpty())
+        return;
+    const TConfiguracoes lidas = FLeConfiguracoes(FConfiguracoesLidas);
+    FConfiguracao = lidas.Conexao;
+    FDiario = lidas.Diario;
+    ApplyConnectionSettings(ibdOrvanta, FConfiguracao);
+    for (const QString& aviso : lidas.Avisos)
+        if (!FAvisosMostrados.contains(aviso))
+            ShowMessage(TMsgKind::Warning, aviso);
+    FAvisosMostrados = lidas.Avisos;
+}
+
+void TFPrincipal::btnConfiguracoesClick(QObject*)
+{
+    TFConfiguracoes configuracoes(FConfiguracoesLidas, this);
+    configuracoes.exec();
 }
 
 void TFPrincipal::Lembra(const std::function<void(const TMemoriaJanela&)>& Guarda)
@@ -484,8 +521,15 @@ void TFPrincipal::btnAbrirOrvantaClick(QObject*)
     ibtTransacaoOrvanta.SetActive(false);
     ibdOrvanta.Close();
     edtCaminhoBDDestino->setText(*arquivo);
+    LeConfiguracoes();
     ibdOrvanta.SetDatabaseName(*arquivo);
-    ibdOrvanta.Open();
+    try {
+        ibdOrvanta.Open();
+    } catch (const EDatabaseError& e) {
+        const TFailureMessage falha = ExplainOpenFailure(e, ibdOrvanta);
+        ShowMessage(TMsgKind::Error, falha.Text, falha.Details);
+        return;
+    }
     if (!ibdOrvanta.TestConnected())
         return;
     ibtTransacaoOrvanta.SetActive(true);
@@ -546,6 +590,7 @@ void TFPrincipal::Trabalha(const std::function<void(TAndamentoParalelo&, TCancel
             Tela.HabDesabCampos(true);
             Tela.btnHistorico->setEnabled(true);
             Tela.btnCarregarValores->setEnabled(true);
+            Tela.btnConfiguracoes->setEnabled(!Tela.FConfiguracoesLidas.isEmpty());
         }
     } libera{*this};
     FEmExecucao = true;
@@ -554,6 +599,7 @@ void TFPrincipal::Trabalha(const std::function<void(TAndamentoParalelo&, TCancel
     btnHistorico->setEnabled(false);
     // The fields are the work's: no value set is loaded into them meanwhile.
     btnCarregarValores->setEnabled(false);
+    btnConfiguracoes->setEnabled(false);
     FCancelamento = &cancelamento;
     btnCancelar->setEnabled(true);
     FExecutaEmParalelo([&] { Trabalho(andamento, cancelamento); }, [&] { andamento.Aplica(*FBarra, *FLblInfo); },
@@ -617,7 +663,7 @@ void TFPrincipal::btnConverterClick(QObject*)
         ShowMessage(TMsgKind::Information,
                     FTextoSucesso(resultado->Contagem.Detalhes, diario ? diario->Id() : 0, copiada ? copia : QString()));
     else if (resultado)
-        ShowMessage(TMsgKind::Error, resultado->Mensagem);
+        ShowMessage(TMsgKind::Error, resultado->Mensagem, resultado->Detalhes);
     // The box closed, the gauge leaves the progress it showed.
     FBarra->SetPosition(0);
     FBarra->SetMax(0);

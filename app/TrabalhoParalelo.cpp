@@ -57,6 +57,10 @@ public:
     {
         NaJanela([&] { FCaixas.Show(kind, text); });
     }
+    void ShowDetailed(TMsgKind kind, const QString& text, const QString& details) override
+    {
+        NaJanela([&] { FCaixas.ShowDetailed(kind, text, details); });
+    }
     bool Ask(TMsgKind kind, const QString& text, const QString& confirm, const QString& cancel) override
     {
         bool resposta = false;

@@ -1,11 +1,14 @@
 #include "controllers/QuadroExecucao.h"
 
+#include "db/FailureMessages.h"
+#include "db/IBTransaction.h"
 #include "runtime/Cancelamento.h"
 #include "runtime/Errors.h"
 
 TQuadroExecucao::TQuadroExecucao(TIBTransaction& Transacao, bool Simulacao, const TTextosQuadro& Textos,
                                  const TCancelamento* Cancelamento)
-    : FTransacao(Transacao), FSimulacao(Simulacao), FTextos(Textos), FCancelamento(Cancelamento)
+    : FTransacao(Transacao), FBanco(Transacao.Database()), FSimulacao(Simulacao), FTextos(Textos),
+      FCancelamento(Cancelamento)
 {
 }
 
@@ -32,12 +35,21 @@ TResultadoQuadro TQuadroExecucao::Executa(IRegistroQuadro* Registro, const std::
             resultado.Mensagem = FTextos.Sucesso;
         }
     } catch (const std::exception& e) {
-        const QString motivo = ErrorText(e);
+        const TFailureMessage motivo = ExplainFailure(e, FailureContext(TFailureStep::Run, FBanco));
         FTransacao.Desfaz();
-        resultado.Mensagem = FCancelamento && FCancelamento->Pedido() ? FTextos.Cancelada : FTextos.Falha + motivo;
+        if (FCancelamento && FCancelamento->Pedido()) {
+            resultado.Mensagem = FTextos.Cancelada;
+        } else {
+            resultado.Mensagem = FTextos.Falha + motivo.Text;
+            resultado.Detalhes = motivo.Details;
+        }
     }
     resultado.Contagem = FContagem;
+    // The journal keeps the server's words too: they are what a later reader needs.
     if (Registro)
-        Registro->Terminou(fim, resultado.Mensagem, FContagem);
+        Registro->Terminou(fim,
+                           resultado.Detalhes.isEmpty() ? resultado.Mensagem
+                                                        : resultado.Mensagem + QLatin1Char('\n') + resultado.Detalhes,
+                           FContagem);
     return resultado;
 }

@@ -6,6 +6,7 @@
 #include "controllers/TransacaoCorrecao.h"
 
 class TCancelamento;
+class TIBDatabase;
 class TIBTransaction;
 
 // What a correction or an undo wrote, or for a dry run would have written; the one count
@@ -40,6 +41,7 @@ struct TTextosQuadro {
 struct TResultadoQuadro {
     bool Concluida = false;   // committed, or for a dry run walked to the end and rolled back
     QString Mensagem;
+    QString Detalhes;   // of a failure: the server's own text, when the message explains it
     TContagemExecucao Contagem;
 };
 
@@ -63,6 +65,7 @@ public:
 
 private:
     TTransacaoCorrecao FTransacao;
+    const TIBDatabase& FBanco;   // for the words of a failure
     bool FSimulacao;
     TTextosQuadro FTextos;
     const TCancelamento* FCancelamento;

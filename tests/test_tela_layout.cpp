@@ -139,7 +139,7 @@ TEST_F(Layout, TheAddedControlsSitBelowOrBesideTheRetailSystemsOnes)
     } proprios[] = {
         {"chkCopiaSeguranca", {48, 372, 489, 17}, "Fazer cópia de segurança antes de gravar"},
         {"btnHistorico", {357, 486, 83, 25}, "&Histórico"},
-        {"btnCancelar", {269, 486, 83, 25}, "Ca&ncelar"},
+        {"btnCancelar", {533, 436, 83, 25}, "Ca&ncelar"},
     };
     for (const auto& p : proprios) {
         SCOPED_TRACE(p.Nome);
