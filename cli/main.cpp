@@ -26,6 +26,7 @@
 #include "journal/DiarioExecucao.h"
 #include "journal/Relatorio.h"
 #include "runtime/ConnectionSettings.h"
+#include "runtime/CoreDumps.h"
 #include "runtime/Termination.h"
 #include "runtime/TerminationCapture.h"
 #include "runtime/Ui.h"
@@ -88,6 +89,7 @@ int Correcao(const TOpcoes& opcoes, TIBDatabase& banco, TArquivoRelatorio* relat
 
 int main(int argc, char* argv[])
 {
+    DisableCoreDumps();
     QCoreApplication app(argc, argv);
     // The window's name, so that both programs find the same data folders
     // (QStandardPaths::AppLocalDataLocation and the like) whatever this file is called.
