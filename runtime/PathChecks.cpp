@@ -48,21 +48,26 @@ bool SameFile(const QString& a, const QString& b)
            && first.st_ino == second.st_ino;
 }
 
+QString NotAPlainFileReason(const QString& path)
+{
+    struct stat own {};
+    if (!Status(path, own, false) || S_ISREG(own.st_mode))
+        return QString();
+    if (S_ISLNK(own.st_mode))
+        return QStringLiteral("é um link simbólico, que a ferramenta não segue");
+    if (S_ISDIR(own.st_mode))
+        return QStringLiteral("é uma pasta");
+    return QStringLiteral("não é um arquivo comum (é um dispositivo, um canal ou um soquete)");
+}
+
 QString WriteTargetRefusal(const QString& path, const QList<TProtectedFile>& protectedFiles)
 {
     const QString unresolvable = UnresolvablePathReason(path);
     if (!unresolvable.isEmpty())
         return unresolvable;
-    struct stat own {};
-    if (Status(path, own, false)) {
-        if (S_ISLNK(own.st_mode))
-            return QStringLiteral("é um link simbólico, que o relatório não segue");
-        if (S_ISDIR(own.st_mode))
-            return QStringLiteral("é uma pasta");
-        if (!S_ISREG(own.st_mode))
-            return QStringLiteral("não é um arquivo comum (é um dispositivo, um canal ou um soquete), que o "
-                                  "relatório substituiria");
-    }
+    const QString notPlain = NotAPlainFileReason(path);
+    if (!notPlain.isEmpty())
+        return notPlain;
     for (const TProtectedFile& file : protectedFiles)
         if (!file.Path.isEmpty() && (SameFile(path, file.Path) || SameName(path, file.Path)))
             return QStringLiteral("é %1, que o relatório substituiria").arg(file.What);

@@ -15,6 +15,11 @@ QString UnresolvablePathReason(const QString& path);
 // or links lead there.
 bool SameFile(const QString& a, const QString& b);
 
+// Why what is at path is not a plain file the tool may open or replace: a symbolic link
+// (never followed), a folder, a device, a fifo or a socket. Empty for a regular file and
+// for a name with nothing there. Said after "X ".
+QString NotAPlainFileReason(const QString& path);
+
 // A file the tool holds, that a written file must never replace, and the words that name
 // it after "it is ...".
 struct TProtectedFile {
