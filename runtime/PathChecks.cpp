@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace {
@@ -37,6 +38,25 @@ QString UnresolvablePathReason(const QString& path)
         return QStringLiteral("o caminho, ou um dos nomes nele, é mais longo do que o sistema aceita");
     default:
         return QString();
+    }
+}
+
+QString UnreachablePathReason(const QString& path)
+{
+    struct stat info {};
+    if (Status(path, info, true) || errno == ENOENT)
+        return QString();
+    const int error = errno;
+    switch (error) {
+    case EACCES:
+        return QStringLiteral("não há permissão para chegar a ele");
+    case ENOTDIR:
+        return QStringLiteral("um dos nomes no caminho não é uma pasta");
+    case ELOOP:
+    case ENAMETOOLONG:
+        return UnresolvablePathReason(path);
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
     }
 }
 

@@ -11,6 +11,11 @@
 // such a path without a bound, so it never sees one.
 QString UnresolvablePathReason(const QString& path);
 
+// Why the system cannot reach what path names (no permission on the way, a name on the
+// way that is no folder, the reasons of UnresolvablePathReason), or empty when it is there
+// or is simply not there. Said after "X cannot be read: ".
+QString UnreachablePathReason(const QString& path);
+
 // Whether both paths name one existing file (the same device and inode), whatever names
 // or links lead there.
 bool SameFile(const QString& a, const QString& b);

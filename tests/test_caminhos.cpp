@@ -232,6 +232,32 @@ TEST_P(Unresolvable, DatabaseIsRefusedByTheLayerForTheWindowToo)
 INSTANTIATE_TEST_SUITE_P(Cases, Unresolvable, ::testing::ValuesIn(kUnresolvable),
                          [](const ::testing::TestParamInfo<TUnresolvable>& info) { return info.param.Name; });
 
+// A journal the system cannot reach is not an empty one: history, its report and undo say
+// why, with a failure's status.
+TEST_F(Cli, AJournalBehindANameThatIsNoFolderIsSaidUnreachableNotEmpty)
+{
+    const QString arquivo = File("arquivo-comum", "não é pasta");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(SettingsFile()).absolutePath()));
+    QFile settings(SettingsFile());
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write(("[Diario]\nJournalDir=" + arquivo + "/diario\n").toUtf8());
+    settings.close();
+    const QString diario = arquivo + "/diario/diario.sqlite";
+    const QString esperado =
+        QString::fromUtf8("O diário de correções %1 não pode ser lido: um dos nomes no caminho não é uma pasta.\n")
+            .arg(diario);
+
+    for (const QStringList& args : {QStringList{"history"}, QStringList{"history", "--report", "1", home.path() + "/r.csv"},
+                                    QStringList{"undo", "1"}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const TCliRun run = Run(args);
+        EXPECT_EQ(run.Status, 1) << run.Err;
+        EXPECT_EQ(run.Out, "");
+        EXPECT_TRUE(run.Err.endsWith(esperado)) << run.Err;
+    }
+    EXPECT_FALSE(QFile::exists(home.path() + "/r.csv"));
+}
+
 // A report's path the system cannot resolve is refused like any other it must not take.
 TEST_F(Cli, AReportThereTheSystemCannotResolveIsRefusedWithStatus2)
 {

@@ -374,6 +374,23 @@ TEST_F(Historico, TheSavedReportRefusesTheJournalAndTheOpenDatabase)
     EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "3");
 }
 
+// A journal the system cannot reach is said so, not shown as an empty list.
+TEST_F(Historico, AJournalThatCannotBeReachedIsSaidSo)
+{
+    const QString arquivo = File("arquivo-comum", "não é pasta");
+    tela.SetDiario({true, arquivo + "/diario"});
+    boxes.Entries.clear();
+
+    NoHistorico([&](QDialog& h) { EXPECT_TRUE(Lista(h).isEmpty()); });
+
+    ASSERT_EQ(boxes.Entries.size(), 1u);
+    EXPECT_EQ(boxes.Entries[0].Kind, TMsgKind::Error);
+    EXPECT_EQ(boxes.Entries[0].Text,
+              QString::fromUtf8("O diário de correções %1/diario/diario.sqlite não pode ser lido: um dos nomes no "
+                                "caminho não é uma pasta.")
+                  .arg(arquivo));
+}
+
 TEST_F(Historico, TheUndosReportFromTheJournalIsTheOneUndoWrote)
 {
     TTestDatabase t;
