@@ -70,7 +70,9 @@ TEST_F(Conexao, ConverterRightAfterStartWarnsOfTheEmptyPath)
     EsperaBotoesHabilitados();
 }
 
-TEST_F(Conexao, AbrirAsksForAnFbFileInTheProgramsFolderAndStartsTheTransaction)
+// The window holds no transaction while it waits (a snapshot held all afternoon would hold
+// back the store's garbage collection): "Converter" starts the run's own.
+TEST_F(Conexao, AbrirAsksForAnFbFileInTheProgramsFolderAndHoldsNoTransaction)
 {
     TTestDatabase banco;
     AbreArquivo(banco.FilePath());
@@ -84,7 +86,7 @@ TEST_F(Conexao, AbrirAsksForAnFbFileInTheProgramsFolderAndStartsTheTransaction)
     EXPECT_EQ(Controle<QLineEdit>(tela, "edtCaminhoBDDestino")->text(), banco.FilePath());
     EXPECT_EQ(TTelaPrivada::Banco(tela).DatabaseName(), banco.FilePath());
     EXPECT_TRUE(TTelaPrivada::Banco(tela).Connected());
-    EXPECT_TRUE(TTelaPrivada::Transacao(tela).Active());
+    EXPECT_FALSE(TTelaPrivada::Transacao(tela).Active());
 }
 
 // A second "Abrir" ends the open transaction and the connection before the dialog shows;
@@ -93,8 +95,10 @@ TEST_F(Conexao, CancelAfterASuccessfulAbrirKeepsThePathButNotTheConnection)
 {
     TTestDatabase banco;
     AbreArquivo(banco.FilePath());
-    ASSERT_TRUE(TTelaPrivada::Transacao(tela).Active());
+    ASSERT_FALSE(TTelaPrivada::Transacao(tela).Active());
+    // A write starts the window's transaction, which the second "Abrir" must end.
     GravaNaTransacaoDaTela();
+    ASSERT_TRUE(TTelaPrivada::Transacao(tela).Active());
 
     bool ativaNoDialogo = true;
     bool conectadoNoDialogo = true;

@@ -184,6 +184,34 @@ TEST_F(Historico, UndoFromTheWindowRestoresTheExactPriorStateAndTheListSaysRever
     EXPECT_EQ(Controle<QLabel>(tela, "lblInfo")->text(), QStringLiteral("Produtos sem detalhe: 3 de 4"));
 }
 
+// After an undo from the history with the database open in the window since before it,
+// the preview and the next "Converter" see the products the undo reopened, and correct
+// them again.
+TEST_F(Historico, AfterAnUndoTheNextConverterCorrectsTheProductsTheUndoReopened)
+{
+    TTestDatabase t;
+    t.SeedProducts({"000001", "000002", "000003"}, {"000002"});
+    t.Db().Close();
+    ASSERT_EQ(CliRun(t).Status, 0);
+    const QString corrigido = Database(t);
+    Abre(t);
+    ASSERT_EQ(Controle<QLabel>(tela, "lblInfo")->text(), QStringLiteral("Produtos sem detalhe: 0 de 3"));
+    boxes.Answers = {true};
+    NoHistorico([&](QDialog& h) { QTest::mouseClick(Controle<QPushButton>(h, "btnDesfazer"), Qt::LeftButton); });
+    ASSERT_EQ(Controle<QLabel>(tela, "lblInfo")->text(), QStringLiteral("Produtos sem detalhe: 2 de 3"));
+    boxes.Entries.clear();
+    for (const auto& [chave, valor] : kTypical)
+        QTest::keyClicks(tela.findChild<QLineEdit*>(CampoDaChave(QLatin1String(chave))), QString::fromUtf8(valor));
+    tela.findChild<QCheckBox*>(QStringLiteral("chkAtualizaProdutos"))->setChecked(true);
+
+    QTest::mouseClick(Controle<QPushButton>(tela, "btnConverter"), Qt::LeftButton);
+
+    ASSERT_EQ(boxes.Entries.size(), 1u);
+    EXPECT_EQ(boxes.Entries[0].Text, QString::fromUtf8("Correção concluída com sucesso!"));
+    EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "3");
+    EXPECT_EQ(Table(t, "PRODUTO"), corrigido.section("\n--\n", 0, 0));
+}
+
 // A journal that cannot record an end once the database committed (full, say): the run
 // and the undo say they were written and that the journal keeps them pending.
 TEST_F(Historico, AJournalThatCannotRecordTheEndAfterTheCommitIsSaidForTheRunAndTheUndo)
