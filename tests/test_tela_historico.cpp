@@ -419,6 +419,30 @@ TEST_F(Historico, AJournalThatCannotBeReachedIsSaidSo)
                   .arg(arquivo));
 }
 
+// "Salvar relatório..." never writes a report from a block whose checksum fails (here
+// one that says it starts at another place of the walk: only the checksum tells).
+TEST_F(Historico, TheSavedReportRefusesABlockWhoseChecksumFails)
+{
+    TTestDatabase t;
+    t.SeedProducts({"000001", "000002", "000003"});
+    t.Db().Close();
+    ASSERT_EQ(CliRun(t).Status, 0);
+    TBancoSqlite(TDiario::FArquivoDoDiario(JournalDir())).Executa("UPDATE produtos SET primeiro = primeiro + 1");
+    const QString salvo = home.path() + "/salvo.csv";
+    dialogo.SaveAnswers = {salvo};
+    boxes.Entries.clear();
+
+    NoHistorico([&](QDialog& h) {
+        QTest::mouseClick(Controle<QPushButton>(h, "btnSalvarRelatorio"), Qt::LeftButton);
+    });
+
+    ASSERT_EQ(boxes.Entries.size(), 1u);
+    EXPECT_EQ(boxes.Entries[0].Kind, TMsgKind::Error);
+    EXPECT_TRUE(boxes.Entries[0].Text.contains(QString::fromUtf8("Um bloco do diário de correções está danificado.")))
+        << boxes.Entries[0].Text;
+    EXPECT_TRUE(QDir(home.path()).entryList({"salvo.csv*"}).isEmpty()) << "a report written, or half of one";
+}
+
 TEST_F(Historico, TheUndosReportFromTheJournalIsTheOneUndoWrote)
 {
     TTestDatabase t;
