@@ -60,4 +60,42 @@ TEST_F(DiarioFixado, ADryRunWhoseEndTheJournalCannotRecordExitsZeroAndSaysNothin
     EXPECT_EQ(Database(t), antes);
 }
 
+// A PRODUTO trigger that writes a value of its own on each row: the journal keeps the
+// values the database holds after the run, not those the run sent, so its report says them
+// and the undo finds every row as the run left it and goes through.
+TEST_F(DiarioFixado, AfterValuesAreTheDatabasesWhereATriggerWritesItsOwnAndTheUndoGoesThrough)
+{
+    TTestDatabase t;
+    t.SeedProducts({"000001", "000002", "000003"});
+    t.Exec("CREATE TRIGGER ISS_DA_LOJA FOR PRODUTO BEFORE UPDATE AS BEGIN "
+           "NEW.ALIQISS = CAST(SUBSTRING(NEW.CODPROD FROM 6 FOR 1) AS INTEGER) + 0.25; END");
+    t.Db().Close();
+    const QString antes = Database(t);
+    const QString relatorio = home.path() + "/r.csv";
+    ASSERT_EQ(Run(QStringList{"run", "--database", t.ConnectionString(), "--update-products", "--set"}
+                  + TypicalAssignments())
+                  .Status,
+              0);
+    const TCliRun historico = Run({"history", "--report", "1", relatorio});
+    ASSERT_EQ(historico.Status, 0) << historico.Err;
+
+    const QStringList linhas = ReadLines(relatorio);
+    ASSERT_EQ(linhas.size(), 4);
+    const int coluna = linhas[0].split(';').indexOf("ALIQISS_DEPOIS");
+    ASSERT_GT(coluna, 0) << linhas[0];
+    QStringList depois;
+    for (const QString& linha : linhas.mid(1))
+        depois << linha.section(';', 0, 0) + '=' + linha.section(';', coluna, coluna);
+    EXPECT_EQ(depois, (QStringList{"000001=1,25", "000002=2,25", "000003=3,25"}));
+
+    const TCliRun undo = Run({"undo", "1"});
+
+    EXPECT_EQ(undo.Status, 0) << undo.Err;
+    EXPECT_EQ(Number(undo.Out, QString::fromUtf8("Produtos mantidos por terem mudado depois da correção")), 0);
+    EXPECT_EQ(Number(undo.Out, QString::fromUtf8("Produtos restaurados")), 3);
+    EXPECT_EQ(Table(t, "PRODUTODETALHE"), antes.section("\n--\n", 1, 1));
+    // The trigger writes its own value on the undo's update too; the other columns are back.
+    EXPECT_EQ(t.Row("SELECT LIST(CODTRIBUT00 || SUBSTRIB, ' ') FROM PRODUTO"), "000N 000N 000N");
+}
+
 } // namespace
