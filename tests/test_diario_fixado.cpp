@@ -98,4 +98,31 @@ TEST_F(DiarioFixado, AfterValuesAreTheDatabasesWhereATriggerWritesItsOwnAndTheUn
     EXPECT_EQ(t.Row("SELECT LIST(CODTRIBUT00 || SUBSTRIB, ' ') FROM PRODUTO"), "000N 000N 000N");
 }
 
+// A correction journalled "andamento" whose product blocks the journal lost (its last
+// writes cut short): the rows its transaction wrote in the database settle it as committed,
+// not as "nothing written"; with the embedded engine, no server needed.
+TEST_F(DiarioFixado, ARunWhoseBlocksTheJournalLostIsSettledByTheRowsItsTransactionWrote)
+{
+    TTestDatabase t;
+    t.SeedProducts({"000001", "000002", "000003"}, {"000001"});
+    t.Db().Close();
+    ASSERT_EQ(Run(QStringList{"run", "--database", t.ConnectionString(), "--set"} + TypicalAssignments()).Status, 0);
+    {
+        TBancoSqlite diario(TDiario::FArquivoDoDiario(JournalDir()));
+        diario.Executa("UPDATE execucao SET estado = 'andamento', fim = NULL");
+        diario.Executa("DELETE FROM produtos");
+    }
+
+    const TCliRun historico = Run({"history"});
+
+    EXPECT_EQ(historico.Status, 0) << historico.Err;
+    EXPECT_EQ(historico.Err, "");
+    const std::vector<TExecucao> execucoes = TDiario(JournalDir()).FExecucoes();
+    ASSERT_EQ(execucoes.size(), 1u);
+    EXPECT_EQ(execucoes[0].Estado, TEstadoExecucao::Confirmada) << execucoes[0].Mensagem;
+    EXPECT_EQ(execucoes[0].Mensagem, QString::fromUtf8("O programa terminou sem registrar o fim; o banco mostra que a "
+                                                       "transação foi confirmada."));
+    EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "3");
+}
+
 } // namespace
