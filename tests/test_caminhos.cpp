@@ -286,3 +286,28 @@ TEST_F(Cli, AReportThereTheSystemCannotResolveIsRefusedWithStatus2)
 }
 
 } // namespace
+
+namespace {
+
+// A file named in Latin-1 by another system: Qt would read its name as one that does not
+// exist, and the client library opens only names in UTF-8; the command line says so, with
+// the name as Latin-1 reads it, before opening anything.
+TEST_F(Cli, AnArgumentThatIsNotUtf8IsRefusedNamingItInLatin1)
+{
+    QProcess p;
+    p.setProcessEnvironment(Environment());
+    // QProcess passes its arguments as UTF-8: the raw bytes go through the shell.
+    p.start("/bin/sh", {"-c", QStringLiteral("exec \"$0\" count --database \"$(printf '%1/LOJA\\307.FB')\"")
+                                  .arg(home.path()),
+                        QStringLiteral(CLI_EXECUTABLE)});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+
+    EXPECT_EQ(p.exitCode(), 2) << err;
+    EXPECT_TRUE(err.startsWith(QString::fromUtf8("O argumento \"%1/LOJA\u00C7.FB\" não está em UTF-8").arg(home.path())))
+        << err;
+    EXPECT_TRUE(err.contains("convmv")) << err;
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()), "");
+}
+
+} // namespace
