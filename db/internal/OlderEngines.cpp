@@ -56,6 +56,8 @@ std::vector<TEngine> Plugins(const QString& root, const QString& pattern)
     return plugins;
 }
 
+// Why the folder could not be used; written once, by UseOlderEngines, before the
+// library's first call.
 QString Refusal;
 
 bool Refuse(const QString& text)
