@@ -13,7 +13,7 @@ namespace {
 constexpr int kLarguraUso = 90;
 constexpr int kRecuoUso = 17;
 // Where the text of a command or an option starts in the lists below the usage lines.
-constexpr int kColunaComando = 9;
+constexpr int kColunaComando = 10;
 constexpr int kColunaOpcao = 19;
 
 // A name and its text: the text beside the name where the name leaves room, else on the
@@ -85,7 +85,7 @@ QString TextoAjuda(const QString& Programa)
     texto += QStringLiteral("\nChaves: %1.\n").arg(chaves.join(QStringLiteral(", ")));
     texto += QStringLiteral(
         "\n"
-        "Saída: 0 gravado; 1 a correção (ou a reversão) falhou e foi desfeita; 2 erro de uso ou de\n"
+        "Saída: 0 gravado; 1 a correção (ou a reversão) falhou e nada foi gravado; 2 erro de uso ou de\n"
         "valor; 3 o banco não abriu; 4 gravado, mas o relatório não pôde ser escrito; 5 a cópia de\n"
         "segurança falhou e nada foi gravado.\n");
     return texto;

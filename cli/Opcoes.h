@@ -6,7 +6,7 @@
 #include "runtime/Errors.h"
 #include "runtime/StringList.h"
 
-enum class TComando { Ajuda, Versao, Correcao, Contagem, Historico, Reversao };
+enum class TComando { Ajuda, Versao, Correcao, Contagem, Historico, Reversao, Senha };
 
 // What the command line asks for, checked before anything is opened.
 struct TOpcoes {
@@ -30,6 +30,7 @@ public:
 };
 
 // Reads the arguments that follow the program's name, as the table of the options says
-// (cli/TabelaOpcoes.h). Raises EUso, or EParametroInvalido
+// (cli/TabelaOpcoes.h). Raises EUso, EArquivoParametros (the --params file, or a --set
+// pair), or EParametroInvalido
 // for a key or value that the window's fields could not take; reads the --params file.
 TOpcoes FLeOpcoes(const QStringList& Argumentos);

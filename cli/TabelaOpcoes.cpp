@@ -1,6 +1,6 @@
 #include "cli/TabelaOpcoes.h"
 
-#include "cli/ArquivoParametros.h"
+#include "controllers/ArquivoParametros.h"
 
 namespace {
 
@@ -43,6 +43,7 @@ constexpr TComandos kCorrecao = Em(TComando::Correcao);
 constexpr TComandos kContagem = Em(TComando::Contagem);
 constexpr TComandos kHistorico = Em(TComando::Historico);
 constexpr TComandos kReversao = Em(TComando::Reversao);
+constexpr TComandos kSenha = Em(TComando::Senha);
 // The commands that write.
 constexpr TComandos kEscrevem = kCorrecao | kReversao;
 // Those that write, and history, which may open databases to settle a run.
@@ -61,13 +62,18 @@ const std::vector<TComandoLinha>& ComandosLinha()
         {QStringLiteral("count"), TComando::Contagem, 5, QString(), QString(), nullptr,
          QStringLiteral("mostra quantos produtos há e quantos estão sem PRODUTODETALHE; nada grava.")},
         {QStringLiteral("history"), TComando::Historico, 0, QString(), QString(), nullptr,
-         QStringLiteral("lista as execuções guardadas no diário: número, início, tipo, situação,\n"
-                        "linhas gravadas e banco.")},
+         QStringLiteral("lista as execuções guardadas no diário: número (Nº), início (dd/mm/aaaa hh:mm),\n"
+                        "tipo, situação, linhas gravadas e banco. Situações: gravada, falhou (nada\n"
+                        "gravado), desfeita em DATA, desfeita em parte (N mantidos), pendente (conferida\n"
+                        "quando o banco abrir), em andamento, simulada (nada gravado).")},
         {QStringLiteral("undo"), TComando::Reversao, 0, QStringLiteral("EXECUCAO"),
          QStringLiteral("Falta o número da execução a reverter: undo EXECUCAO (veja history)."), LeExecucaoAReverter,
          QStringLiteral("reverte uma correção do diário numa só transação: exclui as linhas de\n"
                         "PRODUTODETALHE que ela inseriu e devolve aos produtos os valores de antes.\n"
                         "Um produto alterado depois da correção impede a reversão (veja --skip-changed).")},
+        {QStringLiteral("password"), TComando::Senha, 0, QString(), QString(), nullptr,
+         QStringLiteral("lê uma senha da entrada padrão, sem mostrá-la, e a guarda no chaveiro do\n"
+                        "sistema para o usuário (o das configurações ou --user).")},
     };
     return comandos;
 }
@@ -116,8 +122,11 @@ const std::vector<TOpcaoLinha>& OpcoesLinha()
          QStringLiteral("no history, o relatório de uma execução do diário, como o que --report\n"
                         "escreveu para ela."),
          QString(), LeRelatorioDeExecucao},
-        {QStringLiteral("--user"), QString(), kConectam, 0, 8, QStringLiteral("--user NOME"), QStringLiteral("--user NOME"),
-         QStringLiteral("usuário do banco (senha: ISC_PASSWORD ou o arquivo de configurações)."), QString(),
+        {QStringLiteral("--user"), QString(), kConectam | kSenha, 0, 8, QStringLiteral("--user NOME"),
+         QStringLiteral("--user NOME"),
+         QStringLiteral("usuário do banco (senha: ISC_PASSWORD, o chaveiro do sistema ou o arquivo\n"
+                        "de configurações)."),
+         QString(),
          [](ILeitorOpcao& Leitor, TLeituraOpcoes& Leitura) { Leitura.Opcoes.Usuario = Leitor.Valor(); }},
         {QStringLiteral("--backup"), QString(), kCorrecao, 0, 11, QStringLiteral("--backup ARQUIVO.fbk"),
          QStringLiteral("--backup ARQ.fbk"),

@@ -70,16 +70,18 @@ TEST_F(Conexao, ConverterRightAfterStartWarnsOfTheEmptyPath)
     EsperaBotoesHabilitados();
 }
 
-// The window holds no transaction while it waits (a snapshot held all afternoon would hold
-// back the store's garbage collection): "Converter" starts the run's own.
-TEST_F(Conexao, AbrirAsksForAnFbFileInTheProgramsFolderAndHoldsNoTransaction)
+// Nothing remembered and no sample beside the program: the dialog starts at home (see
+// test_tela_memoria for the folder it remembers). The window holds no transaction while
+// it waits (a snapshot held all afternoon would hold back the store's garbage
+// collection): "Converter" starts the run's own.
+TEST_F(Conexao, AbrirAsksForAnFbFileAndHoldsNoTransaction)
 {
     TTestDatabase banco;
     AbreArquivo(banco.FilePath());
 
     ASSERT_EQ(dialogo.Calls.size(), 1u);
     EXPECT_EQ(dialogo.Calls[0].Owner, &tela);
-    EXPECT_EQ(dialogo.Calls[0].InitialDir, QCoreApplication::applicationDirPath());
+    EXPECT_EQ(dialogo.Calls[0].InitialDir, QDir::homePath());
     EXPECT_EQ(dialogo.Calls[0].Description, QStringLiteral("*.FB"));
     EXPECT_EQ(dialogo.Calls[0].Pattern, QStringLiteral("*.FB"));
     EsperaMensagens({});
@@ -89,34 +91,48 @@ TEST_F(Conexao, AbrirAsksForAnFbFileInTheProgramsFolderAndHoldsNoTransaction)
     EXPECT_FALSE(TTelaPrivada::Transacao(tela).Active());
 }
 
-// A second "Abrir" ends the open transaction and the connection before the dialog shows;
-// cancelling keeps the old path, so "Converter" then warns of the connection.
-TEST_F(Conexao, CancelAfterASuccessfulAbrirKeepsThePathButNotTheConnection)
+// A second "Abrir" shows the dialog first, the open database untouched: cancelled, the
+// database stays open with its preview and "Converter" works on it; only a file chosen
+// ends the open transaction (rolled back) and the connection.
+TEST_F(Conexao, CancelAfterASuccessfulAbrirKeepsTheDatabaseOpen)
 {
-    TTestDatabase banco;
+    TTestDatabase banco, outro;
+    outro.Db().Close();
     AbreArquivo(banco.FilePath());
+    // No transaction held while the window waits.
     ASSERT_FALSE(TTelaPrivada::Transacao(tela).Active());
-    // A write starts the window's transaction, which the second "Abrir" must end.
-    GravaNaTransacaoDaTela();
-    ASSERT_TRUE(TTelaPrivada::Transacao(tela).Active());
+    const QString previa = Controle<QLabel>(tela, "lblInfo")->text();
 
-    bool ativaNoDialogo = true;
-    bool conectadoNoDialogo = true;
+    bool ativaNoDialogo = false;
+    bool conectadoNoDialogo = false;
     dialogo.OnExecute = [&] {
         ativaNoDialogo = TTelaPrivada::Transacao(tela).Active();
         conectadoNoDialogo = TTelaPrivada::Banco(tela).Connected();
     };
     Clica(Controle<QPushButton>(tela, "btnAbrirOrvanta"));
 
+    // The dialog starts none either.
     EXPECT_FALSE(ativaNoDialogo);
-    EXPECT_FALSE(conectadoNoDialogo);
-    EXPECT_EQ(banco.Scalar(QStringLiteral("SELECT COUNT(*) FROM GRUPROD")), QStringLiteral("0"));
+    EXPECT_TRUE(conectadoNoDialogo);
     EXPECT_EQ(Controle<QLineEdit>(tela, "edtCaminhoBDDestino")->text(), banco.FilePath());
-    EXPECT_FALSE(TTelaPrivada::Banco(tela).Connected());
-
+    EXPECT_TRUE(TTelaPrivada::Banco(tela).Connected());
+    EXPECT_FALSE(TTelaPrivada::Transacao(tela).Active());
+    EXPECT_EQ(Controle<QLabel>(tela, "lblInfo")->text(), previa);
     Clica(Controle<QPushButton>(tela, "btnConverter"));
-    EsperaMensagens({{TMsgKind::Warning, kSemConexao}});
+    EsperaMensagens({{TMsgKind::Information, QString::fromUtf8("Correção concluída com sucesso!")}});
     EsperaBotoesHabilitados();
+
+    // A file chosen: an open transaction (a write started one) is rolled back, then the
+    // other database opened, with none held.
+    mensagens.Entries.clear();
+    GravaNaTransacaoDaTela();
+    ASSERT_TRUE(TTelaPrivada::Transacao(tela).Active());
+    dialogo.OnExecute = nullptr;
+    AbreArquivo(outro.FilePath());
+    EXPECT_EQ(banco.Scalar(QStringLiteral("SELECT COUNT(*) FROM GRUPROD")), QStringLiteral("0"));
+    EXPECT_EQ(TTelaPrivada::Banco(tela).DatabaseName(), outro.FilePath());
+    EXPECT_FALSE(TTelaPrivada::Transacao(tela).Active());
+    EsperaMensagens({});
 }
 
 TEST_F(Conexao, FileThatFailsToConnectShowsTheErrorAndKeepsItsPath)
@@ -141,7 +157,12 @@ TEST_F(Conexao, FileThatFailsToConnectShowsTheErrorAndKeepsItsPath)
 
     AbreArquivo(caminho);
 
-    EsperaMensagens({{TMsgKind::Error, erroDaCamada}});
+    // Told in Portuguese, the layer's own text under the details.
+    EsperaMensagens({{TMsgKind::Error, QStringLiteral("O arquivo %1 não pôde ser lido como um banco de dados Firebird: "
+                                                      "está vazio, cortado ou não é um banco. Confira se escolheu o "
+                                                      "arquivo .FB certo.")
+                                           .arg(caminho)}});
+    EXPECT_EQ(mensagens.Entries[0].Details, erroDaCamada);
     EXPECT_EQ(Controle<QLineEdit>(tela, "edtCaminhoBDDestino")->text(), caminho);
     EXPECT_EQ(TTelaPrivada::Banco(tela).DatabaseName(), caminho);
     EXPECT_FALSE(TTelaPrivada::Banco(tela).Connected());
