@@ -14,7 +14,10 @@ bool IsUpdateConflict(const EDatabaseError& e)
 bool IsKeyHeldByAnotherTransaction(TIBDatabase& db, const EDatabaseError& e, const QString& table,
                                    const QString& keyColumn, const QString& key)
 {
-    if (!e.HasCode(isc_unique_key_violation) && !e.HasCode(isc_no_dup))
+    // The engine names the key's table, quoted, in its text; another table's key (a unique
+    // rate on the product, say) is no row another program holds here.
+    if ((!e.HasCode(isc_unique_key_violation) && !e.HasCode(isc_no_dup))
+        || !e.Message().contains(QLatin1Char('"') + table + QLatin1Char('"')))
         return false;
     // An autonomous transaction takes its snapshot when it starts.
     TIBQuery q(&db);

@@ -9,7 +9,8 @@ class TIBDatabase;
 // statement waited the transaction's lock timeout in vain (or was not to wait at all).
 // Asked of the database, which still knows that transaction.
 bool IsHeldByAnotherTransaction(TIBDatabase& db, const EDatabaseError& e);
-// A duplicate key in table's keyColumn = key whose other row no transaction has committed:
+// A duplicate key of table (the engine's text names it) at keyColumn = key, whose other row
+// no transaction has committed:
 // another transaction still open inserted it (a till that gave the product its row), and
 // the statement waited for it in vain. Asked of a transaction started now, which sees what
 // is committed, not of the statement's own snapshot.
