@@ -532,32 +532,27 @@ void TFPrincipal::btnAbrirOrvantaClick(QObject*)
     }
     if (!ibdOrvanta.TestConnected())
         return;
-    ibtTransacaoOrvanta.SetActive(true);
     Lembra([&](const TMemoriaJanela& memoria) { memoria.LembraBanco(*arquivo); });
     MostraPrevia();
 }
 
 void TFPrincipal::MostraPrevia(const QString& Antes)
 {
-    // The counts of the command line's count: after "Abrir", in the transaction the run
-    // will start from; after a run (Antes), in one of their own, ended again.
-    int semDetalhe = 0;
-    int produtos = 0;
+    // The counts of the command line's count. No transaction stays open while the window
+    // waits: "Converter" starts the run's own.
+    TContagemProdutos contagem;
     bool contados = false;
     try {
         Trabalha([&](TAndamentoParalelo&, TCancelamento& cancelamento) {
             try {
                 const TParadaBanco parada(ibdOrvanta, &cancelamento);
-                semDetalhe = FContaProdutosSemDetalhe(ibdOrvanta);
-                produtos = FContaProdutos(ibdOrvanta);
+                contagem = FContaEmLeituraCurta(ibdOrvanta);
                 contados = true;
             } catch (const std::exception&) {
                 // Stopped by Cancelar: the line says only what is known.
                 if (!cancelamento.Pedido())
                     throw;
             }
-            if (!Antes.isEmpty())
-                ibtTransacaoOrvanta.SetActive(false);
         });
     } catch (const std::exception&) {
         lblInfo->setText(Antes);
@@ -567,7 +562,7 @@ void TFPrincipal::MostraPrevia(const QString& Antes)
             throw;
         return;
     }
-    const QString previa = contados ? FTextoPrevia(semDetalhe, produtos) : QString();
+    const QString previa = contados ? FTextoPrevia(contagem.SemDetalhe, contagem.Produtos) : QString();
     lblInfo->setText(Antes.isEmpty() || previa.isEmpty() ? Antes + previa : Antes + QLatin1Char(' ') + previa + QLatin1Char('.'));
 }
 
@@ -698,12 +693,9 @@ void TFPrincipal::btnHistoricoClick(QObject*)
     TFHistorico historico(FDiario, {FConfiguracao, QString()}, aberto ? FConexaoDoBanco(ibdOrvanta.DatabaseName()) : QString(),
                           FFileDialog, this);
     historico.exec();
-    // An undo changed the database after the open transaction's snapshot: look again.
-    if (historico.Reverteu() && aberto) {
-        ibtTransacaoOrvanta.SetActive(false);
-        ibtTransacaoOrvanta.SetActive(true);
+    // An undo changed the database: the preview looks again.
+    if (historico.Reverteu() && aberto)
         MostraPrevia();
-    }
 }
 
 void TFPrincipal::btnSalvarValoresClick(QObject*)
