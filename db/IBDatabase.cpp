@@ -11,6 +11,7 @@
 #include "db/OnDiskStructure.h"
 #include "db/internal/ConnectionBlock.h"
 #include "db/internal/FbApi.h"
+#include "db/internal/OlderEngines.h"
 #include "db/internal/QueryGates.h"
 #include "db/internal/StatementCache.h"
 #include "db/internal/TransactionGates.h"
@@ -67,8 +68,15 @@ void ExplainUnsupportedStructure(const QString& databaseName, const TFbStatus& s
     if (!ParseConnectionString(databaseName).Server.isEmpty() ||
         !(has(isc_wrong_ods) || has(isc_network_error) || has(isc_unavailable)))
         return;
-    if (const std::optional<TOnDiskStructure> ods = ReadOnDiskStructure(databaseName))
-        throw EDatabaseError(UnsupportedStructureText(*ods), codes);
+    if (const std::optional<TOnDiskStructure> ods = ReadOnDiskStructure(databaseName)) {
+        const QString refusal = OlderEnginesRefusal();
+        throw EDatabaseError(UnsupportedStructureText(*ods)
+                                 + (refusal.isEmpty() ? QString()
+                                                      : QStringLiteral(" Os motores Firebird mais antigos deste "
+                                                                       "computador não puderam ser usados: %1.")
+                                                            .arg(refusal)),
+                             codes);
+    }
 }
 
 } // namespace
@@ -225,6 +233,23 @@ void TIBDatabase::CancelPending() noexcept
     // Refused when no call is running ("nothing to cancel"): then there is nothing to do.
     TFbStatus status;
     Handle()->cancelOperation(&status, fb_cancel_raise);
+}
+
+void TIBDatabase::CancelOperation() noexcept
+{
+    if (Connected())
+        CancelPending();
+}
+
+void TIBDatabase::DropCancel() noexcept
+{
+    if (!Connected())
+        return;
+    // Turning cancels off clears the one waiting.
+    TFbStatus status;
+    Handle()->cancelOperation(&status, fb_cancel_disable);
+    TFbStatus enable;
+    Handle()->cancelOperation(&enable, fb_cancel_enable);
 }
 
 void TIBDatabase::CloseAtExit() noexcept

@@ -71,8 +71,10 @@ TEST_F(Conexao, ConverterRightAfterStartWarnsOfTheEmptyPath)
 }
 
 // Nothing remembered and no sample beside the program: the dialog starts at home (see
-// test_tela_memoria for the folder it remembers).
-TEST_F(Conexao, AbrirAsksForAnFbFileAndStartsTheTransaction)
+// test_tela_memoria for the folder it remembers). The window holds no transaction while
+// it waits (a snapshot held all afternoon would hold back the store's garbage
+// collection): "Converter" starts the run's own.
+TEST_F(Conexao, AbrirAsksForAnFbFileAndHoldsNoTransaction)
 {
     TTestDatabase banco;
     AbreArquivo(banco.FilePath());
@@ -86,7 +88,7 @@ TEST_F(Conexao, AbrirAsksForAnFbFileAndStartsTheTransaction)
     EXPECT_EQ(Controle<QLineEdit>(tela, "edtCaminhoBDDestino")->text(), banco.FilePath());
     EXPECT_EQ(TTelaPrivada::Banco(tela).DatabaseName(), banco.FilePath());
     EXPECT_TRUE(TTelaPrivada::Banco(tela).Connected());
-    EXPECT_TRUE(TTelaPrivada::Transacao(tela).Active());
+    EXPECT_FALSE(TTelaPrivada::Transacao(tela).Active());
 }
 
 // A second "Abrir" shows the dialog first, the open database untouched: cancelled, the
@@ -97,7 +99,8 @@ TEST_F(Conexao, CancelAfterASuccessfulAbrirKeepsTheDatabaseOpen)
     TTestDatabase banco, outro;
     outro.Db().Close();
     AbreArquivo(banco.FilePath());
-    ASSERT_TRUE(TTelaPrivada::Transacao(tela).Active());
+    // No transaction held while the window waits.
+    ASSERT_FALSE(TTelaPrivada::Transacao(tela).Active());
     const QString previa = Controle<QLabel>(tela, "lblInfo")->text();
 
     bool ativaNoDialogo = false;
@@ -108,24 +111,27 @@ TEST_F(Conexao, CancelAfterASuccessfulAbrirKeepsTheDatabaseOpen)
     };
     Clica(Controle<QPushButton>(tela, "btnAbrirOrvanta"));
 
-    EXPECT_TRUE(ativaNoDialogo);
+    // The dialog starts none either.
+    EXPECT_FALSE(ativaNoDialogo);
     EXPECT_TRUE(conectadoNoDialogo);
     EXPECT_EQ(Controle<QLineEdit>(tela, "edtCaminhoBDDestino")->text(), banco.FilePath());
     EXPECT_TRUE(TTelaPrivada::Banco(tela).Connected());
-    EXPECT_TRUE(TTelaPrivada::Transacao(tela).Active());
+    EXPECT_FALSE(TTelaPrivada::Transacao(tela).Active());
     EXPECT_EQ(Controle<QLabel>(tela, "lblInfo")->text(), previa);
     Clica(Controle<QPushButton>(tela, "btnConverter"));
-    EsperaMensagens({{TMsgKind::Information, QString::fromUtf8("Correção concluída com sucesso!")}});
+    EsperaMensagens({{TMsgKind::Information, QString::fromUtf8("Correção concluída com sucesso!\nNenhum produto corrigido.")}});
     EsperaBotoesHabilitados();
 
-    // A file chosen: the open transaction is rolled back, then the other database opened.
+    // A file chosen: an open transaction (a write started one) is rolled back, then the
+    // other database opened, with none held.
     mensagens.Entries.clear();
     GravaNaTransacaoDaTela();
+    ASSERT_TRUE(TTelaPrivada::Transacao(tela).Active());
     dialogo.OnExecute = nullptr;
     AbreArquivo(outro.FilePath());
     EXPECT_EQ(banco.Scalar(QStringLiteral("SELECT COUNT(*) FROM GRUPROD")), QStringLiteral("0"));
     EXPECT_EQ(TTelaPrivada::Banco(tela).DatabaseName(), outro.FilePath());
-    EXPECT_TRUE(TTelaPrivada::Transacao(tela).Active());
+    EXPECT_FALSE(TTelaPrivada::Transacao(tela).Active());
     EsperaMensagens({});
 }
 
@@ -268,7 +274,7 @@ TEST_F(Converter, SuccessfulRunFreezesTheControlsAndGivesThemBack)
     TSondaDaExecucao sonda(tela);
     Clica(Controle<QPushButton>(tela, "btnConverter"));
 
-    EsperaMensagens({{TMsgKind::Information, QStringLiteral("Correção concluída com sucesso!")}});
+    EsperaMensagens({{TMsgKind::Information, QStringLiteral("Correção concluída com sucesso!\n2 produtos corrigidos.")}});
     ASSERT_EQ(sonda.Fotos.size(), 3u);
     for (size_t i = 0; i < sonda.Fotos.size(); ++i) {
         SCOPED_TRACE(i);
@@ -280,7 +286,8 @@ TEST_F(Converter, SuccessfulRunFreezesTheControlsAndGivesThemBack)
     }
     EsperaTudoHabilitado();
     EXPECT_TRUE(Controle<QCheckBox>(tela, "chkAtualizaProdutos")->isChecked());
-    EXPECT_TRUE(Controle<QLabel>(tela, "lblInfo")->text().isEmpty());
+    // The line says what the run did and what is left, counted again.
+    EXPECT_EQ(Controle<QLabel>(tela, "lblInfo")->text(), QStringLiteral("2 produtos corrigidos. Produtos sem detalhe: 0 de 3."));
     EsperaBarraZerada();
     EXPECT_FALSE(TTelaPrivada::Transacao(tela).Active());
 
@@ -302,7 +309,9 @@ TEST_F(Converter, FailedRunShowsWhyAndGivesTheControlsBack)
     EsperaMensagens({{TMsgKind::Error, QStringLiteral("Ocorreu um erro durante a correção dos dados! Motivo: "
                                                       "'1,,5' is not a valid floating point value")}});
     EsperaTudoHabilitado();
-    EXPECT_EQ(Controle<QLabel>(tela, "lblInfo")->text(), QStringLiteral("Corrigindo Produtos - Registro 1 de 1"));
+    // The progress is gone: the line says that nothing was written.
+    EXPECT_EQ(Controle<QLabel>(tela, "lblInfo")->text(),
+              QStringLiteral("A correção falhou: nada foi gravado. Produtos sem detalhe: 1 de 1."));
     EsperaBarraZerada();
     EXPECT_FALSE(TTelaPrivada::Transacao(tela).Active());
     EXPECT_EQ(banco.Scalar(QStringLiteral("SELECT COUNT(*) FROM PRODUTODETALHE")), QStringLiteral("0"));
@@ -318,7 +327,7 @@ TEST_F(Converter, TwoRunsInARowThenSair)
     ProdutosSemDetalhe({"000002"});
     Clica(Controle<QPushButton>(tela, "btnConverter"));
 
-    const QString sucesso = QStringLiteral("Correção concluída com sucesso!");
+    const QString sucesso = QStringLiteral("Correção concluída com sucesso!\n1 produto corrigido.");
     EsperaMensagens({{TMsgKind::Information, sucesso}, {TMsgKind::Information, sucesso}});
     EXPECT_EQ(banco.Scalar(QStringLiteral("SELECT COUNT(*) FROM PRODUTODETALHE")), QStringLiteral("2"));
 

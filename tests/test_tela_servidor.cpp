@@ -138,7 +138,8 @@ TEST_P(Servidor, AbrirTakesWhatIsTypedInTheDialogsNameField)
     EXPECT_EQ(Controle<QLineEdit>(tela, "edtCaminhoBDDestino")->text(), escolhido);
     EXPECT_EQ(TTelaPrivada::Banco(tela).DatabaseName(), escolhido);
     ASSERT_TRUE(TTelaPrivada::Banco(tela).Connected());
-    ASSERT_TRUE(TTelaPrivada::Transacao(tela).Active());
+    // Nothing held while the window waits: "Converter" starts its own.
+    ASSERT_FALSE(TTelaPrivada::Transacao(tela).Active());
     if (peloServidor)
         EXPECT_TRUE(ProtocoloDaConexao().startsWith(QStringLiteral("TCP"))) << ProtocoloDaConexao();
     else
@@ -147,7 +148,7 @@ TEST_P(Servidor, AbrirTakesWhatIsTypedInTheDialogsNameField)
     // The run goes the same way.
     QTest::mouseClick(Controle<QPushButton>(tela, "btnConverter"), Qt::LeftButton);
     ASSERT_EQ(mensagens.Entries.size(), 1u);
-    EXPECT_EQ(mensagens.Entries[0].Text, QStringLiteral("Correção concluída com sucesso!"));
+    EXPECT_EQ(PrimeiraLinha(mensagens.Entries[0].Text), QStringLiteral("Correção concluída com sucesso!"));
     EXPECT_EQ(banco.Scalar(QStringLiteral("SELECT COUNT(*) FROM PRODUTODETALHE")), QStringLiteral("2"));
 }
 
