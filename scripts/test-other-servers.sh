@@ -8,7 +8,7 @@
 # (Debian's server package makes it): nothing of it is shared with the system's Firebird.
 # It is stopped by its PID when its tests end, also on failure.
 # The tests are those of build/test (CD_TEST_BUILD overrides it), built here if missing, run
-# CD_TEST_JOBS at a time (default: one per core; 2.5's one at a time).
+# CD_TEST_JOBS at a time (default: one per core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -106,13 +106,9 @@ for series in "${series_list[@]}"; do
                 >"$run/gsec.log" 2>&1 || { cat "$run/gsec.log" >&2; echo "test-other-servers: SYSDBA's password not set" >&2; exit 1; }
     fi
     echo "test-other-servers: Firebird $series server on port $port (PID $pid), ready in $((SECONDS - start)) s"
-    # The 2.5 server built by today's compiler crashes when many connections arrive at once
-    # (a dozen test programs attaching together): its tests run one at a time.
-    jobs=${CD_TEST_JOBS:-$(nproc)}
-    [ "$series" != 2.5 ] || jobs=1
     tested=0
     CD_SERVER_SERIES=$series CD_SERVER_PORT=$port CD_SERVER_PASSWORD=$password CD_SERVER_ROOT=$root \
-        ctest --test-dir "$build" -L server --output-on-failure -j"$jobs" || tested=$?
+        ctest --test-dir "$build" -L server --output-on-failure -j"${CD_TEST_JOBS:-$(nproc)}" || tested=$?
     echo "test-other-servers: Firebird $series server tests took $((SECONDS - start)) s"
     [ "$tested" -eq 0 ] || status=$tested
     stop_server
