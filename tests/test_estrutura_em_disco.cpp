@@ -16,7 +16,7 @@ namespace {
 struct TCabecalho {
     const char* Nome;
     int Major;
-    int MinorAt;   // where the series keeps the minor version
+    int MinorAt;  // where the series keeps the minor version
     int Minor;
     int Implementation;  // the word before the minor on structures before 12
     const char* Series;
@@ -43,7 +43,7 @@ void Word(QByteArray& page, int at, int value)
 
 class Cabecalho : public ::testing::TestWithParam<TCabecalho> {};
 
-} // namespace
+}  // namespace
 
 TEST_P(Cabecalho, GivesTheStructureAndTheSeriesThatWritesIt)
 {
