@@ -60,6 +60,8 @@ int Correcao(const TOpcoes& opcoes, TIBDatabase& banco, TArquivoRelatorio* relat
     if (!opcoes.CopiaSeguranca.isEmpty()
         && !FFazCopiaSeguranca(opcoes.Banco, opcoes.CopiaSeguranca, configuracao, progresso, true))
         return kCopiaFalhou;
+    // Asked in the run's own transaction, product by product as the report is written.
+    TDescricoesDoBanco descricoes(banco);
     std::unique_ptr<TRelatorioCsv> linhas;
     TOpcoesCorrecao execucao;
     execucao.Simulacao = opcoes.Simulacao;
@@ -67,7 +69,7 @@ int Correcao(const TOpcoes& opcoes, TIBDatabase& banco, TArquivoRelatorio* relat
         opcoes.CopiaSeguranca.isEmpty() ? QString() : FArquivoDaCopia(opcoes.Banco, opcoes.CopiaSeguranca);
     const std::unique_ptr<TDiarioExecucao> registro = FLigaDiario(execucao, diario, copia);
     if (relatorio) {
-        linhas = std::make_unique<TRelatorioCsv>(relatorio->Saida(), opcoes.Simulacao);
+        linhas = std::make_unique<TRelatorioCsv>(relatorio->Saida(), opcoes.Simulacao, &descricoes);
         execucao.Corrigidos = linhas.get();
     }
     const TResultadoCorrecao resultado =
