@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFrame>
 #include <QIcon>
 #include <QInputMethodEvent>
@@ -337,8 +338,15 @@ void TFPrincipal::DefineOrdemDeFoco()
 void TFPrincipal::SetArquivoConfiguracoes(const QString& Arquivo)
 {
     FArquivoConfiguracoes = QString();
-    chkCopiaSeguranca->setChecked(ReadIniFile(Arquivo).value(QStringLiteral("janela/copiaseguranca"))
-                                  != QLatin1String("0"));
+    const QHash<QString, QString> ini = ReadIniFile(Arquivo);
+    chkCopiaSeguranca->setChecked(ini.value(QStringLiteral("janela/copiaseguranca")) != QLatin1String("0"));
+    const QString tipo = ini.value(QStringLiteral("janela/tipocopia"));
+    const std::optional<TTipoCopia> lido = FTipoCopiaConfigurado(tipo);
+    if (!lido)
+        ShowMessage(TMsgKind::Warning, QStringLiteral("TipoCopia=%1 no arquivo de configurações %2 não é \"nbackup\" "
+                                                      "nem \"gbak\": será usada a cópia rápida (nbackup).")
+                                           .arg(tipo, QDir::toNativeSeparators(Arquivo)));
+    FTipoCopia = lido.value_or(TTipoCopia::Rapida);
     FArquivoConfiguracoes = Arquivo;
 }
 
@@ -372,10 +380,10 @@ void TFPrincipal::MostraPrevia()
 bool TFPrincipal::FazCopiaSeguranca(QString& Copia)
 {
     const QString banco = ibdOrvanta.DatabaseName();
-    Copia = FArquivoDaCopia(banco, FCopiaAoLado(banco, QDateTime::currentDateTime()));
-    // The engine tells no share done: the gauge shows that it is working.
+    Copia = FArquivoDaCopia(banco, FCopiaAoLado(banco, QDateTime::currentDateTime(), FTipoCopia));
+    // gbak tells no share done: the gauge shows that it is working.
     Barra->setRange(0, 0);
-    const bool feita = FFazCopiaSeguranca(banco, Copia, FConfiguracao, *FLblInfo, false);
+    const bool feita = FFazCopiaSeguranca(banco, Copia, FConfiguracao, *FLblInfo, false, FBarra.get());
     FBarra->SetMax(0);
     FBarra->SetPosition(0);
     return feita;
@@ -404,8 +412,9 @@ void TFPrincipal::btnConverterClick(QObject*)
     HabDesabCampos(false);
     btnHistorico->setEnabled(false);
 
+    // No copy of a database the run will not write to.
     QString copia;
-    if (chkCopiaSeguranca->isChecked() && !FazCopiaSeguranca(copia))
+    if (chkCopiaSeguranca->isChecked() && FContaProdutosSemDetalhe(ibdOrvanta) > 0 && !FazCopiaSeguranca(copia))
         return;
 
     TStringList MParams;

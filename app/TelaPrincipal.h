@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/QtAdapters.h"
+#include "controllers/CopiaSeguranca.h"
 #include "journal/ConfiguracaoDiario.h"
 #include "runtime/ConnectionSettings.h"
 #include "db/IBDatabase.h"
@@ -139,6 +140,8 @@ private:
     IFileDialog& FFileDialog;
     TConnectionSettings FConfiguracao;
     QString FArquivoConfiguracoes;
+    // The kind of copy the box takes ([Janela] TipoCopia in the settings file).
+    TTipoCopia FTipoCopia = TTipoCopia::Rapida;
     TConfiguracaoDiario FDiario{false, QString()};
     QHash<const QObject*, const TCampo*> FCampoDoEditor;
     std::unique_ptr<TQtGauge> FBarra;

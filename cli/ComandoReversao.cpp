@@ -9,6 +9,7 @@
 #include "cli/Opcoes.h"
 #include "cli/Progresso.h"
 #include "cli/Saida.h"
+#include "controllers/CopiaSeguranca.h"
 #include "db/IBDatabase.h"
 #include "journal/BancoDaExecucao.h"
 #include "journal/ConfiguracaoDiario.h"
@@ -16,6 +17,7 @@
 #include "journal/RelatorioReversao.h"
 #include "journal/ResolucaoPendentes.h"
 #include "runtime/ConnectionSettings.h"
+#include "runtime/Ui.h"
 
 namespace {
 
@@ -89,6 +91,18 @@ int FReverte(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TCo
     }
 
     TProgressoConsole progresso;
+    // No copy when the undo will write nothing: a dry run, or a run that wrote nothing.
+    if (!Opcoes.CopiaSeguranca.isEmpty()) {
+        const TUiInstallation caixas(progresso);
+        TConnectionSettings configuracao = Configuracao;
+        if (!Opcoes.Usuario.isEmpty())
+            configuracao.UserName = Opcoes.Usuario;
+        if (Opcoes.Simulacao || execucao.Detalhes + execucao.Produtos == 0)
+            Escreve(stderr, QStringLiteral("Nada será gravado no banco: a cópia de segurança não foi feita."));
+        else if (!FFazCopiaSeguranca(execucao.Conexao, Opcoes.CopiaSeguranca, configuracao, progresso, true,
+                                     &progresso))
+            return kCopiaFalhou;
+    }
     std::unique_ptr<TRelatorioReversaoCsv> linhas;
     if (Relatorio)
         linhas = std::make_unique<TRelatorioReversaoCsv>(Relatorio->Saida(), Opcoes.Simulacao);

@@ -151,7 +151,7 @@ TOpcoes FLeOpcoes(const QStringList& Argumentos)
             opcoes.Relatorio = Argumentos[++i];
         } else if (conecta && nome == QLatin1String("--user")) {
             opcoes.Usuario = valorDe();
-        } else if (correcao && nome == QLatin1String("--backup")) {
+        } else if ((correcao || reversao) && nome == QLatin1String("--backup")) {
             opcoes.CopiaSeguranca = valorDe();
         } else if (escreve && nome == QLatin1String("--lock-timeout")) {
             const QString segundos = valorDe();
@@ -216,12 +216,12 @@ QString TextoAjuda(const QString& Programa)
                "Uso:\n"
                "  %1 run   --database CAMINHO|SERVIDOR:CAMINHO [--update-products] [--set CHAVE=VALOR ...]\n"
                "                 [--params ARQUIVO] [--dry-run] [--report ARQUIVO.csv] [--user NOME]\n"
-               "                 [--lock-timeout SEGUNDOS] [--backup ARQUIVO.fbk]\n"
+               "                 [--lock-timeout SEGUNDOS] [--backup ARQUIVO.nbk|ARQUIVO.fbk]\n"
                "  %1 count --database CAMINHO|SERVIDOR:CAMINHO\n"
                "  %1 history [--database CAMINHO|SERVIDOR:CAMINHO] [--user NOME]\n"
                "                 [--report EXECUCAO ARQUIVO.csv]\n"
                "  %1 undo EXECUCAO [--dry-run] [--skip-changed] [--report ARQUIVO.csv] [--user NOME]\n"
-               "                 [--lock-timeout SEGUNDOS]\n"
+               "                 [--lock-timeout SEGUNDOS] [--backup ARQUIVO.nbk|ARQUIVO.fbk]\n"
                "  %1 --help\n"
                "  %1 --version\n"
                "\n"
@@ -248,8 +248,11 @@ QString TextoAjuda(const QString& Programa)
                "                   no history, o relatório de uma execução do diário, como o que --report\n"
                "                   escreveu para ela.\n"
                "--user NOME        usuário do banco (senha: ISC_PASSWORD ou o arquivo de configurações).\n"
-               "--backup ARQ.fbk   antes de gravar, faz uma cópia de segurança do banco (a do gbak) num arquivo\n"
-               "                   novo; se ela falhar, nada é gravado. Num servidor, quem grava é o servidor.\n"
+               "--backup ARQ.nbk   antes de gravar (no run e no undo), faz uma cópia de segurança do banco num\n"
+               "                   arquivo novo; se ela falhar, nada é gravado. .nbk: a cópia rápida (nbackup),\n"
+               "                   feita e restaurada na velocidade do disco; .fbk (ou outro nome): a cópia\n"
+               "                   portátil (gbak), que passa o banco para outra versão do Firebird. Num\n"
+               "                   servidor, quem grava é o servidor. Sem nada a gravar, não há cópia.\n"
                "--skip-changed     no undo, deixa como estão os produtos alterados depois da correção e\n"
                "                   reverte os demais.\n"
                "--lock-timeout SEGUNDOS\n"

@@ -1,48 +1,136 @@
 #include "controllers/CopiaSeguranca.h"
 
-#include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLocale>
 #include <algorithm>
 
+#include "controllers/CopiaParcial.h"
 #include "db/BackupService.h"
+#include "db/ApplySettings.h"
 #include "db/ConnectionString.h"
+#include "db/IBDatabase.h"
+#include "db/IBQuery.h"
+#include "db/IBTransaction.h"
 #include "runtime/ConnectionSettings.h"
 #include "runtime/Errors.h"
-#include "runtime/OwnerOnlyFile.h"
 #include "runtime/Ui.h"
 
 namespace {
 
-// The embedded engine writes the backup as this process, into a file it creates open to
-// all under the usual umask; it opens a file that exists as it is, without truncating it
-// or changing its mode. So the file is made here first, empty and for its owner only, and
-// removed again when the backup fails before the engine wrote into it (the engine removes
-// what it wrote itself). Through a server the file is the server's, made by it.
-class TArquivoNovo {
+// The copy was stopped at the user's request.
+class ECopiaParada : public Exception {
 public:
-    TArquivoNovo(const QString& banco, const QString& arquivo)
-        : FArquivo(ParseConnectionString(banco).Server.isEmpty() ? arquivo : QString())
-    {
-        QString erro;
-        if (!FArquivo.isEmpty() && !CreateOwnerOnlyFile(FArquivo, QByteArray(), &erro))
-            throw Exception(QStringLiteral("o arquivo não pôde ser criado: %1").arg(erro));
-    }
-    ~TArquivoNovo()
-    {
-        const QFileInfo arquivo(FArquivo);
-        if (!FArquivo.isEmpty() && !FMantido && !arquivo.isSymLink() && arquivo.isFile() && arquivo.size() == 0)
-            QFile::remove(FArquivo);
-    }
-    TArquivoNovo(const TArquivoNovo&) = delete;
-    TArquivoNovo& operator=(const TArquivoNovo&) = delete;
-    void Mantem() { FMantido = true; }
-
-private:
-    QString FArquivo;
-    bool FMantido = false;
+    ECopiaParada() : Exception(QString()) {}
 };
 
+QString Megabytes(qint64 bytes)
+{
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString((bytes + 512 * 1024) / (1024 * 1024))
+           + QStringLiteral(" MB");
+}
+
+// What the copy has done so far, for the label and the gauge: a local copy's size against
+// the database's, the seconds a server's has taken.
+class TAndamentoCopia {
+public:
+    TAndamentoCopia(const QString& Banco, const QString& Arquivo, const QString& Titulo, ILabel& Label, IGauge* Barra)
+        : FLocal(ParseConnectionString(Banco).Server.isEmpty()), FBanco(QFileInfo(Banco).size()), FArquivo(Arquivo),
+          FTitulo(Titulo), FLabel(Label), FBarra(Barra)
+    {
+        FRelogio.start();
+        if (FBarra)
+            FBarra->SetMax(FLocal ? 1000 : 0);
+        Mostra();
+    }
+
+    void Mostra()
+    {
+        if (!FLocal) {
+            FLabel.SetCaption(FTitulo + QStringLiteral(": %1 s").arg(FRelogio.elapsed() / 1000));
+        } else {
+            const qint64 feito = std::min(QFileInfo(FArquivo).size(), FBanco);
+            FLabel.SetCaption(FTitulo + QStringLiteral(": %1 de %2").arg(Megabytes(feito), Megabytes(FBanco)));
+            if (FBarra && FBanco > 0)
+                FBarra->SetPosition(int(feito * 1000 / FBanco));
+        }
+        MessagePump().ProcessMessages();
+    }
+
+private:
+    bool FLocal;
+    qint64 FBanco;
+    QString FArquivo;
+    QString FTitulo;
+    ILabel& FLabel;
+    IGauge* FBarra;
+    QElapsedTimer FRelogio;
+};
+
+// Firebird's "Database is not in the physical backup mode" (DYN message 218).
+constexpr long kForaDoModoDeCopia = 336068826;
+
+// A physical copy killed halfway leaves the database in nbackup's backup mode, its writes
+// going to a delta file beside it until the mode is ended: the next copy would fail on it,
+// and a copy of the file alone would lack them. A leftover partial copy of this database
+// proves that no copy of ours is at work on it any more, so the mode it left is ended here
+// (the engine then merges the delta back), as "nbackup -N" would.
+void TerminaCopiaFisicaInterrompida(const QString& Banco, const TConnectionSettings& Configuracao)
+{
+    TIBDatabase banco;
+    banco.SetDatabaseName(Banco);
+    ApplyConnectionSettings(banco, Configuracao);
+    banco.Open();
+    TIBQuery fim(&banco);
+    fim.SQL().SetText(QStringLiteral("ALTER DATABASE END BACKUP"));
+    try {
+        fim.ExecSQL();
+        banco.DefaultTransaction().Commit();
+    } catch (const EDatabaseError& e) {
+        if (!e.HasCode(kForaDoModoDeCopia))
+            throw;
+    }
+}
+
+void CopiaPortatil(const TBackupRequest& Pedido, const QString& Titulo, ILabel& lblInfo)
+{
+    BackupDatabase(Pedido, [&](const QString& linha) {
+        QString texto = linha.trimmed();
+        if (texto.startsWith(QLatin1String("gbak:")))
+            texto = texto.mid(5).trimmed();
+        lblInfo.SetCaption(Titulo + QStringLiteral(": ") + texto);
+        MessagePump().ProcessMessages();
+    });
+}
+
+void CopiaRapida(const TBackupRequest& Pedido, const QString& Banco, const QString& Titulo, ILabel& lblInfo,
+                 IGauge* Barra, const std::function<bool()>& Parar)
+{
+    TAndamentoCopia andamento(Banco, Pedido.BackupFile, Titulo, lblInfo, Barra);
+    const bool completa = CopyDatabasePages(Pedido, [&] {
+        andamento.Mostra();
+        return Parar && Parar();
+    });
+    if (!completa)
+        throw ECopiaParada();
+}
+
 } // namespace
+
+TTipoCopia FTipoCopiaDoArquivo(const QString& Arquivo)
+{
+    return Arquivo.endsWith(QLatin1String(".nbk"), Qt::CaseInsensitive) ? TTipoCopia::Rapida : TTipoCopia::Portatil;
+}
+
+std::optional<TTipoCopia> FTipoCopiaConfigurado(const QString& Valor)
+{
+    const QString valor = Valor.trimmed();
+    if (valor.isEmpty() || valor.compare(QLatin1String("nbackup"), Qt::CaseInsensitive) == 0)
+        return TTipoCopia::Rapida;
+    if (valor.compare(QLatin1String("gbak"), Qt::CaseInsensitive) == 0)
+        return TTipoCopia::Portatil;
+    return std::nullopt;
+}
 
 QString FArquivoDaCopia(const QString& Banco, const QString& Arquivo)
 {
@@ -62,7 +150,7 @@ QString FCopiaRecusada(const QString& Banco, const QString& Arquivo)
         .arg(FArquivoDaCopia(Banco, Arquivo));
 }
 
-QString FCopiaAoLado(const QString& Banco, const QDateTime& Momento)
+QString FCopiaAoLado(const QString& Banco, const QDateTime& Momento, TTipoCopia Tipo)
 {
     const TConnectionTarget alvo = ParseConnectionString(Banco);
     // The server's path may be a Windows one.
@@ -73,28 +161,47 @@ QString FCopiaAoLado(const QString& Banco, const QDateTime& Momento)
     if (ponto > 0)
         nome.truncate(ponto);
     const QString base = pasta + nome + QStringLiteral("-antes-") + Momento.toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString arquivo = base + QStringLiteral(".fbk");
+    const QString extensao = Tipo == TTipoCopia::Rapida ? QStringLiteral(".nbk") : QStringLiteral(".fbk");
+    QString arquivo = base + extensao;
     for (int n = 2; FCopiaRecusada(Banco, arquivo).size() > 0; ++n)
-        arquivo = base + QStringLiteral("-%1.fbk").arg(n);
+        arquivo = base + QStringLiteral("-%1").arg(n) + extensao;
     return arquivo;
 }
 
 bool FFazCopiaSeguranca(const QString& Banco, const QString& Arquivo, const TConnectionSettings& Configuracao,
-                        ILabel& lblInfo, bool Avisa)
+                        ILabel& lblInfo, bool Avisa, IGauge* Barra, const std::function<bool()>& Parar)
 {
     const QString copia = FArquivoDaCopia(Banco, Arquivo);
+    const bool local = ParseConnectionString(Banco).Server.isEmpty();
     const QString titulo = QStringLiteral("Cópia de segurança de %1 em %2").arg(Banco, copia);
     lblInfo.SetCaption(titulo);
     try {
-        TArquivoNovo arquivo(Banco, copia);
-        BackupDatabase({Banco, copia, Configuracao.UserName, Configuracao.Password}, [&](const QString& linha) {
-            QString texto = linha.trimmed();
-            if (texto.startsWith(QLatin1String("gbak:")))
-                texto = texto.mid(5).trimmed();
-            lblInfo.SetCaption(titulo + QStringLiteral(": ") + texto);
-            MessagePump().ProcessMessages();
-        });
-        arquivo.Mantem();
+        // Through a server the file is the server's: it writes it under its name, and
+        // removes it itself when the copy fails.
+        std::optional<TCopiaParcial> parcial;
+        if (local) {
+            const QString banco = QFileInfo(Banco).absoluteFilePath();
+            if (TCopiaParcial::LimpaAoLado(copia).contains(banco))
+                TerminaCopiaFisicaInterrompida(banco, Configuracao);
+            parcial.emplace(copia, banco);
+        }
+        const TBackupRequest pedido{Banco, parcial ? parcial->Arquivo() : copia, Configuracao.UserName,
+                                    Configuracao.Password};
+        if (FTipoCopiaDoArquivo(copia) == TTipoCopia::Rapida)
+            CopiaRapida(pedido, Banco, titulo, lblInfo, Barra, Parar);
+        else
+            CopiaPortatil(pedido, titulo, lblInfo);
+        if (parcial)
+            parcial->Conclui();
+    } catch (const ECopiaParada&) {
+        lblInfo.SetCaption(QString());
+        ShowMessage(TMsgKind::Information,
+                    local ? QStringLiteral("A cópia de segurança foi interrompida e removida; nada foi gravado no banco.")
+                          : QStringLiteral("A espera pela cópia de segurança foi interrompida; nada foi gravado no "
+                                           "banco. O servidor termina a cópia %1 por conta própria: apague-a no "
+                                           "servidor se não for usá-la.")
+                                .arg(copia));
+        return false;
     } catch (const std::exception& e) {
         lblInfo.SetCaption(QString());
         ShowMessage(TMsgKind::Error, QStringLiteral("A cópia de segurança %1 falhou; nada foi gravado no banco: %2")
