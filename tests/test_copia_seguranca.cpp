@@ -1,6 +1,8 @@
 // run --backup: the database's backup through the services manager before the run writes.
 
 #include <QElapsedTimer>
+#include <algorithm>
+#include <functional>
 #include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
@@ -10,6 +12,7 @@
 #include "controllers/CopiaSeguranca.h"
 #include "db/ServiceLine.h"
 #include "journal/Diario.h"
+#include "runtime/ConnectionSettings.h"
 #include "support/CliSupport.h"
 #include "support/CopiaRestaurada.h"
 #include "support/ProcessSupport.h"
@@ -229,8 +232,9 @@ TEST_P(KilledBackup, LeavesNoPartialFileUnderItsNameAndTheNextBackupRemovesWhatI
     const QString restaurado = home.path() + "/restaurado.fdb";
     ASSERT_TRUE(RestoreCopy(QString(), outra, restaurado, saida)) << saida;
     // Without a whole first copy, the killed run wrote nothing.
-    if (!copiada)
+    if (!copiada) {
         EXPECT_EQ(EveryTable(restaurado), antes);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KilledBackup,
@@ -239,6 +243,125 @@ INSTANTIATE_TEST_SUITE_P(Cases, KilledBackup,
                                            TMorte{"GbakAtOnce", ".fbk", false},
                                            TMorte{"GbakWhileTheEngineWrites", ".fbk", true}),
                          [](const ::testing::TestParamInfo<TMorte>& info) { return info.param.Name; });
+
+// The physical copy of a local file from code, as the window takes it: its size against
+// the database's on the label and the gauge, and a stop asked for while it works.
+class CopiaDoCodigo : public Cli {
+protected:
+    CopiaDoCodigo()
+    {
+        SeedManyProducts(t, 20000);
+        t.Db().Close();
+        pasta = QFileInfo(t.FilePath()).absolutePath();
+    }
+    bool Copia(const QString& arquivo, const std::function<bool()>& parar)
+    {
+        return FFazCopiaSeguranca(t.FilePath(), arquivo, TConnectionSettings{}, label, false, &gauge, parar);
+    }
+    TTestDatabase t;
+    QString pasta;
+    TMessageRecorder caixas;
+    TRecordingLabel label;
+    TRecordingGauge gauge;
+};
+
+TEST_F(CopiaDoCodigo, ShowsTheCopysSizeAgainstTheDatabasesInPortuguese)
+{
+    const QString copia = pasta + "/loja.nbk";
+
+    ASSERT_TRUE(Copia(copia, {})) << (caixas.Entries.empty() ? QString() : caixas.Entries[0].Text);
+
+    EXPECT_TRUE(caixas.Entries.empty());
+    const qint64 mb = (QFileInfo(t.FilePath()).size() + 512 * 1024) / (1024 * 1024);
+    const QString titulo = QString::fromUtf8("Cópia de segurança de %1 em %2: ").arg(t.FilePath(), copia);
+    EXPECT_NE(std::find(label.Captions.begin(), label.Captions.end(), titulo + QString("0 MB de %1 MB").arg(mb)),
+              label.Captions.end())
+        << label.Captions.front();
+    EXPECT_EQ(label.Caption(), QString());
+    ASSERT_FALSE(gauge.Maxima.empty());
+    EXPECT_EQ(gauge.Maxima.back(), 1000);
+    EXPECT_FALSE(QFileInfo::exists(copia + ".parcial"));
+    EXPECT_EQ(QFileInfo(copia).size() % 1024, 0);
+}
+
+TEST_F(CopiaDoCodigo, StoppedItRemovesWhatItWroteAndSaysSo)
+{
+    const QString copia = pasta + "/loja.nbk";
+    int perguntas = 0;
+
+    EXPECT_FALSE(Copia(copia, [&] { return ++perguntas >= 1; }));
+
+    EXPECT_GE(perguntas, 1);
+    EXPECT_FALSE(QFileInfo::exists(copia));
+    EXPECT_FALSE(QFileInfo::exists(copia + ".parcial"));
+    ASSERT_EQ(caixas.Entries.size(), 1u);
+    EXPECT_EQ(caixas.Entries[0].Text,
+              QString::fromUtf8("A cópia de segurança foi interrompida e removida; nada foi gravado no banco."));
+    // The database is out of the copy's mode: the next copy goes through.
+    EXPECT_TRUE(Copia(pasta + "/depois.nbk", {}));
+}
+
+// Nothing to write, no copy: a dry run, a database with no product to correct, an undo
+// of a run that wrote nothing.
+TEST_F(Cli, NoCopyWhenNothingWillBeWritten)
+{
+    TTestDatabase t;
+    t.SeedProducts({"000001", "000002"}, {"000002"});
+    t.Db().Close();
+    const QString pasta = QFileInfo(t.FilePath()).absolutePath();
+    QStringList simulacao = {"run", "--database", t.ConnectionString(), "--dry-run", "--backup", pasta + "/a.nbk",
+                             "--set"};
+    simulacao << TypicalAssignments();
+    const TCliRun simulada = Run(simulacao);
+    ASSERT_EQ(simulada.Status, 0) << simulada.Err;
+    EXPECT_TRUE(simulada.Err.contains(QString::fromUtf8("a cópia de segurança não foi feita"))) << simulada.Err;
+
+    QStringList corrige = {"run", "--database", t.ConnectionString(), "--set"};
+    corrige << TypicalAssignments();
+    ASSERT_EQ(Run(corrige).Status, 0);
+    QStringList deNovo = {"run", "--database", t.ConnectionString(), "--backup", pasta + "/b.nbk", "--set"};
+    deNovo << TypicalAssignments();
+    const TCliRun nada = Run(deNovo);
+    ASSERT_EQ(nada.Status, 0) << nada.Err;
+    EXPECT_TRUE(nada.Err.contains(QString::fromUtf8("a cópia de segurança não foi feita"))) << nada.Err;
+    const qint64 vazia = Number(nada.Out, QString::fromUtf8("Execução no diário"));
+
+    const TCliRun desfeita = Run({"undo", QString::number(vazia), "--backup", pasta + "/c.nbk"});
+    EXPECT_TRUE(desfeita.Err.contains(QString::fromUtf8("a cópia de segurança não foi feita"))) << desfeita.Err;
+    for (const char* nome : {"a.nbk", "b.nbk", "c.nbk"})
+        EXPECT_FALSE(QFileInfo::exists(pasta + '/' + nome)) << nome;
+    TDiario diario(JournalDir());
+    for (const TExecucao& e : diario.FExecucoes())
+        EXPECT_EQ(e.Copia, QString()) << e.Id;
+}
+
+// undo --backup: the copy before the undo writes, restored, is the database as the run
+// left it.
+TEST_F(Cli, AnUndoTakesItsCopyFirst)
+{
+    TTestDatabase t;
+    t.SeedProducts({"000001", "000002", "000003"}, {"000002"});
+    t.Db().Close();
+    const QString pasta = QFileInfo(t.FilePath()).absolutePath();
+    QStringList corrige = {"run", "--database", t.ConnectionString(), "--update-products", "--set"};
+    corrige << TypicalAssignments();
+    const TCliRun run = Run(corrige);
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const QString corrigido = EveryTable(t.FilePath());
+    const QString copia = pasta + "/antes-de-desfazer.nbk";
+
+    const TCliRun undo =
+        Run({"undo", QString::number(Number(run.Out, QString::fromUtf8("Execução no diário"))), "--backup", copia});
+
+    ASSERT_EQ(undo.Status, 0) << undo.Err;
+    EXPECT_LT(undo.Err.indexOf(QString::fromUtf8("Cópia de segurança concluída: ") + copia),
+              undo.Err.indexOf(QString::fromUtf8("Revertendo")))
+        << undo.Err;
+    EXPECT_NE(EveryTable(t.FilePath()), corrigido);
+    QString saida;
+    ASSERT_TRUE(RestoreCopy(QString(), copia, pasta + "/restaurado.fdb", saida)) << saida;
+    EXPECT_EQ(EveryTable(pasta + "/restaurado.fdb"), corrigido);
+}
 
 // A backup at work is not a leftover: another one beside it leaves its folder alone.
 TEST_F(Cli, APartialFolderInUseOrNotOursIsLeftAlone)
