@@ -2,9 +2,11 @@
 
 #include <QHash>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "app/MemoriaJanela.h"
 #include "app/QtAdapters.h"
 #include "controllers/CopiaSeguranca.h"
 #include "journal/ConfiguracaoDiario.h"
@@ -34,15 +36,29 @@ public:
     // Where the runs are journalled; until this is called, as when the journal is turned
     // off, they are not.
     void SetDiario(const TConfiguracaoDiario& Diario) { FDiario = Diario; }
-    // The settings file, which remembers the backup box ([Janela] CopiaSeguranca); until
-    // this is called the box starts ticked and is not remembered.
+    // The settings file, which remembers the twenty values, the two boxes and the
+    // databases opened last (see app/MemoriaJanela.h); until this is called the fields
+    // start empty, the backup box ticked, and nothing is remembered.
     void SetArquivoConfiguracoes(const QString& Arquivo);
+    // The settings file whose connection and journal settings each "Abrir" reads anew, so
+    // that a change takes effect without a restart, and that "Configurações" edits; until
+    // this is called the settings given at construction hold and "Configurações" is off.
+    // Avisos: the warnings already shown of it, not to be shown again.
+    void LeConfiguracoesDe(const QString& Arquivo, const QStringList& Avisos);
 
     void btnAbrirOrvantaClick(QObject* Sender);
     void btnConverterClick(QObject* Sender);
     void btnSairClick(QObject* Sender);
     // The journalled runs, in a window of their own: those of the open database, or all.
     void btnHistoricoClick(QObject* Sender);
+    // The settings window, on the file LeConfiguracoesDe named.
+    void btnConfiguracoesClick(QObject* Sender);
+    // The twenty values written to, or read from, a file of the command line's --params
+    // form: one file per tax regime serves the window and the command line alike.
+    void btnSalvarValoresClick(QObject* Sender);
+    void btnCarregarValoresClick(QObject* Sender);
+    // The technician's guide in a window of its own (also F1).
+    void btnAjudaClick(QObject* Sender);
 
     // True, after a warning, when no file path is shown.
     bool VerificaCaminhoBDVazio();
@@ -118,6 +134,10 @@ private:
     QPushButton* btnConverter = nullptr;
     QPushButton* btnSair = nullptr;
     QPushButton* btnHistorico = nullptr;
+    QPushButton* btnConfiguracoes = nullptr;
+    QPushButton* btnSalvarValores = nullptr;
+    QPushButton* btnCarregarValores = nullptr;
+    QPushButton* btnAjuda = nullptr;
 
     // The twenty fields, in the order of the parameter list's table.
     static const std::vector<TCampo>& Campos();
@@ -125,6 +145,8 @@ private:
     void CriaCampos();
     void CriaRodape();
     void DefineOrdemDeFoco();
+    // The settings file's settings as they are now, its new warnings shown.
+    void LeConfiguracoes();
     // The status line after "Abrir": how many products a run would give their detail row.
     void MostraPrevia();
     // The backup the box asks for, next to the database; false when it failed (and the
@@ -136,12 +158,20 @@ private:
     void FiltraTecla(QLineEdit* Sender, char16_t& Key);
     // Whether the field takes the character, typed or composed by an input method.
     bool AceitaCaractere(const TCampo& campo, char16_t Key);
+    // Keeps one thing the window remembers; a settings file that cannot be written is
+    // said once, not at every key.
+    void Lembra(const std::function<void(const TMemoriaJanela&)>& Guarda);
+    // The twenty fields set to the values; a key without a value empties its field.
+    void MostraValores(const TStringList& Valores);
 
     IFileDialog& FFileDialog;
     TConnectionSettings FConfiguracao;
     QString FArquivoConfiguracoes;
-    // The kind of copy the box takes ([Janela] TipoCopia in the settings file).
+    // The kind of copy the box takes ([Copia] TipoCopia in the settings file).
     TTipoCopia FTipoCopia = TTipoCopia::Rapida;
+    QString FConfiguracoesLidas;
+    QStringList FAvisosMostrados;
+    bool FLembrancaFalhou = false;
     TConfiguracaoDiario FDiario{false, QString()};
     QHash<const QObject*, const TCampo*> FCampoDoEditor;
     std::unique_ptr<TQtGauge> FBarra;

@@ -10,7 +10,9 @@
 #include "cli/Progresso.h"
 #include "cli/Saida.h"
 #include "controllers/CopiaSeguranca.h"
+#include "db/FailureMessages.h"
 #include "db/IBDatabase.h"
+#include "journal/ArquivosProtegidos.h"
 #include "journal/BancoDaExecucao.h"
 #include "journal/ConfiguracaoDiario.h"
 #include "journal/Diario.h"
@@ -82,11 +84,15 @@ int FReverte(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TCo
         return kFalhou;
     }
 
+    if (Relatorio && !Relatorio->Protege({FBancoProtegido(execucao.Conexao)})) {
+        Escreve(stderr, QStringLiteral("O relatório %1 não pode ser criado: %2").arg(Relatorio->Caminho(), Relatorio->Erro()));
+        return kUso;
+    }
     TIBDatabase banco;
     try {
         PAbreBancoDaExecucao(banco, execucao, acesso);
     } catch (const std::exception& e) {
-        Escreve(stderr, QStringLiteral("Não foi possível abrir o banco de dados %1: %2").arg(execucao.Banco, ErrorText(e)));
+        EscreveFalha(ExplainOpenFailure(e, banco));
         return kBancoNaoAbriu;
     }
 
@@ -117,7 +123,7 @@ int FReverte(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TCo
         return kFalhou;
     }
     if (!resultado.Concluida) {
-        progresso.Show(TMsgKind::Error, resultado.Mensagem);
+        progresso.ShowDetailed(TMsgKind::Error, resultado.Mensagem, resultado.Detalhes);
         return kFalhou;
     }
 

@@ -6,6 +6,7 @@
 #include "cli/Opcoes.h"
 #include "cli/Saida.h"
 #include "journal/ArquivoRelatorio.h"
+#include "journal/ArquivosProtegidos.h"
 #include "journal/BancoDaExecucao.h"
 #include "journal/ConfiguracaoDiario.h"
 #include "journal/Diario.h"
@@ -19,7 +20,7 @@ namespace {
 QString Linha(const QString& id, const QString& inicio, const QString& tipo, const QString& situacao,
               const QString& detalhes, const QString& produtos, const QString& banco)
 {
-    return id.leftJustified(5) + inicio.leftJustified(21) + tipo.leftJustified(17) + situacao.leftJustified(25)
+    return id.leftJustified(5) + inicio.leftJustified(18) + tipo.leftJustified(17) + situacao.leftJustified(30)
            + detalhes.rightJustified(9) + produtos.rightJustified(10) + QStringLiteral("  ") + banco;
 }
 
@@ -36,6 +37,10 @@ int Relata(qint64 Id, const TConfiguracaoDiario& Diario, TArquivoRelatorio& Rela
     const std::optional<TExecucao> execucao = diario.FExecucao(Id);
     if (!execucao)
         return naoEsta();
+    if (!Relatorio.Protege({FBancoProtegido(execucao->Conexao)})) {
+        Escreve(stderr, QStringLiteral("O relatório %1 não pode ser criado: %2").arg(Relatorio.Caminho(), Relatorio.Erro()));
+        return kUso;
+    }
     PEscreveRelatorioDaExecucao(diario, *execucao, Relatorio.Saida());
     if (!Relatorio.Confirma()) {
         Escreve(stderr, QStringLiteral("O relatório %1 não pôde ser escrito: %2")
@@ -70,7 +75,7 @@ int FHistorico(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const T
             Escreve(stderr, QStringLiteral("Aviso: a situação da execução %1 não pôde ser apurada: %2.")
                                 .arg(aberta.Id)
                                 .arg(aberta.Motivo));
-        Escreve(stdout, Linha(QStringLiteral("Id"), QStringLiteral("Início"), QStringLiteral("Tipo"),
+        Escreve(stdout, Linha(QStringLiteral("Nº"), QStringLiteral("Início"), QStringLiteral("Tipo"),
                               QStringLiteral("Situação"), QStringLiteral("Detalhes"), QStringLiteral("Produtos"),
                               QStringLiteral("Banco")));
         for (const TExecucao& e : diario.FExecucoes(banco)) {

@@ -6,7 +6,7 @@
 #include "runtime/Errors.h"
 #include "runtime/StringList.h"
 
-enum class TComando { Ajuda, Versao, Correcao, Contagem, Historico, Reversao };
+enum class TComando { Ajuda, Versao, Correcao, Contagem, Historico, Reversao, Senha };
 
 // What the command line asks for, checked before anything is opened.
 struct TOpcoes {
@@ -17,7 +17,7 @@ struct TOpcoes {
     bool Simulacao = false;
     QString Relatorio;           // empty: no report
     int EsperaBloqueio = -1;     // seconds; -1: the settings' value
-    QString CopiaSeguranca;      // run: the backup file to take first; empty: none
+    QString CopiaSeguranca;      // run, undo: the backup file to take first; empty: none
     qint64 Execucao = 0;         // undo: the journalled run to take back; history: the run to report
     bool IgnoraAlterados = false;   // undo: leave the products changed since the run
     TStringList Parametros;      // as the window builds it from its twenty fields
@@ -29,8 +29,8 @@ public:
     using Exception::Exception;
 };
 
-// Reads the arguments that follow the program's name. Raises EUso, or EParametroInvalido
+// Reads the arguments that follow the program's name, as the table of the options says
+// (cli/TabelaOpcoes.h). Raises EUso, EArquivoParametros (the --params file, or a --set
+// pair), or EParametroInvalido
 // for a key or value that the window's fields could not take; reads the --params file.
 TOpcoes FLeOpcoes(const QStringList& Argumentos);
-
-QString TextoAjuda(const QString& Programa);

@@ -7,7 +7,9 @@
 #include <memory>
 
 #include "journal/ArquivoRelatorio.h"
+#include "cli/Ajuda.h"
 #include "cli/ComandoReversao.h"
+#include "cli/ComandoSenha.h"
 #include "cli/Console.h"
 #include "cli/FimExecucao.h"
 #include "cli/Historico.h"
@@ -18,10 +20,14 @@
 #include "controllers/ContagemProdutos.h"
 #include "controllers/CopiaSeguranca.h"
 #include "db/ApplySettings.h"
+#include "db/FailureMessages.h"
 #include "db/IBDatabase.h"
+#include "journal/ArquivosProtegidos.h"
 #include "journal/Arranque.h"
+#include "journal/ConfiguracaoDiario.h"
 #include "journal/DiarioExecucao.h"
 #include "journal/Relatorio.h"
+#include "runtime/ConnectionSettings.h"
 #include "runtime/Termination.h"
 #include "runtime/TerminationCapture.h"
 #include "runtime/Ui.h"
@@ -71,7 +77,7 @@ int Correcao(const TOpcoes& opcoes, TIBDatabase& banco, TArquivoRelatorio* relat
         TClassesConversaoController().FExecutaCorrecao(opcoes.Parametros, opcoes.AtualizaProdutos, banco,
                                                        banco.DefaultTransaction(), progresso, progresso, execucao);
     if (!resultado.Concluida) {
-        ShowMessage(TMsgKind::Error, resultado.Mensagem);
+        ShowMessage(TMsgKind::Error, resultado.Mensagem, resultado.Detalhes);
         return kFalhou;
     }
 
@@ -116,6 +122,9 @@ int main(int argc, char* argv[])
         return kSucesso;
     }
 
+    if (opcoes.Comando == TComando::Senha)
+        return FGuardaSenha(opcoes);
+
     if (!opcoes.CopiaSeguranca.isEmpty()) {
         const QString recusa = FCopiaRecusada(opcoes.Banco, opcoes.CopiaSeguranca);
         if (!recusa.isEmpty()) {
@@ -129,18 +138,19 @@ int main(int argc, char* argv[])
     std::unique_ptr<TArquivoRelatorio> relatorio;
     if (!opcoes.Relatorio.isEmpty()) {
         relatorio = std::make_unique<TArquivoRelatorio>(opcoes.Relatorio);
-        if (!relatorio->Abre()) {
+        // Never over the database, the journal or anything but a file of its own. The
+        // journal's place is read from the settings, which are not made yet for a refusal.
+        QStringList avisos;
+        if (!relatorio->Abre(FArquivosProtegidos(FLeConfiguracaoDiario(SettingsFilePath(), avisos), {opcoes.Banco}))) {
             Escreve(stderr, QStringLiteral("O relatório %1 não pode ser criado: %2")
                                 .arg(opcoes.Relatorio, relatorio->Erro()));
             return kUso;
         }
     }
 
-    TConfiguracoes configuracao = FLeConfiguracoes();
+    TConfiguracoes configuracao = FLeConfiguracoes(SettingsFilePath(), opcoes.Usuario);
     for (const QString& aviso : configuracao.Avisos)
         Escreve(stderr, QStringLiteral("Aviso: ") + aviso);
-    if (!opcoes.Usuario.isEmpty())
-        configuracao.Conexao.UserName = opcoes.Usuario;
     if (opcoes.EsperaBloqueio >= 0)
         configuracao.Conexao.LockTimeout = opcoes.EsperaBloqueio;
     const TConfiguracaoDiario& diario = configuracao.Diario;
@@ -158,7 +168,7 @@ int main(int argc, char* argv[])
         Escreve(stderr, e.Message());
         return kFalhou;
     } catch (const std::exception& e) {
-        Escreve(stderr, QStringLiteral("Não foi possível abrir o banco de dados %1: %2").arg(opcoes.Banco, ErrorText(e)));
+        EscreveFalha(ExplainOpenFailure(e, banco));
         return kBancoNaoAbriu;
     }
 

@@ -9,6 +9,7 @@
 #include "db/BackupService.h"
 #include "db/ApplySettings.h"
 #include "db/ConnectionString.h"
+#include "db/FailureMessages.h"
 #include "db/IBDatabase.h"
 #include "db/IBQuery.h"
 #include "db/IBTransaction.h"
@@ -204,8 +205,10 @@ bool FFazCopiaSeguranca(const QString& Banco, const QString& Arquivo, const TCon
         return false;
     } catch (const std::exception& e) {
         lblInfo.SetCaption(QString());
-        ShowMessage(TMsgKind::Error, QStringLiteral("A cópia de segurança %1 falhou; nada foi gravado no banco: %2")
-                                         .arg(copia, ErrorText(e)));
+        const TFailureMessage falha = ExplainFailure(e, {TFailureStep::Backup, Banco, Configuracao.UserName});
+        ShowMessage(TMsgKind::Error,
+                    QStringLiteral("A cópia de segurança %1 falhou; nada foi gravado no banco: %2").arg(copia, falha.Text),
+                    falha.Details);
         return false;
     }
     lblInfo.SetCaption(QString());

@@ -17,7 +17,7 @@ enum class TTipoCopia { Rapida, Portatil };
 
 // The kind of copy a file name asks for: .nbk the physical copy, anything else gbak's.
 TTipoCopia FTipoCopiaDoArquivo(const QString& Arquivo);
-// The window's kind of copy, from the settings file's "TipoCopia" under [Janela]: "gbak"
+// The window's kind of copy, from the settings file's "TipoCopia" under [Copia]: "gbak"
 // the portable one; empty or "nbackup" the physical one. Nothing when the value is neither.
 std::optional<TTipoCopia> FTipoCopiaConfigurado(const QString& Valor);
 

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "controllers/CopiaSeguranca.h"
 #include "journal/ConfiguracaoDiario.h"
 #include "runtime/ConnectionSettings.h"
 #include "runtime/QtTranslations.h"
@@ -22,8 +23,15 @@ private:
 struct TConfiguracoes {
     TConnectionSettings Conexao;
     TConfiguracaoDiario Diario;
+    // The window's kind of safety copy: [Copia] TipoCopia, "nbackup" (the default) or "gbak".
+    TTipoCopia Copia = TTipoCopia::Rapida;
     QStringList Avisos;
 };
 
-// Reads them from SettingsFilePath() (creating it when missing) and the environment.
+// Reads them from the settings file at Arquivo (creating it when missing), the environment
+// and the system's keyring. Usuario, when given, is the user instead of the settings' one.
+// The password: ISC_PASSWORD, as Firebird's tools take it; else the one the keyring keeps
+// for the user; else Senha in the file.
+TConfiguracoes FLeConfiguracoes(const QString& Arquivo, const QString& Usuario = QString());
+// The same from SettingsFilePath().
 TConfiguracoes FLeConfiguracoes();

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -51,8 +52,7 @@ class SameAsWindow : public Cli, public ::testing::WithParamInterface<TSameAsWin
 TEST_P(SameAsWindow, WritesTheRowsTheWindowWrites)
 {
     const TSameAsWindow& c = GetParam();
-    if (c.Via == Access::Server && !TTestDatabase::ServerAvailable())
-        GTEST_SKIP() << "no local server in this run";
+    NEEDS_LOCAL_SERVER(c.Via);
     const QStringList codes = {"000001", "000002", "000003", "000004"};
     const QStringList complete = {"000003"};
     TTestDatabase window(c.Via);
@@ -510,8 +510,7 @@ TEST_F(Cli, ProductCodesWithControlCharactersReachTheTerminalSpelledOut)
 
 TEST_F(Cli, ARowAnotherProgramHoldsEndsTheRunAfterTheLockWaitWithNothingWritten)
 {
-    if (!TTestDatabase::ServerAvailable())
-        GTEST_SKIP() << "no local server in this run";
+    NEEDS_LOCAL_SERVER(Access::Server);
     TTestDatabase t(Access::Server);
     t.SeedProducts({"000001", "000002", "000003"});
     t.Db().Close();
@@ -529,6 +528,12 @@ TEST_F(Cli, ARowAnotherProgramHoldsEndsTheRunAfterTheLockWaitWithNothingWritten)
     EXPECT_TRUE(run.Err.contains(QString::fromUtf8("O produto \"000002\" está em uso por outro programa"))) << run.Err;
     EXPECT_TRUE(run.Err.contains(QString::fromUtf8("não foi liberado em 1 segundo."))) << run.Err;
     EXPECT_TRUE(run.Err.contains("Nada foi gravado")) << run.Err;
+    // The server's own words follow on a line of their own.
+    const QStringList lines = run.Err.split('\n');
+    const qsizetype told = lines.indexOf(QRegularExpression(".*tente de novo mais tarde\\.$"));
+    ASSERT_GE(told, 0) << run.Err;
+    ASSERT_LT(told + 1, lines.size()) << run.Err;
+    EXPECT_TRUE(lines[told + 1].startsWith("deadlock") || lines[told + 1].startsWith("lock time-out")) << run.Err;
     till->DefaultTransaction().Rollback();
     EXPECT_EQ(Database(t), before);
 }
@@ -542,8 +547,7 @@ TEST_F(Cli, AMissingDatabaseFileExitsWithThree)
 
 TEST_F(Cli, AWrongPasswordExitsWithThreeWithoutShowingIt)
 {
-    if (!TTestDatabase::ServerAvailable())
-        GTEST_SKIP() << "no local server in this run";
+    NEEDS_LOCAL_SERVER(Access::Server);
     TTestDatabase t(Access::Server);
     QProcessEnvironment env = Environment();
     env.insert("ISC_PASSWORD", "senha-errada-123");
@@ -554,8 +558,7 @@ TEST_F(Cli, AWrongPasswordExitsWithThreeWithoutShowingIt)
 
 TEST_F(Cli, ThePasswordIsNeverOnTheProcessesCommandLine)
 {
-    if (!TTestDatabase::ServerAvailable())
-        GTEST_SKIP() << "no local server in this run";
+    NEEDS_LOCAL_SERVER(Access::Server);
     TTestDatabase t(Access::Server);
     t.SeedProducts({"000001", "000002"});
     const QString password = ServerPassword();
@@ -607,8 +610,7 @@ class Interrupted : public Cli, public ::testing::WithParamInterface<TInterrupte
 TEST_P(Interrupted, DuringARunRollsItBackAndExitsWithOneSayingSo)
 {
     const TInterrupted& c = GetParam();
-    if (!TTestDatabase::ServerAvailable())
-        GTEST_SKIP() << "no local server in this run";
+    NEEDS_LOCAL_SERVER(Access::Server);
     TTestDatabase t(Access::Server);
     t.SeedProducts({"000001", "000002", "000003"});
     t.Db().Close();
@@ -702,8 +704,7 @@ TEST_F(Cli, FilesThatHoldTheStoresDataAreReadableByTheirOwnerOnlyWhateverTheUmas
 
 TEST_F(Cli, AHangUpIgnoredFromTheStartLeavesTheRunToFinish)
 {
-    if (!TTestDatabase::ServerAvailable())
-        GTEST_SKIP() << "no local server in this run";
+    NEEDS_LOCAL_SERVER(Access::Server);
     TTestDatabase t(Access::Server);
     t.SeedProducts({"000001", "000002", "000003"});
     t.Db().Close();

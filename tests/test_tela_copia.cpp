@@ -85,9 +85,12 @@ protected:
         const QString arquivo = pasta.path() + "/corrige-detalhes.ini";
         QFile ini(arquivo);
         EXPECT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(GetParam().Ini);
+        // The journal where the fixture's window keeps it.
+        ini.write(QByteArray(GetParam().Ini) + "[Diario]\nDiario=1\nJournalDir=" + diario.path().toUtf8() + "\n");
         ini.close();
-        tela.SetArquivoConfiguracoes(arquivo);
+        ini.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        // Read at each "Abrir", as the window reads the settings.
+        tela.LeConfiguracoesDe(arquivo, {});
     }
     QString Extensao() const { return QLatin1String(GetParam().Extensao); }
 };
@@ -156,8 +159,8 @@ TEST_P(CopiaDoTipo, AnExistingFileIsNeverReplaced)
 
 INSTANTIATE_TEST_SUITE_P(Cases, CopiaDoTipo,
                          ::testing::Values(TTipoDaJanela{"NoSettingTheQuickCopy", nullptr, ".nbk"},
-                                           TTipoDaJanela{"Nbackup", "[Janela]\nTipoCopia=nbackup\n", ".nbk"},
-                                           TTipoDaJanela{"Gbak", "[Janela]\nTipoCopia=gbak\n", ".fbk"}),
+                                           TTipoDaJanela{"Nbackup", "[Copia]\nTipoCopia=nbackup\n", ".nbk"},
+                                           TTipoDaJanela{"Gbak", "[Copia]\nTipoCopia=gbak\n", ".fbk"}),
                          [](const ::testing::TestParamInfo<TTipoDaJanela>& info) { return info.param.Name; });
 
 // Nothing to write, no copy: every product has its detail row already.

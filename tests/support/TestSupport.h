@@ -59,11 +59,16 @@ public:
     struct TEntry {
         TMsgKind Kind;
         QString Text;
+        QString Details;
     };
-    void Show(TMsgKind kind, const QString& text) override { Entries.push_back({kind, text}); }
+    void Show(TMsgKind kind, const QString& text) override { Entries.push_back({kind, text, QString()}); }
+    void ShowDetailed(TMsgKind kind, const QString& text, const QString& details) override
+    {
+        Entries.push_back({kind, text, details});
+    }
     bool Ask(TMsgKind kind, const QString& text, const QString&, const QString&) override
     {
-        Entries.push_back({kind, text});
+        Entries.push_back({kind, text, QString()});
         if (Answers.empty())
             return false;
         const bool answer = Answers.front();
@@ -101,6 +106,16 @@ public:
 private:
     QString FCaption;
 };
+
+// Skips the rest of the test when it reaches its database through the local server
+// (access is TTestDatabase::Access::Server) and this run has none; test.sh starts one.
+#define NEEDS_LOCAL_SERVER(access)                                                                \
+    switch (0)                                                                                    \
+    case 0:                                                                                       \
+    default:                                                                                      \
+        if ((access) != TTestDatabase::Access::Server || TTestDatabase::ServerAvailable()) {      \
+        } else                                                                                    \
+            GTEST_SKIP() << "no local server in this run"
 
 // Readable QString values in test failure messages.
 inline void PrintTo(const QString& s, std::ostream* os)
