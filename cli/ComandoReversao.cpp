@@ -98,6 +98,7 @@ int FReverte(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TCo
 
     TProgressoConsole progresso;
     // No copy when the undo will write nothing: a dry run, or a run that wrote nothing.
+    TOpcoesReversao reversao{Opcoes.Simulacao, Opcoes.IgnoraAlterados, false, QString()};
     if (!Opcoes.CopiaSeguranca.isEmpty()) {
         const TUiInstallation caixas(progresso);
         TConnectionSettings configuracao = Configuracao;
@@ -108,6 +109,8 @@ int FReverte(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TCo
         else if (!FFazCopiaSeguranca(execucao.Conexao, Opcoes.CopiaSeguranca, configuracao, progresso, true,
                                      &progresso))
             return kCopiaFalhou;
+        else
+            reversao.Copia = FArquivoDaCopia(execucao.Conexao, Opcoes.CopiaSeguranca);
     }
     std::unique_ptr<TRelatorioReversaoCsv> linhas;
     if (Relatorio)
@@ -115,8 +118,7 @@ int FReverte(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TCo
     TListaAlterados alterados(progresso, linhas.get());
     TResultadoReversao resultado;
     try {
-        resultado = FReverteCorrecao(*diario, execucao, banco, {Opcoes.Simulacao, Opcoes.IgnoraAlterados}, progresso,
-                                     progresso, &alterados);
+        resultado = FReverteCorrecao(*diario, execucao, banco, reversao, progresso, progresso, &alterados);
     } catch (const std::exception& e) {
         // Before the undo began: its transaction or its journal record could not be started.
         progresso.Show(TMsgKind::Error, ErrorText(e));

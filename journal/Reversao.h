@@ -24,6 +24,7 @@ struct TOpcoesReversao {
     bool Simulacao = false;         // walk to the end, then roll back
     bool IgnoraAlterados = false;   // leave the products changed since the run, undo the rest
     bool PorProduto = false;        // one product a statement even where batches run
+    QString Copia;                  // the safety copy taken before, for the journal; empty: none
 };
 
 // Told of every product of the run as the undo reaches it, from the last one the run

@@ -360,6 +360,12 @@ TEST_F(Cli, AnUndoTakesItsCopyFirst)
     QString saida;
     ASSERT_TRUE(RestoreCopy(QString(), copia, pasta + "/restaurado.fdb", saida)) << saida;
     EXPECT_EQ(EveryTable(pasta + "/restaurado.fdb"), corrigido);
+    // The undo's journal record names its copy, as the history's details show it.
+    TDiario diario(JournalDir());
+    const std::vector<TExecucao> execucoes = diario.FExecucoes();
+    ASSERT_EQ(execucoes.size(), 2u);
+    EXPECT_EQ(execucoes[1].Tipo, TTipoExecucao::Reversao);
+    EXPECT_EQ(execucoes[1].Copia, copia);
 }
 
 // A backup at work is not a leftover: another one beside it leaves its folder alone.
