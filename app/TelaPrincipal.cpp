@@ -538,6 +538,8 @@ void TFPrincipal::btnHistoricoClick(QObject*)
     const bool aberto = ibdOrvanta.Connected();
     TFHistorico historico(FDiario, {FConfiguracao, QString()}, aberto ? FConexaoDoBanco(ibdOrvanta.DatabaseName()) : QString(),
                           FFileDialog, this);
+    if (chkCopiaSeguranca->isChecked())
+        historico.SetCopiaAntes(FTipoCopia);
     historico.exec();
     // An undo changed the database after the open transaction's snapshot: look again.
     if (historico.Reverteu() && aberto) {
