@@ -21,6 +21,9 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
+class TAndamentoParalelo;
+class TCancelamento;
 class TStringList;
 
 // The tool's one window (form FPrincipal): the correction parameters, the database file
@@ -49,6 +52,8 @@ public:
     void btnAbrirOrvantaClick(QObject* Sender);
     void btnConverterClick(QObject* Sender);
     void btnSairClick(QObject* Sender);
+    // Stops the work running (a run, a backup, the counts): nothing of it is kept.
+    void btnCancelarClick(QObject* Sender);
     // The journalled runs, in a window of their own: those of the open database, or all.
     void btnHistoricoClick(QObject* Sender);
     // The settings window, on the file LeConfiguracoesDe named.
@@ -88,6 +93,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // Tests reach the widgets by their object names, and the database and its transaction
@@ -97,6 +104,8 @@ private:
     TIBDatabase ibdOrvanta;
     TIBTransaction& ibtTransacaoOrvanta;
 
+    QScrollArea* scrConteudo = nullptr;
+    QWidget* pnlConteudo = nullptr;
     QFrame* pnlCabecalho = nullptr;
     QLabel* imgLogo = nullptr;
     QLabel* Label2 = nullptr;
@@ -134,6 +143,7 @@ private:
     QPushButton* btnConverter = nullptr;
     QPushButton* btnSair = nullptr;
     QPushButton* btnHistorico = nullptr;
+    QPushButton* btnCancelar = nullptr;
     QPushButton* btnConfiguracoes = nullptr;
     QPushButton* btnSalvarValores = nullptr;
     QPushButton* btnCarregarValores = nullptr;
@@ -141,6 +151,9 @@ private:
 
     // The twenty fields, in the order of the parameter list's table.
     static const std::vector<TCampo>& Campos();
+    // The window's size and place on its screen: the documented size where it fits, else
+    // the screen's room, the page scrolling.
+    void CabeNaTela();
     void CriaCabecalho();
     void CriaCampos();
     void CriaRodape();
@@ -148,10 +161,14 @@ private:
     // The settings file's settings as they are now, its new warnings shown.
     void LeConfiguracoes();
     // The status line after "Abrir": how many products a run would give their detail row.
-    void MostraPrevia();
-    // The backup the box asks for, next to the database; false when it failed (and the
-    // run must not start). Copia: the file, for the journal.
-    bool FazCopiaSeguranca(QString& Copia);
+    // Antes: what the line says first.
+    void MostraPrevia(const QString& Antes = QString());
+    // Runs database work off the window's thread, the controls locked but Cancelar, its
+    // progress on the window's gauge and label; returns once it has ended.
+    void Trabalha(const std::function<void(TAndamentoParalelo& Andamento, TCancelamento& Cancelamento)>& Trabalho);
+    // The backup the box asks for, next to the database, on the work's thread; false when
+    // it failed (and the run must not start). Copia: the file, for the journal.
+    bool FazCopiaSeguranca(QString& Copia, TAndamentoParalelo& Andamento, TCancelamento& Cancelamento);
     QPushButton* CriaBotao(const char* name, const QString& caption, const QString& glyph, int x, int y);
     // What every key filter does: Backspace, Enter and Esc pass, other control characters
     // are discarded, and a printable one passes when the field's parameter rule takes it.
@@ -177,6 +194,9 @@ private:
     std::unique_ptr<TQtGauge> FBarra;
     std::unique_ptr<TQtLabel> FLblInfo;
     bool FEmExecucao = false;
+    bool FMostrada = false;
+    // The work running, while Cancelar may stop it.
+    TCancelamento* FCancelamento = nullptr;
     // The close box was used during a run: the window closes once the run has returned.
     bool FFechaAoTerminar = false;
 };

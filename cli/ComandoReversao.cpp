@@ -103,7 +103,7 @@ int FReverte(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TCo
 
     TProgressoConsole progresso;
     // No copy when the undo will write nothing: a dry run, or a run that wrote nothing.
-    TOpcoesReversao reversao{Opcoes.Simulacao, Opcoes.IgnoraAlterados, false, QString()};
+    TOpcoesReversao reversao{Opcoes.Simulacao, Opcoes.IgnoraAlterados, false, nullptr, QString()};
     if (!Opcoes.CopiaSeguranca.isEmpty()) {
         const TUiInstallation caixas(progresso);
         TConnectionSettings configuracao = Configuracao;

@@ -13,17 +13,12 @@
 #include "db/IBDatabase.h"
 #include "db/IBQuery.h"
 #include "db/IBTransaction.h"
+#include "runtime/Cancelamento.h"
 #include "runtime/ConnectionSettings.h"
 #include "runtime/Errors.h"
 #include "runtime/Ui.h"
 
 namespace {
-
-// The copy was stopped at the user's request.
-class ECopiaParada : public Exception {
-public:
-    ECopiaParada() : Exception(QString()) {}
-};
 
 QString Megabytes(qint64 bytes)
 {
@@ -93,27 +88,26 @@ void TerminaCopiaFisicaInterrompida(const QString& Banco, const TConnectionSetti
     }
 }
 
-void CopiaPortatil(const TBackupRequest& Pedido, const QString& Titulo, ILabel& lblInfo)
+void CopiaPortatil(const TBackupRequest& Pedido, const QString& Titulo, ILabel& lblInfo,
+                   const TCancelamento* Cancelamento)
 {
-    BackupDatabase(Pedido, [&](const QString& linha) {
-        QString texto = linha.trimmed();
-        if (texto.startsWith(QLatin1String("gbak:")))
-            texto = texto.mid(5).trimmed();
-        lblInfo.SetCaption(Titulo + QStringLiteral(": ") + texto);
-        MessagePump().ProcessMessages();
-    });
+    BackupDatabase(
+        Pedido,
+        [&](const QString& linha) {
+            QString texto = linha.trimmed();
+            if (texto.startsWith(QLatin1String("gbak:")))
+                texto = texto.mid(5).trimmed();
+            lblInfo.SetCaption(Titulo + QStringLiteral(": ") + texto);
+            MessagePump().ProcessMessages();
+        },
+        Cancelamento);
 }
 
 void CopiaRapida(const TBackupRequest& Pedido, const QString& Banco, const QString& Titulo, ILabel& lblInfo,
-                 IGauge* Barra, const std::function<bool()>& Parar)
+                 IGauge* Barra, const TCancelamento* Cancelamento)
 {
     TAndamentoCopia andamento(Banco, Pedido.BackupFile, Titulo, lblInfo, Barra);
-    const bool completa = CopyDatabasePages(Pedido, [&] {
-        andamento.Mostra();
-        return Parar && Parar();
-    });
-    if (!completa)
-        throw ECopiaParada();
+    CopyDatabasePages(Pedido, [&] { andamento.Mostra(); }, Cancelamento);
 }
 
 } // namespace
@@ -170,7 +164,7 @@ QString FCopiaAoLado(const QString& Banco, const QDateTime& Momento, TTipoCopia 
 }
 
 bool FFazCopiaSeguranca(const QString& Banco, const QString& Arquivo, const TConnectionSettings& Configuracao,
-                        ILabel& lblInfo, bool Avisa, IGauge* Barra, const std::function<bool()>& Parar)
+                        ILabel& lblInfo, bool Avisa, IGauge* Barra, const TCancelamento* Cancelamento)
 {
     const QString copia = FArquivoDaCopia(Banco, Arquivo);
     const bool local = ParseConnectionString(Banco).Server.isEmpty();
@@ -189,20 +183,15 @@ bool FFazCopiaSeguranca(const QString& Banco, const QString& Arquivo, const TCon
         const TBackupRequest pedido{Banco, parcial ? parcial->Arquivo() : copia, Configuracao.UserName,
                                     Configuracao.Password};
         if (FTipoCopiaDoArquivo(copia) == TTipoCopia::Rapida)
-            CopiaRapida(pedido, Banco, titulo, lblInfo, Barra, Parar);
+            CopiaRapida(pedido, Banco, titulo, lblInfo, Barra, Cancelamento);
         else
-            CopiaPortatil(pedido, titulo, lblInfo);
+            CopiaPortatil(pedido, titulo, lblInfo, Cancelamento);
         if (parcial)
             parcial->Conclui();
-    } catch (const ECopiaParada&) {
+    } catch (const ECancelamento&) {
+        // The partial copy went with its folder.
         lblInfo.SetCaption(QString());
-        ShowMessage(TMsgKind::Information,
-                    local ? QStringLiteral("A cópia de segurança foi interrompida e removida; nada foi gravado no banco.")
-                          : QStringLiteral("A espera pela cópia de segurança foi interrompida; nada foi gravado no "
-                                           "banco. O servidor termina a cópia %1 por conta própria: apague-a no "
-                                           "servidor se não for usá-la.")
-                                .arg(copia));
-        return false;
+        throw;
     } catch (const std::exception& e) {
         lblInfo.SetCaption(QString());
         const TFailureMessage falha = ExplainFailure(e, {TFailureStep::Backup, Banco, Configuracao.UserName});

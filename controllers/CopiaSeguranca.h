@@ -2,11 +2,11 @@
 
 #include <QDateTime>
 #include <QString>
-#include <functional>
 #include <optional>
 
 class IGauge;
 class ILabel;
+class TCancelamento;
 struct TConnectionSettings;
 
 // The two kinds of safety copy: the physical one (nbackup's level 0, the database's pages
@@ -39,9 +39,10 @@ QString FCopiaAoLado(const QString& Banco, const QDateTime& Momento, TTipoCopia 
 // The database's backup, of the kind its name asks for, taken before anything is written.
 // On the label (and the gauge, when given): gbak's lines; for the physical copy of a local
 // file, its size against the database's; through a server, the time it has taken. A copy
-// of this machine appears under its name only whole (see TCopiaParcial). Parar, when given,
-// is asked about once a second whether to stop. False, after a box with the reason, when it
-// failed or was stopped; true after a box saying where it is when Avisa.
+// of this machine appears under its name only whole (see TCopiaParcial). False, after a box
+// with the reason, when it failed; true after a box saying where it is when Avisa.
+// Cancelled, it stops, what it wrote on this machine is removed, and ECancelamento is
+// raised (a physical copy through a server is finished by the server all the same).
 bool FFazCopiaSeguranca(const QString& Banco, const QString& Arquivo, const TConnectionSettings& Configuracao,
                         ILabel& lblInfo, bool Avisa, IGauge* Barra = nullptr,
-                        const std::function<bool()>& Parar = {});
+                        const TCancelamento* Cancelamento = nullptr);

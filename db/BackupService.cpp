@@ -1,9 +1,16 @@
 #include "db/BackupService.h"
 
+#include <QCoreApplication>
+#include <atomic>
+
 #include "db/ConnectionString.h"
+#include "db/IBDatabase.h"
+#include "db/IBQuery.h"
+#include "db/IBTransaction.h"
 #include "db/OnDiskStructure.h"
 #include "db/ServiceLine.h"
 #include "db/internal/FbApi.h"
+#include "runtime/Cancelamento.h"
 #include "runtime/Errors.h"
 
 using namespace Firebird;
@@ -36,11 +43,36 @@ void NameTheFilesEngine(IXpbBuilder* attach, TFbStatus& status, const TConnectio
     }
 }
 
+// The name the backup's connection goes by on the server (MON$REMOTE_PROCESS), this
+// process's and this backup's own, so that a cancel finds it and no other.
+QString ProcessName()
+{
+    static std::atomic<int> count{0};
+    return QStringLiteral("corrige-detalhes-copia-%1-%2").arg(QCoreApplication::applicationPid()).arg(++count);
+}
+
+// The services manager cannot stop a backup it runs: ending its connection to the
+// database makes it fail, and a backup that fails removes its file.
+void EndBackupConnection(const TBackupRequest& request, const QString& processName)
+{
+    TIBDatabase db;
+    db.SetDatabaseName(request.DatabaseName);
+    db.SetParam(QStringLiteral("user_name"), request.UserName);
+    db.SetParam(QStringLiteral("password"), request.Password);
+    db.Open();
+    TIBQuery q(&db);
+    q.SQL().SetText(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$REMOTE_PROCESS = :PROCESSO "
+                                   "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION"));
+    q.ParamByName(QStringLiteral("PROCESSO")).SetAsString(processName);
+    q.ExecSQL();
+    db.DefaultTransaction().Commit();
+}
+
 // The services manager of the server the target names, or of the engine that reads
-// engineFile (the database, or the copy put back) when it is local.
-// The file names go as UTF-8 whatever the system's character set.
+// engineFile (the database, or the copy put back) when it is local; its connections go by
+// processName. The file names go as UTF-8 whatever the system's character set.
 TFbRef<IService> AttachManager(const TConnectionTarget& target, const QString& engineFile, const QString& userName,
-                               const QString& password)
+                               const QString& password, const QString& processName = QString())
 {
     TFbStatus status;
     TFbRef<IXpbBuilder> attach(FbUtil()->getXpbBuilder(&status, IXpbBuilder::SPB_ATTACH, nullptr, 0));
@@ -50,6 +82,8 @@ TFbRef<IService> AttachManager(const TConnectionTarget& target, const QString& e
         attach->insertString(&status, isc_spb_user_name, userName.toUtf8().constData());
     if (!password.isEmpty())
         attach->insertString(&status, isc_spb_password, password.toUtf8().constData());
+    if (!processName.isEmpty())
+        attach->insertString(&status, isc_spb_process_name, processName.toUtf8().constData());
     NameTheFilesEngine(attach.get(), status, target, engineFile);
     status.Check();
 
@@ -74,10 +108,12 @@ void Start(IService* service, const std::function<void(IXpbBuilder*, TFbStatus&)
 
 } // namespace
 
-void BackupDatabase(const TBackupRequest& request, const std::function<void(const QString& line)>& progress)
+void BackupDatabase(const TBackupRequest& request, const std::function<void(const QString& line)>& progress,
+                    const TCancelamento* cancel)
 {
+    const QString processName = ProcessName();
     const TConnectionTarget target = ParseConnectionString(request.DatabaseName);
-    TFbRef<IService> service = AttachManager(target, target.Path, request.UserName, request.Password);
+    TFbRef<IService> service = AttachManager(target, target.Path, request.UserName, request.Password, processName);
     Start(service.get(), [&](IXpbBuilder* start, TFbStatus& status) {
         start->insertTag(&status, isc_action_svc_backup);
         start->insertString(&status, isc_spb_dbname, target.Path.toUtf8().constData());
@@ -85,14 +121,22 @@ void BackupDatabase(const TBackupRequest& request, const std::function<void(cons
         start->insertTag(&status, isc_spb_verbose);
     });
 
-    for (TServiceLine line = ReadLine(service.get()); !line.Over; line = ReadLine(service.get()))
-        if (!line.Text.isEmpty())
+    bool cancelled = false;
+    for (TServiceLine line = ReadLine(service.get()); !line.Over; line = ReadLine(service.get())) {
+        if (cancel && cancel->Pedido() && !cancelled) {
+            cancelled = true;
+            EndBackupConnection(request, processName);
+        }
+        if (!line.Text.isEmpty() && !cancelled)
             progress(line.Text);
+    }
     TFbStatus status;
     service.End(status);
+    if (cancelled)
+        throw ECancelamento();
 }
 
-bool CopyDatabasePages(const TBackupRequest& request, const TServiceWatch& watch)
+void CopyDatabasePages(const TBackupRequest& request, const std::function<void()>& tick, const TCancelamento* cancel)
 {
     const TConnectionTarget target = ParseConnectionString(request.DatabaseName);
     TFbRef<IService> service = AttachManager(target, target.Path, request.UserName, request.Password);
@@ -105,17 +149,20 @@ bool CopyDatabasePages(const TBackupRequest& request, const TServiceWatch& watch
 
     // nbackup tells nothing while it copies but its times at the end; a failure comes as
     // the query's error.
-    bool stopped = false;
+    bool cancelled = false;
     for (TServiceLine line = ReadLine(service.get()); !line.Over; line = ReadLine(service.get())) {
-        if (!stopped && watch && watch()) {
-            stopped = true;
+        if (tick)
+            tick();
+        if (cancel && cancel->Pedido()) {
+            cancelled = true;
             if (!target.Server.isEmpty())
                 break;
         }
     }
     TFbStatus status;
     service.End(status);
-    return !stopped;
+    if (cancelled)
+        throw ECancelamento();
 }
 
 void RestoreDatabasePages(const QString& serverOrEmpty, const QStringList& copies, const QString& database,

@@ -235,6 +235,23 @@ void TIBDatabase::CancelPending() noexcept
     Handle()->cancelOperation(&status, fb_cancel_raise);
 }
 
+void TIBDatabase::CancelOperation() noexcept
+{
+    if (Connected())
+        CancelPending();
+}
+
+void TIBDatabase::DropCancel() noexcept
+{
+    if (!Connected())
+        return;
+    // Turning cancels off clears the one waiting.
+    TFbStatus status;
+    Handle()->cancelOperation(&status, fb_cancel_disable);
+    TFbStatus enable;
+    Handle()->cancelOperation(&enable, fb_cancel_enable);
+}
+
 void TIBDatabase::CloseAtExit() noexcept
 {
     try {

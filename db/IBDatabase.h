@@ -53,6 +53,12 @@ public:
     // connection is force-closed and the answer is false.
     bool TestConnected();
 
+    // From another thread than the one using the connection: the call it is in, or else
+    // its next one, fails with the server's "operation was cancelled". Nothing while closed.
+    void CancelOperation() noexcept;
+    // A cancel that found no call to stop waits for the next call: this drops it.
+    void DropCancel() noexcept;
+
     TIBTransaction& DefaultTransaction() { return *FTransaction; }
     const TIBTransaction& DefaultTransaction() const { return *FTransaction; }
     int SQLDialect() const { return FDialect; }

@@ -2,7 +2,6 @@
 
 #include <QElapsedTimer>
 #include <algorithm>
-#include <functional>
 #include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
@@ -12,6 +11,7 @@
 #include "controllers/CopiaSeguranca.h"
 #include "db/ServiceLine.h"
 #include "journal/Diario.h"
+#include "runtime/Cancelamento.h"
 #include "runtime/ConnectionSettings.h"
 #include "support/CliSupport.h"
 #include "support/CopiaRestaurada.h"
@@ -253,9 +253,9 @@ protected:
         t.Db().Close();
         pasta = QFileInfo(t.FilePath()).absolutePath();
     }
-    bool Copia(const QString& arquivo, const std::function<bool()>& parar)
+    bool Copia(const QString& arquivo, const TCancelamento* cancelamento = nullptr)
     {
-        return FFazCopiaSeguranca(t.FilePath(), arquivo, TConnectionSettings{}, label, false, &gauge, parar);
+        return FFazCopiaSeguranca(t.FilePath(), arquivo, TConnectionSettings{}, label, false, &gauge, cancelamento);
     }
     TTestDatabase t;
     QString pasta;
@@ -268,7 +268,7 @@ TEST_F(CopiaDoCodigo, ShowsTheCopysSizeAgainstTheDatabasesInPortuguese)
 {
     const QString copia = pasta + "/loja.nbk";
 
-    ASSERT_TRUE(Copia(copia, {})) << (caixas.Entries.empty() ? QString() : caixas.Entries[0].Text);
+    ASSERT_TRUE(Copia(copia)) << (caixas.Entries.empty() ? QString() : caixas.Entries[0].Text);
 
     EXPECT_TRUE(caixas.Entries.empty());
     const qint64 mb = (QFileInfo(t.FilePath()).size() + 512 * 1024) / (1024 * 1024);
@@ -283,21 +283,21 @@ TEST_F(CopiaDoCodigo, ShowsTheCopysSizeAgainstTheDatabasesInPortuguese)
     EXPECT_EQ(QFileInfo(copia).size() % 1024, 0);
 }
 
-TEST_F(CopiaDoCodigo, StoppedItRemovesWhatItWroteAndSaysSo)
+// Cancelar during the physical copy: the engine ends it at the disk's pace, then what it
+// wrote goes; the database is left fit for the next copy.
+TEST_F(CopiaDoCodigo, CancelledItRemovesWhatItWrote)
 {
     const QString copia = pasta + "/loja.nbk";
-    int perguntas = 0;
+    TCancelamento cancelamento;
+    cancelamento.Pede();
 
-    EXPECT_FALSE(Copia(copia, [&] { return ++perguntas >= 1; }));
+    EXPECT_THROW(Copia(copia, &cancelamento), ECancelamento);
 
-    EXPECT_GE(perguntas, 1);
     EXPECT_FALSE(QFileInfo::exists(copia));
     EXPECT_FALSE(QFileInfo::exists(copia + ".parcial"));
-    ASSERT_EQ(caixas.Entries.size(), 1u);
-    EXPECT_EQ(caixas.Entries[0].Text,
-              QString::fromUtf8("A cópia de segurança foi interrompida e removida; nada foi gravado no banco."));
-    // The database is out of the copy's mode: the next copy goes through.
-    EXPECT_TRUE(Copia(pasta + "/depois.nbk", {}));
+    EXPECT_TRUE(caixas.Entries.empty());
+    EXPECT_EQ(label.Caption(), QString());
+    EXPECT_TRUE(Copia(pasta + "/depois.nbk"));
 }
 
 // Nothing to write, no copy: a dry run, a database with no product to correct, an undo

@@ -103,7 +103,7 @@ TEST_P(CopiaDoTipo, TickedConverterTakesARestorableBackupNextToTheDatabaseThenRu
     Converte(banco);
 
     ASSERT_EQ(mensagens.Entries.size(), 1u) << mensagens.Entries[0].Text;
-    EXPECT_EQ(mensagens.Entries[0].Text, QString::fromUtf8("Correção concluída com sucesso!"));
+    EXPECT_EQ(PrimeiraLinha(mensagens.Entries[0].Text), QString::fromUtf8("Correção concluída com sucesso!"));
     EXPECT_EQ(Conta(banco, "PRODUTODETALHE"), 3);
     const QStringList copias = QDir(pasta.path() + "/loja").entryList({"*" + Extensao()}, QDir::Files);
     ASSERT_EQ(copias.size(), 1) << copias.join(", ");
@@ -145,7 +145,7 @@ TEST_P(CopiaDoTipo, AnExistingFileIsNeverReplaced)
     Converte(banco);
 
     ASSERT_EQ(mensagens.Entries.size(), 1u);
-    EXPECT_EQ(mensagens.Entries[0].Text, QString::fromUtf8("Correção concluída com sucesso!"));
+    EXPECT_EQ(PrimeiraLinha(mensagens.Entries[0].Text), QString::fromUtf8("Correção concluída com sucesso!"));
     for (const QString& nome : ocupados) {
         QFile ocupado(nome);
         ASSERT_TRUE(ocupado.open(QIODevice::ReadOnly));
@@ -176,7 +176,7 @@ TEST_F(CopiaSeguranca, NoCopyWhenNoProductLacksItsDetail)
     Converte(banco);
 
     ASSERT_EQ(mensagens.Entries.size(), 1u);
-    EXPECT_EQ(mensagens.Entries[0].Text, QString::fromUtf8("Correção concluída com sucesso!"));
+    EXPECT_EQ(PrimeiraLinha(mensagens.Entries[0].Text), QString::fromUtf8("Correção concluída com sucesso!"));
     EXPECT_EQ(QDir(pasta.path() + "/loja").entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{"LOJA.FB"});
 }

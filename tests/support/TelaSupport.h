@@ -93,7 +93,15 @@ private:
 struct TTelaPrivada {
     static TIBDatabase& Banco(TFPrincipal& tela) { return tela.ibdOrvanta; }
     static TIBTransaction& Transacao(TFPrincipal& tela) { return tela.ibtTransacaoOrvanta; }
+    // The kind of copy the settings file would give the window.
+    static void SetTipoCopia(TFPrincipal& tela, TTipoCopia tipo) { tela.FTipoCopia = tipo; }
 };
+
+// The first line of a box's text: the outcome the user knows, before what the box adds.
+inline QString PrimeiraLinha(const QString& texto)
+{
+    return texto.section(QLatin1Char('\n'), 0, 0);
+}
 
 // A control of a window, by its object name; a failure when there is none.
 template <class T>
