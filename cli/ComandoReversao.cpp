@@ -117,9 +117,10 @@ int FReverte(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TCo
         else
             reversao.Copia = FArquivoDaCopia(execucao.Conexao, Opcoes.CopiaSeguranca);
     }
+    TDescricoesDoBanco descricoes(banco);
     std::unique_ptr<TRelatorioReversaoCsv> linhas;
     if (Relatorio)
-        linhas = std::make_unique<TRelatorioReversaoCsv>(Relatorio->Saida(), Opcoes.Simulacao);
+        linhas = std::make_unique<TRelatorioReversaoCsv>(Relatorio->Saida(), Opcoes.Simulacao, &descricoes);
     TListaAlterados alterados(progresso, linhas.get());
     TResultadoReversao resultado;
     try {

@@ -67,12 +67,14 @@ int Correcao(const TOpcoes& opcoes, TIBDatabase& banco, TArquivoRelatorio* relat
         else
             copia = FArquivoDaCopia(opcoes.Banco, opcoes.CopiaSeguranca);
     }
+    // Asked in the run's own transaction, product by product as the report is written.
+    TDescricoesDoBanco descricoes(banco);
     std::unique_ptr<TRelatorioCsv> linhas;
     TOpcoesCorrecao execucao;
     execucao.Simulacao = opcoes.Simulacao;
     const std::unique_ptr<TDiarioExecucao> registro = FLigaDiario(execucao, diario, copia);
     if (relatorio) {
-        linhas = std::make_unique<TRelatorioCsv>(relatorio->Saida(), opcoes.Simulacao);
+        linhas = std::make_unique<TRelatorioCsv>(relatorio->Saida(), opcoes.Simulacao, &descricoes);
         execucao.Corrigidos = linhas.get();
     }
     const TResultadoCorrecao resultado =
