@@ -79,7 +79,7 @@ TEST_P(Backup, RestoredItHoldsEveryTableAsBeforeTheRunAndTheJournalNamesIt)
     TTestDatabase t(via);
     t.SeedProducts({"000001", "000002", "000003", "000004", "000005"}, {"000001", "000004"});
     t.Db().Close();
-    const QString antes = EveryTable(t.FilePath());
+    const QString antes = EveryTable(t.ConnectionString());
     // Through a server the server writes the file: into the database's folder, which it may.
     const QString pasta = QFileInfo(t.FilePath()).absolutePath();
     const QString backup = pasta + "/antes da correção" + GetParam().Extensao;
@@ -89,7 +89,7 @@ TEST_P(Backup, RestoredItHoldsEveryTableAsBeforeTheRunAndTheJournalNamesIt)
     const TCliRun run = Run(args, via == Access::Server ? ServerEnvironment() : Environment());
 
     ASSERT_EQ(run.Status, 0) << run.Err;
-    EXPECT_NE(EveryTable(t.FilePath()), antes);
+    EXPECT_NE(EveryTable(t.ConnectionString()), antes);
     EXPECT_TRUE(run.Err.contains(QString::fromUtf8("Cópia de segurança concluída: ") + backup)) << run.Err;
     EXPECT_LT(run.Err.indexOf(QString::fromUtf8("Cópia de segurança concluída")),
               run.Err.indexOf("Corrigindo Produtos - Registro 1 de 5"))
@@ -101,9 +101,12 @@ TEST_P(Backup, RestoredItHoldsEveryTableAsBeforeTheRunAndTheJournalNamesIt)
                   QFileDevice::Permissions());
     }
     QString output;
+    // Through a server, restored by it into the database's folder and read through it: a
+    // server of another series writes copies only it reads.
     const QString restored = pasta + "/restaurado.fdb";
-    ASSERT_TRUE(RestoreCopy(via == Access::Server ? "localhost" : "", backup, restored, output)) << output;
-    EXPECT_EQ(EveryTable(restored), antes);
+    const QString servidor = via == Access::Server ? ServerHost() : QString();
+    ASSERT_TRUE(RestoreCopy(servidor, backup, restored, output)) << output;
+    EXPECT_EQ(EveryTable(servidor.isEmpty() ? restored : servidor + ':' + restored), antes);
     TDiario diario(JournalDir());
     const std::vector<TExecucao> execucoes = diario.FExecucoes();
     ASSERT_EQ(execucoes.size(), 1u);

@@ -12,7 +12,7 @@
 bool RestoreCopy(const QString& server, const QString& copy, const QString& database, QString& output)
 {
     if (!copy.endsWith(QLatin1String(".nbk")))
-        return RestoreBackup(copy, database, output);
+        return RestoreBackup(copy, database, output, server);
     if (server.isEmpty()) {
         QProcess nbackup;
         nbackup.setProcessChannelMode(QProcess::MergedChannels);
@@ -22,8 +22,7 @@ bool RestoreCopy(const QString& server, const QString& copy, const QString& data
         return finished && nbackup.exitStatus() == QProcess::NormalExit && nbackup.exitCode() == 0;
     }
     try {
-        RestoreDatabasePages(server, {copy}, database, QStringLiteral("SYSDBA"),
-                             server.isEmpty() ? QString() : ServerPassword());
+        RestoreDatabasePages(server, {copy}, database, ServerUser(), ServerPassword());
         return true;
     } catch (const std::exception& e) {
         output = QString::fromUtf8(e.what());
@@ -35,7 +34,9 @@ QString EveryTable(const QString& database)
 {
     TIBDatabase db;
     db.SetDatabaseName(database);
-    db.SetParam(QStringLiteral("user_name"), QStringLiteral("SYSDBA"));
+    db.SetParam(QStringLiteral("user_name"), ServerUser());
+    if (database.contains(QLatin1String("localhost")))
+        db.SetParam(QStringLiteral("password"), ServerPassword());
     db.Open();
     TIBQuery tables(&db);
     tables.SQL().SetText(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE "

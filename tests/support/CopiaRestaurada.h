@@ -7,6 +7,7 @@
 // named; any other copy through gbak. The database must not exist. Output holds what failed.
 bool RestoreCopy(const QString& server, const QString& copy, const QString& database, QString& output);
 
-// Every row of every table of the database, as text sorted the same way whatever the
-// rows' places in the file: what a restore must give back.
+// Every row of every table of the database (a file, or through the local server, the
+// tests' account), as text sorted the same way whatever the rows' places in the file: what
+// a restore must give back.
 QString EveryTable(const QString& database);
