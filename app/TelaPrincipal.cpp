@@ -472,6 +472,7 @@ void TFPrincipal::LeConfiguracoes()
     const TConfiguracoes lidas = FLeConfiguracoes(FConfiguracoesLidas);
     FConfiguracao = lidas.Conexao;
     FDiario = lidas.Diario;
+    FTipoCopia = lidas.Copia;
     ApplyConnectionSettings(ibdOrvanta, FConfiguracao);
     for (const QString& aviso : lidas.Avisos)
         if (!FAvisosMostrados.contains(aviso))
@@ -606,12 +607,12 @@ void TFPrincipal::Trabalha(const std::function<void(TAndamentoParalelo&, TCancel
 bool TFPrincipal::FazCopiaSeguranca(QString& Copia, TAndamentoParalelo& Andamento, TCancelamento& Cancelamento)
 {
     const QString banco = ibdOrvanta.DatabaseName();
-    Copia = FArquivoDaCopia(banco, FCopiaAoLado(banco, QDateTime::currentDateTime()));
-    // The engine tells no share done: the gauge shows that it is working.
+    Copia = FArquivoDaCopia(banco, FCopiaAoLado(banco, QDateTime::currentDateTime(), FTipoCopia));
+    // gbak tells no share done: the gauge shows that it is working.
     FNaJanela([this] { Barra->setRange(0, 0); });
     bool feita = false;
     try {
-        feita = FFazCopiaSeguranca(banco, Copia, FConfiguracao, Andamento, false, &Cancelamento);
+        feita = FFazCopiaSeguranca(banco, Copia, FConfiguracao, Andamento, false, &Andamento, &Cancelamento);
     } catch (...) {
         FNaJanela([this] { FBarra->SetMax(0); });
         throw;
@@ -638,7 +639,9 @@ void TFPrincipal::btnConverterClick(QObject*)
     std::optional<TResultadoCorrecao> resultado;
     try {
         Trabalha([&](TAndamentoParalelo& andamento, TCancelamento& cancelamento) {
-            if (fazCopia && !(copiada = FazCopiaSeguranca(copia, andamento, cancelamento)))
+            // No copy of a database the run will not write to.
+            if (fazCopia && FContaProdutosSemDetalhe(ibdOrvanta) > 0
+                && !(copiada = FazCopiaSeguranca(copia, andamento, cancelamento)))
                 return;
             TOpcoesCorrecao opcoes;
             opcoes.Cancelamento = &cancelamento;
@@ -694,6 +697,8 @@ void TFPrincipal::btnHistoricoClick(QObject*)
     const bool aberto = ibdOrvanta.Connected();
     TFHistorico historico(FDiario, {FConfiguracao, QString()}, aberto ? FConexaoDoBanco(ibdOrvanta.DatabaseName()) : QString(),
                           FFileDialog, this);
+    if (chkCopiaSeguranca->isChecked())
+        historico.SetCopiaAntes(FTipoCopia);
     historico.exec();
     // An undo changed the database: the preview looks again.
     if (historico.Reverteu() && aberto)

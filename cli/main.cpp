@@ -57,16 +57,21 @@ int Correcao(const TOpcoes& opcoes, TIBDatabase& banco, TArquivoRelatorio* relat
     TProgressoConsole progresso;
     const TUiInstallation caixas(progresso);
     progresso.SetMax(0);
-    if (!opcoes.CopiaSeguranca.isEmpty()
-        && !FFazCopiaSeguranca(opcoes.Banco, opcoes.CopiaSeguranca, configuracao, progresso, true))
-        return kCopiaFalhou;
+    // No copy of a database the run will not write to.
+    QString copia;
+    if (!opcoes.CopiaSeguranca.isEmpty()) {
+        if (opcoes.Simulacao || FContaProdutosSemDetalhe(banco) == 0)
+            Escreve(stderr, QStringLiteral("Nada será gravado no banco: a cópia de segurança não foi feita."));
+        else if (!FFazCopiaSeguranca(opcoes.Banco, opcoes.CopiaSeguranca, configuracao, progresso, true, &progresso))
+            return kCopiaFalhou;
+        else
+            copia = FArquivoDaCopia(opcoes.Banco, opcoes.CopiaSeguranca);
+    }
     // Asked in the run's own transaction, product by product as the report is written.
     TDescricoesDoBanco descricoes(banco);
     std::unique_ptr<TRelatorioCsv> linhas;
     TOpcoesCorrecao execucao;
     execucao.Simulacao = opcoes.Simulacao;
-    const QString copia =
-        opcoes.CopiaSeguranca.isEmpty() ? QString() : FArquivoDaCopia(opcoes.Banco, opcoes.CopiaSeguranca);
     const std::unique_ptr<TDiarioExecucao> registro = FLigaDiario(execucao, diario, copia);
     if (relatorio) {
         linhas = std::make_unique<TRelatorioCsv>(relatorio->Saida(), opcoes.Simulacao, &descricoes);
