@@ -34,15 +34,12 @@
 
 using KeyFilter = void (TFPrincipal::*)(QLineEdit*, char16_t&);
 
-// One of the twenty parameter fields: its key in the parameter list (whose table holds
-// what it takes), its place and its key filter.
+// One of the twenty parameter fields: its row of the parameter table (key, caption, what it
+// takes), its widget and its key filter.
 struct TFPrincipal::TCampo {
-    const char* Chave;
+    const TCampoParametro* Parametro;
     QLineEdit* TFPrincipal::*Campo;
     const char* Nome;
-    const char* Rotulo;
-    int Coluna;      // 0 left, 1 right
-    int Linha;       // 0 to 9, top to bottom
     KeyFilter KeyPress;
 };
 
@@ -51,9 +48,8 @@ namespace {
 const int kLinhaY[] = {90, 115, 139, 163, 187, 210, 234, 258, 282, 306};
 const int kRotuloX[] = {56, 328};
 const int kCampoX[] = {160, 440};
-const int kCampoLargura = 121;
 const int kCampoAltura = 21;
-const int kCampoSubstTribLargura = 25;
+const int kLinhasPorColuna = 10;
 
 QFont FonteBase()
 {
@@ -130,41 +126,46 @@ QIcon Glifo(const QString& name)
     return icon;
 }
 
-const TCampoParametro& ParametroDoCampo(const TFPrincipal::TCampo& campo)
-{
-    return FCampoParametro(QLatin1String(campo.Chave));
-}
-
 }  // namespace
 
 const std::vector<TFPrincipal::TCampo>& TFPrincipal::Campos()
 {
-    static const std::vector<TCampo> campos = {
-        {"CST", &TFPrincipal::edtCST, "edtCST", "CST:", 0, 0, nullptr},
-        {"CODCSOSN", &TFPrincipal::edtCSOSN, "edtCSOSN", "Cód. CSOSN:", 0, 1, nullptr},
-        {"ALIQICMS", &TFPrincipal::edtAliqICMS, "edtAliqICMS", "Alíq. ICMS:", 0, 2, &TFPrincipal::edtAliqICMSKeyPress},
-        {"BASEICMS", &TFPrincipal::edtBaseICMS, "edtBaseICMS", "Base ICMS:", 0, 3, &TFPrincipal::edtBaseICMSKeyPress},
-        {"ALIQECF", &TFPrincipal::edtAliqECF, "edtAliqECF", "Alíq. ECF:", 0, 4, &TFPrincipal::edtAliqECFKeyPress},
-        {"SUBSTRIB", &TFPrincipal::edtSubstTrib, "edtSubstTrib", "Subst. Trib.:", 0, 5, &TFPrincipal::edtSubstTribKeyPress},
-        {"LUCROST", &TFPrincipal::edtLucroST, "edtLucroST", "Lucro ST:", 0, 6, &TFPrincipal::edtLucroSTKeyPress},
-        {"ALIQISS", &TFPrincipal::edtAliqISS, "edtAliqISS", "Alíq. ISS:", 0, 7, &TFPrincipal::edtAliqISSKeyPress},
-        {"ALIQPISENT", &TFPrincipal::edtAliqPISEnt, "edtAliqPISEnt", "Alíq. PIS Ent.:", 0, 8,
-         &TFPrincipal::edtAliqPISEntKeyPress},
-        {"ALIQPIS", &TFPrincipal::edtAliqPISSaida, "edtAliqPISSaida", "Alíq. PIS Saída:", 0, 9,
-         &TFPrincipal::edtAliqPISSaidaKeyPress},
-        {"ALIQCOFINSENT", &TFPrincipal::edtAliqCOFINSEnt, "edtAliqCOFINSEnt", "Alíq. COFINS Ent.:", 1, 0,
-         &TFPrincipal::edtAliqCOFINSEntKeyPress},
-        {"ALIQCOFINS", &TFPrincipal::edtAliqCOFINSSaida, "edtAliqCOFINSSaida", "Alíq. COFINS Saída:", 1, 1,
-         &TFPrincipal::edtAliqCOFINSSaidaKeyPress},
-        {"CSTCOFINSENT", &TFPrincipal::edtCSTCOFINSEnt, "edtCSTCOFINSEnt", "CST COFINS Ent.:", 1, 2, nullptr},
-        {"STCOFINSENT", &TFPrincipal::edtSTCOFINSEnt, "edtSTCOFINSEnt", "ST COFINS Ent.:", 1, 3, nullptr},
-        {"CSTCOFINS", &TFPrincipal::edtCSTCOFINSSaida, "edtCSTCOFINSSaida", "CST COFINS Saída:", 1, 4, nullptr},
-        {"STCOFINS", &TFPrincipal::edtSTCOFINSSaida, "edtSTCOFINSSaida", "ST COFINS Saída:", 1, 5, nullptr},
-        {"CSTPISENT", &TFPrincipal::edtCSTPISEnt, "edtCSTPISEnt", "CST PIS Ent.:", 1, 6, nullptr},
-        {"STPISENT", &TFPrincipal::edtSTPISEnt, "edtSTPISEnt", "ST PIS Ent.:", 1, 7, nullptr},
-        {"CSTPIS", &TFPrincipal::edtCSTPISSaida, "edtCSTPISSaida", "CST PIS Saída", 1, 8, nullptr},
-        {"STPIS", &TFPrincipal::edtSTPISSaida, "edtSTPISSaida", "ST PIS Saída:", 1, 9, nullptr},
+    // In the parameter table's order, which is the window's: the left column top to
+    // bottom, then the right.
+    struct TEditor {
+        QLineEdit* TFPrincipal::*Campo;
+        const char* Nome;
+        KeyFilter KeyPress;
     };
+    static const TEditor editores[] = {
+        {&TFPrincipal::edtCST, "edtCST", nullptr},
+        {&TFPrincipal::edtCSOSN, "edtCSOSN", nullptr},
+        {&TFPrincipal::edtAliqICMS, "edtAliqICMS", &TFPrincipal::edtAliqICMSKeyPress},
+        {&TFPrincipal::edtBaseICMS, "edtBaseICMS", &TFPrincipal::edtBaseICMSKeyPress},
+        {&TFPrincipal::edtAliqECF, "edtAliqECF", &TFPrincipal::edtAliqECFKeyPress},
+        {&TFPrincipal::edtSubstTrib, "edtSubstTrib", &TFPrincipal::edtSubstTribKeyPress},
+        {&TFPrincipal::edtLucroST, "edtLucroST", &TFPrincipal::edtLucroSTKeyPress},
+        {&TFPrincipal::edtAliqISS, "edtAliqISS", &TFPrincipal::edtAliqISSKeyPress},
+        {&TFPrincipal::edtAliqPISEnt, "edtAliqPISEnt", &TFPrincipal::edtAliqPISEntKeyPress},
+        {&TFPrincipal::edtAliqPISSaida, "edtAliqPISSaida", &TFPrincipal::edtAliqPISSaidaKeyPress},
+        {&TFPrincipal::edtAliqCOFINSEnt, "edtAliqCOFINSEnt", &TFPrincipal::edtAliqCOFINSEntKeyPress},
+        {&TFPrincipal::edtAliqCOFINSSaida, "edtAliqCOFINSSaida", &TFPrincipal::edtAliqCOFINSSaidaKeyPress},
+        {&TFPrincipal::edtCSTCOFINSEnt, "edtCSTCOFINSEnt", nullptr},
+        {&TFPrincipal::edtSTCOFINSEnt, "edtSTCOFINSEnt", nullptr},
+        {&TFPrincipal::edtCSTCOFINSSaida, "edtCSTCOFINSSaida", nullptr},
+        {&TFPrincipal::edtSTCOFINSSaida, "edtSTCOFINSSaida", nullptr},
+        {&TFPrincipal::edtCSTPISEnt, "edtCSTPISEnt", nullptr},
+        {&TFPrincipal::edtSTPISEnt, "edtSTPISEnt", nullptr},
+        {&TFPrincipal::edtCSTPISSaida, "edtCSTPISSaida", nullptr},
+        {&TFPrincipal::edtSTPISSaida, "edtSTPISSaida", nullptr},
+    };
+    static_assert(std::size(editores) == std::tuple_size_v<std::decay_t<decltype(CamposParametros())>>);
+    static const std::vector<TCampo> campos = [] {
+        std::vector<TCampo> lista;
+        for (std::size_t i = 0; i < std::size(editores); ++i)
+            lista.push_back({&CamposParametros()[i], editores[i].Campo, editores[i].Nome, editores[i].KeyPress});
+        return lista;
+    }();
     return campos;
 }
 
@@ -229,19 +230,20 @@ void TFPrincipal::CriaCabecalho()
 
 void TFPrincipal::CriaCampos()
 {
-    for (const TCampo& campo : Campos()) {
-        const int y = kLinhaY[campo.Linha];
-        auto* rotulo = new QLabel(QString::fromUtf8(campo.Rotulo), this);
+    for (std::size_t i = 0; i < Campos().size(); ++i) {
+        const TCampo& campo = Campos()[i];
+        const TCampoParametro& parametro = *campo.Parametro;
+        const int coluna = int(i) / kLinhasPorColuna;
+        const int y = kLinhaY[int(i) % kLinhasPorColuna];
+        auto* rotulo = new QLabel(QString::fromUtf8(parametro.Rotulo), this);
         rotulo->setObjectName(QStringLiteral("lbl") + QLatin1String(campo.Nome + 3));
         rotulo->setFont(Negrito(font()));
-        rotulo->move(kRotuloX[campo.Coluna], y + 5);
+        rotulo->move(kRotuloX[coluna], y + 5);
         rotulo->adjustSize();
 
         auto* editor = new QLineEdit(this);
         editor->setObjectName(QLatin1String(campo.Nome));
-        const int largura = campo.Campo == &TFPrincipal::edtSubstTrib ? kCampoSubstTribLargura : kCampoLargura;
-        editor->setGeometry(kCampoX[campo.Coluna], y, largura, kCampoAltura);
-        const TCampoParametro& parametro = ParametroDoCampo(campo);
+        editor->setGeometry(kCampoX[coluna], y, parametro.Largura, kCampoAltura);
         editor->setMaxLength(parametro.TamanhoMaximo);
         if (parametro.Caracteres == TCaracteresCampo::SimNao)
             editor->setValidator(new TMaiusculas(editor));
@@ -482,7 +484,7 @@ void TFPrincipal::HabDesabCampos(bool Value)
 void TFPrincipal::pCarregaParametros(TStringList& MParams)
 {
     for (const TCampo& campo : Campos())
-        MParams.SetValues(QLatin1String(campo.Chave), (this->*campo.Campo)->text());
+        MParams.SetValues(QLatin1String(campo.Parametro->Chave), (this->*campo.Campo)->text());
 }
 
 void TFPrincipal::edtAliqICMSKeyPress(QLineEdit* Sender, char16_t& Key)
@@ -538,7 +540,7 @@ void TFPrincipal::edtSubstTribKeyPress(QLineEdit* Sender, char16_t& Key)
 void TFPrincipal::FiltraTecla(QLineEdit* Sender, char16_t& Key)
 {
     const bool aceito = Key < 32 ? Key == 8 || Key == 13 || Key == 27
-                                 : FAceitaCaractere(ParametroDoCampo(*FCampoDoEditor.value(Sender)), QChar(Key));
+                                 : FAceitaCaractere(*FCampoDoEditor.value(Sender)->Parametro, QChar(Key));
     if (!aceito)
         Key = 0;
 }
@@ -552,7 +554,7 @@ bool TFPrincipal::AceitaCaractere(const TCampo& campo, char16_t Key)
         return false;
     // A field without a filter takes no printable character its rule refuses either, as
     // the digit-only setting of the digit fields does, while control keys reach it.
-    return Key < 32 || FAceitaCaractere(ParametroDoCampo(campo), QChar(Key));
+    return Key < 32 || FAceitaCaractere(*campo.Parametro, QChar(Key));
 }
 
 bool TFPrincipal::eventFilter(QObject* watched, QEvent* event)
