@@ -47,6 +47,7 @@ public:
     explicit TQtMessageBoxes(QWidget* owner) : FOwner(owner) {}
     void Show(TMsgKind kind, const QString& text) override;
     bool Ask(TMsgKind kind, const QString& text, const QString& confirm, const QString& cancel) override;
+    bool Pergunta(const TPergunta& pergunta) override;
 
 private:
     QWidget* FOwner;

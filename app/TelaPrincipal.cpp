@@ -18,12 +18,17 @@
 
 #include "app/FileDialog.h"
 #include "app/Resources.h"
+#include "app/SinalRecusa.h"
 #include "app/TelaHistorico.h"
 #include "app/TrataErros.h"
+#include "controllers/BancoSomenteLeitura.h"
 #include "controllers/CamposParametros.h"
 #include "controllers/ClassesConversaoController.h"
 #include "controllers/ContagemProdutos.h"
 #include "controllers/CopiaSeguranca.h"
+#include "controllers/DicaCampo.h"
+#include "controllers/ResumoCorrecao.h"
+#include "controllers/VerificacaoValores.h"
 #include "db/ApplySettings.h"
 #include "journal/DiarioExecucao.h"
 #include "journal/RegistroExecucao.h"
@@ -100,12 +105,21 @@ public:
     }
 };
 
+// The numeric keypad's decimal key, whatever the layout makes it type (a full stop, a
+// comma, or a sign no field takes): the decimal comma.
+bool TeclaDecimal(const QKeyEvent& event)
+{
+    return (event.modifiers() & Qt::KeypadModifier) && (event.key() == Qt::Key_Period || event.key() == Qt::Key_Comma);
+}
+
 // The characters a key press types, as the platform's key-press event would see them;
 // empty for keys that type nothing in a field (arrows, Tab, Delete).
 QString CaracteresDigitados(const QKeyEvent& event)
 {
     if (event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab || event.key() == Qt::Key_Delete)
         return QString();
+    if (TeclaDecimal(event))
+        return QStringLiteral(",");
     QString text = event.text();
     // Ctrl with a letter types a control character (Ctrl+V is 22); some platforms report
     // the plain letter instead.
@@ -245,6 +259,8 @@ void TFPrincipal::CriaCampos()
         editor->setObjectName(QLatin1String(campo.Nome));
         editor->setGeometry(kCampoX[coluna], y, parametro.Largura, kCampoAltura);
         editor->setMaxLength(parametro.TamanhoMaximo);
+        editor->setToolTip(FDicaCampo(parametro));
+        rotulo->setToolTip(editor->toolTip());
         if (parametro.Caracteres == TCaracteresCampo::SimNao)
             editor->setValidator(new TMaiusculas(editor));
         editor->installEventFilter(this);
@@ -361,6 +377,11 @@ void TFPrincipal::btnAbrirOrvantaClick(QObject*)
         return;
     ibtTransacaoOrvanta.SetActive(true);
     MostraPrevia();
+    const QString somenteLeitura = FAvisoSomenteLeitura(ibdOrvanta);
+    if (!somenteLeitura.isEmpty()) {
+        lblInfo->setText(somenteLeitura);
+        ShowMessage(TMsgKind::Warning, somenteLeitura);
+    }
 }
 
 void TFPrincipal::MostraPrevia()
@@ -371,10 +392,9 @@ void TFPrincipal::MostraPrevia()
     lblInfo->setText(QStringLiteral("Produtos sem detalhe: %1 de %2").arg(semDetalhe).arg(produtos));
 }
 
-bool TFPrincipal::FazCopiaSeguranca(QString& Copia)
+bool TFPrincipal::FazCopiaSeguranca(const QString& Copia)
 {
     const QString banco = ibdOrvanta.DatabaseName();
-    Copia = FArquivoDaCopia(banco, FCopiaAoLado(banco, QDateTime::currentDateTime()));
     // The engine tells no share done: the gauge shows that it is working.
     Barra->setRange(0, 0);
     const bool feita = FFazCopiaSeguranca(banco, Copia, FConfiguracao, *FLblInfo, false);
@@ -388,6 +408,15 @@ void TFPrincipal::btnConverterClick(QObject*)
     if (VerificaCaminhoBDVazio())
         return;
     if (VerificaConexaoBD())
+        return;
+    // Before anything is copied or written: the values, whether the database takes
+    // writes, and what the technician says to what will be written.
+    if (VerificaValores())
+        return;
+    if (VerificaSomenteLeitura())
+        return;
+    QString copia;
+    if (!ConfirmaCorrecao(copia))
         return;
 
     // Whatever the run does, also when an error escapes it, the controls come back.
@@ -406,8 +435,7 @@ void TFPrincipal::btnConverterClick(QObject*)
     HabDesabCampos(false);
     btnHistorico->setEnabled(false);
 
-    QString copia;
-    if (chkCopiaSeguranca->isChecked() && !FazCopiaSeguranca(copia))
+    if (!copia.isEmpty() && !FazCopiaSeguranca(copia))
         return;
 
     TStringList MParams;
@@ -460,6 +488,58 @@ bool TFPrincipal::VerificaConexaoBD()
         return false;
     ShowMessage(TMsgKind::Warning, QStringLiteral("Não foi possível se conectar ao Banco de Dados! Verifique sua "
                                                   "conexão ou se o arquivo selecionado é válido! "));
+    return true;
+}
+
+bool TFPrincipal::VerificaValores()
+{
+    TStringList MParams;
+    pCarregaParametros(MParams);
+    const std::vector<TProblemaValor> problemas = FProblemasValores(MParams, chkAtualizaProdutos->isChecked());
+    if (problemas.empty())
+        return false;
+    QStringList linhas;
+    for (const TProblemaValor& problema : problemas)
+        linhas << FTextoProblema(problema);
+    ShowMessage(TMsgKind::Warning,
+                QStringLiteral("Nada foi gravado. Corrija estes valores:\n\n") + linhas.join(QLatin1Char('\n')));
+    for (const TCampo& campo : Campos())
+        if (campo.Parametro == problemas.front().Campo) {
+            (this->*campo.Campo)->setFocus();
+            (this->*campo.Campo)->selectAll();
+        }
+    return true;
+}
+
+bool TFPrincipal::VerificaSomenteLeitura()
+{
+    const QString aviso = FAvisoSomenteLeitura(ibdOrvanta);
+    if (aviso.isEmpty())
+        return false;
+    ShowMessage(TMsgKind::Warning, aviso);
+    return true;
+}
+
+bool TFPrincipal::ConfirmaCorrecao(QString& Copia)
+{
+    TStringList MParams;
+    pCarregaParametros(MParams);
+    // Counted again, in a snapshot of now: the preview may be old. The run then starts
+    // from the same snapshot; a cancel ends it again when none was open before.
+    const bool ativa = ibtTransacaoOrvanta.Active();
+    ibtTransacaoOrvanta.SetActive(false);
+    TPlanoCorrecao plano = FPlanoCorrecao(ibdOrvanta, MParams, chkAtualizaProdutos->isChecked());
+    const QString banco = ibdOrvanta.DatabaseName();
+    if (chkCopiaSeguranca->isChecked() && plano.SemDetalhe > 0)
+        plano.Copia = FArquivoDaCopia(banco, FCopiaAoLado(banco, QDateTime::currentDateTime()));
+    const TResumoCorrecao resumo = FResumoCorrecao(MParams, plano);
+    if (!AskQuestion({QStringLiteral("Confirmar correção"), resumo.Texto, QStringLiteral("Gravar"),
+                      QStringLiteral("Cancelar"), resumo.GravarPorPadrao()})) {
+        if (!ativa)
+            ibtTransacaoOrvanta.SetActive(false);
+        return false;
+    }
+    Copia = plano.Copia;
     return true;
 }
 
@@ -539,13 +619,15 @@ void TFPrincipal::edtSubstTribKeyPress(QLineEdit* Sender, char16_t& Key)
 
 void TFPrincipal::FiltraTecla(QLineEdit* Sender, char16_t& Key)
 {
-    const bool aceito = Key < 32 ? Key == 8 || Key == 13 || Key == 27
-                                 : FAceitaCaractere(*FCampoDoEditor.value(Sender)->Parametro, QChar(Key));
+    const TCampoParametro& parametro = *FCampoDoEditor.value(Sender)->Parametro;
+    if (Key >= 32)
+        Key = FCaractereDigitado(parametro, QChar(Key)).unicode();
+    const bool aceito = Key < 32 ? Key == 8 || Key == 13 || Key == 27 : FAceitaCaractere(parametro, QChar(Key));
     if (!aceito)
         Key = 0;
 }
 
-bool TFPrincipal::AceitaCaractere(const TCampo& campo, char16_t Key)
+bool TFPrincipal::AceitaCaractere(const TCampo& campo, char16_t& Key)
 {
     // The filters only ever discard a character.
     if (campo.KeyPress)
@@ -563,21 +645,44 @@ bool TFPrincipal::eventFilter(QObject* watched, QEvent* event)
     if (!campo)
         return QWidget::eventFilter(watched, event);
 
+    auto* editor = static_cast<QLineEdit*>(watched);
     if (event->type() == QEvent::KeyPress) {
-        // A key with a discarded character never reaches the field.
-        for (const QChar c : CaracteresDigitados(*static_cast<QKeyEvent*>(event)))
-            if (!AceitaCaractere(*campo, c.unicode()))
+        // A key with a discarded character never reaches the field, and says so.
+        auto* tecla = static_cast<QKeyEvent*>(event);
+        const QString digitados = CaracteresDigitados(*tecla);
+        QString entram;
+        for (const QChar c : digitados) {
+            char16_t key = c.unicode();
+            if (!AceitaCaractere(*campo, key)) {
+                PSinalizaRecusa(*editor);
                 return true;
-        return false;
+            }
+            entram += QChar(key);
+        }
+        if (entram == digitados && !TeclaDecimal(*tecla))
+            return false;
+        // The filter changed the character (a full stop into the comma), or the keypad
+        // typed its own sign: the field gets the key of what it enters.
+        QKeyEvent trocada(QEvent::KeyPress, Qt::Key_Comma, tecla->modifiers() & ~Qt::KeypadModifier, entram,
+                          tecla->isAutoRepeat(), tecla->count());
+        QCoreApplication::sendEvent(editor, &trocada);
+        return true;
     }
     if (event->type() == QEvent::InputMethod) {
         // Dead keys and input methods deliver composed text here instead of key presses:
         // the field takes the characters it would take typed, and no others.
         auto* composicao = static_cast<QInputMethodEvent*>(event);
         QString aceitos;
-        for (const QChar c : composicao->commitString())
-            if (AceitaCaractere(*campo, c.unicode()))
-                aceitos += c;
+        bool recusou = false;
+        for (const QChar c : composicao->commitString()) {
+            char16_t key = c.unicode();
+            if (AceitaCaractere(*campo, key))
+                aceitos += QChar(key);
+            else
+                recusou = true;
+        }
+        if (recusou)
+            PSinalizaRecusa(*editor);
         if (aceitos != composicao->commitString())
             composicao->setCommitString(aceitos, composicao->replacementStart(), composicao->replacementLength());
         return false;

@@ -47,6 +47,15 @@ public:
     bool VerificaCaminhoBDVazio();
     // True, after a warning, when the connection does not answer.
     bool VerificaConexaoBD();
+    // True, after one box listing them all, when a value the run will read cannot be
+    // written; the first field named then has the focus.
+    bool VerificaValores();
+    // True, after a warning, when the engine reports the database read-only.
+    bool VerificaSomenteLeitura();
+    // Asks "Confirmar correção" with what the run will do, counted again now; true for
+    // "Gravar". Copia: where the backup goes, empty when none is to be taken. A cancel
+    // leaves the window and its transaction as they were.
+    bool ConfirmaCorrecao(QString& Copia);
     void DesabilitaBotoes();
     void HabilitaBotoes();
     void HabDesabCampos(bool Value);
@@ -126,15 +135,16 @@ private:
     void DefineOrdemDeFoco();
     // The status line after "Abrir": how many products a run would give their detail row.
     void MostraPrevia();
-    // The backup the box asks for, next to the database; false when it failed (and the
-    // run must not start). Copia: the file, for the journal.
-    bool FazCopiaSeguranca(QString& Copia);
+    // The backup into Copia; false when it failed (and the run must not start).
+    bool FazCopiaSeguranca(const QString& Copia);
     QPushButton* CriaBotao(const char* name, const QString& caption, const QString& glyph, int x, int y);
     // What every key filter does: Backspace, Enter and Esc pass, other control characters
-    // are discarded, and a printable one passes when the field's parameter rule takes it.
+    // are discarded, a full stop becomes the decimal comma where the field takes one, and
+    // a printable character passes when the field's parameter rule takes it.
     void FiltraTecla(QLineEdit* Sender, char16_t& Key);
-    // Whether the field takes the character, typed or composed by an input method.
-    bool AceitaCaractere(const TCampo& campo, char16_t Key);
+    // Whether the field takes the character, typed or composed by an input method; Key
+    // becomes the character the field enters (the filters may change it).
+    bool AceitaCaractere(const TCampo& campo, char16_t& Key);
 
     IFileDialog& FFileDialog;
     TConnectionSettings FConfiguracao;

@@ -166,6 +166,9 @@ TOpcoes FLeOpcoes(const QStringList& Argumentos)
         } else if (escreve && nome == QLatin1String("--dry-run")) {
             semValor();
             opcoes.Simulacao = true;
+        } else if (correcao && nome == QLatin1String("--allow-unlisted-codes")) {
+            semValor();
+            opcoes.AceitaCodigosForaDasTabelas = true;
         } else if (reversao && nome == QLatin1String("--skip-changed")) {
             semValor();
             opcoes.IgnoraAlterados = true;
@@ -209,14 +212,19 @@ TOpcoes FLeOpcoes(const QStringList& Argumentos)
 
 QString TextoAjuda(const QString& Programa)
 {
+    // Each key with its field's caption and the column the run writes it to.
     QStringList chaves;
     for (const TCampoParametro& campo : CamposParametros())
-        chaves << QLatin1String(campo.Chave);
+        chaves << QStringLiteral("  %1 %2 %3%4")
+                      .arg(QLatin1String(campo.Chave), -14)
+                      .arg(QString::fromUtf8(campo.Rotulo), -20)
+                      .arg(QLatin1String(campo.Coluna),
+                           FSoDoProduto(campo) ? QStringLiteral(" (com --update-products)") : QString());
     return QStringLiteral(
                "Uso:\n"
                "  %1 run   --database CAMINHO|SERVIDOR:CAMINHO [--update-products] [--set CHAVE=VALOR ...]\n"
                "                 [--params ARQUIVO] [--dry-run] [--report ARQUIVO.csv] [--user NOME]\n"
-               "                 [--lock-timeout SEGUNDOS] [--backup ARQUIVO.fbk]\n"
+               "                 [--lock-timeout SEGUNDOS] [--backup ARQUIVO.fbk] [--allow-unlisted-codes]\n"
                "  %1 count --database CAMINHO|SERVIDOR:CAMINHO\n"
                "  %1 history [--database CAMINHO|SERVIDOR:CAMINHO] [--user NOME]\n"
                "                 [--report EXECUCAO ARQUIVO.csv]\n"
@@ -250,6 +258,9 @@ QString TextoAjuda(const QString& Programa)
                "--user NOME        usuário do banco (senha: ISC_PASSWORD ou o arquivo de configurações).\n"
                "--backup ARQ.fbk   antes de gravar, faz uma cópia de segurança do banco (a do gbak) num arquivo\n"
                "                   novo; se ela falhar, nada é gravado. Num servidor, quem grava é o servidor.\n"
+               "--allow-unlisted-codes\n"
+               "                   grava também um código que não está na sua tabela oficial (CST, CSOSN,\n"
+               "                   CST do PIS e da COFINS); sem ela, a correção é recusada (saída 2).\n"
                "--skip-changed     no undo, deixa como estão os produtos alterados depois da correção e\n"
                "                   reverte os demais.\n"
                "--lock-timeout SEGUNDOS\n"
@@ -258,11 +269,12 @@ QString TextoAjuda(const QString& Programa)
                "--help             mostra este texto.\n"
                "--version          mostra a versão do programa.\n"
                "\n"
-               "Chaves: %2.\n"
+               "Chaves (o campo da janela e a coluna gravada):\n"
+               "%2\n"
                "\n"
                "Saída: 0 gravado; 1 a correção (ou a reversão) falhou e foi desfeita; 2 erro de uso ou de\n"
                "valor; 3 o banco não abriu; 4 gravado, mas o relatório não pôde ser escrito; 5 a cópia de\n"
                "segurança falhou e nada foi gravado.\n")
-        .arg(Programa, chaves.join(QStringLiteral(", ")))
+        .arg(Programa, chaves.join(QLatin1Char('\n')))
         .arg(kTamanhoMaximoParametros / 1024);
 }

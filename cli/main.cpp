@@ -14,6 +14,7 @@
 #include "cli/Opcoes.h"
 #include "cli/Progresso.h"
 #include "cli/Saida.h"
+#include "cli/VerificacaoCorrecao.h"
 #include "controllers/ClassesConversaoController.h"
 #include "controllers/ContagemProdutos.h"
 #include "controllers/CopiaSeguranca.h"
@@ -46,17 +47,25 @@ int Contagem(TIBDatabase& banco)
 int Correcao(const TOpcoes& opcoes, TIBDatabase& banco, TArquivoRelatorio* relatorio, const TConfiguracaoDiario& diario,
              const TConnectionSettings& configuracao)
 {
+    QString copia;
+    try {
+        if (!FPreparaCorrecao(opcoes, banco, copia))
+            return kFalhou;
+    } catch (const ETermination& e) {
+        Escreve(stderr, e.Message());
+        return kFalhou;
+    } catch (const std::exception& e) {
+        Escreve(stderr, ErrorText(e));
+        return kFalhou;
+    }
     TProgressoConsole progresso;
     const TUiInstallation caixas(progresso);
     progresso.SetMax(0);
-    if (!opcoes.CopiaSeguranca.isEmpty()
-        && !FFazCopiaSeguranca(opcoes.Banco, opcoes.CopiaSeguranca, configuracao, progresso, true))
+    if (!copia.isEmpty() && !FFazCopiaSeguranca(opcoes.Banco, opcoes.CopiaSeguranca, configuracao, progresso, true))
         return kCopiaFalhou;
     std::unique_ptr<TRelatorioCsv> linhas;
     TOpcoesCorrecao execucao;
     execucao.Simulacao = opcoes.Simulacao;
-    const QString copia =
-        opcoes.CopiaSeguranca.isEmpty() ? QString() : FArquivoDaCopia(opcoes.Banco, opcoes.CopiaSeguranca);
     const std::unique_ptr<TDiarioExecucao> registro = FLigaDiario(execucao, diario, copia);
     if (relatorio) {
         linhas = std::make_unique<TRelatorioCsv>(relatorio->Saida(), opcoes.Simulacao);
@@ -110,6 +119,9 @@ int main(int argc, char* argv[])
         std::fputs(VersionText(QStringLiteral("corrige-detalhes-cli")).toLocal8Bit().constData(), stdout);
         return kSucesso;
     }
+    // Every value the run will read, before anything is opened or created.
+    if (opcoes.Comando == TComando::Correcao && FValoresRecusados(opcoes))
+        return kUso;
 
     if (!opcoes.CopiaSeguranca.isEmpty()) {
         const QString recusa = FCopiaRecusada(opcoes.Banco, opcoes.CopiaSeguranca);

@@ -9,40 +9,41 @@
 namespace {
 
 using C = TCaracteresCampo;
+using F = TFaixaValor;
 using D = TConverteProdutoDetalhe;
 using P = TConverteProduto;
 
 const int kLarguraCampo = 121;
 
 // Key, caption, length, width, characters, meaning, place in the run's filling, setter,
-// column.
+// column, and for a number the values it may hold.
 const std::array<TCampoParametro, 20> kCampos = {{
     {"CST", "CST:", 3, kLarguraCampo, C::Digitos, "CST do ICMS, a origem (0 a 8) seguida da tributação", 14,
      &P::SetCodTribut00, "PRODUTO.CODTRIBUT00"},
     {"CODCSOSN", "Cód. CSOSN:", 4, kLarguraCampo, C::Digitos, "CSOSN, a situação da operação no Simples Nacional", 1,
      &D::SetCODCSOSN, "PRODUTODETALHE.CODCSOSN"},
     {"ALIQICMS", "Alíq. ICMS:", 4, kLarguraCampo, C::DigitosVirgula, "Alíquota do ICMS, em %", 15, &P::SetAliqIcmsReg00,
-     "PRODUTO.ALIQICMSREG00"},
+     "PRODUTO.ALIQICMSREG00", F::Percentual},
     {"BASEICMS", "Base ICMS:", 4, kLarguraCampo, C::DigitosVirgula,
      "Base de cálculo do ICMS, em % do valor (100 para a base inteira)", 16, &P::SetBaseicmsReg00,
-     "PRODUTO.BASEICMSREG00"},
+     "PRODUTO.BASEICMSREG00", F::Percentual},
     // A rate, but digits only: the retail system's field refuses the comma the other rates take.
     {"ALIQECF", "Alíq. ECF:", 4, kLarguraCampo, C::Digitos, "Alíquota do ICMS no caixa (ECF), em % inteiro", 17,
-     &P::SetAliqIcmsPdv, "PRODUTO.ALIQICMSPDV"},
+     &P::SetAliqIcmsPdv, "PRODUTO.ALIQICMSPDV", F::Percentual},
     {"SUBSTRIB", "Subst. Trib.:", 1, 25, C::SimNao, "Substituição tributária: S (sim) ou N (não)", 18, &P::SetSubsTrib,
      "PRODUTO.SUBSTRIB"},
     {"LUCROST", "Lucro ST:", 5, kLarguraCampo, C::DigitosVirgula, "Margem de lucro da substituição tributária (MVA), em %",
-     19, &P::SetLucroSubStrib, "PRODUTO.LUCROSUBSTRIB"},
+     19, &P::SetLucroSubStrib, "PRODUTO.LUCROSUBSTRIB", F::NaoNegativo},
     {"ALIQISS", "Alíq. ISS:", 4, kLarguraCampo, C::DigitosVirgula, "Alíquota do ISS, para serviços, em %", 20,
-     &P::SetAliqIss, "PRODUTO.ALIQISS"},
+     &P::SetAliqIss, "PRODUTO.ALIQISS", F::Percentual},
     {"ALIQPISENT", "Alíq. PIS Ent.:", 4, kLarguraCampo, C::DigitosVirgula, "Alíquota do PIS nas entradas (compras), em %", 6,
-     &D::SetALIQPISENT, "PRODUTODETALHE.ALIQPISENT"},
+     &D::SetALIQPISENT, "PRODUTODETALHE.ALIQPISENT", F::Percentual},
     {"ALIQPIS", "Alíq. PIS Saída:", 4, kLarguraCampo, C::DigitosVirgula, "Alíquota do PIS nas saídas (vendas), em %", 7,
-     &D::SetALIQPIS, "PRODUTODETALHE.ALIQPIS"},
+     &D::SetALIQPIS, "PRODUTODETALHE.ALIQPIS", F::Percentual},
     {"ALIQCOFINSENT", "Alíq. COFINS Ent.:", 4, kLarguraCampo, C::DigitosVirgula,
-     "Alíquota da COFINS nas entradas (compras), em %", 8, &D::SetALIQCOFINSENT, "PRODUTODETALHE.ALIQCOFINSENT"},
+     "Alíquota da COFINS nas entradas (compras), em %", 8, &D::SetALIQCOFINSENT, "PRODUTODETALHE.ALIQCOFINSENT", F::Percentual},
     {"ALIQCOFINS", "Alíq. COFINS Saída:", 4, kLarguraCampo, C::DigitosVirgula,
-     "Alíquota da COFINS nas saídas (vendas), em %", 9, &D::SetALIQCOFINS, "PRODUTODETALHE.ALIQCOFINS"},
+     "Alíquota da COFINS nas saídas (vendas), em %", 9, &D::SetALIQCOFINS, "PRODUTODETALHE.ALIQCOFINS", F::Percentual},
     {"CSTCOFINSENT", "CST COFINS Ent.:", 2, kLarguraCampo, C::Digitos, "CST da COFINS nas entradas", 2,
      &D::SetCOFINSENT_CST, "PRODUTODETALHE.COFINSENT_CST"},
     {"STCOFINSENT", "ST COFINS Ent.:", 2, kLarguraCampo, C::Digitos,

@@ -24,6 +24,9 @@ using TSetterParametro = std::variant<void (TConverteProdutoDetalhe::*)(const QS
 // How the run reads a parameter's text: as it is, as a decimal number, as an integer.
 enum class TTipoParametro { Texto, Numero, Inteiro };
 
+// The values a number field may hold beyond converting: a rate or a base is a percentage.
+enum class TFaixaValor { Livre, Percentual, NaoNegativo };
+
 // One of the twenty correction parameters: its key in the parameter list, the window's
 // field for it, what it means and where the run writes it.
 struct TCampoParametro {
@@ -36,6 +39,7 @@ struct TCampoParametro {
     int Ordem;                   // place in the run's filling of the records, from 1
     TSetterParametro Setter;
     const char* Coluna;          // TABLE.COLUMN
+    TFaixaValor Faixa = TFaixaValor::Livre;
 };
 
 // A key that is not one of the twenty, or a value its field could not hold.

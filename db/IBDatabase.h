@@ -53,6 +53,10 @@ public:
     // connection is force-closed and the answer is false.
     bool TestConnected();
 
+    // Whether the engine reports the database read-only (gfix -mode read_only): nothing
+    // can be written to it. False when not connected; a failed request raises.
+    bool ReadOnly();
+
     TIBTransaction& DefaultTransaction() { return *FTransaction; }
     const TIBTransaction& DefaultTransaction() const { return *FTransaction; }
     int SQLDialect() const { return FDialect; }

@@ -25,6 +25,8 @@ public:
     };
     explicit TCaixasComJanela(const QWidget& janela) : FJanela(janela) {}
     void Show(TMsgKind kind, const QString& text) override { Caixas.push_back({kind, text, FJanela.isVisible()}); }
+    // The confirmation before the run is answered "Gravar".
+    bool Pergunta(const TPergunta&) override { return true; }
     std::vector<TCaixa> Caixas;
 
 private:
@@ -66,7 +68,7 @@ private:
 
 struct TCaso {
     const char* Nome;
-    bool SomenteLeitura;   // the database refuses the run's writes: it fails and rolls back
+    bool Recusa;   // the database refuses the run's last write: it fails and rolls back
 };
 
 void PrintTo(const TCaso& c, std::ostream* os)
@@ -94,10 +96,12 @@ TEST_P(Fechamento, TheWindowStaysUntilTheRunHasReturnedThenCloses)
     for (int i = 1; i <= 50; ++i)
         codigos << QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'));
     t.SeedProducts(codigos);
-    t.Db().Close();
-    if (c.SomenteLeitura) {
-        ASSERT_EQ(QProcess::execute("gfix", {"-user", "SYSDBA", "-mode", "read_only", t.FilePath()}), 0);
+    if (c.Recusa) {
+        t.Exec("CREATE EXCEPTION RECUSADO 'produto 000050 recusado'");
+        t.Exec("CREATE TRIGGER RECUSA_50 FOR PRODUTODETALHE BEFORE INSERT AS BEGIN "
+               "IF (NEW.CODPROD = '000050') THEN EXCEPTION RECUSADO; END");
     }
+    t.Db().Close();
     dialogo.Answers.push_back(t.ConnectionString());
     QTest::mouseClick(Controle<QPushButton>(tela, "btnAbrirOrvanta"), Qt::LeftButton);
     ASSERT_TRUE(mensagens.Entries.empty());
@@ -116,11 +120,11 @@ TEST_P(Fechamento, TheWindowStaysUntilTheRunHasReturnedThenCloses)
     EXPECT_TRUE(fechamento.Recebido);
     EXPECT_TRUE(fechamento.DuranteExecucao);
     ASSERT_EQ(caixas.Caixas.size(), 1u);
-    EXPECT_EQ(caixas.Caixas[0].Kind, c.SomenteLeitura ? TMsgKind::Error : TMsgKind::Information)
+    EXPECT_EQ(caixas.Caixas[0].Kind, c.Recusa ? TMsgKind::Error : TMsgKind::Information)
         << caixas.Caixas[0].Text;
     EXPECT_TRUE(caixas.Caixas[0].JanelaVisivel);
     EXPECT_FALSE(tela.isVisible());
-    const char* escritos = c.SomenteLeitura ? "0" : "50";
+    const char* escritos = c.Recusa ? "0" : "50";
     EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), escritos);
     EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTO WHERE CODTRIBUT00 <> '000'"), escritos);
 }

@@ -29,6 +29,7 @@ protected:
         tela.findChild<QCheckBox*>(QStringLiteral("chkCopiaSeguranca"))->setChecked(false);
         tela.SetDiario({true, JournalDir()});
         tela.show();
+        boxes.ConfirmaPerguntas = true;
     }
 
     void Abre(const TTestDatabase& t)
