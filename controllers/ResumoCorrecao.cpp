@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include "controllers/CamposParametros.h"
+#include "controllers/ColunasImposto.h"
 #include "controllers/ContagemProdutos.h"
 #include "controllers/ValoresCorrecao.h"
 #include "controllers/VerificacaoValores.h"
@@ -58,6 +59,9 @@ TPlanoCorrecao FPlanoCorrecao(TIBDatabase& Banco, const TStringList& MParams, bo
         TConverteProdutoDetalhe detalhe(Banco);
         TConverteProduto produto(Banco);
         plano.ColunasProduto = FValoresCorrecao(MParams, true, detalhe, produto).Produto;
+        // Named by their columns, not by the update's parameters.
+        for (std::size_t i = 0; i < plano.ColunasProduto.size(); ++i)
+            plano.ColunasProduto[i].Coluna = ColunasImposto()[i].Coluna;
     }
     return plano;
 }
