@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Draws again the pictures of docs/guia.md, from the tool as it is built now: the window,
 # the file dialog with a server's database typed in its name field, the window with a
-# database open (its preview), its two check boxes, and the history window over a journal
-# of a few runs. Run it after changing the window and commit the pictures.
+# database open (its preview), its two check boxes, the refusal of values and the
+# confirmation at "Converter", and the history window over a journal of a few runs. Run it after changing the window and commit the pictures.
 #   scripts/guide-pictures.sh
 # BUILD_DIR chooses the build folder, as for scripts/screenshot.sh.
 set -euo pipefail
@@ -33,6 +33,12 @@ scripts/screenshot.sh --dialog 'loja01:/dados/ORVANTA.FB' docs/dialogo-abrir.png
 scripts/screenshot.sh --open "$folder/LOJA01.FB" docs/previa.png
 # The two check boxes and the path below them, cut from the window.
 convert docs/previa.png -crop 633x70+0+345 +repage docs/caixas.png
+# "Converter" with values typed (the middles of the fields in the window): values refused
+# before anything, then the confirmation with a code outside its table; the check box of
+# the product rows ticked first.
+scripts/screenshot.sh --converter "$folder/LOJA01.FB|60,360:|220,173:1,,5|220,316:165" docs/recusa.png
+scripts/screenshot.sh --converter \
+    "$folder/LOJA01.FB|60,360:|220,100:60|220,125:105|220,149:7.5|220,316:0.65|500,292:01" docs/confirmacao.png
 
 # A correction of each of two stores, the first one taken back with one product kept.
 cli="$build/cli/corrige-detalhes-cli"

@@ -7,6 +7,9 @@
 #   scripts/screenshot.sh --open DB OUT.png
 # or of the history window that "Histórico" opens:
 #   scripts/screenshot.sh --history OUT.png
+# or of the box "Converter" shows once "Abrir" opened DB and the fields were typed into,
+# each FIELD:TEXT typing TEXT into the field at FIELD (the window's x,y of its middle):
+#   scripts/screenshot.sh --converter 'DB|220,125:105|220,316:0.65' OUT.png
 # Builds the tool when needed, starts it on a virtual X display (Xvfb), saves the
 # picture and stops the tool. BUILD_DIR chooses the build folder (default build);
 # PROGRAM runs that executable instead, built elsewhere. The journal the history shows is
@@ -15,7 +18,7 @@ set -eu
 
 mode=window
 text=
-if [ $# -eq 3 ] && { [ "$1" = --dialog ] || [ "$1" = --open ]; }; then
+if [ $# -eq 3 ] && { [ "$1" = --dialog ] || [ "$1" = --open ] || [ "$1" = --converter ]; }; then
     mode=${1#--}
     text=$2
     shift 2
@@ -24,7 +27,7 @@ elif [ $# -eq 2 ] && [ "$1" = --history ]; then
     shift
 fi
 if [ $# -ne 1 ]; then
-    echo "usage: $0 [--dialog TEXT | --open DB | --history] OUT.png" >&2
+    echo "usage: $0 [--dialog TEXT | --open DB | --converter 'DB|X,Y:TEXT...' | --history] OUT.png" >&2
     exit 2
 fi
 out=$(realpath -m "$1")
@@ -96,6 +99,29 @@ xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" sh -c '
             xdotool type --delay 20 "$4"
             sleep 1    # let the dialog react to the name and repaint
             import -window "$dialog" "$2" || status=1
+        elif [ "$3" = converter ]; then
+            sleep 1
+            xdotool type --delay 20 "${4%%|*}"
+            xdotool key Return
+            sleep 2
+            rest=${4#*|}
+            while [ -n "$rest" ]; do
+                entry=${rest%%|*}
+                case $rest in *"|"*) rest=${rest#*|} ;; *) rest= ;; esac
+                xy=${entry%%:*}
+                xdotool mousemove --window "$id" "${xy%,*}" "${xy#*,}" click 1
+                xdotool type --delay 20 "${entry#*:}"
+            done
+            # The middle of "Converter" (445, 486, 83 x 25 in the window).
+            xdotool mousemove --window "$id" 486 498 click 1
+            box=$(other)
+            if [ -n "$box" ]; then
+                sleep 1
+                import -window "$box" "$2" || status=1
+            else
+                echo "no box came up" >&2
+                status=1
+            fi
         else
             sleep 1
             xdotool type --delay 20 "$4"
