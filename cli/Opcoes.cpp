@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include "cli/ArquivoParametros.h"
+#include "cli/TabelaOpcoes.h"
 #include "controllers/CamposParametros.h"
 
 namespace {
@@ -56,133 +57,147 @@ bool EhOpcao(const QString& argumento)
     return argumento.startsWith(QLatin1Char('-'));
 }
 
+// "run, count, history e undo", with the word that joins the last.
+QString ListaComandos(const QString& ultimaJuncao)
+{
+    QStringList nomes;
+    for (const TComandoLinha& comando : ComandosLinha())
+        nomes << comando.Nome;
+    const QString ultimo = nomes.takeLast();
+    return nomes.join(QStringLiteral(", ")) + QLatin1Char(' ') + ultimaJuncao + QLatin1Char(' ') + ultimo;
+}
+
+const TOpcaoLinha* OpcaoDoComando(TComando comando, const QString& nome)
+{
+    for (const TOpcaoLinha& opcao : OpcoesLinha())
+        if ((opcao.Comandos & Em(comando)) != 0 && opcao.Nome == nome)
+            return &opcao;
+    return nullptr;
+}
+
+// One argument of the command line, with the option it names, read as the table says.
+class TLeitor : public ILeitorOpcao {
+public:
+    TLeitor(const QStringList& argumentos, int& posicao, QStringList& dadas)
+        : FArgumentos(argumentos), FPosicao(posicao), FDadas(dadas)
+    {
+        FNome = FArgumentos[FPosicao];
+        const int igual = FNome.indexOf(QLatin1Char('='));
+        if (FNome.startsWith(QLatin1String("--")) && igual > 0) {
+            FValor = FNome.mid(igual + 1);
+            FNome = FNome.left(igual);
+            FTemValor = true;
+        }
+    }
+
+    const QString& Nome() const { return FNome; }
+
+    QString Valor() override
+    {
+        // Two databases, backups or reports in one command line are a slip, not a choice
+        // for the last one.
+        const QString dado = ValorDado();
+        if (FDadas.contains(FNome))
+            throw EUso(QStringLiteral("%1 foi dada mais de uma vez.").arg(FNome));
+        FDadas << FNome;
+        return dado;
+    }
+
+    QStringList Pares() override
+    {
+        QStringList pares{ValorDado()};
+        // --set KEY=VALUE KEY=VALUE ...: the pairs run up to the next option. --set=KEY=VALUE
+        // is one pair, like any --name=value: what follows it is no value of it.
+        while (!FTemValor && FPosicao + 1 < FArgumentos.size() && !EhOpcao(FArgumentos[FPosicao + 1]))
+            pares << FArgumentos[++FPosicao];
+        return pares;
+    }
+
+    void SemValor() override
+    {
+        if (FTemValor)
+            throw EUso(QStringLiteral("%1 não leva valor.").arg(FNome));
+    }
+
+    QString Seguinte(const QString& Falta) override
+    {
+        if (FTemValor || FPosicao + 1 >= FArgumentos.size() || EhOpcao(FArgumentos[FPosicao + 1]))
+            throw EUso(Falta);
+        return FArgumentos[++FPosicao];
+    }
+
+private:
+    // The value that follows an option, given as --name=value or as the next argument.
+    // An empty one is refused, not taken for the option left out: a script's unset
+    // variable must not run without its parameters, its backup or its report.
+    QString ValorDado()
+    {
+        if (!FTemValor && (FPosicao + 1 >= FArgumentos.size() || EhOpcao(FArgumentos[FPosicao + 1])))
+            throw EUso(QStringLiteral("%1 precisa de um valor.").arg(FNome));
+        const QString dado = FTemValor ? FValor : FArgumentos[++FPosicao];
+        if (dado.isEmpty())
+            throw EUso(QStringLiteral("%1 recebeu um valor vazio.").arg(FNome));
+        return dado;
+    }
+
+    const QStringList& FArgumentos;
+    int& FPosicao;
+    QStringList& FDadas;
+    QString FNome;
+    QString FValor;
+    bool FTemValor = false;
+};
+
 }  // namespace
 
 TOpcoes FLeOpcoes(const QStringList& Argumentos)
 {
-    TOpcoes opcoes;
+    TLeituraOpcoes leitura;
     if (Argumentos.isEmpty())
-        throw EUso(QStringLiteral("Falta o comando: run, count, history ou undo."));
-    if (Argumentos.contains(QLatin1String("--help")) || Argumentos.contains(QLatin1String("-h")))
-        return opcoes;
-    if (Argumentos.contains(QLatin1String("--version"))) {
-        opcoes.Comando = TComando::Versao;
-        return opcoes;
+        throw EUso(QStringLiteral("Falta o comando: %1.").arg(ListaComandos(QStringLiteral("ou"))));
+    // --help and --version, wherever they stand, before anything else is read.
+    for (const TOpcaoLinha& opcao : OpcoesLinha()) {
+        if (opcao.Comandos == 0
+            && (Argumentos.contains(opcao.Nome) || (!opcao.Apelido.isEmpty() && Argumentos.contains(opcao.Apelido)))) {
+            // Neither takes a value: the reader is only what their reading is given.
+            int posicao = 0;
+            QStringList dadas;
+            TLeitor leitor(Argumentos, posicao, dadas);
+            opcao.Le(leitor, leitura);
+            return leitura.Opcoes;
+        }
     }
 
-    const QString comando = Argumentos.first();
-    if (comando == QLatin1String("run"))
-        opcoes.Comando = TComando::Correcao;
-    else if (comando == QLatin1String("count"))
-        opcoes.Comando = TComando::Contagem;
-    else if (comando == QLatin1String("history"))
-        opcoes.Comando = TComando::Historico;
-    else if (comando == QLatin1String("undo"))
-        opcoes.Comando = TComando::Reversao;
-    else
-        throw EUso(QStringLiteral("Comando desconhecido: \"%1\". Os comandos são run, count, history e undo.")
-                       .arg(comando));
-    const bool correcao = opcoes.Comando == TComando::Correcao;
-    const bool reversao = opcoes.Comando == TComando::Reversao;
-    // The commands that write, and history, which may open databases to settle a run.
-    const bool escreve = correcao || reversao;
-    const bool conecta = escreve || opcoes.Comando == TComando::Historico;
+    const QString nomeComando = Argumentos.first();
+    const TComandoLinha* comando = nullptr;
+    for (const TComandoLinha& candidato : ComandosLinha())
+        if (candidato.Nome == nomeComando)
+            comando = &candidato;
+    if (comando == nullptr)
+        throw EUso(QStringLiteral("Comando desconhecido: \"%1\". Os comandos são %2.")
+                       .arg(nomeComando, ListaComandos(QStringLiteral("e"))));
+    leitura.Opcoes.Comando = comando->Comando;
 
-    QString arquivoParametros;
-    QStringList definicoes;
+    bool temOperando = false;
     QStringList dadas;
     for (int i = 1; i < Argumentos.size(); ++i) {
-        QString nome = Argumentos[i];
-        QString valor;
-        bool temValor = false;
-        const int igual = nome.indexOf(QLatin1Char('='));
-        if (nome.startsWith(QLatin1String("--")) && igual > 0) {
-            valor = nome.mid(igual + 1);
-            nome = nome.left(igual);
-            temValor = true;
-        }
-        // The value that follows an option, given as --name=value or as the next argument.
-        // An empty one is refused, not taken for the option left out: a script's unset
-        // variable must not run without its parameters, its backup or its report.
-        const auto valorDe = [&]() {
-            if (!temValor && (i + 1 >= Argumentos.size() || EhOpcao(Argumentos[i + 1])))
-                throw EUso(QStringLiteral("%1 precisa de um valor.").arg(nome));
-            const QString dado = temValor ? valor : Argumentos[++i];
-            if (dado.isEmpty())
-                throw EUso(QStringLiteral("%1 recebeu um valor vazio.").arg(nome));
-            // Two databases, backups or reports in one command line are a slip, not a choice
-            // for the last one; --set is the one option that takes more pairs.
-            if (nome != QLatin1String("--set") && dadas.contains(nome))
-                throw EUso(QStringLiteral("%1 foi dada mais de uma vez.").arg(nome));
-            dadas << nome;
-            return dado;
-        };
-        const auto semValor = [&]() {
-            if (temValor)
-                throw EUso(QStringLiteral("%1 não leva valor.").arg(nome));
-        };
-
-        if (!reversao && nome == QLatin1String("--database")) {
-            opcoes.Banco = valorDe();
-        } else if (EhOpcao(nome) && (nome.contains(QLatin1String("password"), Qt::CaseInsensitive)
-                                     || nome.contains(QLatin1String("senha"), Qt::CaseInsensitive))) {
+        TLeitor leitor(Argumentos, i, dadas);
+        const QString& nome = leitor.Nome();
+        if (EhOpcao(nome) && (nome.contains(QLatin1String("password"), Qt::CaseInsensitive)
+                              || nome.contains(QLatin1String("senha"), Qt::CaseInsensitive)))
             throw EUso(QStringLiteral("A senha não é aceita na linha de comando, onde outros usuários a veriam: "
                                       "use a variável de ambiente ISC_PASSWORD ou o arquivo de configurações."));
-        } else if (correcao && nome == QLatin1String("--set")) {
-            definicoes << valorDe();
-            // --set KEY=VALUE KEY=VALUE ...: the pairs run up to the next option. --set=KEY=VALUE
-            // is one pair, like any --name=value: what follows it is no value of it.
-            while (!temValor && i + 1 < Argumentos.size() && !EhOpcao(Argumentos[i + 1]))
-                definicoes << Argumentos[++i];
-        } else if (correcao && nome == QLatin1String("--params")) {
-            arquivoParametros = valorDe();
-        } else if (escreve && nome == QLatin1String("--report")) {
-            opcoes.Relatorio = valorDe();
-        } else if (opcoes.Comando == TComando::Historico && nome == QLatin1String("--report")) {
-            // --report RUN FILE.csv: that run's report, from the journal.
-            const QString execucao = valorDe();
-            bool ok = false;
-            opcoes.Execucao = execucao.toLongLong(&ok);
-            if (!ok || opcoes.Execucao <= 0)
-                throw EUso(QStringLiteral("--report espera o número de uma execução do histórico, não \"%1\".")
-                               .arg(execucao));
-            if (temValor || i + 1 >= Argumentos.size() || EhOpcao(Argumentos[i + 1]))
-                throw EUso(QStringLiteral("--report EXECUCAO precisa do arquivo do relatório."));
-            opcoes.Relatorio = Argumentos[++i];
-        } else if (conecta && nome == QLatin1String("--user")) {
-            opcoes.Usuario = valorDe();
-        } else if (correcao && nome == QLatin1String("--backup")) {
-            opcoes.CopiaSeguranca = valorDe();
-        } else if (escreve && nome == QLatin1String("--lock-timeout")) {
-            const QString segundos = valorDe();
-            bool ok = false;
-            opcoes.EsperaBloqueio = segundos.toInt(&ok);
-            if (!ok || opcoes.EsperaBloqueio < 0)
-                throw EUso(QStringLiteral("--lock-timeout espera um número de segundos (0 ou mais), não \"%1\".")
-                               .arg(segundos));
-        } else if (correcao && nome == QLatin1String("--update-products")) {
-            semValor();
-            opcoes.AtualizaProdutos = true;
-        } else if (escreve && nome == QLatin1String("--dry-run")) {
-            semValor();
-            opcoes.Simulacao = true;
-        } else if (correcao && nome == QLatin1String("--allow-unlisted-codes")) {
-            semValor();
-            opcoes.AceitaCodigosForaDasTabelas = true;
-        } else if (reversao && nome == QLatin1String("--skip-changed")) {
-            semValor();
-            opcoes.IgnoraAlterados = true;
+        if (const TOpcaoLinha* opcao = OpcaoDoComando(comando->Comando, nome)) {
+            opcao->Le(leitor, leitura);
         } else if (EhOpcao(nome)) {
-            throw EUso(QStringLiteral("Opção desconhecida para %1: %2.").arg(comando, nome));
-        } else if (reversao && opcoes.Execucao == 0) {
-            bool ok = false;
-            opcoes.Execucao = nome.toLongLong(&ok);
-            if (!ok || opcoes.Execucao <= 0)
-                throw EUso(QStringLiteral("undo espera o número de uma execução do histórico (history), não \"%1\".")
-                               .arg(nome));
+            throw EUso(QStringLiteral("Opção desconhecida para %1: %2.").arg(nomeComando, nome));
+        } else if (comando->LeOperando != nullptr && !temOperando) {
+            comando->LeOperando(nome, leitura);
+            temOperando = true;
         } else {
             // Not echoed: a stray argument may be something that should not be shown.
-            const bool par = correcao && nome.contains(QLatin1Char('='));
+            const bool par = OpcaoDoComando(comando->Comando, QStringLiteral("--set")) != nullptr
+                             && nome.contains(QLatin1Char('='));
             throw EUso(QStringLiteral("Argumento inesperado na posição %1.%2")
                            .arg(i + 1)
                            .arg(par ? QStringLiteral(" Vários pares CHAVE=VALOR seguem um --set sem \"=\" "
@@ -190,91 +205,23 @@ TOpcoes FLeOpcoes(const QStringList& Argumentos)
                                     : QString()));
         }
     }
-    if (reversao && opcoes.Execucao == 0)
-        throw EUso(QStringLiteral("Falta o número da execução a reverter: undo EXECUCAO (veja history)."));
-    if (opcoes.Banco.isEmpty() && (correcao || opcoes.Comando == TComando::Contagem))
-        throw EUso(QStringLiteral("Falta --database CAMINHO ou --database SERVIDOR:CAMINHO."));
+    if (comando->LeOperando != nullptr && !temOperando)
+        throw EUso(comando->FaltaOperando);
+    for (const TOpcaoLinha& opcao : OpcoesLinha())
+        if ((opcao.Obrigatoria & Em(comando->Comando)) != 0 && !dadas.contains(opcao.Nome))
+            throw EUso(opcao.Falta);
 
     QHash<QString, QString> definidos;
-    for (const QString& definicao : definicoes)
+    for (const QString& definicao : leitura.Definicoes)
         Guarda(definidos, definicao, QStringLiteral("--set %1").arg(definicao));
     // The file first, then --set, so that the command line has the last word.
     QHash<QString, QString> valores;
-    if (!arquivoParametros.isEmpty())
-        valores = LeArquivoParametros(arquivoParametros);
+    if (!leitura.ArquivoParametros.isEmpty())
+        valores = LeArquivoParametros(leitura.ArquivoParametros);
     valores.insert(definidos);
     for (const TCampoParametro& campo : CamposParametros()) {
         const QString chave = QLatin1String(campo.Chave);
-        opcoes.Parametros.SetValues(chave, valores.value(chave));
+        leitura.Opcoes.Parametros.SetValues(chave, valores.value(chave));
     }
-    return opcoes;
-}
-
-QString TextoAjuda(const QString& Programa)
-{
-    // Each key with its field's caption and the column the run writes it to.
-    QStringList chaves;
-    for (const TCampoParametro& campo : CamposParametros())
-        chaves << QStringLiteral("  %1 %2 %3%4")
-                      .arg(QLatin1String(campo.Chave), -14)
-                      .arg(QString::fromUtf8(campo.Rotulo), -20)
-                      .arg(QLatin1String(campo.Coluna),
-                           FSoDoProduto(campo) ? QStringLiteral(" (com --update-products)") : QString());
-    return QStringLiteral(
-               "Uso:\n"
-               "  %1 run   --database CAMINHO|SERVIDOR:CAMINHO [--update-products] [--set CHAVE=VALOR ...]\n"
-               "                 [--params ARQUIVO] [--dry-run] [--report ARQUIVO.csv] [--user NOME]\n"
-               "                 [--lock-timeout SEGUNDOS] [--backup ARQUIVO.fbk] [--allow-unlisted-codes]\n"
-               "  %1 count --database CAMINHO|SERVIDOR:CAMINHO\n"
-               "  %1 history [--database CAMINHO|SERVIDOR:CAMINHO] [--user NOME]\n"
-               "                 [--report EXECUCAO ARQUIVO.csv]\n"
-               "  %1 undo EXECUCAO [--dry-run] [--skip-changed] [--report ARQUIVO.csv] [--user NOME]\n"
-               "                 [--lock-timeout SEGUNDOS]\n"
-               "  %1 --help\n"
-               "  %1 --version\n"
-               "\n"
-               "run      dá a cada produto sem linha em PRODUTODETALHE essa linha, com os valores dados,\n"
-               "         numa só transação (como o botão Converter da janela).\n"
-               "count    mostra quantos produtos há e quantos estão sem PRODUTODETALHE; nada grava.\n"
-               "history  lista as execuções guardadas no diário: número, início, tipo, situação,\n"
-               "         linhas gravadas e banco.\n"
-               "undo     reverte uma correção do diário numa só transação: exclui as linhas de\n"
-               "         PRODUTODETALHE que ela inseriu e devolve aos produtos os valores de antes.\n"
-               "         Um produto alterado depois da correção impede a reversão (veja --skip-changed).\n"
-               "\n"
-               "--database CAMINHO|SERVIDOR:CAMINHO\n"
-               "                   o banco: um arquivo, aberto pelo motor embutido do Firebird,\n"
-               "                   ou SERVIDOR:CAMINHO, aberto pelo servidor.\n"
-               "--update-products  grava também as sete colunas de imposto do produto.\n"
-               "--set CHAVE=VALOR  valor de um campo; os valores seguem as regras dos campos da janela.\n"
-               "                   Vários pares podem seguir um --set; --set=CHAVE=VALOR é um só par.\n"
-               "--params ARQUIVO   linhas CHAVE=VALOR, até %3 KiB; --set vale mais que o arquivo.\n"
-               "--dry-run          faz tudo e desfaz no fim: mostra o que seria gravado.\n"
-               "--report ARQUIVO.csv\n"
-               "                   uma linha por produto alterado, valores antes e depois.\n"
-               "--report EXECUCAO ARQUIVO.csv\n"
-               "                   no history, o relatório de uma execução do diário, como o que --report\n"
-               "                   escreveu para ela.\n"
-               "--user NOME        usuário do banco (senha: ISC_PASSWORD ou o arquivo de configurações).\n"
-               "--backup ARQ.fbk   antes de gravar, faz uma cópia de segurança do banco (a do gbak) num arquivo\n"
-               "                   novo; se ela falhar, nada é gravado. Num servidor, quem grava é o servidor.\n"
-               "--allow-unlisted-codes\n"
-               "                   grava também um código que não está na sua tabela oficial (CST, CSOSN,\n"
-               "                   CST do PIS e da COFINS); sem ela, a correção é recusada (saída 2).\n"
-               "--skip-changed     no undo, deixa como estão os produtos alterados depois da correção e\n"
-               "                   reverte os demais.\n"
-               "--lock-timeout SEGUNDOS\n"
-               "                   quanto esperar por um produto que outro programa está usando\n"
-               "                   (padrão: EsperaBloqueio das configurações, 20; 0 espera sem limite).\n"
-               "--help             mostra este texto.\n"
-               "--version          mostra a versão do programa.\n"
-               "\n"
-               "Chaves (o campo da janela e a coluna gravada):\n"
-               "%2\n"
-               "\n"
-               "Saída: 0 gravado; 1 a correção (ou a reversão) falhou e foi desfeita; 2 erro de uso ou de\n"
-               "valor; 3 o banco não abriu; 4 gravado, mas o relatório não pôde ser escrito; 5 a cópia de\n"
-               "segurança falhou e nada foi gravado.\n")
-        .arg(Programa, chaves.join(QLatin1Char('\n')))
-        .arg(kTamanhoMaximoParametros / 1024);
+    return leitura.Opcoes;
 }

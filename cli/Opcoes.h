@@ -30,8 +30,7 @@ public:
     using Exception::Exception;
 };
 
-// Reads the arguments that follow the program's name. Raises EUso, or EParametroInvalido
+// Reads the arguments that follow the program's name, as the table of the options says
+// (cli/TabelaOpcoes.h). Raises EUso, or EParametroInvalido
 // for a key or value that the window's fields could not take; reads the --params file.
 TOpcoes FLeOpcoes(const QStringList& Argumentos);
-
-QString TextoAjuda(const QString& Programa);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "journal/ArquivoRelatorio.h"
+#include "cli/Ajuda.h"
 #include "cli/ComandoReversao.h"
 #include "cli/Console.h"
 #include "cli/FimExecucao.h"

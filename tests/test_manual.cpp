@@ -1,6 +1,6 @@
 // The manual page and "corrige-detalhes-cli --help" tell the same: the same synopsis,
 // commands and options. A command or option added to one must be added to the other
-// (docs/corrige-detalhes-cli.1.in and TextoAjuda in cli/Opcoes.cpp); the failure names
+// (docs/corrige-detalhes-cli.1.in and the options table in cli/TabelaOpcoes.cpp); the failure names
 // what is missing where.
 
 #include <QProcess>
@@ -158,7 +158,7 @@ void EsperaIguais(const QSet<QString>& ajuda, const QSet<QString>& manual, const
 {
     EXPECT_EQ(ajuda, manual) << oque << " in --help but not in the manual page: " << Faltas(ajuda, manual)
                              << "\n" << oque << " in the manual page but not in --help: " << Faltas(manual, ajuda)
-                             << "\n(the page is docs/corrige-detalhes-cli.1.in, the help TextoAjuda in cli/Opcoes.cpp)";
+                             << "\n(the page is docs/corrige-detalhes-cli.1.in, the help from the table in cli/TabelaOpcoes.cpp)";
 }
 
 class Manual : public ::testing::Test {

@@ -32,10 +32,27 @@ QString ServerProgram()
     return QFile::exists(own) ? own : QStringLiteral("/usr/sbin/firebird");
 }
 
+// The first port the system hands out to outgoing connections: a private server's port
+// lies below it, or a test's own client connection may take the port while a killed
+// server waits to be started again, and the server then cannot bind it.
+int FirstEphemeralPort()
+{
+    QFile range(QStringLiteral("/proc/sys/net/ipv4/ip_local_port_range"));
+    if (range.open(QIODevice::ReadOnly)) {
+        bool read = false;
+        const int first = QString::fromLatin1(range.readAll()).simplified().section(QLatin1Char(' '), 0, 0).toInt(&read);
+        if (read && first > 20000)
+            return first;
+    }
+    return 32768;
+}
+
 // A port no other test program of this run picks at the same time.
 int FreePort()
 {
-    for (int port = 31000 + (getpid() % 2000) * 7; port < 65000; port += 13)
+    const int first = 20000;
+    const int span = FirstEphemeralPort() - first;
+    for (int tried = 0, port = first + (getpid() * 7) % span; tried < span / 13; ++tried, port = first + (port - first + 13) % span)
         if (!LocalPortAnswers(port))
             return port;
     throw std::runtime_error("no free port for a private Firebird server");
