@@ -18,6 +18,7 @@
 #include "app/TrataErros.h"
 #include "db/IBDatabase.h"
 #include "journal/ArquivoRelatorio.h"
+#include "journal/ArquivosProtegidos.h"
 #include "journal/RegistroExecucao.h"
 #include "journal/RelatorioDiario.h"
 #include "journal/ResolucaoPendentes.h"
@@ -267,7 +268,8 @@ void TFHistorico::btnSalvarRelatorioClick(QObject*)
     if (!arquivo)
         return;
     TArquivoRelatorio saida(*arquivo);
-    if (!saida.Abre()) {
+    // Never over the database the window holds, the run's own, or the journal.
+    if (!saida.Abre(FArquivosProtegidos(FDiario, {FBanco, selecionada->Conexao}))) {
         ShowMessage(TMsgKind::Error, QStringLiteral("O relatório %1 não pode ser criado: %2").arg(*arquivo, saida.Erro()));
         return;
     }

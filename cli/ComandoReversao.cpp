@@ -10,6 +10,7 @@
 #include "cli/Progresso.h"
 #include "cli/Saida.h"
 #include "db/IBDatabase.h"
+#include "journal/ArquivosProtegidos.h"
 #include "journal/BancoDaExecucao.h"
 #include "journal/ConfiguracaoDiario.h"
 #include "journal/Diario.h"
@@ -80,6 +81,10 @@ int FReverte(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TCo
         return kFalhou;
     }
 
+    if (Relatorio && !Relatorio->Protege({FBancoProtegido(execucao.Conexao)})) {
+        Escreve(stderr, QStringLiteral("O relatório %1 não pode ser criado: %2").arg(Relatorio->Caminho(), Relatorio->Erro()));
+        return kUso;
+    }
     TIBDatabase banco;
     try {
         PAbreBancoDaExecucao(banco, execucao, acesso);

@@ -8,10 +8,12 @@
 
 int FTerminaExecucao(const TFimExecucao& Fim, TArquivoRelatorio* Relatorio, TProgressoConsole& Progresso)
 {
+    // A report on standard output has it to itself.
+    FILE* const contagens = Relatorio && Relatorio->NaSaidaPadrao() ? stderr : stdout;
     for (const QString& contagem : Fim.Contagens)
-        Escreve(stdout, contagem);
+        Escreve(contagens, contagem);
     if (Fim.Id != 0)
-        Escreve(stdout, QStringLiteral("Execução no diário: %1").arg(Fim.Id));
+        Escreve(contagens, QStringLiteral("Execução no diário: %1").arg(Fim.Id));
     Progresso.Show(TMsgKind::Information, Fim.Mensagem);
 
     if (Relatorio && !Relatorio->Confirma()) {

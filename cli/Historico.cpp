@@ -6,6 +6,7 @@
 #include "cli/Opcoes.h"
 #include "cli/Saida.h"
 #include "journal/ArquivoRelatorio.h"
+#include "journal/ArquivosProtegidos.h"
 #include "journal/BancoDaExecucao.h"
 #include "journal/ConfiguracaoDiario.h"
 #include "journal/Diario.h"
@@ -36,6 +37,10 @@ int Relata(qint64 Id, const TConfiguracaoDiario& Diario, TArquivoRelatorio& Rela
     const std::optional<TExecucao> execucao = diario.FExecucao(Id);
     if (!execucao)
         return naoEsta();
+    if (!Relatorio.Protege({FBancoProtegido(execucao->Conexao)})) {
+        Escreve(stderr, QStringLiteral("O relatório %1 não pode ser criado: %2").arg(Relatorio.Caminho(), Relatorio.Erro()));
+        return kUso;
+    }
     PEscreveRelatorioDaExecucao(diario, *execucao, Relatorio.Saida());
     if (!Relatorio.Confirma()) {
         Escreve(stderr, QStringLiteral("O relatório %1 não pôde ser escrito: %2")

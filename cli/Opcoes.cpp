@@ -54,7 +54,8 @@ QHash<QString, QString> LeArquivoParametros(const QString& caminho)
 
 bool EhOpcao(const QString& argumento)
 {
-    return argumento.startsWith(QLatin1Char('-'));
+    // "-" alone is a value: standard output, for a report.
+    return argumento.size() > 1 && argumento.startsWith(QLatin1Char('-'));
 }
 
 // "run, count, history e undo", with the word that joins the last.

@@ -21,9 +21,12 @@
 #include "controllers/CopiaSeguranca.h"
 #include "db/ApplySettings.h"
 #include "db/IBDatabase.h"
+#include "journal/ArquivosProtegidos.h"
 #include "journal/Arranque.h"
+#include "journal/ConfiguracaoDiario.h"
 #include "journal/DiarioExecucao.h"
 #include "journal/Relatorio.h"
+#include "runtime/ConnectionSettings.h"
 #include "runtime/Termination.h"
 #include "runtime/TerminationCapture.h"
 #include "runtime/Ui.h"
@@ -137,7 +140,10 @@ int main(int argc, char* argv[])
     std::unique_ptr<TArquivoRelatorio> relatorio;
     if (!opcoes.Relatorio.isEmpty()) {
         relatorio = std::make_unique<TArquivoRelatorio>(opcoes.Relatorio);
-        if (!relatorio->Abre()) {
+        // Never over the database, the journal or anything but a file of its own. The
+        // journal's place is read from the settings, which are not made yet for a refusal.
+        QStringList avisos;
+        if (!relatorio->Abre(FArquivosProtegidos(FLeConfiguracaoDiario(SettingsFilePath(), avisos), {opcoes.Banco}))) {
             Escreve(stderr, QStringLiteral("O relatório %1 não pode ser criado: %2")
                                 .arg(opcoes.Relatorio, relatorio->Erro()));
             return kUso;

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include "runtime/PathChecks.h"
+
 TConnectionTarget ParseConnectionString(const QString& databaseName)
 {
     static const QRegularExpression server(
@@ -16,4 +18,20 @@ QString ServiceManagerName(const TConnectionTarget& target)
 {
     const QString manager = QStringLiteral("service_mgr");
     return target.Server.isEmpty() ? manager : target.Server + QLatin1Char(':') + manager;
+}
+
+QString RefusedDatabaseName(const QString& databaseName)
+{
+    const TConnectionTarget target = ParseConnectionString(databaseName);
+    if (!target.Server.isEmpty())
+        return QString();
+#if !defined(Q_OS_WIN)
+    static const QRegularExpression drive(QStringLiteral("^([A-Za-z]):"));
+    const QRegularExpressionMatch match = drive.match(databaseName);
+    if (match.hasMatch())
+        return QStringLiteral("%1 é um caminho do Windows (a unidade %2:), que este computador não tem; um banco "
+                              "num servidor Windows se abre na forma servidor:%1")
+            .arg(databaseName, match.captured(1));
+#endif
+    return UnresolvablePathReason(databaseName);
 }

@@ -17,3 +17,9 @@ TConnectionTarget ParseConnectionString(const QString& databaseName);
 // The name of the services manager that reaches the same database: the server's or
 // the embedded engine's.
 QString ServiceManagerName(const TConnectionTarget& target);
+
+// Why the client library must not be given this name, or empty. A local file the system
+// cannot resolve (see UnresolvablePathReason) would crash its expansion of the name; off
+// Windows, a Windows path ("C:\x.FB") would reach it as the server "C", a name lookup on
+// the network. Said after "could not open the database X: ".
+QString RefusedDatabaseName(const QString& databaseName);

@@ -145,6 +145,9 @@ void TIBDatabase::Open()
     CheckTermination();
     if (FDatabaseName.trimmed().isEmpty())
         throw EDatabaseError(QStringLiteral("O nome do banco de dados não foi informado."));
+    const QString refused = RefusedDatabaseName(FDatabaseName);
+    if (!refused.isEmpty())
+        throw EDatabaseError(refused);
     const TCharset charset = CharsetFromName(Param(QStringLiteral("lc_ctype")));
 
     TFbStatus status;

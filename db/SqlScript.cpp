@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "db/ConnectionString.h"
 #include "db/IBDatabase.h"
 #include "db/IBQuery.h"
 #include "db/IBTransaction.h"
@@ -68,6 +69,9 @@ void RunSqlScript(TIBDatabase& db, const QString& script)
 
 void CreateDatabase(TIBDatabase& db, int dialect, const QString& defaultCharset, bool forcedWrites)
 {
+    const QString refused = RefusedDatabaseName(db.DatabaseName());
+    if (!refused.isEmpty())
+        throw EDatabaseError(refused);
     TFbStatus status;
     TFbRef<IXpbBuilder> dpb = ConnectionBlock(db);
     dpb->insertInt(&status, isc_dpb_sql_dialect, dialect);

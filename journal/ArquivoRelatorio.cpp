@@ -1,28 +1,42 @@
 #include "journal/ArquivoRelatorio.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
-TArquivoRelatorio::TArquivoRelatorio(const QString& pCaminho)
-    : FCaminho(pCaminho), FTemporario(pCaminho + QStringLiteral(".XXXXXX"))
+#include "journal/ArquivosProtegidos.h"
+
+namespace {
+
+QString Modelo(const QString& caminho)
 {
+    return caminho == QLatin1String("-") ? QDir::tempPath() + QStringLiteral("/corrige-detalhes-relatorio.XXXXXX")
+                                         : caminho + QStringLiteral(".XXXXXX");
 }
 
-bool TArquivoRelatorio::Abre()
+} // namespace
+
+TArquivoRelatorio::TArquivoRelatorio(const QString& pCaminho) : FCaminho(pCaminho), FTemporario(Modelo(pCaminho)) {}
+
+bool TArquivoRelatorio::NaSaidaPadrao() const
 {
-    const QFileInfo destino(FCaminho);
-    if (destino.isSymLink()) {
-        FErro = QStringLiteral("é um link simbólico, que o relatório não segue");
-        return false;
-    }
-    if (destino.isDir()) {
-        FErro = QStringLiteral("é uma pasta");
-        return false;
-    }
-    if (destino.exists() && !destino.isWritable()) {
-        FErro = QStringLiteral("o arquivo existente não pode ser alterado");
-        return false;
+    return FCaminho == QLatin1String("-");
+}
+
+bool TArquivoRelatorio::Abre(const QList<TProtectedFile>& Protegidos)
+{
+    FProtegidos = Protegidos;
+    if (!NaSaidaPadrao()) {
+        FErro = FDestinoRecusado(FCaminho, FProtegidos);
+        if (!FErro.isEmpty())
+            return false;
+        const QFileInfo destino(FCaminho);
+        if (destino.exists() && !destino.isWritable()) {
+            FErro = QStringLiteral("o arquivo existente não pode ser alterado");
+            return false;
+        }
     }
     // QTemporaryFile creates its file for its owner only.
     if (!FTemporario.open()) {
@@ -32,12 +46,36 @@ bool TArquivoRelatorio::Abre()
     return true;
 }
 
+bool TArquivoRelatorio::Protege(const QList<TProtectedFile>& Protegidos)
+{
+    FProtegidos += Protegidos;
+    FErro = NaSaidaPadrao() ? QString() : FDestinoRecusado(FCaminho, FProtegidos);
+    return FErro.isEmpty();
+}
+
 bool TArquivoRelatorio::Confirma()
 {
     if (FTemporario.error() != QFileDevice::NoError || !FTemporario.flush()) {
         FErro = FTemporario.errorString();
         return false;
     }
+    if (NaSaidaPadrao()) {
+        FTemporario.seek(0);
+        while (!FTemporario.atEnd()) {
+            const QByteArray parte = FTemporario.read(1 << 16);
+            if (parte.isEmpty() || std::fwrite(parte.constData(), 1, size_t(parte.size()), stdout) != size_t(parte.size()))
+                break;
+        }
+        if (!FTemporario.atEnd() || std::fflush(stdout) != 0) {
+            FErro = QStringLiteral("a saída padrão não aceitou o relatório inteiro");
+            return false;
+        }
+        return true;
+    }
+    // What may have taken the name since Abre is asked again just before it is replaced.
+    FErro = FDestinoRecusado(FCaminho, FProtegidos);
+    if (!FErro.isEmpty())
+        return false;
     FTemporario.close();
     // rename replaces the name itself, whatever is there: a link is not followed.
     std::error_code erro;

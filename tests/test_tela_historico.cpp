@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <unistd.h>
 
 #include "app/TelaPrincipal.h"
 #include "journal/Diario.h"
@@ -328,6 +329,50 @@ TEST_F(Historico, TheSavedReportIsTheOneTheCommandLineWrote)
     const TCliRun relatorio = Run({"history", "--report", "1", doHistorico});
     ASSERT_EQ(relatorio.Status, 0) << relatorio.Err;
     EXPECT_EQ(ReadLines(doHistorico), ReadLines(escrito));
+}
+
+// "Salvar relatório..." never replaces the journal or the database the window holds open,
+// by any name: a box says why, and both stay as they were.
+TEST_F(Historico, TheSavedReportRefusesTheJournalAndTheOpenDatabase)
+{
+    TTestDatabase t;
+    t.SeedProducts({"000001", "000002", "000003"}, {"000003"});
+    t.Db().Close();
+    ASSERT_EQ(CliRun(t).Status, 0);
+    const QString outroNome = home.path() + "/outro-nome.fdb";
+    ASSERT_EQ(::link(QFile::encodeName(t.FilePath()).constData(), QFile::encodeName(outroNome).constData()), 0);
+    const QString diario = TDiario::FArquivoDoDiario(JournalDir());
+    const struct {
+        QString Arquivo;
+        const char* Motivo;
+    } casos[] = {
+        {diario, "é o diário de correções"},
+        {diario + "-wal", "é um arquivo do diário de correções"},
+        {outroNome, "é o banco de dados"},
+    };
+    Abre(t);
+    boxes.Entries.clear();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Arquivo.toStdString());
+        QFile arquivo(c.Arquivo);
+        const QByteArray antes = arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray("ausente");
+        arquivo.close();
+        dialogo.SaveAnswers = {c.Arquivo};
+        boxes.Entries.clear();
+
+        NoHistorico([&](QDialog& h) {
+            QTest::mouseClick(Controle<QPushButton>(h, "btnSalvarRelatorio"), Qt::LeftButton);
+        });
+
+        ASSERT_EQ(boxes.Entries.size(), 1u);
+        EXPECT_EQ(boxes.Entries[0].Kind, TMsgKind::Error);
+        EXPECT_TRUE(boxes.Entries[0].Text.startsWith(
+            QString::fromUtf8("O relatório %1 não pode ser criado: %2").arg(c.Arquivo, QString::fromUtf8(c.Motivo))))
+            << boxes.Entries[0].Text;
+        EXPECT_EQ(arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray("ausente"), antes);
+    }
+    EXPECT_EQ(Run({"history"}).Status, 0);
+    EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "3");
 }
 
 TEST_F(Historico, TheUndosReportFromTheJournalIsTheOneUndoWrote)
