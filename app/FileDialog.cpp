@@ -1,14 +1,16 @@
 #include "app/FileDialog.h"
 
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "db/DatabaseName.h"
 
 TOpenDialog::TOpenDialog(QWidget* owner, const QString& initialDir, const QString& description,
-                         const QString& pattern)
+                         const QString& pattern, const QStringList& recent)
     : QFileDialog(owner)
 {
     // Qt's own dialog matches name patterns regardless of letter case; a native one (GTK)
@@ -32,6 +34,32 @@ TOpenDialog::TOpenDialog(QWidget* owner, const QString& initialDir, const QStrin
                 open->setEnabled(true);
         });
     }
+    OfereceRecentes(recent);
+}
+
+void TOpenDialog::OfereceRecentes(const QStringList& recent)
+{
+    QStringList pastas;
+    for (const QString& banco : recent)
+        if (!IsServerDatabaseName(banco)) {
+            const QString pasta = QFileInfo(banco).absolutePath();
+            if (!pastas.contains(pasta))
+                pastas << pasta;
+        }
+    setHistory(pastas);
+    if (!FNameEdit || recent.isEmpty())
+        return;
+    auto* completer = new QCompleter(recent, this);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setFilterMode(Qt::MatchContains);
+    FNameEdit->setCompleter(completer);
+    // The last database, ready to open again with Enter: a file by its name in its folder,
+    // a server's as typed.
+    const QString ultimo = recent.constFirst();
+    if (IsServerDatabaseName(ultimo))
+        FNameEdit->setText(ultimo);
+    else if (QFileInfo(ultimo).absolutePath() == directory().absolutePath())
+        selectFile(QFileInfo(ultimo).fileName());
 }
 
 void TOpenDialog::accept()
@@ -56,9 +84,10 @@ QString TOpenDialog::ChosenDatabase() const
 }
 
 std::optional<QString> TQtFileDialog::Execute(QWidget* owner, const QString& initialDir,
-                                              const QString& description, const QString& pattern)
+                                              const QString& description, const QString& pattern,
+                                              const QStringList& recent)
 {
-    TOpenDialog dialog(owner, initialDir, description, pattern);
+    TOpenDialog dialog(owner, initialDir, description, pattern, recent);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     const QString chosen = dialog.ChosenDatabase();

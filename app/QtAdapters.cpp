@@ -32,13 +32,25 @@ void TQtGauge::SetMax(int value)
     FValor.Novo(true);
 }
 
-TQtLabel::TQtLabel(QLabel& label) : FLabel(label), FValor([this] { FLabel.setText(FTexto); })
+TQtLabel::TQtLabel(QLabel& label) : FLabel(label), FValor([this] { Mostra(); })
 {
+}
+
+void TQtLabel::Mostra()
+{
+    // A text wider than the label (a backup's progress with two long paths) is cut in its
+    // middle, where the paths' folders are, and read whole in its tooltip.
+    FMostrado = FLabel.fontMetrics().elidedText(FTexto, Qt::ElideMiddle, FLabel.width());
+    FLabel.setText(FMostrado);
+    FLabel.setToolTip(FMostrado == FTexto ? QString() : FTexto);
 }
 
 QString TQtLabel::Caption() const
 {
-    return FValor.Pendente() ? FTexto : FLabel.text();
+    if (FValor.Pendente())
+        return FTexto;
+    // The label's own text, unless it is the one this adapter cut.
+    return FLabel.text() == FMostrado ? FTexto : FLabel.text();
 }
 
 void TQtLabel::SetCaption(const QString& text)

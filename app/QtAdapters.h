@@ -28,7 +28,8 @@ private:
 };
 
 // The window's status label seen as the run's label. One text following another may wait
-// (TValorAdiado); the first text and clearing it show at once.
+// (TValorAdiado); the first text and clearing it show at once. A text wider than the
+// label shows cut in its middle, whole in the tooltip; Caption() is the whole text.
 class TQtLabel : public ILabel {
 public:
     explicit TQtLabel(QLabel& label);
@@ -36,8 +37,11 @@ public:
     void SetCaption(const QString& text) override;
 
 private:
+    void Mostra();
+
     QLabel& FLabel;
     QString FTexto;
+    QString FMostrado;
     TValorAdiado FValor;
 };
 

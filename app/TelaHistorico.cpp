@@ -7,13 +7,15 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/DetalhesExecucao.h"
 #include "app/FileDialog.h"
+#include "app/MemoriaJanela.h"
 #include "app/QtAdapters.h"
 #include "app/TrataErros.h"
 #include "db/IBDatabase.h"
@@ -24,6 +26,7 @@
 #include "journal/ResolucaoPendentes.h"
 #include "journal/Reversao.h"
 #include "journal/TextosHistorico.h"
+#include "runtime/Quantidades.h"
 
 namespace {
 
@@ -45,8 +48,24 @@ QString ListaAlterados(const QStringList& alterados)
 {
     QStringList linhas = alterados.mid(0, kAlteradosListados);
     if (alterados.size() > kAlteradosListados)
-        linhas << QStringLiteral("... e mais %1.").arg(alterados.size() - kAlteradosListados);
+        linhas << QStringLiteral("... e mais %1.").arg(FNumeroComMilhar(alterados.size() - kAlteradosListados));
     return linhas.join(QLatin1Char('\n'));
+}
+
+// What the undo will do, asked before it does it.
+QString PerguntaDesfazer(const TExecucao& e)
+{
+    QString oQueFaz = e.Detalhes == 1 ? QStringLiteral("Será excluída 1 linha de PRODUTODETALHE que ela inseriu")
+                                      : QStringLiteral("Serão excluídas %1 de PRODUTODETALHE que ela inseriu")
+                                            .arg(FQuantidade(e.Detalhes, "linha", "linhas"));
+    if (e.Produtos == 1)
+        oQueFaz += QStringLiteral(", e 1 linha de PRODUTO que ela alterou voltará aos valores de antes");
+    else if (e.Produtos > 1)
+        oQueFaz += QStringLiteral(", e %1 de PRODUTO que ela alterou voltarão aos valores de antes")
+                       .arg(FQuantidade(e.Produtos, "linha", "linhas"));
+    return QStringLiteral("Desfazer a correção %1, de %2, no banco %3?\n\n%4, numa só transação.")
+        .arg(e.Id)
+        .arg(FInicioExecucao(e), e.Banco, oQueFaz);
 }
 
 QPushButton* CriaBotao(QWidget* parent, const char* name, const QString& caption)
@@ -72,18 +91,24 @@ TFHistorico::TFHistorico(const TConfiguracaoDiario& Diario, const TAcessoBancos&
     setObjectName(QStringLiteral("FHistorico"));
     setWindowTitle(QStringLiteral("Histórico de correções"));
     setAttribute(Qt::WA_StyledBackground);
-    resize(780, 380);
+    resize(780, 470);
 
     grdExecucoes = new QTableWidget(0, 7, this);
     grdExecucoes->setObjectName(QStringLiteral("grdExecucoes"));
-    grdExecucoes->setHorizontalHeaderLabels({QStringLiteral("Id"), QStringLiteral("Início"), QStringLiteral("Tipo"),
+    grdExecucoes->setHorizontalHeaderLabels({QStringLiteral("Nº"), QStringLiteral("Início"), QStringLiteral("Tipo"),
                                              QStringLiteral("Situação"), QStringLiteral("Detalhes"),
                                              QStringLiteral("Produtos"), QStringLiteral("Banco")});
     grdExecucoes->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdExecucoes->setSelectionMode(QAbstractItemView::SingleSelection);
     grdExecucoes->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdExecucoes->verticalHeader()->hide();
+    grdExecucoes->setWordWrap(false);
     grdExecucoes->horizontalHeader()->setStretchLastSection(true);
+
+    txtDetalhes = new QPlainTextEdit(this);
+    txtDetalhes->setObjectName(QStringLiteral("txtDetalhes"));
+    txtDetalhes->setReadOnly(true);
+    txtDetalhes->setMinimumHeight(110);
 
     lblInfo = new QLabel(this);
     lblInfo->setObjectName(QStringLiteral("lblInfo"));
@@ -109,7 +134,8 @@ TFHistorico::TFHistorico(const TConfiguracaoDiario& Diario, const TAcessoBancos&
     botoes->addWidget(btnSalvarRelatorio);
     botoes->addWidget(btnFechar);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(grdExecucoes);
+    layout->addWidget(grdExecucoes, 3);
+    layout->addWidget(txtDetalhes, 2);
     layout->addWidget(lblInfo);
     layout->addWidget(Barra);
     layout->addLayout(botoes);
@@ -118,6 +144,13 @@ TFHistorico::TFHistorico(const TConfiguracaoDiario& Diario, const TAcessoBancos&
     connect(btnSalvarRelatorio, &QPushButton::clicked, this,
             [this] { TrataErros([this] { btnSalvarRelatorioClick(btnSalvarRelatorio); }); });
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
+    connect(grdExecucoes, &QTableWidget::currentCellChanged, this,
+            [this] { TrataErros([this] { MostraDetalhes(); }); });
+    // A double-click on a run brings its details to the eye.
+    connect(grdExecucoes, &QTableWidget::cellDoubleClicked, this, [this] {
+        TrataErros([this] { MostraDetalhes(); });
+        txtDetalhes->setFocus();
+    });
 
     TrataErros([this] { Atualiza(); });
 }
@@ -128,6 +161,7 @@ void TFHistorico::Atualiza()
 {
     FExecucoes.clear();
     grdExecucoes->setRowCount(0);
+    txtDetalhes->clear();
     if (!FDiario.Ativo || !QFile::exists(TDiario::FArquivoDoDiario(FDiario.Pasta))) {
         Habilita(true);
         return;
@@ -143,7 +177,7 @@ void TFHistorico::Atualiza()
         const TExecucao& e = FExecucoes[std::size_t(linha)];
         const QString colunas[] = {QString::number(e.Id),        FInicioExecucao(e),
                                    FTipoExecucao(e),             FSituacaoExecucao(e),
-                                   QString::number(e.Detalhes),  QString::number(e.Produtos),
+                                   FNumeroComMilhar(e.Detalhes), FNumeroComMilhar(e.Produtos),
                                    e.Banco};
         for (int coluna = 0; coluna < 7; ++coluna) {
             auto* item = new QTableWidgetItem(colunas[coluna]);
@@ -155,6 +189,7 @@ void TFHistorico::Atualiza()
     grdExecucoes->resizeColumnsToContents();
     if (!FExecucoes.empty())
         grdExecucoes->selectRow(0);
+    MostraDetalhes();
     Habilita(true);
     if (!abertas.isEmpty())
         ShowMessage(TMsgKind::Warning, abertas.join(QLatin1Char('\n')));
@@ -166,6 +201,17 @@ const TExecucao* TFHistorico::Selecionada() const
     if (linha < 0 || linha >= int(FExecucoes.size()))
         return nullptr;
     return &FExecucoes[std::size_t(linha)];
+}
+
+void TFHistorico::MostraDetalhes()
+{
+    const TExecucao* selecionada = Selecionada();
+    if (!selecionada) {
+        txtDetalhes->clear();
+        return;
+    }
+    TDiario diario(FDiario.Pasta);
+    txtDetalhes->setPlainText(FDetalhesExecucao(diario, *selecionada));
 }
 
 void TFHistorico::Habilita(bool Value)
@@ -201,15 +247,7 @@ void TFHistorico::btnDesfazerClick(QObject*)
             return;
         }
     }
-    if (!AskMessage(TMsgKind::Warning,
-                    QStringLiteral("Desfazer a correção %1, de %2, no banco %3?\n\nAs %4 linhas de PRODUTODETALHE que ela "
-                                   "inseriu serão excluídas e as %5 linhas de PRODUTO que ela alterou voltarão aos "
-                                   "valores de antes, numa só transação.")
-                        .arg(execucao.Id)
-                        .arg(FInicioExecucao(execucao), execucao.Banco)
-                        .arg(execucao.Detalhes)
-                        .arg(execucao.Produtos),
-                    QStringLiteral("Desfazer"), QStringLiteral("Cancelar")))
+    if (!AskMessage(TMsgKind::Warning, PerguntaDesfazer(execucao), QStringLiteral("Desfazer"), QStringLiteral("Cancelar")))
         return;
 
     TIBDatabase banco;
@@ -242,7 +280,9 @@ void TFHistorico::btnDesfazerClick(QObject*)
         const int n = tentativa.Resultado.Contagem.Ignorados;
         const QString pergunta =
             (n == 1 ? QStringLiteral("1 produto mudou depois da correção %1 e nada foi gravado:").arg(execucao.Id)
-                    : QStringLiteral("%1 produtos mudaram depois da correção %2 e nada foi gravado:").arg(n).arg(execucao.Id))
+                    : QStringLiteral("%1 produtos mudaram depois da correção %2 e nada foi gravado:")
+                          .arg(FNumeroComMilhar(n))
+                          .arg(execucao.Id))
             + QStringLiteral("\n\n") + ListaAlterados(tentativa.Alterados) + QStringLiteral("\n\n")
             + (n == 1 ? QStringLiteral("Reverter os demais produtos e deixar esse como está?")
                       : QStringLiteral("Reverter os demais produtos e deixar esses como estão?"));
@@ -261,9 +301,8 @@ void TFHistorico::btnSalvarRelatorioClick(QObject*)
     const TExecucao* selecionada = Selecionada();
     if (!selecionada)
         return;
-    const QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const std::optional<QString> arquivo =
-        FFileDialog.ExecuteSave(this, QDir(pasta).filePath(QStringLiteral("relatorio-execucao-%1.csv").arg(selecionada->Id)),
+        FFileDialog.ExecuteSave(this, QDir(FPastaDocumentos()).filePath(QStringLiteral("relatorio-execucao-%1.csv").arg(selecionada->Id)),
                                 QStringLiteral("Relatório (*.csv)"), QStringLiteral("*.csv"));
     if (!arquivo)
         return;

@@ -10,6 +10,7 @@
 
 class IFileDialog;
 class QLabel;
+class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
@@ -17,7 +18,7 @@ class TQtGauge;
 class TQtLabel;
 
 // The window of the journalled runs (history): newest first, the newest selected, with the
-// columns the command line's history prints. From it a correction is taken back (undo, with
+// columns the command line's history prints, and the selected run's details below. From it a correction is taken back (undo, with
 // the same checks) and a run's report saved (history --report). Its message boxes go
 // through the process's box interface.
 class TFHistorico : public QDialog {
@@ -50,6 +51,8 @@ private:
     struct TTentativa;
     TTentativa Reverte(const TExecucao& Execucao, TIBDatabase& Db, bool IgnoraAlterados);
     void Habilita(bool Value);
+    // The selected run's details in the pane below the list.
+    void MostraDetalhes();
 
     TConfiguracaoDiario FDiario;
     TAcessoBancos FAcesso;
@@ -60,6 +63,7 @@ private:
     bool FReverteu = false;
 
     QTableWidget* grdExecucoes = nullptr;
+    QPlainTextEdit* txtDetalhes = nullptr;
     QLabel* lblInfo = nullptr;
     QProgressBar* Barra = nullptr;
     QPushButton* btnDesfazer = nullptr;

@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QIcon>
 #include <QInputMethodEvent>
@@ -11,7 +13,9 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QScreen>
+#include <QShortcut>
 #include <QValidator>
 #include <memory>
 #include <optional>
@@ -19,8 +23,10 @@
 #include "app/FileDialog.h"
 #include "app/Resources.h"
 #include "app/SinalRecusa.h"
+#include "app/TelaAjuda.h"
 #include "app/TelaHistorico.h"
 #include "app/TrataErros.h"
+#include "controllers/ArquivoParametros.h"
 #include "controllers/BancoSomenteLeitura.h"
 #include "controllers/CamposParametros.h"
 #include "controllers/ClassesConversaoController.h"
@@ -34,6 +40,7 @@
 #include "journal/RegistroExecucao.h"
 #include "runtime/Errors.h"
 #include "runtime/IniFile.h"
+#include "runtime/Quantidades.h"
 #include "runtime/StringList.h"
 #include "runtime/Ui.h"
 
@@ -267,12 +274,15 @@ void TFPrincipal::CriaCampos()
         rotulo->setBuddy(editor);
         this->*campo.Campo = editor;
         FCampoDoEditor.insert(editor, &campo);
+        connect(editor, &QLineEdit::textChanged, this, [this, &campo](const QString& texto) {
+            Lembra([&](const TMemoriaJanela& memoria) { memoria.LembraValor(QLatin1String(campo.Parametro->Chave), texto); });
+        });
     }
 }
 
 QPushButton* TFPrincipal::CriaBotao(const char* name, const QString& caption, const QString& glyph, int x, int y)
 {
-    auto* botao = new QPushButton(Glifo(glyph), caption, this);
+    auto* botao = new QPushButton(glyph.isEmpty() ? QIcon() : Glifo(glyph), caption, this);
     botao->setObjectName(QLatin1String(name));
     botao->setGeometry(x, y, 83, 25);
     botao->setIconSize(QSize(16, 16));
@@ -317,6 +327,16 @@ void TFPrincipal::CriaRodape()
     btnConverter = CriaBotao("btnConverter", QStringLiteral("Converter"), QStringLiteral("converter"), 445, 486);
     btnSair = CriaBotao("btnSair", QStringLiteral("Sair"), QStringLiteral("sair"), 533, 486);
     btnHistorico = CriaBotao("btnHistorico", QStringLiteral("&Histórico"), QStringLiteral("historico"), 357, 486);
+    // Left of the run's buttons, without glyphs, to fit their captions.
+    btnSalvarValores = CriaBotao("btnSalvarValores", QStringLiteral("Sal&var valores..."), QString(), 5, 486);
+    btnSalvarValores->setGeometry(5, 486, 100, 25);
+    btnCarregarValores = CriaBotao("btnCarregarValores", QStringLiteral("Ca&rregar valores..."), QString(), 109, 486);
+    btnCarregarValores->setGeometry(109, 486, 106, 25);
+    btnAjuda = CriaBotao("btnAjuda", QStringLiteral("Aj&uda"), QString(), 219, 486);
+    btnAjuda->setGeometry(219, 486, 46, 25);
+    btnAjuda->setToolTip(QStringLiteral("O guia da ferramenta (F1)"));
+    auto* f1 = new QShortcut(QKeySequence::HelpContents, this);
+    connect(f1, &QShortcut::activated, this, [this] { TrataErros([this] { btnAjudaClick(btnAjuda); }); });
 
     connect(btnAbrirOrvanta, &QPushButton::clicked, this, [this] {
         TrataErros([this] { btnAbrirOrvantaClick(btnAbrirOrvanta); });
@@ -330,6 +350,14 @@ void TFPrincipal::CriaRodape()
     connect(btnSair, &QPushButton::clicked, this, [this] { TrataErros([this] { btnSairClick(btnSair); }); });
     connect(btnHistorico, &QPushButton::clicked, this,
             [this] { TrataErros([this] { btnHistoricoClick(btnHistorico); }); });
+    connect(btnSalvarValores, &QPushButton::clicked, this,
+            [this] { TrataErros([this] { btnSalvarValoresClick(btnSalvarValores); }); });
+    connect(btnCarregarValores, &QPushButton::clicked, this,
+            [this] { TrataErros([this] { btnCarregarValoresClick(btnCarregarValores); }); });
+    connect(btnAjuda, &QPushButton::clicked, this, [this] { TrataErros([this] { btnAjudaClick(btnAjuda); }); });
+    connect(chkAtualizaProdutos, &QCheckBox::toggled, this, [this](bool marcada) {
+        Lembra([&](const TMemoriaJanela& memoria) { memoria.LembraCaixa("AtualizaProdutos", marcada); });
+    });
     connect(chkCopiaSeguranca, &QCheckBox::toggled, this, [this](bool marcada) {
         if (!FArquivoConfiguracoes.isEmpty())
             TrataErros([&] {
@@ -347,35 +375,67 @@ void TFPrincipal::DefineOrdemDeFoco()
                                    edtAliqCOFINSEnt,  edtAliqCOFINSSaida, edtCSTCOFINSEnt,  edtSTCOFINSEnt,
                                    edtCSTCOFINSSaida, edtSTCOFINSSaida,  edtCSTPISEnt,      edtSTPISEnt,
                                    edtCSTPISSaida,    edtSTPISSaida,     edtCST,            chkAtualizaProdutos,
-                                   chkCopiaSeguranca, btnHistorico,      edtCaminhoBDDestino};
+                                   chkCopiaSeguranca, btnHistorico,      btnSalvarValores,  btnCarregarValores,
+                                   btnAjuda,          edtCaminhoBDDestino};
     for (int i = 1; i < ordem.size(); ++i)
         QWidget::setTabOrder(ordem[i - 1], ordem[i]);
 }
 
 void TFPrincipal::SetArquivoConfiguracoes(const QString& Arquivo)
 {
+    // What is read back is not written again while it is shown.
     FArquivoConfiguracoes = QString();
-    chkCopiaSeguranca->setChecked(ReadIniFile(Arquivo).value(QStringLiteral("janela/copiaseguranca"))
-                                  != QLatin1String("0"));
+    const TMemoriaJanela memoria(Arquivo);
+    chkCopiaSeguranca->setChecked(memoria.Caixa("CopiaSeguranca", true));
+    chkAtualizaProdutos->setChecked(memoria.Caixa("AtualizaProdutos", false));
+    MostraValores(memoria.Valores());
     FArquivoConfiguracoes = Arquivo;
+}
+
+void TFPrincipal::Lembra(const std::function<void(const TMemoriaJanela&)>& Guarda)
+{
+    const TMemoriaJanela memoria(FArquivoConfiguracoes);
+    if (!memoria.Ativa())
+        return;
+    try {
+        Guarda(memoria);
+    } catch (const std::exception& e) {
+        if (FLembrancaFalhou)
+            return;
+        FLembrancaFalhou = true;
+        ShowMessage(TMsgKind::Warning,
+                    QStringLiteral("A janela não conseguiu guardar o que foi digitado no arquivo de configurações, e "
+                                   "não vai lembrar disso da próxima vez: %1")
+                        .arg(ErrorText(e)));
+    }
+}
+
+void TFPrincipal::MostraValores(const TStringList& Valores)
+{
+    for (const TCampo& campo : Campos())
+        (this->*campo.Campo)->setText(Valores.Values(QLatin1String(campo.Parametro->Chave)));
 }
 
 void TFPrincipal::btnAbrirOrvantaClick(QObject*)
 {
+    // The dialog first: cancelled, the database open stays open, its preview shown.
+    const QStringList recentes = TMemoriaJanela(FArquivoConfiguracoes).BancosRecentes();
+    const std::optional<QString> arquivo =
+        FFileDialog.Execute(this, FPastaInicialDoDialogo(recentes, QCoreApplication::applicationDirPath()),
+                            QStringLiteral("*.FB"), QStringLiteral("*.FB"), recentes);
+    if (!arquivo)
+        return;
     // The preview belongs to the database being closed.
     lblInfo->clear();
     ibtTransacaoOrvanta.SetActive(false);
     ibdOrvanta.Close();
-    const std::optional<QString> arquivo = FFileDialog.Execute(this, QCoreApplication::applicationDirPath(),
-                                                               QStringLiteral("*.FB"), QStringLiteral("*.FB"));
-    if (!arquivo)
-        return;
     edtCaminhoBDDestino->setText(*arquivo);
     ibdOrvanta.SetDatabaseName(*arquivo);
     ibdOrvanta.Open();
     if (!ibdOrvanta.TestConnected())
         return;
     ibtTransacaoOrvanta.SetActive(true);
+    Lembra([&](const TMemoriaJanela& memoria) { memoria.LembraBanco(*arquivo); });
     MostraPrevia();
     const QString somenteLeitura = FAvisoSomenteLeitura(ibdOrvanta);
     if (!somenteLeitura.isEmpty()) {
@@ -389,7 +449,8 @@ void TFPrincipal::MostraPrevia()
     // The counts of the command line's count, in the transaction the run will start from.
     const int semDetalhe = FContaProdutosSemDetalhe(ibdOrvanta);
     const int produtos = FContaProdutos(ibdOrvanta);
-    lblInfo->setText(QStringLiteral("Produtos sem detalhe: %1 de %2").arg(semDetalhe).arg(produtos));
+    lblInfo->setText(
+        QStringLiteral("Produtos sem detalhe: %1 de %2").arg(FNumeroComMilhar(semDetalhe), FNumeroComMilhar(produtos)));
 }
 
 bool TFPrincipal::FazCopiaSeguranca(const QString& Copia)
@@ -428,12 +489,15 @@ void TFPrincipal::btnConverterClick(QObject*)
             Tela.HabilitaBotoes();
             Tela.HabDesabCampos(true);
             Tela.btnHistorico->setEnabled(true);
+            Tela.btnCarregarValores->setEnabled(true);
         }
     } reabilita{*this};
     FEmExecucao = true;
     DesabilitaBotoes();
     HabDesabCampos(false);
     btnHistorico->setEnabled(false);
+    // The fields are the run's: no value set is loaded into them meanwhile.
+    btnCarregarValores->setEnabled(false);
 
     if (!copia.isEmpty() && !FazCopiaSeguranca(copia))
         return;
@@ -465,6 +529,60 @@ void TFPrincipal::btnHistoricoClick(QObject*)
         ibtTransacaoOrvanta.SetActive(true);
         MostraPrevia();
     }
+}
+
+void TFPrincipal::btnSalvarValoresClick(QObject*)
+{
+    const TMemoriaJanela memoria(FArquivoConfiguracoes);
+    const QString pasta = memoria.PastaValores().isEmpty() || !QDir(memoria.PastaValores()).exists()
+                              ? FPastaDocumentos()
+                              : memoria.PastaValores();
+    const std::optional<QString> arquivo = FFileDialog.ExecuteSave(
+        this, QDir(pasta).filePath(QStringLiteral("valores.txt")), QStringLiteral("Valores (*.txt)"), QStringLiteral("*.txt"));
+    if (!arquivo)
+        return;
+    TStringList valores;
+    pCarregaParametros(valores);
+    // Written whole or not at all: an old file of values is never left half replaced.
+    QSaveFile saida(*arquivo);
+    if (!saida.open(QIODevice::WriteOnly) || saida.write(FTextoArquivoParametros(valores)) < 0 || !saida.commit()) {
+        ShowMessage(TMsgKind::Error,
+                    QStringLiteral("O arquivo de valores %1 não pôde ser gravado: %2").arg(*arquivo, saida.errorString()));
+        return;
+    }
+    Lembra([&](const TMemoriaJanela& m) { m.LembraPastaValores(QFileInfo(*arquivo).absolutePath()); });
+    ShowMessage(TMsgKind::Information, QStringLiteral("Valores salvos em %1.").arg(*arquivo));
+}
+
+void TFPrincipal::btnCarregarValoresClick(QObject*)
+{
+    const TMemoriaJanela memoria(FArquivoConfiguracoes);
+    const QString pasta = memoria.PastaValores().isEmpty() || !QDir(memoria.PastaValores()).exists()
+                              ? FPastaDocumentos()
+                              : memoria.PastaValores();
+    const std::optional<QString> arquivo =
+        FFileDialog.Execute(this, pasta, QStringLiteral("Valores (*.txt)"), QStringLiteral("*.txt"), QStringList());
+    if (!arquivo)
+        return;
+    QHash<QString, QString> lidos;
+    try {
+        lidos = FLeArquivoParametros(*arquivo);
+    } catch (const Exception& e) {
+        // The command line's refusal, word for word; the fields keep what they held.
+        ShowMessage(TMsgKind::Error, QStringLiteral("Nenhum valor foi carregado. %1").arg(e.Message()));
+        return;
+    }
+    TStringList valores;
+    for (auto it = lidos.cbegin(); it != lidos.cend(); ++it)
+        valores.SetValues(it.key(), it.value());
+    MostraValores(valores);
+    Lembra([&](const TMemoriaJanela& m) { m.LembraPastaValores(QFileInfo(*arquivo).absolutePath()); });
+    ShowMessage(TMsgKind::Information, QStringLiteral("Valores carregados de %1.").arg(*arquivo));
+}
+
+void TFPrincipal::btnAjudaClick(QObject*)
+{
+    PMostraGuia(this);
 }
 
 void TFPrincipal::btnSairClick(QObject*)

@@ -2,9 +2,11 @@
 
 #include <QHash>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "app/MemoriaJanela.h"
 #include "app/QtAdapters.h"
 #include "journal/ConfiguracaoDiario.h"
 #include "runtime/ConnectionSettings.h"
@@ -33,8 +35,9 @@ public:
     // Where the runs are journalled; until this is called, as when the journal is turned
     // off, they are not.
     void SetDiario(const TConfiguracaoDiario& Diario) { FDiario = Diario; }
-    // The settings file, which remembers the backup box ([Janela] CopiaSeguranca); until
-    // this is called the box starts ticked and is not remembered.
+    // The settings file, which remembers the twenty values, the two boxes and the
+    // databases opened last (see app/MemoriaJanela.h); until this is called the fields
+    // start empty, the backup box ticked, and nothing is remembered.
     void SetArquivoConfiguracoes(const QString& Arquivo);
 
     void btnAbrirOrvantaClick(QObject* Sender);
@@ -42,6 +45,12 @@ public:
     void btnSairClick(QObject* Sender);
     // The journalled runs, in a window of their own: those of the open database, or all.
     void btnHistoricoClick(QObject* Sender);
+    // The twenty values written to, or read from, a file of the command line's --params
+    // form: one file per tax regime serves the window and the command line alike.
+    void btnSalvarValoresClick(QObject* Sender);
+    void btnCarregarValoresClick(QObject* Sender);
+    // The technician's guide in a window of its own (also F1).
+    void btnAjudaClick(QObject* Sender);
 
     // True, after a warning, when no file path is shown.
     bool VerificaCaminhoBDVazio();
@@ -126,6 +135,9 @@ private:
     QPushButton* btnConverter = nullptr;
     QPushButton* btnSair = nullptr;
     QPushButton* btnHistorico = nullptr;
+    QPushButton* btnSalvarValores = nullptr;
+    QPushButton* btnCarregarValores = nullptr;
+    QPushButton* btnAjuda = nullptr;
 
     // The twenty fields, in the order of the parameter list's table.
     static const std::vector<TCampo>& Campos();
@@ -145,10 +157,16 @@ private:
     // Whether the field takes the character, typed or composed by an input method; Key
     // becomes the character the field enters (the filters may change it).
     bool AceitaCaractere(const TCampo& campo, char16_t& Key);
+    // Keeps one thing the window remembers; a settings file that cannot be written is
+    // said once, not at every key.
+    void Lembra(const std::function<void(const TMemoriaJanela&)>& Guarda);
+    // The twenty fields set to the values; a key without a value empties its field.
+    void MostraValores(const TStringList& Valores);
 
     IFileDialog& FFileDialog;
     TConnectionSettings FConfiguracao;
     QString FArquivoConfiguracoes;
+    bool FLembrancaFalhou = false;
     TConfiguracaoDiario FDiario{false, QString()};
     QHash<const QObject*, const TCampo*> FCampoDoEditor;
     std::unique_ptr<TQtGauge> FBarra;

@@ -31,7 +31,10 @@ namespace {
 class TFixedDialog : public IFileDialog {
 public:
     explicit TFixedDialog(QString path) : FPath(std::move(path)) {}
-    std::optional<QString> Execute(QWidget*, const QString&, const QString&, const QString&) override { return FPath; }
+    std::optional<QString> Execute(QWidget*, const QString&, const QString&, const QString&, const QStringList&) override
+    {
+        return FPath;
+    }
 
 private:
     QString FPath;

@@ -89,7 +89,7 @@ QString TextoAjuda(const QString& Programa)
                           FSoDoProduto(campo) ? QStringLiteral(" (com --update-products)") : QString());
     texto += QStringLiteral(
         "\n"
-        "Saída: 0 gravado; 1 a correção (ou a reversão) falhou e foi desfeita; 2 erro de uso ou de\n"
+        "Saída: 0 gravado; 1 a correção (ou a reversão) falhou e nada foi gravado; 2 erro de uso ou de\n"
         "valor; 3 o banco não abriu; 4 gravado, mas o relatório não pôde ser escrito; 5 a cópia de\n"
         "segurança falhou e nada foi gravado.\n");
     return texto;

@@ -20,7 +20,7 @@ namespace {
 QString Linha(const QString& id, const QString& inicio, const QString& tipo, const QString& situacao,
               const QString& detalhes, const QString& produtos, const QString& banco)
 {
-    return id.leftJustified(5) + inicio.leftJustified(21) + tipo.leftJustified(17) + situacao.leftJustified(25)
+    return id.leftJustified(5) + inicio.leftJustified(18) + tipo.leftJustified(17) + situacao.leftJustified(30)
            + detalhes.rightJustified(9) + produtos.rightJustified(10) + QStringLiteral("  ") + banco;
 }
 
@@ -75,7 +75,7 @@ int FHistorico(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const T
             Escreve(stderr, QStringLiteral("Aviso: a situação da execução %1 não pôde ser apurada: %2.")
                                 .arg(aberta.Id)
                                 .arg(aberta.Motivo));
-        Escreve(stdout, Linha(QStringLiteral("Id"), QStringLiteral("Início"), QStringLiteral("Tipo"),
+        Escreve(stdout, Linha(QStringLiteral("Nº"), QStringLiteral("Início"), QStringLiteral("Tipo"),
                               QStringLiteral("Situação"), QStringLiteral("Detalhes"), QStringLiteral("Produtos"),
                               QStringLiteral("Banco")));
         for (const TExecucao& e : diario.FExecucoes(banco)) {

@@ -2,55 +2,11 @@
 
 #include <QHash>
 
-#include "cli/ArquivoParametros.h"
 #include "cli/TabelaOpcoes.h"
+#include "controllers/ArquivoParametros.h"
 #include "controllers/CamposParametros.h"
 
 namespace {
-
-// Stores one KEY=VALUE of one source (the file, or --set) as the window's field would hold
-// it, under the key's own spelling. A key the same source gives twice must carry the same
-// value: which of two the user meant is not for the program to guess. A refusal names
-// where the pair came from.
-void Guarda(QHash<QString, QString>& valores, const QString& linha, const QString& origem)
-{
-    const int igual = linha.indexOf(QLatin1Char('='));
-    if (igual < 0)
-        throw EUso(QStringLiteral("%1: esperado CHAVE=VALOR.").arg(origem));
-    QString chave;
-    QString valor;
-    try {
-        const TCampoParametro& campo = FCampoParametro(linha.left(igual));
-        chave = QLatin1String(campo.Chave);
-        valor = FValorCampo(campo, linha.mid(igual + 1));
-    } catch (const EParametroInvalido& e) {
-        throw EParametroInvalido(origem + QStringLiteral(": ") + e.Message());
-    }
-    const auto anterior = valores.constFind(chave);
-    if (anterior != valores.cend() && *anterior != valor)
-        throw EUso(QStringLiteral("%1: a chave %2 já foi dada com outro valor (\"%3\"); dê cada chave uma vez.")
-                       .arg(origem, chave, *anterior));
-    valores.insert(chave, valor);
-}
-
-// KEY=VALUE lines, the parameter list's own form; empty lines are skipped, and a file
-// with no pair at all (empty, /dev/null) is refused, not taken as twenty empty fields.
-QHash<QString, QString> LeArquivoParametros(const QString& caminho)
-{
-    // fromUtf8 also drops the byte-order mark that Windows editors put in front.
-    const QStringList linhas = QString::fromUtf8(FConteudoArquivoParametros(caminho)).split(QLatin1Char('\n'));
-    QHash<QString, QString> valores;
-    for (int i = 0; i < linhas.size(); ++i) {
-        QString linha = linhas[i];
-        if (linha.endsWith(QLatin1Char('\r')))
-            linha.chop(1);
-        if (!linha.isEmpty())
-            Guarda(valores, linha, QStringLiteral("%1, linha %2").arg(caminho).arg(i + 1));
-    }
-    if (valores.isEmpty())
-        throw EUso(QStringLiteral("O arquivo de parâmetros %1 não tem nenhuma linha CHAVE=VALOR.").arg(caminho));
-    return valores;
-}
 
 bool EhOpcao(const QString& argumento)
 {
@@ -214,11 +170,11 @@ TOpcoes FLeOpcoes(const QStringList& Argumentos)
 
     QHash<QString, QString> definidos;
     for (const QString& definicao : leitura.Definicoes)
-        Guarda(definidos, definicao, QStringLiteral("--set %1").arg(definicao));
+        PGuardaParametro(definidos, definicao, QStringLiteral("--set %1").arg(definicao));
     // The file first, then --set, so that the command line has the last word.
     QHash<QString, QString> valores;
     if (!leitura.ArquivoParametros.isEmpty())
-        valores = LeArquivoParametros(leitura.ArquivoParametros);
+        valores = FLeArquivoParametros(leitura.ArquivoParametros);
     valores.insert(definidos);
     for (const TCampoParametro& campo : CamposParametros()) {
         const QString chave = QLatin1String(campo.Chave);

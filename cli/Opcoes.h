@@ -31,6 +31,7 @@ public:
 };
 
 // Reads the arguments that follow the program's name, as the table of the options says
-// (cli/TabelaOpcoes.h). Raises EUso, or EParametroInvalido
+// (cli/TabelaOpcoes.h). Raises EUso, EArquivoParametros (the --params file, or a --set
+// pair), or EParametroInvalido
 // for a key or value that the window's fields could not take; reads the --params file.
 TOpcoes FLeOpcoes(const QStringList& Argumentos);

@@ -1,6 +1,6 @@
 #include "cli/TabelaOpcoes.h"
 
-#include "cli/ArquivoParametros.h"
+#include "controllers/ArquivoParametros.h"
 
 namespace {
 
@@ -61,8 +61,10 @@ const std::vector<TComandoLinha>& ComandosLinha()
         {QStringLiteral("count"), TComando::Contagem, 5, QString(), QString(), nullptr,
          QStringLiteral("mostra quantos produtos há e quantos estão sem PRODUTODETALHE; nada grava.")},
         {QStringLiteral("history"), TComando::Historico, 0, QString(), QString(), nullptr,
-         QStringLiteral("lista as execuções guardadas no diário: número, início, tipo, situação,\n"
-                        "linhas gravadas e banco.")},
+         QStringLiteral("lista as execuções guardadas no diário: número (Nº), início (dd/mm/aaaa hh:mm),\n"
+                        "tipo, situação, linhas gravadas e banco. Situações: gravada, falhou (nada\n"
+                        "gravado), desfeita em DATA, desfeita em parte (N mantidos), pendente (conferida\n"
+                        "quando o banco abrir), em andamento, simulada (nada gravado).")},
         {QStringLiteral("undo"), TComando::Reversao, 0, QStringLiteral("EXECUCAO"),
          QStringLiteral("Falta o número da execução a reverter: undo EXECUCAO (veja history)."), LeExecucaoAReverter,
          QStringLiteral("reverte uma correção do diário numa só transação: exclui as linhas de\n"

@@ -313,7 +313,7 @@ void TCorrecaoEmBloco::CaminhaVigiando(IAndamentoCorrecao& Andamento)
     PontoDeVigia("ROLLBACK TO SAVEPOINT %1");
     if (FParametros.Corrigidos)
         FParametros.Corrigidos->Recomeca();
-    Andamento.Recomeca();
+    Andamento.Recomeca(!falha);
     if (Caminha(Andamento, TLinhasDoCodigo::Procuradas, false, limite) == TFimCaminho::NoLimite) {
         FProdutoDaFalha = limite;
         FCodigoDaFalha = codigoDaFalha;

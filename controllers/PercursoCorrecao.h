@@ -14,8 +14,9 @@ class IAndamentoCorrecao {
 public:
     virtual ~IAndamentoCorrecao() = default;
     virtual void Visto(int Numero) = 0;
-    // The walk starts again from its first product: none has been looked at.
-    virtual void Recomeca() = 0;
+    // The walk starts again from its first product: none has been looked at. It does so
+    // for codes that repeat, or to find the product a failure belongs to.
+    virtual void Recomeca(bool CodigosRepetidos) = 0;
 };
 
 // A way of walking every product in the server's order, letting the database decide for

@@ -10,6 +10,7 @@
 #include "records/Produto.h"
 #include "records/ProdutoDetalhe.h"
 #include "runtime/Errors.h"
+#include "runtime/Quantidades.h"
 #include "runtime/Termination.h"
 #include "runtime/Ui.h"
 
@@ -21,7 +22,7 @@ namespace {
 class TAndamento final : public IAndamentoCorrecao {
 public:
     TAndamento(IGauge& barra, ILabel& rotulo)
-        : FBarra(barra), FRotulo(rotulo), FTotal(QStringLiteral(" de ") + QString::number(barra.Max()))
+        : FBarra(barra), FRotulo(rotulo), FTotal(QStringLiteral(" de ") + FNumeroComMilhar(barra.Max()))
     {
         FRelogio.start();
         if (FBarra.Max() > 0)
@@ -37,8 +38,12 @@ public:
         FVisto = std::max(FVisto, numero);
         CheckTermination();
     }
-    void Recomeca() override
+    void Recomeca(bool CodigosRepetidos) override
     {
+        // The gauge goes back to the start: for repeated codes the label says why, for the
+        // rest of the walk.
+        if (CodigosRepetidos)
+            FInicio = QStringLiteral("Recomeçando: há códigos de produto repetidos... Registro ");
         FVisto = 0;
         FBarra.SetPosition(0);
         if (FBarra.Max() > 0)
@@ -48,7 +53,7 @@ public:
     QString Texto(int numero) const
     {
         // Built in one allocation: it is written for every product.
-        return QStringLiteral("Corrigindo Produtos - Registro ") % QString::number(numero) % FTotal;
+        return FInicio % FNumeroComMilhar(numero) % FTotal;
     }
 
 private:
@@ -65,6 +70,7 @@ private:
 
     IGauge& FBarra;
     ILabel& FRotulo;
+    QString FInicio = QStringLiteral("Corrigindo Produtos - Registro ");
     const QString FTotal;
     QElapsedTimer FRelogio;
     bool FPrimeira = true;

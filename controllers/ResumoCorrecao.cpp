@@ -1,7 +1,5 @@
 #include "controllers/ResumoCorrecao.h"
 
-#include <QLocale>
-
 #include "controllers/CamposParametros.h"
 #include "controllers/ColunasImposto.h"
 #include "controllers/ContagemProdutos.h"
@@ -11,14 +9,10 @@
 #include "records/Produto.h"
 #include "records/ProdutoDetalhe.h"
 #include "runtime/NumberText.h"
+#include "runtime/Quantidades.h"
 #include "runtime/StringList.h"
 
 namespace {
-
-QString Contagem(int n)
-{
-    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(n);
-}
 
 QString Valor(const TValorColuna& v)
 {
@@ -90,7 +84,7 @@ TResumoCorrecao FResumoCorrecao(const TStringList& MParams, const TPlanoCorrecao
     const QString produtos = Plano.Produtos == 1 ? QStringLiteral("produto") : QStringLiteral("produtos");
     const QString receberao = Plano.SemDetalhe == 1 ? QStringLiteral("receberá") : QStringLiteral("receberão");
     const QString contagem = QStringLiteral("%1 de %2 %3 %4 a linha de PRODUTODETALHE")
-                                 .arg(Contagem(Plano.SemDetalhe), Contagem(Plano.Produtos), produtos, receberao);
+                                 .arg(FNumeroComMilhar(Plano.SemDetalhe), FNumeroComMilhar(Plano.Produtos), produtos, receberao);
     if (Plano.SemDetalhe == 0) {
         linhas << contagem + QStringLiteral(": nada será gravado, e nenhuma cópia de segurança será feita.");
         resumo.Texto = linhas.join(QLatin1Char('\n'));

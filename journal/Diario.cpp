@@ -74,9 +74,12 @@ void LigaIdOuNulo(TComandoSqlite& comando, int posicao, int64_t id)
         comando.LigaInteiro(posicao, id);
 }
 
+// A run's columns, and of the undo that took it back its end (its start, when a reader
+// settled it and no end was recorded) and the products it kept.
 const char* const kColunasExecucao =
-    "id, tipo, simulacao, estado, inicio, fim, banco, conexao, servidor, usuario, conjunto, atualiza_produtos, "
-    "transacao, detalhes, produtos, ignorados, copia, mensagem, reverte, revertida_por";
+    "e.id, e.tipo, e.simulacao, e.estado, e.inicio, e.fim, e.banco, e.conexao, e.servidor, e.usuario, e.conjunto, "
+    "e.atualiza_produtos, e.transacao, e.detalhes, e.produtos, e.ignorados, e.copia, e.mensagem, e.reverte, "
+    "e.revertida_por, COALESCE(r.fim, r.inicio), r.ignorados FROM execucao e LEFT JOIN execucao r ON r.id = e.revertida_por";
 
 TExecucao LeExecucao(const TComandoSqlite& c)
 {
@@ -103,6 +106,8 @@ TExecucao LeExecucao(const TComandoSqlite& c)
     e.Mensagem = c.Texto(17);
     e.Reverte = c.Inteiro(18);
     e.RevertidaPor = c.Inteiro(19);
+    e.RevertidaEm = QDateTime::fromString(c.Texto(20), Qt::ISODateWithMs);
+    e.MantidosNaReversao = int(c.Inteiro(21));
     return e;
 }
 
@@ -122,27 +127,6 @@ QString FConexaoDoBanco(const QString& Banco)
     if (!ParseConnectionString(Banco).Server.isEmpty())
         return Banco;
     return QFileInfo(Banco).absoluteFilePath();
-}
-
-QString TextoEstado(TEstadoExecucao Estado)
-{
-    switch (Estado) {
-    case TEstadoExecucao::Andamento:
-        return QStringLiteral("em andamento");
-    case TEstadoExecucao::Pendente:
-        return QStringLiteral("pendente");
-    case TEstadoExecucao::Confirmada:
-        return QStringLiteral("confirmada");
-    case TEstadoExecucao::Desfeita:
-        return QStringLiteral("desfeita");
-    case TEstadoExecucao::Simulada:
-        return QStringLiteral("simulada");
-    case TEstadoExecucao::Revertida:
-        return QStringLiteral("revertida");
-    case TEstadoExecucao::Desconhecido:
-        return QStringLiteral("desconhecida");
-    }
-    return QString();
 }
 
 QString TDiario::FArquivoDoDiario(const QString& Pasta)
@@ -215,9 +199,9 @@ TDiario::~TDiario() = default;
 
 std::vector<TExecucao> TDiario::FExecucoes(const QString& Banco)
 {
-    TComandoSqlite c(*FBanco, QStringLiteral("SELECT %1 FROM execucao %2 ORDER BY id")
+    TComandoSqlite c(*FBanco, QStringLiteral("SELECT %1 %2 ORDER BY e.id")
                                   .arg(QLatin1String(kColunasExecucao),
-                                       Banco.isEmpty() ? QString() : QStringLiteral("WHERE conexao = ?1 OR banco = ?1")));
+                                       Banco.isEmpty() ? QString() : QStringLiteral("WHERE e.conexao = ?1 OR e.banco = ?1")));
     if (!Banco.isEmpty())
         c.LigaTexto(1, Banco);
     std::vector<TExecucao> execucoes;
@@ -229,7 +213,7 @@ std::vector<TExecucao> TDiario::FExecucoes(const QString& Banco)
 std::optional<TExecucao> TDiario::FExecucao(int64_t Id)
 {
     TComandoSqlite c(*FBanco,
-                     QStringLiteral("SELECT %1 FROM execucao WHERE id = ?").arg(QLatin1String(kColunasExecucao)));
+                     QStringLiteral("SELECT %1 WHERE e.id = ?").arg(QLatin1String(kColunasExecucao)));
     c.LigaInteiro(1, Id);
     std::optional<TExecucao> execucao;
     while (c.Proxima())

@@ -27,8 +27,6 @@ enum class TEstadoExecucao { Andamento, Pendente, Confirmada, Desfeita, Simulada
 // A correction, or the undo of one.
 enum class TTipoExecucao { Correcao, Reversao };
 
-QString TextoEstado(TEstadoExecucao Estado);
-
 // One journalled run.
 struct TExecucao {
     int64_t Id = 0;
@@ -52,6 +50,8 @@ struct TExecucao {
     QString Mensagem;             // what the user read at the end
     int64_t Reverte = 0;          // an undo: the run it takes back
     int64_t RevertidaPor = 0;     // a correction: the undo that took it back
+    QDateTime RevertidaEm;        // a correction: when that undo ended (UTC)
+    int MantidosNaReversao = 0;   // a correction: the products that undo left alone
 };
 
 // The journal: an SQLite database in its folder, created with its tables on first use.

@@ -13,6 +13,7 @@
 #include "journal/RegistroExecucao.h"
 #include "journal/ReversaoEmLote.h"
 #include "journal/ReversaoPorProduto.h"
+#include "journal/TextosHistorico.h"
 #include "records/Produto.h"
 #include "records/ProdutoDetalhe.h"
 #include "runtime/Ui.h"
@@ -49,12 +50,12 @@ TExecucao FExecucaoReversivel(TDiario& Diario, int64_t Id)
                                     .arg(execucao->RevertidaPor));
     case TEstadoExecucao::Desfeita:
         throw EReversaoRecusada(
-            QStringLiteral("A correção %1 foi desfeita no banco: nada foi gravado, nada há a reverter.").arg(Id));
+            QStringLiteral("A correção %1 falhou: nada foi gravado, nada há a reverter.").arg(Id));
     default:
         throw EReversaoRecusada(QStringLiteral("A correção %1 está %2: ainda não se sabe se foi gravada. "
                                                "Veja o histórico (history) quando o banco estiver acessível.")
                                     .arg(Id)
-                                    .arg(TextoEstado(execucao->Estado)));
+                                    .arg(FPalavraEstado(execucao->Estado)));
     }
     for (const TExecucao& outra : Diario.FExecucoes()) {
         if (outra.Reverte != Id || outra.Simulacao)
@@ -66,7 +67,7 @@ TExecucao FExecucaoReversivel(TDiario& Diario, int64_t Id)
             throw EReversaoRecusada(QStringLiteral("A reversão %1 da correção %2 está %3.")
                                         .arg(outra.Id)
                                         .arg(Id)
-                                        .arg(TextoEstado(outra.Estado)));
+                                        .arg(FPalavraEstado(outra.Estado)));
     }
     // What the undo would write back comes from the journal alone: it must be whole.
     const QString problema = FProblemaNosProdutos(Diario, *execucao);

@@ -1,10 +1,15 @@
 #include "journal/TextosHistorico.h"
 
-#include "journal/Diario.h"
+#include "runtime/Quantidades.h"
+
+QString FDataHoraHistorico(const QDateTime& Momento)
+{
+    return Momento.isValid() ? Momento.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QString();
+}
 
 QString FInicioExecucao(const TExecucao& Execucao)
 {
-    return Execucao.Inicio.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return FDataHoraHistorico(Execucao.Inicio);
 }
 
 QString FTipoExecucao(const TExecucao& Execucao)
@@ -13,14 +18,45 @@ QString FTipoExecucao(const TExecucao& Execucao)
                                                     : QStringLiteral("correção");
 }
 
+QString FPalavraEstado(TEstadoExecucao Estado)
+{
+    switch (Estado) {
+    case TEstadoExecucao::Andamento:
+        return QStringLiteral("em andamento");
+    case TEstadoExecucao::Pendente:
+        return QStringLiteral("pendente");
+    case TEstadoExecucao::Confirmada:
+        return QStringLiteral("gravada");
+    case TEstadoExecucao::Desfeita:
+        return QStringLiteral("falhou (nada gravado)");
+    case TEstadoExecucao::Simulada:
+        return QStringLiteral("simulada (nada gravado)");
+    case TEstadoExecucao::Revertida:
+        return QStringLiteral("desfeita");
+    case TEstadoExecucao::Desconhecido:
+        return QStringLiteral("desconhecida");
+    }
+    return QString();
+}
+
 QString FSituacaoExecucao(const TExecucao& Execucao)
 {
-    if (Execucao.Estado == TEstadoExecucao::Desconhecido)
+    switch (Execucao.Estado) {
+    case TEstadoExecucao::Desconhecido:
         return QStringLiteral("desconhecida (%1)").arg(Execucao.EstadoGravado);
-    QString situacao = TextoEstado(Execucao.Estado);
-    if (Execucao.Ignorados == 1)
-        situacao += QStringLiteral(", 1 mantido");
-    else if (Execucao.Ignorados > 1)
-        situacao += QStringLiteral(", %1 mantidos").arg(Execucao.Ignorados);
+    case TEstadoExecucao::Pendente:
+        // The history settles it by asking the database, once that database can be reached.
+        return QStringLiteral("pendente (conferida quando o banco abrir)");
+    case TEstadoExecucao::Revertida:
+        if (Execucao.MantidosNaReversao > 0)
+            return QStringLiteral("desfeita em parte (%1)")
+                .arg(FQuantidade(Execucao.MantidosNaReversao, "mantido", "mantidos"));
+        return QStringLiteral("desfeita em %1").arg(FDataHoraHistorico(Execucao.RevertidaEm));
+    default:
+        break;
+    }
+    QString situacao = FPalavraEstado(Execucao.Estado);
+    if (Execucao.Ignorados > 0)
+        situacao += QStringLiteral(" (%1)").arg(FQuantidade(Execucao.Ignorados, "mantido", "mantidos"));
     return situacao;
 }

@@ -2,9 +2,17 @@
 
 #include <QString>
 
-struct TExecucao;
+#include "journal/Diario.h"
 
-// The columns of the history, as the command line prints them and the window shows them.
-QString FInicioExecucao(const TExecucao& Execucao);    // local time
+// The history in the technician's words, the same in the window and on the command line:
+// the journal keeps states and times, these say them.
+
+// A moment as the history shows it: local time, dd/mm/aaaa hh:mm.
+QString FDataHoraHistorico(const QDateTime& Momento);
+QString FInicioExecucao(const TExecucao& Execucao);
 QString FTipoExecucao(const TExecucao& Execucao);      // "correção" or "reversão de N"
-QString FSituacaoExecucao(const TExecucao& Execucao);  // its state, and the products an undo kept
+// The state's word alone: "gravada", "falhou (nada gravado)", "desfeita", "pendente"...
+QString FPalavraEstado(TEstadoExecucao Estado);
+// The state as the list shows it: when a correction was taken back and what that undo
+// kept, what settles a pending run, the products an undo kept.
+QString FSituacaoExecucao(const TExecucao& Execucao);

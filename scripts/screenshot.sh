@@ -7,8 +7,10 @@
 #   scripts/screenshot.sh --open DB OUT.png
 # or of the history window that "Histórico" opens:
 #   scripts/screenshot.sh --history OUT.png
+# or of the guide's window that F1 opens:
+#   scripts/screenshot.sh --guide OUT.png
 # or of the box "Converter" shows once "Abrir" opened DB and the fields were typed into,
-# each FIELD:TEXT typing TEXT into the field at FIELD (the window's x,y of its middle):
+# each X,Y:TEXT a click at X,Y in the window (a field's middle, a check box) and TEXT typed:
 #   scripts/screenshot.sh --converter 'DB|220,125:105|220,316:0.65' OUT.png
 # Builds the tool when needed, starts it on a virtual X display (Xvfb), saves the
 # picture and stops the tool. BUILD_DIR chooses the build folder (default build);
@@ -22,12 +24,12 @@ if [ $# -eq 3 ] && { [ "$1" = --dialog ] || [ "$1" = --open ] || [ "$1" = --conv
     mode=${1#--}
     text=$2
     shift 2
-elif [ $# -eq 2 ] && [ "$1" = --history ]; then
-    mode=history
+elif [ $# -eq 2 ] && { [ "$1" = --history ] || [ "$1" = --guide ]; }; then
+    mode=${1#--}
     shift
 fi
 if [ $# -ne 1 ]; then
-    echo "usage: $0 [--dialog TEXT | --open DB | --converter 'DB|X,Y:TEXT...' | --history] OUT.png" >&2
+    echo "usage: $0 [--dialog TEXT | --open DB | --converter 'DB|X,Y:TEXT...' | --history | --guide] OUT.png" >&2
     exit 2
 fi
 out=$(realpath -m "$1")
@@ -74,6 +76,18 @@ xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" sh -c '
     elif [ "$3" = window ]; then
         sleep 1    # let the window finish painting
         import -window "$id" "$2" || status=1
+    elif [ "$3" = guide ]; then
+        sleep 1
+        xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
+        xdotool key --window "$id" F1
+        dialog=$(other)
+        if [ -n "$dialog" ]; then
+            sleep 1
+            import -window "$dialog" "$2" || status=1
+        else
+            echo "the guide window did not appear" >&2
+            status=1
+        fi
     elif [ "$3" = history ]; then
         sleep 1
         # The middle of "Histórico" (357, 486, 83 x 25 in the window).
@@ -103,7 +117,7 @@ xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" sh -c '
             sleep 1
             xdotool type --delay 20 "${4%%|*}"
             xdotool key Return
-            sleep 2
+            sleep 2    # the database opens and the preview is counted
             rest=${4#*|}
             while [ -n "$rest" ]; do
                 entry=${rest%%|*}

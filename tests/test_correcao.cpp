@@ -217,11 +217,13 @@ TEST_F(Correction, ACodesLaterRowIsWrittenWithItsFirstAndTheLabelStartsAgain)
     EXPECT_EQ(t.Scalar(QStringLiteral("SELECT COUNT(*) FROM PRODUTODETALHE WHERE RDB$RECORD_VERSION <> %1")
                            .arg(transacao)),
               "0");
-    EXPECT_EQ(label.Captions, (std::vector<QString>{"Corrigindo Produtos - Registro 1 de 3",
-                                                    "Corrigindo Produtos - Registro 2 de 3",
-                                                    "Corrigindo Produtos - Registro 1 de 3",
-                                                    "Corrigindo Produtos - Registro 2 de 3",
-                                                    "Corrigindo Produtos - Registro 3 de 3", ""}));
+    // The walk that starts again says why on the label, to its end.
+    EXPECT_EQ(label.Captions, (std::vector<QString>{
+                                  "Corrigindo Produtos - Registro 1 de 3", "Corrigindo Produtos - Registro 2 de 3",
+                                  QString::fromUtf8("Recomeçando: há códigos de produto repetidos... Registro 1 de 3"),
+                                  QString::fromUtf8("Recomeçando: há códigos de produto repetidos... Registro 2 de 3"),
+                                  QString::fromUtf8("Recomeçando: há códigos de produto repetidos... Registro 3 de 3"),
+                                  ""}));
     ASSERT_EQ(boxes.Entries.size(), 1u);
     EXPECT_EQ(boxes.Entries[0].Kind, TMsgKind::Information);
 }

@@ -17,6 +17,7 @@
 #include "journal/Diario.h"
 #include "journal/LinhasDiario.h"
 #include "journal/Sqlite.h"
+#include "journal/TextosHistorico.h"
 #include "support/CliSupport.h"
 
 namespace {
@@ -525,7 +526,7 @@ TEST_F(Journal, HistoryListsRunsOfOneDatabaseWhenAskedAndSaysWhenItIsEmpty)
     EXPECT_EQ(onlyB.Out.count('\n'), 2) << onlyB.Out;
     const QString line = onlyB.Out.split('\n')[1].simplified();
     EXPECT_TRUE(line.startsWith("2 ")) << line;
-    EXPECT_TRUE(line.endsWith(QString::fromUtf8("correção confirmada 2 2 ") + b.ConnectionString())) << line;
+    EXPECT_TRUE(line.endsWith(QString::fromUtf8("correção gravada 2 2 ") + b.ConnectionString())) << line;
 }
 
 TEST_F(Journal, HistoryShowsEveryRunItCanReadAndFlagsAStateItDoesNotKnow)
@@ -546,7 +547,7 @@ TEST_F(Journal, HistoryShowsEveryRunItCanReadAndFlagsAStateItDoesNotKnow)
     const QStringList lines = history.Out.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 3) << history.Out;
     EXPECT_TRUE(lines[1].simplified().contains(QString::fromUtf8("correção desconhecida (arquivada) 1 1"))) << lines[1];
-    EXPECT_TRUE(lines[2].simplified().contains(QString::fromUtf8("correção confirmada 0 0"))) << lines[2];
+    EXPECT_TRUE(lines[2].simplified().contains(QString::fromUtf8("correção gravada 0 0"))) << lines[2];
     EXPECT_TRUE(history.Err.contains(QString::fromUtf8("Aviso: a execução 1 tem no diário um estado que esta versão da "
                                                        "ferramenta não conhece: \"arquivada\".")))
         << history.Err;
@@ -753,7 +754,7 @@ TEST_P(Killed, AroundItsCommitHistoryShowsTheRunsTrueState)
         const QString fullOut = QString::fromUtf8(full.readAllStandardOutput());
         const QString fullErr = QString::fromUtf8(full.readAllStandardError());
         EXPECT_EQ(full.exitCode(), 0) << fullErr;
-        EXPECT_TRUE(fullOut.simplified().contains(QString::fromUtf8("correção pendente 2 2"))) << fullOut;
+        EXPECT_TRUE(fullOut.simplified().contains(QString::fromUtf8("correção pendente (conferida quando o banco abrir) 2 2"))) << fullOut;
         EXPECT_TRUE(fullErr.contains(QString::fromUtf8("Aviso: a situação da execução 1 não pôde ser apurada: Erro no "
                                                        "diário de correções")))
             << fullErr;
@@ -771,7 +772,9 @@ TEST_P(Killed, AroundItsCommitHistoryShowsTheRunsTrueState)
         << HistoryOfTheRun();
     EXPECT_TRUE(HistoryOfTheRun().contains(QString::fromUtf8(c.State))) << HistoryOfTheRun();
     if (c.Undo) {
-        EXPECT_TRUE(HistoryOfTheRun(nullptr, 1).contains(QString::fromUtf8(c.RunState))) << HistoryOfTheRun(nullptr, 1);
+        // RunState is a pattern: a correction taken back says when.
+        EXPECT_TRUE(HistoryOfTheRun(nullptr, 1).contains(QRegularExpression(QString::fromUtf8(c.RunState))))
+            << HistoryOfTheRun(nullptr, 1);
         EXPECT_EQ(Database(t), c.Committed ? before : corrected);
         return;
     }
@@ -792,12 +795,13 @@ TEST_P(Killed, AroundItsCommitHistoryShowsTheRunsTrueState)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Killed,
-    ::testing::Values(TMorte{"BetweenTheJournalAndTheCommit", false, false, "correção desfeita 0 0", nullptr},
-                      TMorte{"AfterTheCommit", false, true, "correção confirmada 2 2", nullptr},
-                      TMorte{"JournalFullAfterTheCommit", false, true, "correção confirmada 2 2", nullptr, true},
-                      TMorte{"UndoBetweenTheJournalAndTheCommit", true, false, "reversão de 1 desfeita 0 0",
-                             "correção confirmada 2 2"},
-                      TMorte{"UndoAfterTheCommit", true, true, "reversão de 1 confirmada 2 2", "correção revertida 2 2"}),
+    ::testing::Values(TMorte{"BetweenTheJournalAndTheCommit", false, false, "correção falhou (nada gravado) 0 0", nullptr},
+                      TMorte{"AfterTheCommit", false, true, "correção gravada 2 2", nullptr},
+                      TMorte{"JournalFullAfterTheCommit", false, true, "correção gravada 2 2", nullptr, true},
+                      TMorte{"UndoBetweenTheJournalAndTheCommit", true, false, "reversão de 1 falhou (nada gravado) 0 0",
+                             "correção gravada 2 2"},
+                      TMorte{"UndoAfterTheCommit", true, true, "reversão de 1 gravada 2 2",
+                             "correção desfeita em \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d 2 2"}),
     [](const ::testing::TestParamInfo<TMorte>& info) { return info.param.Name; });
 
 // The same kills on the embedded engine, which no other process may open while the
@@ -832,12 +836,12 @@ TEST_P(KilledEmbedded, WalkingOrPendingTheRunIsSettledAsRolledBack)
     std::vector<TExecucao> runs;
     while (timer.elapsed() < 30000) {
         if (QFile::exists(TDiario::FArquivoDoDiario(JournalDir())) && !(runs = Runs()).empty()
-            && TextoEstado(runs[0].Estado) == QLatin1String(c.WhileRunning))
+            && FPalavraEstado(runs[0].Estado) == QString::fromUtf8(c.WhileRunning))
             break;
         QThread::msleep(50);
     }
     ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(TextoEstado(runs[0].Estado), QLatin1String(c.WhileRunning));
+    EXPECT_EQ(FPalavraEstado(runs[0].Estado), QString::fromUtf8(c.WhileRunning));
     EXPECT_FALSE(cli.waitForFinished(200)) << QString::fromUtf8(cli.readAllStandardError());
     cli.kill();
     ASSERT_TRUE(cli.waitForFinished(10000));
@@ -846,7 +850,7 @@ TEST_P(KilledEmbedded, WalkingOrPendingTheRunIsSettledAsRolledBack)
 
     EXPECT_EQ(history.Status, 0) << history.Err;
     EXPECT_EQ(history.Err, "");
-    EXPECT_TRUE(history.Out.split('\n').value(1).simplified().contains(QString::fromUtf8("correção desfeita 0 0")))
+    EXPECT_TRUE(history.Out.split('\n').value(1).simplified().contains(QString::fromUtf8("correção falhou (nada gravado) 0 0")))
         << history.Out;
     EXPECT_EQ(Database(t), before);
 }

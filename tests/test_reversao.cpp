@@ -129,7 +129,7 @@ TEST_P(RoundTrip, UndoLeavesBothTablesAsTheyWereBeforeTheRun)
     ASSERT_NE(Table(t, "PRODUTODETALHE"), detalheBefore);
     ASSERT_EQ(Table(t, "PRODUTO") != produtoBefore, c.UpdateProducts);
     const qint64 id = RunId(run);
-    EXPECT_TRUE(HistoryLine(id, env).contains(QString::fromUtf8("correção confirmada"))) << HistoryLine(id, env);
+    EXPECT_TRUE(HistoryLine(id, env).contains(QString::fromUtf8("correção gravada"))) << HistoryLine(id, env);
 
     const TCliRun undo = Run({"undo", QString::number(id)}, env);
 
@@ -140,8 +140,8 @@ TEST_P(RoundTrip, UndoLeavesBothTablesAsTheyWereBeforeTheRun)
               Number(run.Out, "Linhas inseridas em PRODUTODETALHE"));
     EXPECT_EQ(Number(undo.Out, "Produtos restaurados"), c.UpdateProducts ? Number(run.Out, "Produtos atualizados") : 0);
     EXPECT_TRUE(undo.EndsWith(QString::fromUtf8("Reversão da correção %1 concluída com sucesso!").arg(id))) << undo.Err;
-    EXPECT_TRUE(HistoryLine(id, env).contains(QString::fromUtf8("correção revertida")));
-    EXPECT_TRUE(HistoryLine(RunId(undo), env).contains(QString::fromUtf8("reversão de %1 confirmada").arg(id)));
+    EXPECT_TRUE(HistoryLine(id, env).contains(QString::fromUtf8("correção desfeita em ")));
+    EXPECT_TRUE(HistoryLine(RunId(undo), env).contains(QString::fromUtf8("reversão de %1 gravada").arg(id)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RoundTrip, ::testing::ValuesIn(IdasEVoltas()),
@@ -193,7 +193,7 @@ TEST_P(ChangedSince, UndoIsRefusedListingTheProductAndWritesNothing)
     EXPECT_EQ(undo.Out, "");
     EXPECT_EQ(Database(t), edited);
     // Refused, the run can still be undone once the product is dealt with.
-    EXPECT_TRUE(HistoryLine(RunId(run), Environment()).contains(QString::fromUtf8("correção confirmada")));
+    EXPECT_TRUE(HistoryLine(RunId(run), Environment()).contains(QString::fromUtf8("correção gravada")));
 }
 
 TEST_P(ChangedSince, SkipChangedLeavesThatProductAndUndoesTheRest)
@@ -267,7 +267,7 @@ const TRecusa kRecusas[] = {
     {"DryRun", "undo %DRY", "foi uma simulação (--dry-run): nada foi gravado, nada há a reverter."},
     {"AnUndo", "undo %UNDO", "é uma reversão e não pode ser revertida."},
     {"NotInTheJournal", "undo 999", "A execução 999 não está no diário de correções."},
-    {"RunThatFailed", "undo %FAILED", "foi desfeita no banco: nada foi gravado, nada há a reverter."},
+    {"RunThatFailed", "undo %FAILED", "falhou: nada foi gravado, nada há a reverter."},
 };
 
 class Refused : public Undo, public ::testing::WithParamInterface<TRecusa> {};
@@ -428,7 +428,7 @@ TEST_F(DamagedJournal, AChangedByteAnywhereInABlockIsRefusedBeforeAnythingIsWrit
     EXPECT_EQ(undo.Status, 2) << undo.Err;
     EXPECT_TRUE(undo.EndsWith(refused)) << undo.Err;
     EXPECT_EQ(Database(t), corrected);
-    EXPECT_TRUE(HistoryLine(id, Environment()).contains(QString::fromUtf8("correção confirmada")));
+    EXPECT_TRUE(HistoryLine(id, Environment()).contains(QString::fromUtf8("correção gravada")));
 
     {
         TBancoSqlite journal = Journal();
@@ -474,7 +474,7 @@ TEST_P(Damaged, UndoRefusesNamingTheRunAndWhatIsWrongAndWritesNothing)
     const TCliRun history = Run({"history"});
     EXPECT_EQ(history.Status, 0) << history.Err;
     EXPECT_EQ(history.Out.count('\n'), 2) << history.Out;
-    EXPECT_TRUE(HistoryLine(id, Environment()).contains(QString::fromUtf8("correção confirmada")));
+    EXPECT_TRUE(HistoryLine(id, Environment()).contains(QString::fromUtf8("correção gravada")));
 }
 
 INSTANTIATE_TEST_SUITE_P(

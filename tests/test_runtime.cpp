@@ -3,6 +3,7 @@
 #include "runtime/DateTime.h"
 #include "runtime/Errors.h"
 #include "runtime/FormatSettings.h"
+#include "runtime/Quantidades.h"
 #include "runtime/TextUtils.h"
 #include "runtime/Ui.h"
 
@@ -478,3 +479,23 @@ TEST(Ui, InstalledBoxesAndPumpAreUsedUntilReset)
 }
 
 }  // namespace
+
+// Counts as the window says them: the separator every three digits, the noun agreeing.
+TEST(Quantidades, ThousandsSeparatorsAndPlurals)
+{
+    const struct {
+        int64_t Numero;
+        const char* Texto;
+    } numeros[] = {{0, "0"},           {7, "7"},           {999, "999"},           {1000, "1.000"},
+                   {50000, "50.000"},  {100000, "100.000"}, {1234567, "1.234.567"}, {-1500, "-1.500"},
+                   {INT64_MIN, "-9.223.372.036.854.775.808"}};
+    for (const auto& n : numeros)
+        EXPECT_EQ(FNumeroComMilhar(n.Numero), QString::fromUtf8(n.Texto)) << n.Numero;
+
+    EXPECT_EQ(FQuantidade(1, "linha", "linhas", "nenhuma linha"), QStringLiteral("1 linha"));
+    EXPECT_EQ(FQuantidade(2, "linha", "linhas", "nenhuma linha"), QStringLiteral("2 linhas"));
+    EXPECT_EQ(FQuantidade(0, "linha", "linhas", "nenhuma linha"), QStringLiteral("nenhuma linha"));
+    EXPECT_EQ(FQuantidade(0, "produto", "produtos"), QStringLiteral("0 produtos"));
+    EXPECT_EQ(FQuantidade(1500, "produto", "produtos"), QStringLiteral("1.500 produtos"));
+    EXPECT_EQ(FQuantidade(3, "código repetido", "códigos repetidos"), QString::fromUtf8("3 códigos repetidos"));
+}

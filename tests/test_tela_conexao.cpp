@@ -70,14 +70,16 @@ TEST_F(Conexao, ConverterRightAfterStartWarnsOfTheEmptyPath)
     EsperaBotoesHabilitados();
 }
 
-TEST_F(Conexao, AbrirAsksForAnFbFileInTheProgramsFolderAndStartsTheTransaction)
+// Nothing remembered and no sample beside the program: the dialog starts at home (see
+// test_tela_memoria for the folder it remembers).
+TEST_F(Conexao, AbrirAsksForAnFbFileAndStartsTheTransaction)
 {
     TTestDatabase banco;
     AbreArquivo(banco.FilePath());
 
     ASSERT_EQ(dialogo.Calls.size(), 1u);
     EXPECT_EQ(dialogo.Calls[0].Owner, &tela);
-    EXPECT_EQ(dialogo.Calls[0].InitialDir, QCoreApplication::applicationDirPath());
+    EXPECT_EQ(dialogo.Calls[0].InitialDir, QDir::homePath());
     EXPECT_EQ(dialogo.Calls[0].Description, QStringLiteral("*.FB"));
     EXPECT_EQ(dialogo.Calls[0].Pattern, QStringLiteral("*.FB"));
     EsperaMensagens({});
@@ -87,32 +89,44 @@ TEST_F(Conexao, AbrirAsksForAnFbFileInTheProgramsFolderAndStartsTheTransaction)
     EXPECT_TRUE(TTelaPrivada::Transacao(tela).Active());
 }
 
-// A second "Abrir" ends the open transaction and the connection before the dialog shows;
-// cancelling keeps the old path, so "Converter" then warns of the connection.
-TEST_F(Conexao, CancelAfterASuccessfulAbrirKeepsThePathButNotTheConnection)
+// A second "Abrir" shows the dialog first, the open database untouched: cancelled, the
+// database stays open with its preview and "Converter" works on it; only a file chosen
+// ends the open transaction (rolled back) and the connection.
+TEST_F(Conexao, CancelAfterASuccessfulAbrirKeepsTheDatabaseOpen)
 {
-    TTestDatabase banco;
+    TTestDatabase banco, outro;
+    outro.Db().Close();
     AbreArquivo(banco.FilePath());
     ASSERT_TRUE(TTelaPrivada::Transacao(tela).Active());
-    GravaNaTransacaoDaTela();
+    const QString previa = Controle<QLabel>(tela, "lblInfo")->text();
 
-    bool ativaNoDialogo = true;
-    bool conectadoNoDialogo = true;
+    bool ativaNoDialogo = false;
+    bool conectadoNoDialogo = false;
     dialogo.OnExecute = [&] {
         ativaNoDialogo = TTelaPrivada::Transacao(tela).Active();
         conectadoNoDialogo = TTelaPrivada::Banco(tela).Connected();
     };
     Clica(Controle<QPushButton>(tela, "btnAbrirOrvanta"));
 
-    EXPECT_FALSE(ativaNoDialogo);
-    EXPECT_FALSE(conectadoNoDialogo);
-    EXPECT_EQ(banco.Scalar(QStringLiteral("SELECT COUNT(*) FROM GRUPROD")), QStringLiteral("0"));
+    EXPECT_TRUE(ativaNoDialogo);
+    EXPECT_TRUE(conectadoNoDialogo);
     EXPECT_EQ(Controle<QLineEdit>(tela, "edtCaminhoBDDestino")->text(), banco.FilePath());
-    EXPECT_FALSE(TTelaPrivada::Banco(tela).Connected());
-
+    EXPECT_TRUE(TTelaPrivada::Banco(tela).Connected());
+    EXPECT_TRUE(TTelaPrivada::Transacao(tela).Active());
+    EXPECT_EQ(Controle<QLabel>(tela, "lblInfo")->text(), previa);
     Clica(Controle<QPushButton>(tela, "btnConverter"));
-    EsperaMensagens({{TMsgKind::Warning, kSemConexao}});
+    EsperaMensagens({{TMsgKind::Information, QString::fromUtf8("Correção concluída com sucesso!")}});
     EsperaBotoesHabilitados();
+
+    // A file chosen: the open transaction is rolled back, then the other database opened.
+    mensagens.Entries.clear();
+    GravaNaTransacaoDaTela();
+    dialogo.OnExecute = nullptr;
+    AbreArquivo(outro.FilePath());
+    EXPECT_EQ(banco.Scalar(QStringLiteral("SELECT COUNT(*) FROM GRUPROD")), QStringLiteral("0"));
+    EXPECT_EQ(TTelaPrivada::Banco(tela).DatabaseName(), outro.FilePath());
+    EXPECT_TRUE(TTelaPrivada::Transacao(tela).Active());
+    EsperaMensagens({});
 }
 
 TEST_F(Conexao, FileThatFailsToConnectShowsTheErrorAndKeepsItsPath)

@@ -245,9 +245,11 @@ TEST_P(Entradas, EachFieldStoresThePastedValueOrRefusesItWritingNothing)
             EXPECT_EQ(depois.Detalhes, antes.Detalhes);
         }
 
-        // Cancelling "Abrir" lets the database go before its file is removed.
+        // The window lets the database go before its file is removed ("Abrir" cancelled
+        // keeps it open).
         editor->clear();
-        Clica(Controle<QPushButton>(tela, "btnAbrirOrvanta"));
+        TTelaPrivada::Transacao(tela).SetActive(false);
+        TTelaPrivada::Banco(tela).Close();
         ASSERT_FALSE(TTelaPrivada::Banco(tela).Connected());
     }
 }

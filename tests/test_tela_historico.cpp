@@ -7,9 +7,11 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -62,7 +64,9 @@ protected:
 
     // Opens the history from the window, lets faz look at it and use it, then closes it
     // with "Fechar".
-    void NoHistorico(const std::function<void(QDialog&)>& faz)
+    void NoHistorico(const std::function<void(QDialog&)>& faz) { NoHistorico(tela, faz); }
+    // The same from another window (a window with no database open lists every run).
+    void NoHistorico(TFPrincipal& janela, const std::function<void(QDialog&)>& faz)
     {
         QTimer vigia;
         bool visto = false;
@@ -76,7 +80,7 @@ protected:
             Controle<QPushButton>(*janela, "btnFechar")->click();
         });
         vigia.start(10);
-        QTest::mouseClick(Controle<QPushButton>(tela, "btnHistorico"), Qt::LeftButton);
+        QTest::mouseClick(Controle<QPushButton>(janela, "btnHistorico"), Qt::LeftButton);
         EXPECT_TRUE(visto);
     }
     // The list's lines, top to bottom, each line's columns joined by "|", without the start.
@@ -89,7 +93,8 @@ protected:
             for (int c = 0; c < grade->columnCount(); ++c)
                 if (c != 1)
                     colunas << grade->item(l, c)->text();
-            linhas << colunas.join('|');
+            // The moment an undo took a run back, as the list words it.
+            linhas << colunas.join('|').replace(QRegularExpression("\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d"), "%DATA");
         }
         return linhas;
     }
@@ -136,24 +141,27 @@ TEST_F(Historico, ListsTheWindowsAndTheCommandLinesRunsNewestFirstFilteredToTheO
 
     // The window's database is open: its runs only.
     NoHistorico([&](QDialog& h) {
-        EXPECT_EQ(Lista(h), QStringList{"2|correção|confirmada|3|3|" + janela.ConnectionString()});
+        EXPECT_EQ(Lista(h), QStringList{"2|correção|gravada|3|3|" + janela.ConnectionString()});
         EXPECT_EQ(Controle<QTableWidget>(h, "grdExecucoes")->currentRow(), 0);
     });
-    // Closed: every run, newest first and selected, with the command line's columns.
-    QTest::mouseClick(Controle<QPushButton>(tela, "btnAbrirOrvanta"), Qt::LeftButton);
-    NoHistorico([&](QDialog& h) {
+    // With no database open: every run, newest first and selected, with the command line's
+    // columns.
+    TFPrincipal semBanco{TConnectionSettings{}, dialogo};
+    semBanco.SetDiario({true, JournalDir()});
+    semBanco.show();
+    NoHistorico(semBanco, [&](QDialog& h) {
         auto* grade = Controle<QTableWidget>(h, "grdExecucoes");
         QStringList cabecalho;
         for (int c = 0; c < grade->columnCount(); ++c)
             cabecalho << grade->horizontalHeaderItem(c)->text();
-        EXPECT_EQ(cabecalho.join('|'), QString::fromUtf8("Id|Início|Tipo|Situação|Detalhes|Produtos|Banco"));
-        EXPECT_EQ(Lista(h), (QStringList{"2|correção|confirmada|3|3|" + janela.ConnectionString(),
-                                         "1|correção|confirmada|1|1|" + linha.ConnectionString()}));
+        EXPECT_EQ(cabecalho.join('|'), QString::fromUtf8("Nº|Início|Tipo|Situação|Detalhes|Produtos|Banco"));
+        EXPECT_EQ(Lista(h), (QStringList{"2|correção|gravada|3|3|" + janela.ConnectionString(),
+                                         "1|correção|gravada|1|1|" + linha.ConnectionString()}));
         EXPECT_EQ(grade->currentRow(), 0);
     });
     // The command line's history lists the same runs.
     const TCliRun historico = Run({"history"});
-    EXPECT_TRUE(historico.Out.contains(QRegularExpression("\\n2 +\\S+ \\S+ +correção +confirmada +3 +3  ")))
+    EXPECT_TRUE(historico.Out.contains(QRegularExpression(QString::fromUtf8("^Nº +Início +Tipo +Situação .*\\n1 .*\\n2 +\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d +correção +gravada +3 +3  "))))
         << historico.Out;
 }
 
@@ -170,8 +178,8 @@ TEST_F(Historico, UndoFromTheWindowRestoresTheExactPriorStateAndTheListSaysRever
 
     NoHistorico([&](QDialog& h) {
         QTest::mouseClick(Controle<QPushButton>(h, "btnDesfazer"), Qt::LeftButton);
-        EXPECT_EQ(Lista(h), (QStringList{QString::fromUtf8("2|reversão de 1|confirmada|3|3|") + t.ConnectionString(),
-                                         "1|correção|revertida|3|3|" + t.ConnectionString()}));
+        EXPECT_EQ(Lista(h), (QStringList{QString::fromUtf8("2|reversão de 1|gravada|3|3|") + t.ConnectionString(),
+                                         "1|correção|desfeita em %DATA|3|3|" + t.ConnectionString()}));
         EXPECT_TRUE(Controle<QPushButton>(h, "btnFechar")->isEnabled());
     });
 
@@ -216,7 +224,7 @@ TEST_F(Historico, AJournalThatCannotRecordTheEndAfterTheCommitIsSaidForTheRunAnd
     boxes.Entries.clear();
     boxes.Answers = {true};
     NoHistorico([&](QDialog& h) {
-        EXPECT_EQ(Lista(h), QStringList{"1|correção|confirmada|3|3|" + t.ConnectionString()});
+        EXPECT_EQ(Lista(h), QStringList{"1|correção|gravada|3|3|" + t.ConnectionString()});
         semFim();
         QTest::mouseClick(Controle<QPushButton>(h, "btnDesfazer"), Qt::LeftButton);
     });
@@ -241,7 +249,7 @@ TEST_F(Historico, UndoRefusedAtTheConfirmationWritesNothing)
 
     NoHistorico([&](QDialog& h) {
         QTest::mouseClick(Controle<QPushButton>(h, "btnDesfazer"), Qt::LeftButton);
-        EXPECT_EQ(Lista(h), QStringList{"1|correção|confirmada|2|2|" + t.ConnectionString()});
+        EXPECT_EQ(Lista(h), QStringList{"1|correção|gravada|2|2|" + t.ConnectionString()});
     });
 
     ASSERT_EQ(boxes.Entries.size(), 1u);
@@ -281,7 +289,7 @@ TEST_F(Historico, ChangedProductsAreListedThenCancelWritesNothingAndTakeBackLeav
     boxes.Answers = {true, true};
     NoHistorico([&](QDialog& h) {
         // The refused attempt is the newest line now; the correction is below it.
-        EXPECT_EQ(Lista(h).value(0), QString::fromUtf8("2|reversão de 1|desfeita|0|0|") + t.ConnectionString());
+        EXPECT_EQ(Lista(h).value(0), QString::fromUtf8("2|reversão de 1|falhou (nada gravado)|0|0|") + t.ConnectionString());
         auto* grade = Controle<QTableWidget>(h, "grdExecucoes");
         grade->selectRow(1);
         ASSERT_EQ(grade->item(grade->currentRow(), 0)->text(), "1");
@@ -300,8 +308,8 @@ TEST_F(Historico, ChangedProductsAreListedThenCancelWritesNothingAndTakeBackLeav
             EXPECT_EQ(agora[i], original[i]);
     }
     const TCliRun historico = Run({"history"});
-    EXPECT_TRUE(historico.Out.contains(QString::fromUtf8("revertida"))) << historico.Out;
-    EXPECT_TRUE(historico.Out.contains(QString::fromUtf8("confirmada, 22 mantidos"))) << historico.Out;
+    EXPECT_TRUE(historico.Out.contains(QString::fromUtf8("desfeita em parte (22 mantidos)"))) << historico.Out;
+    EXPECT_TRUE(historico.Out.contains(QString::fromUtf8("gravada (22 mantidos)"))) << historico.Out;
 }
 
 TEST_F(Historico, TheSavedReportIsTheOneTheCommandLineWrote)
@@ -420,3 +428,191 @@ TEST_F(Historico, HistoryReportRefusesARunItCannotReport)
 }
 
 }  // namespace
+
+namespace {
+
+// Sets environment variables for one test, and puts back what they were.
+class TAmbiente {
+public:
+    void Define(const char* nome, const QString& valor)
+    {
+        FAntes.push_back({nome, qgetenv(nome), qEnvironmentVariableIsSet(nome)});
+        qputenv(nome, valor.toUtf8());
+    }
+    ~TAmbiente()
+    {
+        for (auto it = FAntes.rbegin(); it != FAntes.rend(); ++it) {
+            if (it->Definida)
+                qputenv(it->Nome, it->Valor);
+            else
+                qunsetenv(it->Nome);
+        }
+    }
+
+private:
+    struct TAntes {
+        const char* Nome;
+        QByteArray Valor;
+        bool Definida;
+    };
+    std::vector<TAntes> FAntes;
+};
+
+// The pane's text of the run at a line of the list.
+QString Detalhes(QDialog& h, int linha)
+{
+    Controle<QTableWidget>(h, "grdExecucoes")->selectRow(linha);
+    return Controle<QPlainTextEdit>(h, "txtDetalhes")->toPlainText();
+}
+
+}  // namespace
+
+// Runs from the command line and the window, a failed one, one taken back whole and one in
+// part: each said in the technician's words, dated dd/mm/aaaa hh:mm, with its details.
+TEST_F(Historico, EachRunIsSaidInTheTechniciansWordsWithItsDetails)
+{
+    TTestDatabase a, b;
+    a.SeedProducts({"000001", "000002"});
+    a.Db().Close();
+    QStringList codigos;
+    for (int i = 1; i <= 5; ++i)
+        codigos << QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'));
+    b.SeedProducts(codigos);
+    b.Db().Close();
+
+    // 1: the command line, taken back whole by 2.
+    ASSERT_EQ(CliRun(a).Status, 0);
+    const QDateTime antesDaReversao = QDateTime::currentDateTime();
+    ASSERT_EQ(Run({"undo", "1"}).Status, 0);
+    const QDateTime depoisDaReversao = QDateTime::currentDateTime();
+    // 3: from the command line, refused by the database on a product: it fails. (A value
+    // no number can be made of is refused before the run, and journals nothing.)
+    b.Exec("CREATE EXCEPTION RECUSADO 'produto recusado'");
+    b.Exec("CREATE TRIGGER RECUSA FOR PRODUTODETALHE BEFORE INSERT AS BEGIN "
+           "IF (NEW.CODPROD = '000003') THEN EXCEPTION RECUSADO; END");
+    const TCliRun falha = Run({"run", "--database", b.ConnectionString(), "--set", "CST=060", "ALIQPIS=1"});
+    b.Exec("DROP TRIGGER RECUSA");
+    ASSERT_EQ(falha.Status, 1) << falha.Err;
+    // 4: the window; two of its products are edited by hand, and 5 takes back the rest.
+    Converte(b);
+    b.Exec("UPDATE PRODUTO SET CODTRIBUT00 = '020' WHERE CODPROD <= '000002'");
+    boxes.Entries.clear();
+    boxes.Answers = {true, true};
+    NoHistorico([&](QDialog& h) {
+        Controle<QTableWidget>(h, "grdExecucoes")->selectRow(0);
+        QTest::mouseClick(Controle<QPushButton>(h, "btnDesfazer"), Qt::LeftButton);
+    });
+    ASSERT_EQ(boxes.Entries.size(), 3u);
+    EXPECT_EQ(boxes.Entries[0].Text,
+              QString::fromUtf8("Desfazer a correção 4, de %1, no banco %2?\n\nSerão excluídas 5 linhas de PRODUTODETALHE "
+                                "que ela inseriu, e 5 linhas de PRODUTO que ela alterou voltarão aos valores de antes, "
+                                "numa só transação.")
+                  .arg(QRegularExpression("\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d")
+                           .match(boxes.Entries[0].Text)
+                           .captured(0),
+                       b.ConnectionString()));
+
+    NoHistorico([&](QDialog& h) {
+        // The undo's first attempt found the edited products and wrote nothing (5).
+        EXPECT_EQ(Lista(h), (QStringList{QString::fromUtf8("6|reversão de 4|gravada (2 mantidos)|3|3|") + b.ConnectionString(),
+                                         QString::fromUtf8("5|reversão de 4|falhou (nada gravado)|0|0|") + b.ConnectionString(),
+                                         QString::fromUtf8("4|correção|desfeita em parte (2 mantidos)|5|5|") + b.ConnectionString(),
+                                         QString::fromUtf8("3|correção|falhou (nada gravado)|0|0|") + b.ConnectionString()}));
+        auto* grade = Controle<QTableWidget>(h, "grdExecucoes");
+        EXPECT_TRUE(QRegularExpression("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d$").match(grade->item(0, 1)->text()).hasMatch())
+            << grade->item(0, 1)->text().toStdString();
+
+        const QString janela = Detalhes(h, 2);
+        EXPECT_TRUE(janela.startsWith(QString::fromUtf8("Execução 4: correção, desfeita em parte (2 mantidos)."))) << janela;
+        EXPECT_TRUE(janela.contains(QRegularExpression(QString::fromUtf8(
+            "Início: \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d\\. Fim: \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d\\."))))
+            << janela;
+        EXPECT_TRUE(janela.contains(QString::fromUtf8("Banco: ") + b.ConnectionString())) << janela;
+        EXPECT_TRUE(janela.contains(QString::fromUtf8("Servidor: nenhum (arquivo aberto neste computador). Usuário: SYSDBA.")))
+            << janela;
+        EXPECT_TRUE(janela.contains(QString::fromUtf8("Cópia de segurança: nenhuma"))) << janela;
+        EXPECT_TRUE(janela.contains(QString::fromUtf8("Lançar os valores também na tabela de PRODUTOS: sim."))) << janela;
+        EXPECT_TRUE(janela.contains(QString::fromUtf8("Gravadas: 5 linhas de PRODUTODETALHE, 5 linhas de PRODUTO.")))
+            << janela;
+        QStringList digitados;
+        for (const auto& [chave, valor] : kTypical)
+            digitados << QLatin1String(chave) + '=' + QString::fromUtf8(valor);
+        EXPECT_TRUE(janela.contains(QStringLiteral("Valores digitados: ") + digitados.join("  "))) << janela;
+        EXPECT_TRUE(janela.contains(QString::fromUtf8("Desfeita pela execução 6, em "))) << janela;
+        EXPECT_TRUE(janela.contains(QString::fromUtf8(", que manteve 2 produtos como estavam."))) << janela;
+
+        const QString falhou = Detalhes(h, 3);
+        EXPECT_TRUE(falhou.startsWith(QString::fromUtf8("Execução 3: correção, falhou (nada gravado)."))) << falhou;
+        EXPECT_TRUE(falhou.contains(QString::fromUtf8("Lançar os valores também na tabela de PRODUTOS: não."))) << falhou;
+        EXPECT_TRUE(falhou.contains(QString::fromUtf8("Gravadas: nenhuma linha de PRODUTODETALHE, nenhuma linha de PRODUTO.")))
+            << falhou;
+        EXPECT_TRUE(falhou.contains(QString::fromUtf8("Valores digitados: CST=060  ALIQPIS=1"))) << falhou;
+        EXPECT_TRUE(falhou.contains(QString::fromUtf8("Mensagem: Ocorreu um erro durante a correção dos dados! Motivo: ")))
+            << falhou;
+
+        const QString reversao = Detalhes(h, 0);
+        EXPECT_TRUE(reversao.startsWith(QString::fromUtf8("Execução 6: reversão da correção 4, gravada (2 mantidos)."))) << reversao;
+        EXPECT_TRUE(reversao.contains(QString::fromUtf8("Mantidos como estavam (alterados depois da correção): 2 produtos.")))
+            << reversao;
+
+    });
+    Abre(a);
+    NoHistorico([&](QDialog& h) {
+        EXPECT_EQ(Lista(h), (QStringList{QString::fromUtf8("2|reversão de 1|gravada|2|2|") + a.ConnectionString(),
+                                         QString::fromUtf8("1|correção|desfeita em %DATA|2|2|") + a.ConnectionString()}));
+        // Taken back at the undo's end, in local time and the technician's form.
+        const QString desfeita = Controle<QTableWidget>(h, "grdExecucoes")->item(1, 3)->text();
+        EXPECT_TRUE(desfeita == QStringLiteral("desfeita em ") + antesDaReversao.toString("dd/MM/yyyy HH:mm")
+                    || desfeita == QStringLiteral("desfeita em ") + depoisDaReversao.toString("dd/MM/yyyy HH:mm"))
+            << desfeita.toStdString();
+        const QString linha = Detalhes(h, 1);
+        EXPECT_TRUE(linha.contains(QString::fromUtf8("Gravadas: 2 linhas de PRODUTODETALHE, 2 linhas de PRODUTO."))) << linha;
+        EXPECT_TRUE(linha.contains(QString::fromUtf8("Desfeita pela execução 2, em "))) << linha;
+        EXPECT_FALSE(linha.contains(QString::fromUtf8("manteve"))) << linha;
+    });
+
+    // The command line's history says the same words.
+    const TCliRun historico = Run({"history"});
+    ASSERT_EQ(historico.Status, 0) << historico.Err;
+    const QStringList linhas = historico.Out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(linhas.size(), 7) << historico.Out;
+    EXPECT_TRUE(linhas[0].startsWith(QString::fromUtf8("Nº   Início"))) << linhas[0];
+    EXPECT_TRUE(linhas[1].contains(QString::fromUtf8("correção         desfeita em "))) << linhas[1];
+    EXPECT_TRUE(linhas[3].contains(QString::fromUtf8("correção         falhou (nada gravado)"))) << linhas[3];
+    EXPECT_TRUE(linhas[4].contains(QString::fromUtf8("correção         desfeita em parte (2 mantidos)"))) << linhas[4];
+    EXPECT_TRUE(linhas[6].contains(QString::fromUtf8("reversão de 4    gravada (2 mantidos)"))) << linhas[6];
+}
+
+// "Salvar relatório..." proposes a file in a folder that is there: the documents folder,
+// or the home folder when there is none; and the report is saved where it proposed.
+TEST_F(Historico, TheReportIsProposedInAFolderThatExistsAndSavedThere)
+{
+    TTestDatabase t;
+    t.SeedProducts({"000001", "000002"});
+    t.Db().Close();
+    ASSERT_EQ(CliRun(t).Status, 0);
+    QTemporaryDir casa;
+    TAmbiente ambiente;
+    ambiente.Define("HOME", casa.path());
+    ambiente.Define("XDG_CONFIG_HOME", casa.path() + "/config");
+
+    for (const bool comDocumentos : {false, true}) {
+        SCOPED_TRACE(comDocumentos ? "with Documents" : "without Documents");
+        if (comDocumentos) {
+            ASSERT_TRUE(QDir(casa.path()).mkdir("Documents"));
+        }
+        const QString pasta = comDocumentos ? casa.path() + "/Documents" : casa.path();
+        dialogo.Suggested.clear();
+        boxes.Entries.clear();
+        // The technician takes the proposal as it is.
+        dialogo.SaveAnswers = {pasta + "/relatorio-execucao-1.csv"};
+        NoHistorico([&](QDialog& h) {
+            QTest::mouseClick(Controle<QPushButton>(h, "btnSalvarRelatorio"), Qt::LeftButton);
+        });
+        ASSERT_EQ(dialogo.Suggested.size(), 1u);
+        EXPECT_EQ(dialogo.Suggested[0], pasta + "/relatorio-execucao-1.csv");
+        ASSERT_EQ(boxes.Entries.size(), 1u);
+        EXPECT_EQ(boxes.Entries[0].Kind, TMsgKind::Information) << boxes.Entries[0].Text.toStdString();
+        EXPECT_EQ(ReadLines(pasta + "/relatorio-execucao-1.csv").size(), 3);
+    }
+}

@@ -233,7 +233,8 @@ TEST_F(Layout, TabMovesThroughTheRetailSystemsOrderThenTheAddedControls)
         "edtCSTCOFINSSaida", "edtSTCOFINSSaida", "edtCSTPISEnt",    "edtSTPISEnt",        "edtCSTPISSaida",
         "edtSTPISSaida",     "edtCST",          "chkAtualizaProdutos",
         // The controls this window adds, after the retail system's.
-        "chkCopiaSeguranca", "btnHistorico",    "btnAbrirOrvanta",
+        "chkCopiaSeguranca", "btnHistorico",    "btnSalvarValores", "btnCarregarValores", "btnAjuda",
+        "btnAbrirOrvanta",
     };
     QStringList visitados;
     for (int i = 0; i < esperado.size(); ++i) {

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "runtime/FormatSettings.h"
@@ -66,11 +68,24 @@ TEST_F(Previa, AnotherAbrirClearsThePreviewOfTheDatabaseItCloses)
     t.Db().Close();
     dialogo.Answers.push_back(t.ConnectionString());
     QTest::mouseClick(Controle<QPushButton>(tela, "btnAbrirOrvanta"), Qt::LeftButton);
-    ASSERT_FALSE(Controle<QLabel>(tela, "lblInfo")->text().isEmpty());
+    const QString previa = Controle<QLabel>(tela, "lblInfo")->text();
+    ASSERT_FALSE(previa.isEmpty());
 
-    // Cancelled: no database is open, so nothing is previewed.
+    // Cancelled: the database stays open, and so does its preview.
     QTest::mouseClick(Controle<QPushButton>(tela, "btnAbrirOrvanta"), Qt::LeftButton);
+    EXPECT_EQ(Controle<QLabel>(tela, "lblInfo")->text(), previa);
 
+    // Another file chosen closes the database: its preview goes, also when the new one
+    // does not open.
+    QTemporaryDir pasta;
+    const QString naoBanco = pasta.path() + QStringLiteral("/NAOEBANCO.FB");
+    {
+        QFile arquivo(naoBanco);
+        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+        arquivo.write("isto nao e um banco\n");
+    }
+    dialogo.Answers.push_back(naoBanco);
+    QTest::mouseClick(Controle<QPushButton>(tela, "btnAbrirOrvanta"), Qt::LeftButton);
     EXPECT_TRUE(Controle<QLabel>(tela, "lblInfo")->text().isEmpty());
 }
 

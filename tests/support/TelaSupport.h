@@ -47,12 +47,13 @@ public:
         QString InitialDir;
         QString Description;
         QString Pattern;
+        QStringList Recent;
     };
 
     std::optional<QString> Execute(QWidget* owner, const QString& initialDir, const QString& description,
-                                   const QString& pattern) override
+                                   const QString& pattern, const QStringList& recent) override
     {
-        Calls.push_back({owner, initialDir, description, pattern});
+        Calls.push_back({owner, initialDir, description, pattern, recent});
         if (OnExecute)
             OnExecute();
         return Take(Answers);

@@ -1,0 +1,75 @@
+#include "app/DetalhesExecucao.h"
+
+#include <QStringList>
+
+#include "controllers/CamposParametros.h"
+#include "journal/TextosHistorico.h"
+#include "runtime/Quantidades.h"
+
+namespace {
+
+QString Momento(const QDateTime& momento)
+{
+    return momento.isValid() ? momento.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))
+                             : QStringLiteral("não terminou");
+}
+
+QString SimOuNao(bool valor)
+{
+    return valor ? QStringLiteral("sim") : QStringLiteral("não");
+}
+
+}  // namespace
+
+QString FDetalhesExecucao(TDiario& Diario, const TExecucao& Execucao)
+{
+    const bool correcao = Execucao.Tipo == TTipoExecucao::Correcao;
+    QStringList linhas;
+    linhas << QStringLiteral("Execução %1: %2, %3.")
+                  .arg(Execucao.Id)
+                  .arg(correcao ? QStringLiteral("correção") : QStringLiteral("reversão da correção %1").arg(Execucao.Reverte),
+                       FSituacaoExecucao(Execucao));
+    linhas << QStringLiteral("Início: %1. Fim: %2.").arg(Momento(Execucao.Inicio), Momento(Execucao.Fim));
+    linhas << QStringLiteral("Banco: %1").arg(Execucao.Banco);
+    linhas << QStringLiteral("Servidor: %1. Usuário: %2.")
+                  .arg(Execucao.Servidor.isEmpty() ? QStringLiteral("nenhum (arquivo aberto neste computador)")
+                                                   : Execucao.Servidor,
+                       Execucao.Usuario.isEmpty() ? QStringLiteral("(não registrado)") : Execucao.Usuario);
+    linhas << QStringLiteral("Cópia de segurança: %1")
+                  .arg(Execucao.Copia.isEmpty() ? QStringLiteral("nenhuma") : Execucao.Copia);
+    if (correcao) {
+        linhas << QStringLiteral("Lançar os valores também na tabela de PRODUTOS: %1.")
+                      .arg(SimOuNao(Execucao.AtualizaProdutos));
+        linhas << QStringLiteral("Gravadas: %1 de PRODUTODETALHE, %2 de PRODUTO.")
+                      .arg(FQuantidade(Execucao.Detalhes, "linha", "linhas", "nenhuma linha"),
+                           FQuantidade(Execucao.Produtos, "linha", "linhas", "nenhuma linha"));
+        const TStringList parametros = Diario.FParametros(Execucao.Id);
+        QStringList valores;
+        for (const TCampoParametro& campo : CamposParametros()) {
+            const QString chave = QLatin1String(campo.Chave);
+            if (!parametros.Values(chave).isEmpty())
+                valores << chave + QLatin1Char('=') + parametros.Values(chave);
+        }
+        linhas << QStringLiteral("Valores digitados: %1")
+                      .arg(valores.isEmpty() ? QStringLiteral("nenhum") : valores.join(QStringLiteral("  ")));
+    } else {
+        linhas << QStringLiteral("Excluídas: %1 de PRODUTODETALHE; devolvidas aos valores de antes: %2 de PRODUTO.")
+                      .arg(FQuantidade(Execucao.Detalhes, "linha", "linhas", "nenhuma linha"),
+                           FQuantidade(Execucao.Produtos, "linha", "linhas", "nenhuma linha"));
+        if (Execucao.Ignorados > 0)
+            linhas << QStringLiteral("Mantidos como estavam (alterados depois da correção): %1.")
+                          .arg(FQuantidade(Execucao.Ignorados, "produto", "produtos"));
+    }
+    if (!Execucao.Mensagem.isEmpty())
+        linhas << QStringLiteral("Mensagem: %1").arg(Execucao.Mensagem);
+    if (Execucao.RevertidaPor != 0) {
+        QString desfeita = QStringLiteral("Desfeita pela execução %1, em %2")
+                               .arg(Execucao.RevertidaPor)
+                               .arg(FDataHoraHistorico(Execucao.RevertidaEm));
+        if (Execucao.MantidosNaReversao > 0)
+            desfeita += QStringLiteral(", que manteve %1 como estavam")
+                            .arg(FQuantidade(Execucao.MantidosNaReversao, "produto", "produtos"));
+        linhas << desfeita + QLatin1Char('.');
+    }
+    return linhas.join(QLatin1Char('\n'));
+}
