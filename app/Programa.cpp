@@ -25,6 +25,7 @@ int ExecutaPrograma(QApplication& app, IFileDialog& fileDialog, const std::funct
         TFPrincipal window(settings.Conexao, fileDialog);
         window.SetDiario(settings.Diario);
         window.SetArquivoConfiguracoes(SettingsFilePath());
+        window.LeConfiguracoesDe(SettingsFilePath(), settings.Avisos);
         TQtMessageBoxes boxes(&window);
         TQtMessagePump pump;
         const TUiInstallation ui(boxes, pump);

@@ -91,6 +91,16 @@ void TQtMessageBoxes::Show(TMsgKind kind, const QString& text)
     box.exec();
 }
 
+void TQtMessageBoxes::ShowDetailed(TMsgKind kind, const QString& text, const QString& details)
+{
+    QMessageBox::Icon icon = QMessageBox::Information;
+    QString title;
+    Feitio(kind, icon, title);
+    QMessageBox box(icon, title, text, QMessageBox::Ok, FOwner);
+    box.setDetailedText(details);
+    box.exec();
+}
+
 bool TQtMessageBoxes::Ask(TMsgKind kind, const QString& text, const QString& confirm, const QString& cancel)
 {
     QMessageBox::Icon icon = QMessageBox::Question;

@@ -50,6 +50,8 @@ class TQtMessageBoxes : public IMessageBox {
 public:
     explicit TQtMessageBoxes(QWidget* owner) : FOwner(owner) {}
     void Show(TMsgKind kind, const QString& text) override;
+    // The details behind the box's "Mostrar detalhes..." button.
+    void ShowDetailed(TMsgKind kind, const QString& text, const QString& details) override;
     bool Ask(TMsgKind kind, const QString& text, const QString& confirm, const QString& cancel) override;
     bool Pergunta(const TPergunta& pergunta) override;
 

@@ -18,6 +18,7 @@
 #include "app/MemoriaJanela.h"
 #include "app/QtAdapters.h"
 #include "app/TrataErros.h"
+#include "db/FailureMessages.h"
 #include "db/IBDatabase.h"
 #include "journal/ArquivoRelatorio.h"
 #include "journal/ArquivosProtegidos.h"
@@ -254,8 +255,8 @@ void TFHistorico::btnDesfazerClick(QObject*)
     try {
         PAbreBancoDaExecucao(banco, execucao, FAcesso);
     } catch (const std::exception& e) {
-        ShowMessage(TMsgKind::Error,
-                    QStringLiteral("Não foi possível abrir o banco de dados %1: %2").arg(execucao.Banco, ErrorText(e)));
+        const TFailureMessage falha = ExplainOpenFailure(e, banco);
+        ShowMessage(TMsgKind::Error, falha.Text, falha.Details);
         return;
     }
 
@@ -291,7 +292,8 @@ void TFHistorico::btnDesfazerClick(QObject*)
         tentativa = Reverte(execucao, banco, true);
     }
     FReverteu = FReverteu || tentativa.Resultado.Concluida;
-    ShowMessage(tentativa.Resultado.Concluida ? TMsgKind::Information : TMsgKind::Error, tentativa.Resultado.Mensagem);
+    ShowMessage(tentativa.Resultado.Concluida ? TMsgKind::Information : TMsgKind::Error, tentativa.Resultado.Mensagem,
+                tentativa.Resultado.Detalhes);
     if (tentativa.Resultado.Concluida && !tentativa.Resultado.FimRegistrado)
         ShowMessage(TMsgKind::Warning, FFimNaoRegistrado(tentativa.Resultado.Id));
 }

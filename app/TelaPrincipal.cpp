@@ -23,6 +23,7 @@
 #include "app/FileDialog.h"
 #include "app/Resources.h"
 #include "app/SinalRecusa.h"
+#include "app/TelaConfiguracoes.h"
 #include "app/TelaAjuda.h"
 #include "app/TelaHistorico.h"
 #include "app/TrataErros.h"
@@ -36,6 +37,8 @@
 #include "controllers/ResumoCorrecao.h"
 #include "controllers/VerificacaoValores.h"
 #include "db/ApplySettings.h"
+#include "db/FailureMessages.h"
+#include "journal/Arranque.h"
 #include "journal/DiarioExecucao.h"
 #include "journal/RegistroExecucao.h"
 #include "runtime/Errors.h"
@@ -335,6 +338,9 @@ void TFPrincipal::CriaRodape()
     btnAjuda = CriaBotao("btnAjuda", QStringLiteral("Aj&uda"), QString(), 219, 486);
     btnAjuda->setGeometry(219, 486, 46, 25);
     btnAjuda->setToolTip(QStringLiteral("O guia da ferramenta (F1)"));
+    btnConfiguracoes = CriaBotao("btnConfiguracoes", QStringLiteral("Confi&gurações"), QString(), 269, 486);
+    btnConfiguracoes->setGeometry(269, 486, 84, 25);
+    btnConfiguracoes->setEnabled(false);
     auto* f1 = new QShortcut(QKeySequence::HelpContents, this);
     connect(f1, &QShortcut::activated, this, [this] { TrataErros([this] { btnAjudaClick(btnAjuda); }); });
 
@@ -350,6 +356,8 @@ void TFPrincipal::CriaRodape()
     connect(btnSair, &QPushButton::clicked, this, [this] { TrataErros([this] { btnSairClick(btnSair); }); });
     connect(btnHistorico, &QPushButton::clicked, this,
             [this] { TrataErros([this] { btnHistoricoClick(btnHistorico); }); });
+    connect(btnConfiguracoes, &QPushButton::clicked, this,
+            [this] { TrataErros([this] { btnConfiguracoesClick(btnConfiguracoes); }); });
     connect(btnSalvarValores, &QPushButton::clicked, this,
             [this] { TrataErros([this] { btnSalvarValoresClick(btnSalvarValores); }); });
     connect(btnCarregarValores, &QPushButton::clicked, this,
@@ -376,7 +384,7 @@ void TFPrincipal::DefineOrdemDeFoco()
                                    edtCSTCOFINSSaida, edtSTCOFINSSaida,  edtCSTPISEnt,      edtSTPISEnt,
                                    edtCSTPISSaida,    edtSTPISSaida,     edtCST,            chkAtualizaProdutos,
                                    chkCopiaSeguranca, btnHistorico,      btnSalvarValores,  btnCarregarValores,
-                                   btnAjuda,          edtCaminhoBDDestino};
+                                   btnAjuda,          btnConfiguracoes,  edtCaminhoBDDestino};
     for (int i = 1; i < ordem.size(); ++i)
         QWidget::setTabOrder(ordem[i - 1], ordem[i]);
 }
@@ -390,6 +398,33 @@ void TFPrincipal::SetArquivoConfiguracoes(const QString& Arquivo)
     chkAtualizaProdutos->setChecked(memoria.Caixa("AtualizaProdutos", false));
     MostraValores(memoria.Valores());
     FArquivoConfiguracoes = Arquivo;
+}
+
+void TFPrincipal::LeConfiguracoesDe(const QString& Arquivo, const QStringList& Avisos)
+{
+    FConfiguracoesLidas = Arquivo;
+    FAvisosMostrados = Avisos;
+    btnConfiguracoes->setEnabled(!FEmExecucao);
+}
+
+void TFPrincipal::LeConfiguracoes()
+{
+    if (FConfiguracoesLidas.isEmpty())
+        return;
+    const TConfiguracoes lidas = FLeConfiguracoes(FConfiguracoesLidas);
+    FConfiguracao = lidas.Conexao;
+    FDiario = lidas.Diario;
+    ApplyConnectionSettings(ibdOrvanta, FConfiguracao);
+    for (const QString& aviso : lidas.Avisos)
+        if (!FAvisosMostrados.contains(aviso))
+            ShowMessage(TMsgKind::Warning, aviso);
+    FAvisosMostrados = lidas.Avisos;
+}
+
+void TFPrincipal::btnConfiguracoesClick(QObject*)
+{
+    TFConfiguracoes configuracoes(FConfiguracoesLidas, this);
+    configuracoes.exec();
 }
 
 void TFPrincipal::Lembra(const std::function<void(const TMemoriaJanela&)>& Guarda)
@@ -430,8 +465,15 @@ void TFPrincipal::btnAbrirOrvantaClick(QObject*)
     ibtTransacaoOrvanta.SetActive(false);
     ibdOrvanta.Close();
     edtCaminhoBDDestino->setText(*arquivo);
+    LeConfiguracoes();
     ibdOrvanta.SetDatabaseName(*arquivo);
-    ibdOrvanta.Open();
+    try {
+        ibdOrvanta.Open();
+    } catch (const EDatabaseError& e) {
+        const TFailureMessage falha = ExplainOpenFailure(e, ibdOrvanta);
+        ShowMessage(TMsgKind::Error, falha.Text, falha.Details);
+        return;
+    }
     if (!ibdOrvanta.TestConnected())
         return;
     ibtTransacaoOrvanta.SetActive(true);
@@ -489,6 +531,7 @@ void TFPrincipal::btnConverterClick(QObject*)
             Tela.HabilitaBotoes();
             Tela.HabDesabCampos(true);
             Tela.btnHistorico->setEnabled(true);
+            Tela.btnConfiguracoes->setEnabled(!Tela.FConfiguracoesLidas.isEmpty());
             Tela.btnCarregarValores->setEnabled(true);
         }
     } reabilita{*this};
@@ -496,6 +539,7 @@ void TFPrincipal::btnConverterClick(QObject*)
     DesabilitaBotoes();
     HabDesabCampos(false);
     btnHistorico->setEnabled(false);
+    btnConfiguracoes->setEnabled(false);
     // The fields are the run's: no value set is loaded into them meanwhile.
     btnCarregarValores->setEnabled(false);
 

@@ -39,12 +39,19 @@ public:
     // databases opened last (see app/MemoriaJanela.h); until this is called the fields
     // start empty, the backup box ticked, and nothing is remembered.
     void SetArquivoConfiguracoes(const QString& Arquivo);
+    // The settings file whose connection and journal settings each "Abrir" reads anew, so
+    // that a change takes effect without a restart, and that "Configurações" edits; until
+    // this is called the settings given at construction hold and "Configurações" is off.
+    // Avisos: the warnings already shown of it, not to be shown again.
+    void LeConfiguracoesDe(const QString& Arquivo, const QStringList& Avisos);
 
     void btnAbrirOrvantaClick(QObject* Sender);
     void btnConverterClick(QObject* Sender);
     void btnSairClick(QObject* Sender);
     // The journalled runs, in a window of their own: those of the open database, or all.
     void btnHistoricoClick(QObject* Sender);
+    // The settings window, on the file LeConfiguracoesDe named.
+    void btnConfiguracoesClick(QObject* Sender);
     // The twenty values written to, or read from, a file of the command line's --params
     // form: one file per tax regime serves the window and the command line alike.
     void btnSalvarValoresClick(QObject* Sender);
@@ -135,6 +142,7 @@ private:
     QPushButton* btnConverter = nullptr;
     QPushButton* btnSair = nullptr;
     QPushButton* btnHistorico = nullptr;
+    QPushButton* btnConfiguracoes = nullptr;
     QPushButton* btnSalvarValores = nullptr;
     QPushButton* btnCarregarValores = nullptr;
     QPushButton* btnAjuda = nullptr;
@@ -145,6 +153,8 @@ private:
     void CriaCampos();
     void CriaRodape();
     void DefineOrdemDeFoco();
+    // The settings file's settings as they are now, its new warnings shown.
+    void LeConfiguracoes();
     // The status line after "Abrir": how many products a run would give their detail row.
     void MostraPrevia();
     // The backup into Copia; false when it failed (and the run must not start).
@@ -166,6 +176,8 @@ private:
     IFileDialog& FFileDialog;
     TConnectionSettings FConfiguracao;
     QString FArquivoConfiguracoes;
+    QString FConfiguracoesLidas;
+    QStringList FAvisosMostrados;
     bool FLembrancaFalhou = false;
     TConfiguracaoDiario FDiario{false, QString()};
     QHash<const QObject*, const TCampo*> FCampoDoEditor;

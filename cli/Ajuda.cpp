@@ -13,7 +13,7 @@ namespace {
 constexpr int kLarguraUso = 90;
 constexpr int kRecuoUso = 17;
 // Where the text of a command or an option starts in the lists below the usage lines.
-constexpr int kColunaComando = 9;
+constexpr int kColunaComando = 10;
 constexpr int kColunaOpcao = 19;
 
 // A name and its text: the text beside the name where the name leaves room, else on the

@@ -9,6 +9,7 @@
 #include "cli/Opcoes.h"
 #include "cli/Progresso.h"
 #include "cli/Saida.h"
+#include "db/FailureMessages.h"
 #include "db/IBDatabase.h"
 #include "journal/ArquivosProtegidos.h"
 #include "journal/BancoDaExecucao.h"
@@ -89,7 +90,7 @@ int FReverte(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TCo
     try {
         PAbreBancoDaExecucao(banco, execucao, acesso);
     } catch (const std::exception& e) {
-        Escreve(stderr, QStringLiteral("Não foi possível abrir o banco de dados %1: %2").arg(execucao.Banco, ErrorText(e)));
+        EscreveFalha(ExplainOpenFailure(e, banco));
         return kBancoNaoAbriu;
     }
 
@@ -108,7 +109,7 @@ int FReverte(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TCo
         return kFalhou;
     }
     if (!resultado.Concluida) {
-        progresso.Show(TMsgKind::Error, resultado.Mensagem);
+        progresso.ShowDetailed(TMsgKind::Error, resultado.Mensagem, resultado.Detalhes);
         return kFalhou;
     }
 

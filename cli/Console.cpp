@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include "db/FailureMessages.h"
+
 QString TextoVisivel(const QString& Texto)
 {
     QString visivel;
@@ -27,4 +29,11 @@ void Escreve(FILE* Saida, const QString& Texto)
 {
     std::fputs((LinhasVisiveis(Texto) + QLatin1Char('\n')).toLocal8Bit().constData(), Saida);
     std::fflush(Saida);
+}
+
+void EscreveFalha(const TFailureMessage& Falha)
+{
+    Escreve(stderr, Falha.Text);
+    if (!Falha.Details.isEmpty())
+        Escreve(stderr, Falha.Details);
 }

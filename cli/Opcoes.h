@@ -6,7 +6,7 @@
 #include "runtime/Errors.h"
 #include "runtime/StringList.h"
 
-enum class TComando { Ajuda, Versao, Correcao, Contagem, Historico, Reversao };
+enum class TComando { Ajuda, Versao, Correcao, Contagem, Historico, Reversao, Senha };
 
 // What the command line asks for, checked before anything is opened.
 struct TOpcoes {

@@ -43,6 +43,7 @@ constexpr TComandos kCorrecao = Em(TComando::Correcao);
 constexpr TComandos kContagem = Em(TComando::Contagem);
 constexpr TComandos kHistorico = Em(TComando::Historico);
 constexpr TComandos kReversao = Em(TComando::Reversao);
+constexpr TComandos kSenha = Em(TComando::Senha);
 // The commands that write.
 constexpr TComandos kEscrevem = kCorrecao | kReversao;
 // Those that write, and history, which may open databases to settle a run.
@@ -70,6 +71,9 @@ const std::vector<TComandoLinha>& ComandosLinha()
          QStringLiteral("reverte uma correção do diário numa só transação: exclui as linhas de\n"
                         "PRODUTODETALHE que ela inseriu e devolve aos produtos os valores de antes.\n"
                         "Um produto alterado depois da correção impede a reversão (veja --skip-changed).")},
+        {QStringLiteral("password"), TComando::Senha, 0, QString(), QString(), nullptr,
+         QStringLiteral("lê uma senha da entrada padrão, sem mostrá-la, e a guarda no chaveiro do\n"
+                        "sistema para o usuário (o das configurações ou --user).")},
     };
     return comandos;
 }
@@ -118,8 +122,11 @@ const std::vector<TOpcaoLinha>& OpcoesLinha()
          QStringLiteral("no history, o relatório de uma execução do diário, como o que --report\n"
                         "escreveu para ela."),
          QString(), LeRelatorioDeExecucao},
-        {QStringLiteral("--user"), QString(), kConectam, 0, 8, QStringLiteral("--user NOME"), QStringLiteral("--user NOME"),
-         QStringLiteral("usuário do banco (senha: ISC_PASSWORD ou o arquivo de configurações)."), QString(),
+        {QStringLiteral("--user"), QString(), kConectam | kSenha, 0, 8, QStringLiteral("--user NOME"),
+         QStringLiteral("--user NOME"),
+         QStringLiteral("usuário do banco (senha: ISC_PASSWORD, o chaveiro do sistema ou o arquivo\n"
+                        "de configurações)."),
+         QString(),
          [](ILeitorOpcao& Leitor, TLeituraOpcoes& Leitura) { Leitura.Opcoes.Usuario = Leitor.Valor(); }},
         {QStringLiteral("--backup"), QString(), kCorrecao, 0, 11, QStringLiteral("--backup ARQUIVO.fbk"),
          QStringLiteral("--backup ARQ.fbk"),

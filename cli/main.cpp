@@ -9,6 +9,7 @@
 #include "journal/ArquivoRelatorio.h"
 #include "cli/Ajuda.h"
 #include "cli/ComandoReversao.h"
+#include "cli/ComandoSenha.h"
 #include "cli/Console.h"
 #include "cli/FimExecucao.h"
 #include "cli/Historico.h"
@@ -20,6 +21,7 @@
 #include "controllers/ContagemProdutos.h"
 #include "controllers/CopiaSeguranca.h"
 #include "db/ApplySettings.h"
+#include "db/FailureMessages.h"
 #include "db/IBDatabase.h"
 #include "journal/ArquivosProtegidos.h"
 #include "journal/Arranque.h"
@@ -79,7 +81,7 @@ int Correcao(const TOpcoes& opcoes, TIBDatabase& banco, TArquivoRelatorio* relat
         TClassesConversaoController().FExecutaCorrecao(opcoes.Parametros, opcoes.AtualizaProdutos, banco,
                                                        banco.DefaultTransaction(), progresso, progresso, execucao);
     if (!resultado.Concluida) {
-        ShowMessage(TMsgKind::Error, resultado.Mensagem);
+        ShowMessage(TMsgKind::Error, resultado.Mensagem, resultado.Detalhes);
         return kFalhou;
     }
 
@@ -127,6 +129,9 @@ int main(int argc, char* argv[])
     if (opcoes.Comando == TComando::Correcao && FValoresRecusados(opcoes))
         return kUso;
 
+    if (opcoes.Comando == TComando::Senha)
+        return FGuardaSenha(opcoes);
+
     if (!opcoes.CopiaSeguranca.isEmpty()) {
         const QString recusa = FCopiaRecusada(opcoes.Banco, opcoes.CopiaSeguranca);
         if (!recusa.isEmpty()) {
@@ -150,11 +155,9 @@ int main(int argc, char* argv[])
         }
     }
 
-    TConfiguracoes configuracao = FLeConfiguracoes();
+    TConfiguracoes configuracao = FLeConfiguracoes(SettingsFilePath(), opcoes.Usuario);
     for (const QString& aviso : configuracao.Avisos)
         Escreve(stderr, QStringLiteral("Aviso: ") + aviso);
-    if (!opcoes.Usuario.isEmpty())
-        configuracao.Conexao.UserName = opcoes.Usuario;
     if (opcoes.EsperaBloqueio >= 0)
         configuracao.Conexao.LockTimeout = opcoes.EsperaBloqueio;
     const TConfiguracaoDiario& diario = configuracao.Diario;
@@ -172,7 +175,7 @@ int main(int argc, char* argv[])
         Escreve(stderr, e.Message());
         return kFalhou;
     } catch (const std::exception& e) {
-        Escreve(stderr, QStringLiteral("Não foi possível abrir o banco de dados %1: %2").arg(opcoes.Banco, ErrorText(e)));
+        EscreveFalha(ExplainOpenFailure(e, banco));
         return kBancoNaoAbriu;
     }
 

@@ -1,8 +1,9 @@
 # Run as a build step (cmake -P) before a layer compiles: fails naming every #include of
 # FOLDER's files that reaches a folder outside MAY_INCLUDE, db/internal/ from outside db/
-# or from a public header of db/, or a Firebird header outside FIREBIRD_FOLDER. On success
-# it touches STAMP.
-#   -DROOT=source tree -DFOLDER=db -DMAY_INCLUDE=db,runtime -DFIREBIRD_FOLDER=db -DSTAMP=file
+# or from a public header of db/, a Firebird header outside FIREBIRD_FOLDER, or a QtKeychain
+# header outside KEYCHAIN_FOLDER. On success it touches STAMP.
+#   -DROOT=source tree -DFOLDER=db -DMAY_INCLUDE=db,runtime -DFIREBIRD_FOLDER=db
+#   -DKEYCHAIN_FOLDER=keyring -DSTAMP=file
 cmake_minimum_required(VERSION 3.22)
 
 string(REPLACE "," ";" allowed "${MAY_INCLUDE}")
@@ -21,6 +22,10 @@ foreach(source ${sources})
     if(included MATCHES "^(firebird/|ibase\\.h|iberror\\.h|ib_util\\.h)")
       if(NOT FOLDER STREQUAL FIREBIRD_FOLDER)
         string(APPEND violations "${shown}: ${included}: Firebird's headers belong to ${FIREBIRD_FOLDER}/\n")
+      endif()
+    elseif(included MATCHES "^(qt6keychain/|qt5keychain/|keychain\\.h)")
+      if(NOT FOLDER STREQUAL KEYCHAIN_FOLDER)
+        string(APPEND violations "${shown}: ${included}: QtKeychain's headers belong to ${KEYCHAIN_FOLDER}/\n")
       endif()
     elseif(included MATCHES "^db/internal/" AND NOT FOLDER STREQUAL "db")
       string(APPEND violations "${shown}: ${included}: db/internal/ is for db/ only\n")

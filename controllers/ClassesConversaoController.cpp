@@ -50,7 +50,7 @@ bool TClassesConversaoController::FEfetuaConversao(const TStringList& MParams, b
 {
     const TResultadoCorrecao resultado =
         FExecutaCorrecao(MParams, pAtualizaProdutos, BDDestino, Transacao, Barra, lblInfo, Opcoes);
-    ShowMessage(resultado.Concluida ? TMsgKind::Information : TMsgKind::Error, resultado.Mensagem);
+    ShowMessage(resultado.Concluida ? TMsgKind::Information : TMsgKind::Error, resultado.Mensagem, resultado.Detalhes);
     Barra.SetPosition(0);
     if (!resultado.Concluida)
         Barra.SetMax(0);

@@ -6,6 +6,7 @@
 
 #include "db/BackupService.h"
 #include "db/ConnectionString.h"
+#include "db/FailureMessages.h"
 #include "runtime/ConnectionSettings.h"
 #include "runtime/Errors.h"
 #include "runtime/OwnerOnlyFile.h"
@@ -97,8 +98,10 @@ bool FFazCopiaSeguranca(const QString& Banco, const QString& Arquivo, const TCon
         arquivo.Mantem();
     } catch (const std::exception& e) {
         lblInfo.SetCaption(QString());
-        ShowMessage(TMsgKind::Error, QStringLiteral("A cópia de segurança %1 falhou; nada foi gravado no banco: %2")
-                                         .arg(copia, ErrorText(e)));
+        const TFailureMessage falha = ExplainFailure(e, {TFailureStep::Backup, Banco, Configuracao.UserName});
+        ShowMessage(TMsgKind::Error,
+                    QStringLiteral("A cópia de segurança %1 falhou; nada foi gravado no banco: %2").arg(copia, falha.Text),
+                    falha.Details);
         return false;
     }
     lblInfo.SetCaption(QString());

@@ -18,15 +18,15 @@ void RelancaFalha(const QString& CodProd, TIBDatabase& Db)
                                              : QString();
             throw EDatabaseError(QStringLiteral("O produto \"%1\" está em uso por outro programa (por exemplo, um caixa "
                                                 "com uma venda aberta)%2. Nada foi gravado: feche o outro programa ou "
-                                                "tente de novo mais tarde.\n%3")
-                                     .arg(CodProd, tempo, e.Message()),
-                                 e.Codes());
+                                                "tente de novo mais tarde.")
+                                     .arg(CodProd, tempo),
+                                 e.Codes(), e.ConcurrentTransaction(), e.Message());
         }
         if (IsUpdateConflict(e))
             throw EDatabaseError(QStringLiteral("O produto \"%1\" foi alterado por outro programa depois que a correção "
-                                                "começou. Nada foi gravado: tente de novo.\n%2")
-                                     .arg(CodProd, e.Message()),
-                                 e.Codes());
+                                                "começou. Nada foi gravado: tente de novo.")
+                                     .arg(CodProd),
+                                 e.Codes(), e.ConcurrentTransaction(), e.Message());
         throw;
     }
 }

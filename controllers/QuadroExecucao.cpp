@@ -1,9 +1,11 @@
 #include "controllers/QuadroExecucao.h"
 
+#include "db/FailureMessages.h"
+#include "db/IBTransaction.h"
 #include "runtime/Errors.h"
 
 TQuadroExecucao::TQuadroExecucao(TIBTransaction& Transacao, bool Simulacao, const TTextosQuadro& Textos)
-    : FTransacao(Transacao), FSimulacao(Simulacao), FTextos(Textos)
+    : FTransacao(Transacao), FBanco(Transacao.Database()), FSimulacao(Simulacao), FTextos(Textos)
 {
 }
 
@@ -30,12 +32,17 @@ TResultadoQuadro TQuadroExecucao::Executa(IRegistroQuadro* Registro, const std::
             resultado.Mensagem = FTextos.Sucesso;
         }
     } catch (const std::exception& e) {
-        const QString motivo = ErrorText(e);
+        const TFailureMessage motivo = ExplainFailure(e, FailureContext(TFailureStep::Run, FBanco));
         FTransacao.Desfaz();
-        resultado.Mensagem = FTextos.Falha + motivo;
+        resultado.Mensagem = FTextos.Falha + motivo.Text;
+        resultado.Detalhes = motivo.Details;
     }
     resultado.Contagem = FContagem;
+    // The journal keeps the server's words too: they are what a later reader needs.
     if (Registro)
-        Registro->Terminou(fim, resultado.Mensagem, FContagem);
+        Registro->Terminou(fim,
+                           resultado.Detalhes.isEmpty() ? resultado.Mensagem
+                                                        : resultado.Mensagem + QLatin1Char('\n') + resultado.Detalhes,
+                           FContagem);
     return resultado;
 }

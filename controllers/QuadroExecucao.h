@@ -5,6 +5,7 @@
 
 #include "controllers/TransacaoCorrecao.h"
 
+class TIBDatabase;
 class TIBTransaction;
 
 // What a correction or an undo wrote, or for a dry run would have written; the one count
@@ -38,6 +39,7 @@ struct TTextosQuadro {
 struct TResultadoQuadro {
     bool Concluida = false;   // committed, or for a dry run walked to the end and rolled back
     QString Mensagem;
+    QString Detalhes;   // of a failure: the server's own text, when the message explains it
     TContagemExecucao Contagem;
 };
 
@@ -59,6 +61,7 @@ public:
 
 private:
     TTransacaoCorrecao FTransacao;
+    const TIBDatabase& FBanco;   // for the words of a failure
     bool FSimulacao;
     TTextosQuadro FTextos;
     TContagemExecucao FContagem;

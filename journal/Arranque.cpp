@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QProcessEnvironment>
 
+#include "keyring/Keyring.h"
 #include "runtime/FormatSettings.h"
 
 TArranque::TArranque() : FTraducoes(StartupLanguage(QLocale::system()))
@@ -10,12 +11,29 @@ TArranque::TArranque() : FTraducoes(StartupLanguage(QLocale::system()))
     FormatSettings() = StartupFormatSettings(FormatSettingsFromLocale());
 }
 
-TConfiguracoes FLeConfiguracoes()
+TConfiguracoes FLeConfiguracoes(const QString& Arquivo, const QString& Usuario)
 {
-    const TSettingsLoad conexao = LoadConnectionSettings(SettingsFilePath(), QProcessEnvironment::systemEnvironment());
+    const QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    const TSettingsLoad conexao = LoadConnectionSettings(Arquivo, ambiente);
     TConfiguracoes configuracoes;
     configuracoes.Conexao = conexao.Settings;
     configuracoes.Avisos = conexao.Warnings;
-    configuracoes.Diario = FLeConfiguracaoDiario(SettingsFilePath(), configuracoes.Avisos);
+    if (!Usuario.isEmpty())
+        configuracoes.Conexao.UserName = Usuario;
+    if (ambiente.value(QStringLiteral("ISC_PASSWORD")).isEmpty()) {
+        const TKeyringAnswer guardada = ReadKeyringPassword(configuracoes.Conexao.UserName);
+        if (guardada.Outcome == TKeyringOutcome::Done)
+            configuracoes.Conexao.Password = guardada.Password;
+        else if (guardada.Outcome == TKeyringOutcome::Failed)
+            configuracoes.Avisos << QStringLiteral("A senha do usuário %1 não pôde ser lida do chaveiro do sistema (%2). "
+                                                   "Vale a do arquivo de configurações, se houver.")
+                                        .arg(configuracoes.Conexao.UserName, guardada.Error);
+    }
+    configuracoes.Diario = FLeConfiguracaoDiario(Arquivo, configuracoes.Avisos);
     return configuracoes;
+}
+
+TConfiguracoes FLeConfiguracoes()
+{
+    return FLeConfiguracoes(SettingsFilePath());
 }

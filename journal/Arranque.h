@@ -25,5 +25,10 @@ struct TConfiguracoes {
     QStringList Avisos;
 };
 
-// Reads them from SettingsFilePath() (creating it when missing) and the environment.
+// Reads them from the settings file at Arquivo (creating it when missing), the environment
+// and the system's keyring. Usuario, when given, is the user instead of the settings' one.
+// The password: ISC_PASSWORD, as Firebird's tools take it; else the one the keyring keeps
+// for the user; else Senha in the file.
+TConfiguracoes FLeConfiguracoes(const QString& Arquivo, const QString& Usuario = QString());
+// The same from SettingsFilePath().
 TConfiguracoes FLeConfiguracoes();

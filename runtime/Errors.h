@@ -31,20 +31,27 @@ public:
 
 // Any error reported by the database or its client library; the text is the server's.
 // Codes are the server's error numbers (gdscodes), in the order it reported them; for a
-// conflict, the server also names the transaction whose change stood in the way.
+// conflict, the server also names the transaction whose change stood in the way. An error
+// already told in the user's words keeps the server's own text as its details.
 class EDatabaseError : public Exception {
 public:
-    explicit EDatabaseError(QString message, std::vector<long> codes = {}, long concurrentTransaction = 0)
-        : Exception(std::move(message)), FCodes(std::move(codes)), FConcurrentTransaction(concurrentTransaction)
+    explicit EDatabaseError(QString message, std::vector<long> codes = {}, long concurrentTransaction = 0,
+                            QString details = QString())
+        : Exception(std::move(message)),
+          FCodes(std::move(codes)),
+          FConcurrentTransaction(concurrentTransaction),
+          FDetails(std::move(details))
     {
     }
     const std::vector<long>& Codes() const noexcept { return FCodes; }
     bool HasCode(long code) const noexcept;
     long ConcurrentTransaction() const noexcept { return FConcurrentTransaction; }
+    const QString& Details() const noexcept { return FDetails; }
 
 private:
     std::vector<long> FCodes;
     long FConcurrentTransaction;
+    QString FDetails;
 };
 
 // The text of any error: our own message, or what() of other standard errors.

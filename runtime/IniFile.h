@@ -2,6 +2,8 @@
 
 #include <QHash>
 #include <QString>
+#include <optional>
+#include <vector>
 
 // The settings file's values by "section/key", both in lower case; a missing file reads
 // as empty. Our own reading rather than QSettings', which cuts a value at ";" and treats
@@ -9,8 +11,17 @@
 // after the first "=", blanks around it removed.
 QHash<QString, QString> ReadIniFile(const QString& path);
 
-// Sets one value of the settings file, leaving every other line as it was: the key's line
-// in its section is replaced, or added at the section's end, or the section is added at
-// the file's end. A new file is readable and writable by its owner only; an existing one
-// keeps its permissions. Raises Exception when the file cannot be written.
+// One change of the settings file: the key's new value, or without one, its line removed.
+struct TIniChange {
+    QString Section;
+    QString Key;
+    std::optional<QString> Value;
+};
+
+// Changes values of the settings file in one write, leaving every other line as it was,
+// comments included: the key's line in its section is replaced (or removed), or added at
+// the section's end, or the section is added at the file's end. The file is left readable
+// and writable by its owner only, since it may hold the password. Raises Exception when
+// the file cannot be written; it is then as it was.
+void WriteIniValues(const QString& path, const std::vector<TIniChange>& changes);
 void WriteIniValue(const QString& path, const QString& section, const QString& key, const QString& value);

@@ -88,6 +88,11 @@ void ShowMessage(TMsgKind kind, const QString& text)
     MessageBoxes().Show(kind, text);
 }
 
+void ShowMessage(TMsgKind kind, const QString& text, const QString& details)
+{
+    MessageBoxes().ShowDetailed(kind, text, details);
+}
+
 bool AskMessage(TMsgKind kind, const QString& text, const QString& confirm, const QString& cancel)
 {
     return MessageBoxes().Ask(kind, text, confirm, cancel);

@@ -21,6 +21,13 @@ class IMessageBox {
 public:
     virtual ~IMessageBox() = default;
     virtual void Show(TMsgKind kind, const QString& text) = 0;
+    // The same box with details below the text, shown on request (the server's own words
+    // under the explanation). Where a box has no room for them they follow the text on a
+    // line of their own.
+    virtual void ShowDetailed(TMsgKind kind, const QString& text, const QString& details)
+    {
+        Show(kind, details.isEmpty() ? text : text + QLatin1Char('\n') + details);
+    }
     // A modal box with a question and two buttons, Confirm the default one: true when the
     // user chose it. Where nobody can answer, the answer is no, so nothing is done that
     // was not confirmed.
@@ -93,6 +100,7 @@ private:
 
 // Shortcut for routines that "show a modal message box".
 void ShowMessage(TMsgKind kind, const QString& text);
+void ShowMessage(TMsgKind kind, const QString& text, const QString& details);
 // Shortcut for a question.
 bool AskMessage(TMsgKind kind, const QString& text, const QString& confirm, const QString& cancel);
 bool AskQuestion(const TPergunta& pergunta);

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Draws again the pictures of docs/guia.md, from the tool as it is built now: the window,
 # the file dialog with a server's database typed in its name field, the window with a
-# database open (its preview), its two check boxes, the history window over a journal of a
-# few runs with the selected run's details, the guide's own window (F1), and the refusal of
-# values and the confirmation at "Converter". Run it after
+# database open (its preview), its two check boxes, the settings window, the history window
+# over a journal of a few runs with the selected run's details, the guide's own window
+# (F1), and the refusal of values and the confirmation at "Converter". Run it after
 # changing the window, look at each picture, and commit them.
 #   scripts/guide-pictures.sh
 # BUILD_DIR chooses the build folder, as for scripts/screenshot.sh.
@@ -42,6 +42,7 @@ export LC_ALL=pt_BR.UTF-8 LANG=pt_BR.UTF-8 2>/dev/null
 # The technician's own journal and settings, in the fresh home.
 export XDG_DATA_HOME="$HOME/.local/share" XDG_CONFIG_HOME="$HOME/.config" PROGRAM="$build/app/corrige-detalhes"
 scripts/screenshot.sh docs/janela.png
+scripts/screenshot.sh --settings docs/configuracoes.png
 scripts/screenshot.sh --dialog 'loja01:/dados/ORVANTA.FB' docs/dialogo-abrir.png
 scripts/screenshot.sh --open "$folder/LOJA01.FB" docs/previa.png
 # The two check boxes and the path below them, cut from the window.

@@ -33,8 +33,11 @@ if [ -z "$series" ]; then
 fi
 [ -n "$series" ] || { echo "install-deps: apt knows no libfbclient2" >&2; exit 1; }
 
+# QtKeychain reaches the Secret Service (GNOME Keyring, KWallet) through libsecret, which it
+# loads when it runs; the keyring tests run a session bus with GNOME Keyring of their own.
 packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev firebird-dev libfbclient2 libsqlite3-dev
-          "$series-server-core" "$series-utils" fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n)
+          "$series-server-core" "$series-utils" fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n
+          qtkeychain-qt6-dev libsecret-1-0)
 # A client newer than Firebird 3 also carries Firebird 3's engine, for the stores' files of
 # that on-disk structure (see db/internal/OlderEngines.h).
 [ "$series" = firebird3.0 ] || packages+=(firebird3.0-server-core)
@@ -44,7 +47,7 @@ test)
     [ -n "$clang" ] || { $SUDO apt-get update -qq; clang=$(clang_version); }
     [ -n "$clang" ] || { echo "install-deps: apt knows no clang" >&2; exit 1; }
     packages+=("$series-server" libgtest-dev xvfb xauth imagemagick clang "libclang-rt-$clang-dev" llvm lld
-               desktop-file-utils man-db x11-utils xdotool) ;;
+               desktop-file-utils man-db x11-utils xdotool gnome-keyring dbus-daemon dbus-bin) ;;
 run) packages+=("$series-server") ;;
 package) packages+=(dpkg-dev file) ;;
 esac

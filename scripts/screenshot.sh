@@ -7,6 +7,10 @@
 #   scripts/screenshot.sh --open DB OUT.png
 # or of the history window that "Histórico" opens:
 #   scripts/screenshot.sh --history OUT.png
+# or of the settings window that "Configurações" opens:
+#   scripts/screenshot.sh --settings OUT.png
+# or of the box that tells why DB did not open, its details shown:
+#   scripts/screenshot.sh --failure DB OUT.png
 # or of the guide's window that F1 opens:
 #   scripts/screenshot.sh --guide OUT.png
 # or of the box "Converter" shows once "Abrir" opened DB and the fields were typed into,
@@ -20,16 +24,16 @@ set -eu
 
 mode=window
 text=
-if [ $# -eq 3 ] && { [ "$1" = --dialog ] || [ "$1" = --open ] || [ "$1" = --converter ]; }; then
+if [ $# -eq 3 ] && { [ "$1" = --dialog ] || [ "$1" = --open ] || [ "$1" = --failure ] || [ "$1" = --converter ]; }; then
     mode=${1#--}
     text=$2
     shift 2
-elif [ $# -eq 2 ] && { [ "$1" = --history ] || [ "$1" = --guide ]; }; then
+elif [ $# -eq 2 ] && { [ "$1" = --history ] || [ "$1" = --settings ] || [ "$1" = --guide ]; }; then
     mode=${1#--}
     shift
 fi
 if [ $# -ne 1 ]; then
-    echo "usage: $0 [--dialog TEXT | --open DB | --converter 'DB|X,Y:TEXT...' | --history | --guide] OUT.png" >&2
+    echo "usage: $0 [--dialog TEXT | --open DB | --history | --settings | --guide | --failure DB | --converter 'DB|X,Y:TEXT...'] OUT.png" >&2
     exit 2
 fi
 out=$(realpath -m "$1")
@@ -88,16 +92,21 @@ xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" sh -c '
             echo "the guide window did not appear" >&2
             status=1
         fi
-    elif [ "$3" = history ]; then
+    elif [ "$3" = history ] || [ "$3" = settings ]; then
         sleep 1
-        # The middle of "Histórico" (357, 486, 83 x 25 in the window).
-        xdotool mousemove --window "$id" 398 498 click 1
+        # The middle of "Histórico" (357, 486, 83 x 25 in the window) or of "Configurações"
+        # (269, 486, 84 x 25).
+        if [ "$3" = history ]; then
+            xdotool mousemove --window "$id" 398 498 click 1
+        else
+            xdotool mousemove --window "$id" 311 498 click 1
+        fi
         dialog=$(other)
         if [ -n "$dialog" ]; then
             sleep 1
             import -window "$dialog" "$2" || status=1
         else
-            echo "the history window did not appear" >&2
+            echo "the $3 window did not appear" >&2
             status=1
         fi
     else
@@ -108,6 +117,26 @@ xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" sh -c '
         if [ -z "$dialog" ]; then
             echo "the file dialog did not appear" >&2
             status=1
+        elif [ "$3" = failure ]; then
+            sleep 1
+            xdotool type --delay 20 "$4"
+            xdotool key Return
+            box=
+            for _ in $(seq 100); do
+                box=$(xdotool search --all --onlyvisible --pid "$pid" --name "^Erro\$" 2>/dev/null | head -n 1)
+                [ -n "$box" ] && break
+                sleep 0.1
+            done
+            if [ -n "$box" ]; then
+                sleep 1
+                # From OK to the details button of the box, which shows them.
+                xdotool key Tab space
+                sleep 1
+                import -window "$box" "$2" || status=1
+            else
+                echo "the failure box did not appear" >&2
+                status=1
+            fi
         elif [ "$3" = dialog ]; then
             sleep 1
             xdotool type --delay 20 "$4"

@@ -209,7 +209,8 @@ TEST_P(Unresolvable, DatabaseIsRefusedInPortugueseWithStatus3)
         SCOPED_TRACE(args.first().toStdString());
         const TCliRun run = Run(args);
         EXPECT_EQ(run.Status, 3) << run.Err;
-        EXPECT_TRUE(run.Err.startsWith(QString::fromUtf8("Não foi possível abrir o banco de dados %1: ").arg(path)))
+        // A failure the table of explained failures does not know: the lead line, then its text.
+        EXPECT_TRUE(run.Err.startsWith(QString::fromUtf8("Não foi possível abrir o banco %1.\n").arg(path)))
             << run.Err;
         EXPECT_TRUE(run.Err.contains(QString::fromUtf8(GetParam().Reason))) << run.Err;
     }

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -544,6 +545,12 @@ TEST_F(Cli, ARowAnotherProgramHoldsEndsTheRunAfterTheLockWaitWithNothingWritten)
     EXPECT_TRUE(run.Err.contains(QString::fromUtf8("O produto \"000002\" está em uso por outro programa"))) << run.Err;
     EXPECT_TRUE(run.Err.contains(QString::fromUtf8("não foi liberado em 1 segundo."))) << run.Err;
     EXPECT_TRUE(run.Err.contains("Nada foi gravado")) << run.Err;
+    // The server's own words follow on a line of their own.
+    const QStringList lines = run.Err.split('\n');
+    const qsizetype told = lines.indexOf(QRegularExpression(".*tente de novo mais tarde\\.$"));
+    ASSERT_GE(told, 0) << run.Err;
+    ASSERT_LT(told + 1, lines.size()) << run.Err;
+    EXPECT_TRUE(lines[told + 1].startsWith("deadlock") || lines[told + 1].startsWith("lock time-out")) << run.Err;
     till->DefaultTransaction().Rollback();
     EXPECT_EQ(Database(t), before);
 }

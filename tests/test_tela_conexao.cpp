@@ -151,7 +151,12 @@ TEST_F(Conexao, FileThatFailsToConnectShowsTheErrorAndKeepsItsPath)
 
     AbreArquivo(caminho);
 
-    EsperaMensagens({{TMsgKind::Error, erroDaCamada}});
+    // Told in Portuguese, the layer's own text under the details.
+    EsperaMensagens({{TMsgKind::Error, QStringLiteral("O arquivo %1 não pôde ser lido como um banco de dados Firebird: "
+                                                      "está vazio, cortado ou não é um banco. Confira se escolheu o "
+                                                      "arquivo .FB certo.")
+                                           .arg(caminho)}});
+    EXPECT_EQ(mensagens.Entries[0].Details, erroDaCamada);
     EXPECT_EQ(Controle<QLineEdit>(tela, "edtCaminhoBDDestino")->text(), caminho);
     EXPECT_EQ(TTelaPrivada::Banco(tela).DatabaseName(), caminho);
     EXPECT_FALSE(TTelaPrivada::Banco(tela).Connected());

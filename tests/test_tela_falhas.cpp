@@ -131,7 +131,10 @@ TEST_F(Falhas, ARowChangedByAnotherCommittedTransactionEndsTheRunWithTheServersC
     ASSERT_EQ(mensagens.Entries.size(), 1u);
     EXPECT_EQ(mensagens.Entries[0].Kind, TMsgKind::Error);
     EXPECT_TRUE(UltimaMensagem().startsWith(kErroNaCorrecao)) << UltimaMensagem();
-    EXPECT_TRUE(UltimaMensagem().contains("update conflicts with concurrent update")) << UltimaMensagem();
+    EXPECT_TRUE(UltimaMensagem().contains("foi alterado por outro programa")) << UltimaMensagem();
+    // The server's own words stay one click away, under the box's details.
+    EXPECT_TRUE(mensagens.Entries[0].Details.contains("update conflicts with concurrent update"))
+        << mensagens.Entries[0].Details;
     EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "2");
     EXPECT_EQ(t.Row("SELECT DESCRICAO, CODTRIBUT00 FROM PRODUTO WHERE CODPROD = '000003'"), "MUDADO|000");
     EsperaControlesDeVolta();

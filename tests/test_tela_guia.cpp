@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "controllers/CamposParametros.h"
+#include "db/FailureMessages.h"
 #include "db/IBQuery.h"
 #include "runtime/FormatSettings.h"
 #include "runtime/StringList.h"
@@ -137,6 +138,28 @@ TEST_F(Guia, TheTableOfTheFieldsIsTheWindows)
                 << l.Tabela << "." << l.Coluna << " holds " << gravado << ", typed " << esperado;
         }
     }
+}
+
+// The guide's table of failures on opening is the program's: the same rows, in the same
+// order, each with the sentences the program shows, the names standing as the guide says.
+TEST(GuiaMensagens, TheTableOfFailuresIsTheProgramsTable)
+{
+    QFile guia(QStringLiteral(GUIDE_FILE));
+    ASSERT_TRUE(guia.open(QIODevice::ReadOnly)) << GUIDE_FILE;
+    const QStringList texto = QString::fromUtf8(guia.readAll()).split(QLatin1Char('\n'));
+    const qsizetype cabecalho = texto.indexOf(QStringLiteral("| quando | a mensagem diz |"));
+    ASSERT_GE(cabecalho, 0) << "no table of failures in the guide";
+    QStringList noGuia;
+    for (qsizetype i = cabecalho + 2; i < texto.size() && texto[i].startsWith(QLatin1Char('|')); ++i)
+        noGuia << texto[i];
+
+    const TFailureContext nomes{TFailureStep::Open, QStringLiteral("SERVIDOR:BANCO"), QStringLiteral("USUÁRIO")};
+    QStringList esperadas;
+    for (const TFailureRow& linha : FailureRows())
+        esperadas << QStringLiteral("| %1 | %2 |")
+                         .arg(QString::fromUtf8(linha.Case),
+                              FailureRowText(linha, nomes).replace(QLatin1String("SERVIDOR:BANCO"), QLatin1String("BANCO")));
+    EXPECT_EQ(noGuia, esperadas);
 }
 
 }  // namespace

@@ -59,11 +59,16 @@ public:
     struct TEntry {
         TMsgKind Kind;
         QString Text;
+        QString Details;
     };
-    void Show(TMsgKind kind, const QString& text) override { Entries.push_back({kind, text}); }
+    void Show(TMsgKind kind, const QString& text) override { Entries.push_back({kind, text, QString()}); }
+    void ShowDetailed(TMsgKind kind, const QString& text, const QString& details) override
+    {
+        Entries.push_back({kind, text, details});
+    }
     bool Ask(TMsgKind kind, const QString& text, const QString&, const QString&) override
     {
-        Entries.push_back({kind, text});
+        Entries.push_back({kind, text, QString()});
         if (Answers.empty())
             return false;
         const bool answer = Answers.front();

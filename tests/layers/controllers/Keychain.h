@@ -1,0 +1,3 @@
+#pragma once
+
+#include <qt6keychain/keychain.h>
