@@ -1,5 +1,6 @@
 #include "controllers/CorrecaoEmBloco.h"
 
+#include <QHash>
 #include <QStringList>
 #include <optional>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "db/IBDatabase.h"
 #include "db/IBQuery.h"
 #include "runtime/Errors.h"
+#include "runtime/SqlTemplate.h"
 #include "runtime/Termination.h"
 
 namespace {
@@ -75,198 +77,271 @@ bool TCorrecaoEmBloco::Suportado(const TIBDatabase& Db)
     return Db.ServerVersion().AtLeast(3, 0);
 }
 
-QString TCorrecaoEmBloco::Comando(TLinhasDoCodigo Linhas, bool DepoisPorLinha) const
+namespace {
+
+using TForma = TCorrecaoEmBloco::TFormaBloco;
+
+// The walk reads each product through its cursor's variables, which read a column only
+// when asked; a NULL code is asked for as the empty text, for the question and the row.
+// Only the product's question is under an error handler, which keeps the product's
+// number: a handler around a write would put the write under a savepoint of its own.
+// A hole that may be empty stands at the start of the line that follows it.
+const char* const kBloco = R"SQL(EXECUTE BLOCK {ENTRADAS}
+RETURNS ({SAIDAS})
+AS
+  DECLARE CD TYPE OF COLUMN PRODUTODETALHE.CODPROD;
+  DECLARE FALTA SMALLINT;
+{LOCAIS}BEGIN
+  N = 0;
+  RDB$SET_CONTEXT('USER_TRANSACTION', '{CONTEXTO}', NULL);
+{LIMPA_REPETIDO}  FOR SELECT PRODUTO.CODPROD, PRODUTO.RDB$DB_KEY AS CHAVE_PRODUTO, {COLUNAS} FROM PRODUTO
+      AS CURSOR LINHA DO
+  BEGIN
+    N = N + 1;
+    BEGIN
+      IF (:LINHA.CODPROD IS NULL) THEN CD = ''; ELSE CD = :LINHA.CODPROD;
+      IF (EXISTS (SELECT 1 FROM PRODUTODETALHE WHERE PRODUTODETALHE.CODPROD = :CD{VIGIA})) THEN FALTA = 0; ELSE FALTA = 1;
+      WHEN ANY DO
+      BEGIN
+        RDB$SET_CONTEXT('USER_TRANSACTION', '{CONTEXTO}', N);
+        EXCEPTION;
+      END
+    END
+    IF (FALTA = 1) THEN
+    BEGIN
+      CODIGO = :LINHA.CODPROD;
+{ESCRITA}    END
+    ELSE IF (MOD(N, {POR_ANDAMENTO}) = 0) THEN
+    BEGIN
+      TIPO = {ANDAMENTO};
+      SUSPEND;
+    END
+  END
+  TIPO = {ANDAMENTO};
+  SUSPEND;
+END)SQL";
+
+// A product without its detail row: each of its PRODUTO rows goes out just before it is
+// written, with its values as read (and, where a trigger may change them, the previous
+// row's as the update left them); a product without rows says so. Its detail row comes
+// last, and its key goes out in whichever row is sent next. A write that fails so comes
+// after the answer that names its product. The walk's own row is the product's first one
+// (none for a NULL code, which equals nothing), read and written through the walk's cursor.
+const char* const kEscrita = R"SQL(      TIPO = {LINHA_PRODUTO};
+      IF (CODIGO IS NOT NULL) THEN
+      BEGIN
+        CHAVE = :LINHA.CHAVE_PRODUTO;
+{ANTES}        SUSPEND;
+{ATUALIZACAO_LINHA}{OUTRAS}      END
+      ELSE
+      BEGIN
+        TIPO = {SEM_LINHA};
+        SUSPEND;
+      END
+      INSERT INTO PRODUTODETALHE ( {COLUNAS_DETALHE} ) VALUES ( {VALORES_DETALHE} ) RETURNING RDB$DB_KEY INTO :CHAVE_DETALHE;
+{GRAVADOS})SQL";
+
+// Nothing converted: only find the first product that would have needed the values.
+const char* const kEscritaSemValores = R"SQL(      TIPO = {SEM_LINHA};
+      SUSPEND;
+      EXIT;
+)SQL";
+
+// Where the code may repeat, the code's other rows are looked for by the code once a probe
+// has found any: a FOR SELECT after the run's first write opens a savepoint, which
+// Firebird 4 keeps until the end.
+const char* const kOutras = R"SQL(        CHAVE_LINHA = CHAVE;
+        IF (EXISTS (SELECT 1 FROM PRODUTO WHERE PRODUTO.CODPROD = :CODIGO AND PRODUTO.RDB$DB_KEY <> :CHAVE_LINHA)) THEN
+          FOR SELECT PRODUTO.RDB$DB_KEY AS CHAVE_PRODUTO, {COLUNAS} FROM PRODUTO
+              WHERE PRODUTO.CODPROD = :CODIGO AND PRODUTO.RDB$DB_KEY <> :CHAVE_LINHA
+              INTO :CHAVE, {B} AS CURSOR OUTRA DO
+          BEGIN
+            SUSPEND;
+{ATUALIZACAO_OUTRA}          END
+)SQL";
+
+// Where no trigger changes what the update writes, every row holds the parameters as its
+// columns take them: sent once, after the first update that has written them.
+const char* const kGravados = R"SQL(      IF (CODIGO IS NOT NULL AND GRAVADOS_ENVIADOS = 0) THEN
+      BEGIN
+        TIPO = {GRAVADOS_TIPO}; {ATRIBUICOES}
+        SUSPEND;
+        GRAVADOS_ENVIADOS = 1;
+      END
+)SQL";
+
+// Watched, a row with a code that finds its code's detail row written by this transaction
+// is another row of a code the walk has written, and the block stops there. (A NULL code
+// equals no row's: the detail row of the empty code it asks for says nothing of other
+// rows.) The error is a division by zero: a block cannot raise one of its own.
+const char* const kVigia = " AND (PRODUTODETALHE.RDB$RECORD_VERSION <> CURRENT_TRANSACTION"
+                           " OR :LINHA.CODPROD IS NULL"
+                           " OR RDB$SET_CONTEXT('USER_TRANSACTION', '{REPETIDO}', :N) / 0 = 0)";
+const char* const kLimpaRepetido = "  RDB$SET_CONTEXT('USER_TRANSACTION', '{REPETIDO}', NULL);\n";
+
+QString Preenche(const char* modelo, const QHash<QString, QString>& valores)
 {
-    const QString cs = CharsetName(FParametros.Db.Charset());
-    const TValoresCorrecao* valores = FParametros.Valores;
+    return TSqlTemplate(QString::fromUtf8(modelo)).Fill(valores);
+}
+
+bool GravadosUmaVez(const TForma& forma)
+{
+    return forma.Valores && forma.AtualizaProdutos && !forma.DepoisPorLinha;
+}
+
+bool Procuradas(const TForma& forma)
+{
+    return forma.Linhas == TCorrecaoEmBloco::TLinhasDoCodigo::Procuradas;
+}
+
+bool Vigiadas(const TForma& forma)
+{
+    return forma.Linhas == TCorrecaoEmBloco::TLinhasDoCodigo::Vigiadas;
+}
+
+// The typed values: the detail insert's, then the product update's, each a "?" marker.
+QString Entradas(const TForma& forma)
+{
+    if (!forma.Valores)
+        return QString();
+    const QString cs = CharsetName(forma.Charset);
     QStringList entradas;
-    QStringList colunasDetalhe{QStringLiteral("CODPROD")};
-    QStringList valoresDetalhe{QStringLiteral(":CD")};
-    if (valores) {
-        for (const TValorColuna& v : valores->Detalhe) {
-            const QString nome = QStringLiteral("V_") + QLatin1String(v.Coluna);
-            entradas << nome + QLatin1Char(' ') + Declaracao(v, cs) + QStringLiteral(" = ?");
-            colunasDetalhe << QLatin1String(v.Coluna);
-            valoresDetalhe << QLatin1Char(':') + nome;
-        }
-        for (const TValorColuna& v : valores->Produto)
-            entradas << QLatin1String(v.Coluna) + QLatin1Char(' ') + Declaracao(v, cs) + QStringLiteral(" = ?");
-    }
+    for (const TValorColuna& v : forma.Valores->Detalhe)
+        entradas << QStringLiteral("V_") + QLatin1String(v.Coluna) + QLatin1Char(' ') + Declaracao(v, cs)
+                        + QStringLiteral(" = ?");
+    for (const TValorColuna& v : forma.Valores->Produto)
+        entradas << QLatin1String(v.Coluna) + QLatin1Char(' ') + Declaracao(v, cs) + QStringLiteral(" = ?");
+    return entradas.isEmpty() ? QString() : QLatin1Char('(') + entradas.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+// The answer's columns, in TColuna's order.
+QString Saidas(const TForma& forma)
+{
     QStringList saidas{QStringLiteral("N INTEGER"), QStringLiteral("TIPO SMALLINT"),
                        QStringLiteral("CODIGO TYPE OF COLUMN PRODUTO.CODPROD"),
                        QStringLiteral("CHAVE CHAR(8) CHARACTER SET OCTETS"),
                        QStringLiteral("CHAVE_DETALHE CHAR(8) CHARACTER SET OCTETS")};
-    QStringList locais;
-    const QString colunas = FListaColunasImposto(QStringLiteral("PRODUTO."));
     const auto tipo = [](std::size_t i) {
         return QStringLiteral(" TYPE OF COLUMN PRODUTO.") + QLatin1String(ColunasImposto()[i].Coluna);
     };
     for (std::size_t i = 0; i < ColunasImposto().size(); ++i)
         saidas << QStringLiteral("B") + QString::number(i + 1) + tipo(i);
-    for (std::size_t i = 0; DepoisPorLinha && i < ColunasImposto().size(); ++i)
+    for (std::size_t i = 0; forma.DepoisPorLinha && i < ColunasImposto().size(); ++i)
         saidas << QStringLiteral("D") + QString::number(i + 1) + tipo(i);
-    const bool gravadosUmaVez = valores && FParametros.AtualizaProdutos && !DepoisPorLinha;
-    if (gravadosUmaVez)
-        locais << QStringLiteral("  DECLARE GRAVADOS_ENVIADOS SMALLINT = 0;\n");
+    return saidas.join(QStringLiteral(", "));
+}
 
-    const bool procuradas = Linhas == TLinhasDoCodigo::Procuradas;
-    if (procuradas)
-        locais << QStringLiteral("  DECLARE CHAVE_LINHA CHAR(8) CHARACTER SET OCTETS;\n");
+QString Locais(const TForma& forma)
+{
+    QString locais;
+    if (GravadosUmaVez(forma))
+        locais += QStringLiteral("  DECLARE GRAVADOS_ENVIADOS SMALLINT = 0;\n");
+    if (Procuradas(forma))
+        locais += QStringLiteral("  DECLARE CHAVE_LINHA CHAR(8) CHARACTER SET OCTETS;\n");
+    return locais;
+}
 
-    // A product without its detail row: each of its PRODUTO rows goes out just before it is
-    // written, with its values as read (and, where a trigger may change them, the previous
-    // row's as the update left them); a product without rows says so. Its detail row comes
-    // last, and its key goes out in whichever row is sent next. A write that fails so
-    // comes after the answer that names its product.
-    QString escrita;
-    if (!valores) {
-        // Nothing converted: only find the first product that would have needed the values.
-        escrita = QStringLiteral("      TIPO = {SEM_LINHA};\n      SUSPEND;\n      EXIT;\n");
-    } else {
-        // The walk's own row is the product's first one (none for a NULL code, which equals
-        // nothing), read and written through the walk's cursor. Where the code may repeat,
-        // the others are looked for by the code once a probe has found any: a FOR SELECT
-        // after the run's first write opens a savepoint, which Firebird 4 keeps until the
-        // end.
-        escrita = QStringLiteral(
-            "      TIPO = {LINHA_PRODUTO};\n"
-            "      IF (CODIGO IS NOT NULL) THEN\n"
-            "      BEGIN\n"
-            "        CHAVE = :LINHA.CHAVE_PRODUTO;\n"
-            "{ANTES}"
-            "        SUSPEND;\n"
-            "{ATUALIZACAO_LINHA}"
-            "{OUTRAS}"
-            "      END\n"
-            "      ELSE\n"
-            "      BEGIN\n"
-            "        TIPO = {SEM_LINHA};\n"
-            "        SUSPEND;\n"
-            "      END\n"
-            "      INSERT INTO PRODUTODETALHE ( {COLUNAS_DETALHE} ) VALUES ( {VALORES_DETALHE} )"
-            " RETURNING RDB$DB_KEY INTO :CHAVE_DETALHE;\n"
-            "{GRAVADOS}");
-        QString antes;
-        for (std::size_t i = 0; i < ColunasImposto().size(); ++i)
-            antes += QStringLiteral("        B%1 = :LINHA.%2;\n").arg(i + 1).arg(QLatin1String(ColunasImposto()[i].Coluna));
-        escrita.replace(QStringLiteral("{ANTES}"), antes)
-            .replace(QStringLiteral("{OUTRAS}"),
-                     !procuradas ? QString()
-                                 : QStringLiteral("        CHAVE_LINHA = CHAVE;\n"
-                                                  "        IF (EXISTS (SELECT 1 FROM PRODUTO WHERE PRODUTO.CODPROD = :CODIGO "
-                                                  "AND PRODUTO.RDB$DB_KEY <> :CHAVE_LINHA)) THEN\n"
-                                                  "          FOR SELECT PRODUTO.RDB$DB_KEY AS CHAVE_PRODUTO, {COLUNAS} "
-                                                  "FROM PRODUTO\n"
-                                                  "              WHERE PRODUTO.CODPROD = :CODIGO "
-                                                  "AND PRODUTO.RDB$DB_KEY <> :CHAVE_LINHA\n"
-                                                  "              INTO :CHAVE, {B} AS CURSOR OUTRA DO\n"
-                                                  "          BEGIN\n"
-                                                  "            SUSPEND;\n"
-                                                  "{ATUALIZACAO_OUTRA}"
-                                                  "          END\n"));
-        // The product update, on the row just answered; where a trigger may change what it
-        // writes, it also gives back what the row then holds, for the next answer.
-        const auto atualizacao = [&](const QString& cursor, const QString& recuo) {
-            if (!FParametros.AtualizaProdutos)
-                return QString();
-            return recuo
-                   + FAtualizaColunasImposto(QStringLiteral("CURRENT OF ") + cursor
-                                             + (DepoisPorLinha ? QStringLiteral(" RETURNING ") + colunas
-                                                                     + QStringLiteral(" INTO ") + Sete(QStringLiteral(":D"))
-                                                               : QString()))
-                   + QStringLiteral(";\n");
-        };
-        // Otherwise every row holds what the update wrote, the parameters as its columns
-        // take them: sent once, after the first update that has written them.
-        QString gravados;
-        if (gravadosUmaVez) {
-            QStringList atribuicoes;
-            for (std::size_t i = 0; i < ColunasImposto().size(); ++i)
-                atribuicoes << QStringLiteral("B%1 = :%2;").arg(i + 1).arg(QLatin1String(ColunasImposto()[i].Parametro));
-            gravados = QStringLiteral("      IF (CODIGO IS NOT NULL AND GRAVADOS_ENVIADOS = 0) THEN\n"
-                                      "      BEGIN\n"
-                                      "        TIPO = {GRAVADOS_TIPO}; ")
-                       + atribuicoes.join(QLatin1Char(' '))
-                       + QStringLiteral("\n        SUSPEND;\n        GRAVADOS_ENVIADOS = 1;\n      END\n");
-        }
-        escrita.replace(QStringLiteral("{ATUALIZACAO_LINHA}"), atualizacao(QStringLiteral("LINHA"), QStringLiteral("        ")))
-            .replace(QStringLiteral("{ATUALIZACAO_OUTRA}"), atualizacao(QStringLiteral("OUTRA"), QStringLiteral("            ")))
-            .replace(QStringLiteral("{GRAVADOS}"), gravados)
-            .replace(QStringLiteral("{B}"), Sete(QStringLiteral(":B")))
-            .replace(QStringLiteral("{COLUNAS_DETALHE}"), colunasDetalhe.join(QStringLiteral(" , ")))
-            .replace(QStringLiteral("{VALORES_DETALHE}"), valoresDetalhe.join(QStringLiteral(", ")))
-            .replace(QStringLiteral("{LINHA_PRODUTO}"), QString::number(kLinhaProduto))
-            .replace(QStringLiteral("{GRAVADOS_TIPO}"), QString::number(kValoresGravados));
-    }
+QString Vigia(const TForma& forma)
+{
+    return Vigiadas(forma) ? Preenche(kVigia, {{QStringLiteral("REPETIDO"), QLatin1String(kRepetido)}}) : QString();
+}
 
-    // The walk reads each product through its cursor's variables, which read a column
-    // only when asked. Only the product's question is under an error handler, which keeps
-    // the product's number: a handler around a write would put the write under a
-    // savepoint of its own.
-    QString sql = QStringLiteral(
-        "EXECUTE BLOCK {ENTRADAS}\n"
-        "RETURNS ({SAIDAS})\n"
-        "AS\n"
-        "  DECLARE CD TYPE OF COLUMN PRODUTODETALHE.CODPROD;\n"
-        "  DECLARE FALTA SMALLINT;\n"
-        "{LOCAIS}"
-        "BEGIN\n"
-        "  N = 0;\n"
-        "  RDB$SET_CONTEXT('USER_TRANSACTION', '{CONTEXTO}', NULL);\n"
-        "{LIMPA_REPETIDO}"
-        "  FOR SELECT PRODUTO.CODPROD, PRODUTO.RDB$DB_KEY AS CHAVE_PRODUTO, {COLUNAS} FROM PRODUTO\n"
-        "      AS CURSOR LINHA DO\n"
-        "  BEGIN\n"
-        "    N = N + 1;\n"
-        "    BEGIN\n"
-        // The code as the walk reads it, NULL as empty text, for the question and the row.
-        "      IF (:LINHA.CODPROD IS NULL) THEN CD = ''; ELSE CD = :LINHA.CODPROD;\n"
-        "      IF (EXISTS (SELECT 1 FROM PRODUTODETALHE WHERE PRODUTODETALHE.CODPROD = :CD{VIGIA})) THEN FALTA = 0;"
-        " ELSE FALTA = 1;\n"
-        "      WHEN ANY DO\n"
-        "      BEGIN\n"
-        "        RDB$SET_CONTEXT('USER_TRANSACTION', '{CONTEXTO}', N);\n"
-        "        EXCEPTION;\n"
-        "      END\n"
-        "    END\n"
-        "    IF (FALTA = 1) THEN\n"
-        "    BEGIN\n"
-        "      CODIGO = :LINHA.CODPROD;\n"
-        "{ESCRITA}"
-        "    END\n"
-        "    ELSE IF (MOD(N, {POR_ANDAMENTO}) = 0) THEN\n"
-        "    BEGIN\n"
-        "      TIPO = {ANDAMENTO};\n"
-        "      SUSPEND;\n"
-        "    END\n"
-        "  END\n"
-        "  TIPO = {ANDAMENTO};\n"
-        "  SUSPEND;\n"
-        "END");
-    // Watched, a row with a code that finds its code's detail row written by this
-    // transaction is another row of a code the walk has written, and the block stops there.
-    // (A NULL code equals no row's: the detail row of the empty code it asks for says
-    // nothing of other rows.) The error is a division by zero: a block cannot raise one of
-    // its own.
-    const bool vigiadas = Linhas == TLinhasDoCodigo::Vigiadas;
-    sql.replace(QStringLiteral("{VIGIA}"),
-                vigiadas ? QStringLiteral(" AND (PRODUTODETALHE.RDB$RECORD_VERSION <> CURRENT_TRANSACTION"
-                                          " OR :LINHA.CODPROD IS NULL"
-                                          " OR RDB$SET_CONTEXT('USER_TRANSACTION', '{REPETIDO}', :N) / 0 = 0)")
-                         : QString())
-        .replace(QStringLiteral("{LIMPA_REPETIDO}"),
-                 vigiadas ? QStringLiteral("  RDB$SET_CONTEXT('USER_TRANSACTION', '{REPETIDO}', NULL);\n") : QString())
-        .replace(QStringLiteral("{REPETIDO}"), QLatin1String(kRepetido));
-    return sql.replace(QStringLiteral("{ENTRADAS}"),
-                 entradas.isEmpty() ? QString() : QLatin1Char('(') + entradas.join(QStringLiteral(", ")) + QLatin1Char(')'))
-        .replace(QStringLiteral("{SAIDAS}"), saidas.join(QStringLiteral(", ")))
-        .replace(QStringLiteral("{LOCAIS}"), locais.join(QString()))
-        .replace(QStringLiteral("{ESCRITA}"), escrita)
-        .replace(QStringLiteral("{COLUNAS}"), colunas)
-        .replace(QStringLiteral("{SEM_LINHA}"), QString::number(kSemLinha))
-        .replace(QStringLiteral("{ANDAMENTO}"), QString::number(kAndamento))
-        .replace(QStringLiteral("{POR_ANDAMENTO}"), QString::number(ProdutosPorAndamento))
-        .replace(QStringLiteral("{CONTEXTO}"), QLatin1String(kContexto));
+QString LimpaRepetido(const TForma& forma)
+{
+    return Vigiadas(forma) ? Preenche(kLimpaRepetido, {{QStringLiteral("REPETIDO"), QLatin1String(kRepetido)}})
+                           : QString();
+}
+
+// The seven values of the walk's row before its writes, for its answer.
+QString Antes()
+{
+    QString antes;
+    for (std::size_t i = 0; i < ColunasImposto().size(); ++i)
+        antes += QStringLiteral("        B%1 = :LINHA.%2;\n").arg(i + 1).arg(QLatin1String(ColunasImposto()[i].Coluna));
+    return antes;
+}
+
+// The product update, on the row just answered; where a trigger may change what it
+// writes, it also gives back what the row then holds, for the next answer.
+QString Atualizacao(const TForma& forma, const QString& cursor, const QString& recuo)
+{
+    if (!forma.AtualizaProdutos)
+        return QString();
+    const QString devolve = forma.DepoisPorLinha ? QStringLiteral(" RETURNING ")
+                                                       + FListaColunasImposto(QStringLiteral("PRODUTO."))
+                                                       + QStringLiteral(" INTO ") + Sete(QStringLiteral(":D"))
+                                                 : QString();
+    return recuo + FAtualizaColunasImposto(QStringLiteral("CURRENT OF ") + cursor + devolve) + QStringLiteral(";\n");
+}
+
+QString Outras(const TForma& forma)
+{
+    if (!Procuradas(forma))
+        return QString();
+    return Preenche(kOutras, {{QStringLiteral("COLUNAS"), FListaColunasImposto(QStringLiteral("PRODUTO."))},
+                              {QStringLiteral("B"), Sete(QStringLiteral(":B"))},
+                              {QStringLiteral("ATUALIZACAO_OUTRA"),
+                               Atualizacao(forma, QStringLiteral("OUTRA"), QStringLiteral("            "))}});
+}
+
+QString Gravados(const TForma& forma)
+{
+    if (!GravadosUmaVez(forma))
+        return QString();
+    QStringList atribuicoes;
+    for (std::size_t i = 0; i < ColunasImposto().size(); ++i)
+        atribuicoes << QStringLiteral("B%1 = :%2;").arg(i + 1).arg(QLatin1String(ColunasImposto()[i].Parametro));
+    return Preenche(kGravados, {{QStringLiteral("GRAVADOS_TIPO"), QString::number(kValoresGravados)},
+                                {QStringLiteral("ATRIBUICOES"), atribuicoes.join(QLatin1Char(' '))}});
+}
+
+// The detail row's columns and their values: the code as asked, then the typed values.
+QString ColunasDetalhe(const TForma& forma)
+{
+    QStringList colunas{QStringLiteral("CODPROD")};
+    for (const TValorColuna& v : forma.Valores->Detalhe)
+        colunas << QLatin1String(v.Coluna);
+    return colunas.join(QStringLiteral(" , "));
+}
+
+QString ValoresDetalhe(const TForma& forma)
+{
+    QStringList valores{QStringLiteral(":CD")};
+    for (const TValorColuna& v : forma.Valores->Detalhe)
+        valores << QStringLiteral(":V_") + QLatin1String(v.Coluna);
+    return valores.join(QStringLiteral(", "));
+}
+
+QString Escrita(const TForma& forma)
+{
+    const QString semLinha = QString::number(kSemLinha);
+    if (!forma.Valores)
+        return Preenche(kEscritaSemValores, {{QStringLiteral("SEM_LINHA"), semLinha}});
+    return Preenche(kEscrita, {{QStringLiteral("LINHA_PRODUTO"), QString::number(kLinhaProduto)},
+                               {QStringLiteral("ANTES"), Antes()},
+                               {QStringLiteral("ATUALIZACAO_LINHA"),
+                                Atualizacao(forma, QStringLiteral("LINHA"), QStringLiteral("        "))},
+                               {QStringLiteral("OUTRAS"), Outras(forma)},
+                               {QStringLiteral("SEM_LINHA"), semLinha},
+                               {QStringLiteral("COLUNAS_DETALHE"), ColunasDetalhe(forma)},
+                               {QStringLiteral("VALORES_DETALHE"), ValoresDetalhe(forma)},
+                               {QStringLiteral("GRAVADOS"), Gravados(forma)}});
+}
+
+} // namespace
+
+QString TCorrecaoEmBloco::Comando(const TFormaBloco& Forma)
+{
+    return Preenche(kBloco, {{QStringLiteral("ENTRADAS"), Entradas(Forma)},
+                             {QStringLiteral("SAIDAS"), Saidas(Forma)},
+                             {QStringLiteral("LOCAIS"), Locais(Forma)},
+                             {QStringLiteral("CONTEXTO"), QLatin1String(kContexto)},
+                             {QStringLiteral("LIMPA_REPETIDO"), LimpaRepetido(Forma)},
+                             {QStringLiteral("COLUNAS"), FListaColunasImposto(QStringLiteral("PRODUTO."))},
+                             {QStringLiteral("VIGIA"), Vigia(Forma)},
+                             {QStringLiteral("ESCRITA"), Escrita(Forma)},
+                             {QStringLiteral("POR_ANDAMENTO"), QString::number(ProdutosPorAndamento)},
+                             {QStringLiteral("ANDAMENTO"), QString::number(kAndamento)}});
 }
 
 void TCorrecaoEmBloco::Percorre(IAndamentoCorrecao& Andamento)
@@ -347,7 +422,9 @@ TCorrecaoEmBloco::TFimCaminho TCorrecaoEmBloco::Caminha(IAndamentoCorrecao& Anda
     // Where each row is read back, the last row received waits for the next answer.
     bool aguardaDepois = false;
     try {
-        bloco.SQL().SetText(Comando(Linhas, DepoisPorLinha));
+        const TFormaBloco forma{Linhas, DepoisPorLinha, FParametros.AtualizaProdutos, FParametros.Valores,
+                                FParametros.Db.Charset()};
+        bloco.SQL().SetText(Comando(forma));
         if (const TValoresCorrecao* valores = FParametros.Valores) {
             int posicao = 1;
             // The detail insert wrote literals, the product update binds its values as they are.

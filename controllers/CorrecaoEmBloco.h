@@ -4,8 +4,10 @@
 #include <optional>
 
 #include "controllers/PercursoCorrecao.h"
+#include "db/Charset.h"
 
 struct TProdutoCorrigido;
+struct TValoresCorrecao;
 
 // The whole walk on the server, in one EXECUTE BLOCK compiled once per run: it reads the
 // products in the walk's order and, for each, asks whether its detail row exists and, if
@@ -32,7 +34,6 @@ public:
     // How many products the block looks at, at most, between two answers.
     static constexpr int ProdutosPorAndamento = 128;
 
-private:
     // How the block meets the other PRODUTO rows of a product's code.
     enum class TLinhasDoCodigo {
         // The database keeps the code unique: the walk's row is its product's only one.
@@ -47,6 +48,18 @@ private:
         // and both tables compare codes alike.
         Vigiadas,
     };
+    // What the block's text depends on.
+    struct TFormaBloco {
+        TLinhasDoCodigo Linhas;
+        bool DepoisPorLinha;   // each updated row is read back (TGatilhosCorrecao::ProdutoNaAlteracao)
+        bool AtualizaProdutos;
+        const TValoresCorrecao* Valores;   // none: nothing converted, nothing written
+        TCharset Charset;                  // the connection's
+    };
+    // The block's text for that form, compiled once per walk.
+    static QString Comando(const TFormaBloco& Forma);
+
+private:
     // How a walk ended without an error.
     enum class TFimCaminho {
         Completo,
@@ -54,8 +67,6 @@ private:
         NoLimite,         // it reached the writes of the product it was to stop at
     };
 
-    // DepoisPorLinha: each updated row is read back (TGatilhosCorrecao::ProdutoNaAlteracao).
-    QString Comando(TLinhasDoCodigo Linhas, bool DepoisPorLinha) const;
     // One walk of the block. Limite, when not 0: the product before whose writes it stops;
     // the answers are then read one at a time, so the server stops there too.
     TFimCaminho Caminha(IAndamentoCorrecao& Andamento, TLinhasDoCodigo Linhas, bool DepoisPorLinha, int Limite);

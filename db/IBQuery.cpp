@@ -180,7 +180,12 @@ int TIBQuery::ParamCount()
     return static_cast<int>(FParams.size());
 }
 
-ITransaction* TIBQuery::Prepare()
+void TIBQuery::Prepare()
+{
+    PrepareStatement();
+}
+
+ITransaction* TIBQuery::PrepareStatement()
 {
     if (!FDatabase)
         throw EDatabaseError(QStringLiteral("O comando não está ligado a um banco de dados."));
@@ -212,7 +217,7 @@ void TIBQuery::Open()
     if (FActive)
         return;
     CheckTermination();
-    ITransaction* transaction = Prepare();
+    ITransaction* transaction = PrepareStatement();
     IStatement* statement = FImpl->Statement->Statement();
     IMessageMetadata* in = Bind();
     TFbStatus status(FDatabase->Charset());
@@ -297,7 +302,7 @@ void TIBQuery::ExecSQL()
 {
     Close();
     CheckTermination();
-    ITransaction* transaction = Prepare();
+    ITransaction* transaction = PrepareStatement();
     TIBTransaction& owner = FDatabase->DefaultTransaction();
     switch (FImpl->Statement->Type()) {
     case isc_info_sql_stmt_commit:

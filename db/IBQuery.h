@@ -115,6 +115,9 @@ public:
     TParam& ParamByName(const QString& name);
     int ParamCount();
 
+    // Compiles the text on the server without running it: what the server refuses in it
+    // raises EDatabaseError, as Open or ExecSQL would.
+    void Prepare();
     void Open();
     void ExecSQL();
     void Close();
@@ -143,7 +146,7 @@ private:
     const TRowBuffer& Rows() const;
     int CurrentRow() const { return FRow; }
     void Parse();
-    Firebird::ITransaction* Prepare();
+    Firebird::ITransaction* PrepareStatement();
     Firebird::IMessageMetadata* Bind();
     bool FetchOne();
     void CloseCursor();

@@ -47,7 +47,7 @@ test)
     [ -n "$clang" ] || { $SUDO apt-get update -qq; clang=$(clang_version); }
     [ -n "$clang" ] || { echo "install-deps: apt knows no clang" >&2; exit 1; }
     packages+=("$series-server" libgtest-dev xvfb xauth imagemagick clang "libclang-rt-$clang-dev" llvm lld
-               desktop-file-utils man-db x11-utils xdotool gnome-keyring dbus-daemon dbus-bin) ;;
+               desktop-file-utils man-db x11-utils xdotool gnome-keyring dbus-daemon dbus-bin clang-format) ;;
 run) packages+=("$series-server") ;;
 package) packages+=(dpkg-dev file) ;;
 esac

@@ -52,8 +52,7 @@ class SameAsWindow : public Cli, public ::testing::WithParamInterface<TSameAsWin
 TEST_P(SameAsWindow, WritesTheRowsTheWindowWrites)
 {
     const TSameAsWindow& c = GetParam();
-    if (c.Via == Access::Server && !TTestDatabase::ServerAvailable())
-        GTEST_SKIP() << "no local server in this run";
+    NEEDS_LOCAL_SERVER(c.Via);
     const QStringList codes = {"000001", "000002", "000003", "000004"};
     const QStringList complete = {"000003"};
     TTestDatabase window(c.Via);
@@ -526,8 +525,7 @@ TEST_F(Cli, ProductCodesWithControlCharactersReachTheTerminalSpelledOut)
 
 TEST_F(Cli, ARowAnotherProgramHoldsEndsTheRunAfterTheLockWaitWithNothingWritten)
 {
-    if (!TTestDatabase::ServerAvailable())
-        GTEST_SKIP() << "no local server in this run";
+    NEEDS_LOCAL_SERVER(Access::Server);
     TTestDatabase t(Access::Server);
     t.SeedProducts({"000001", "000002", "000003"});
     t.Db().Close();
@@ -564,8 +562,7 @@ TEST_F(Cli, AMissingDatabaseFileExitsWithThree)
 
 TEST_F(Cli, AWrongPasswordExitsWithThreeWithoutShowingIt)
 {
-    if (!TTestDatabase::ServerAvailable())
-        GTEST_SKIP() << "no local server in this run";
+    NEEDS_LOCAL_SERVER(Access::Server);
     TTestDatabase t(Access::Server);
     QProcessEnvironment env = Environment();
     env.insert("ISC_PASSWORD", "senha-errada-123");
@@ -576,8 +573,7 @@ TEST_F(Cli, AWrongPasswordExitsWithThreeWithoutShowingIt)
 
 TEST_F(Cli, ThePasswordIsNeverOnTheProcessesCommandLine)
 {
-    if (!TTestDatabase::ServerAvailable())
-        GTEST_SKIP() << "no local server in this run";
+    NEEDS_LOCAL_SERVER(Access::Server);
     TTestDatabase t(Access::Server);
     t.SeedProducts({"000001", "000002"});
     const QString password = ServerPassword();
@@ -629,8 +625,7 @@ class Interrupted : public Cli, public ::testing::WithParamInterface<TInterrupte
 TEST_P(Interrupted, DuringARunRollsItBackAndExitsWithOneSayingSo)
 {
     const TInterrupted& c = GetParam();
-    if (!TTestDatabase::ServerAvailable())
-        GTEST_SKIP() << "no local server in this run";
+    NEEDS_LOCAL_SERVER(Access::Server);
     TTestDatabase t(Access::Server);
     t.SeedProducts({"000001", "000002", "000003"});
     t.Db().Close();
@@ -724,8 +719,7 @@ TEST_F(Cli, FilesThatHoldTheStoresDataAreReadableByTheirOwnerOnlyWhateverTheUmas
 
 TEST_F(Cli, AHangUpIgnoredFromTheStartLeavesTheRunToFinish)
 {
-    if (!TTestDatabase::ServerAvailable())
-        GTEST_SKIP() << "no local server in this run";
+    NEEDS_LOCAL_SERVER(Access::Server);
     TTestDatabase t(Access::Server);
     t.SeedProducts({"000001", "000002", "000003"});
     t.Db().Close();

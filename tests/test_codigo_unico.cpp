@@ -7,6 +7,7 @@
 #include "controllers/ProdutoCorrigido.h"
 #include "runtime/FormatSettings.h"
 #include "runtime/StringList.h"
+#include "support/CorrectedProducts.h"
 #include "support/TestSupport.h"
 #include "support/TypicalValues.h"
 
@@ -44,14 +45,6 @@ const TIndiceCodigo kIndices[] = {
 
 class IndiceCodigo : public ::testing::TestWithParam<TIndiceCodigo> {};
 
-// Every product the run reported, whole.
-class TProdutos : public IProdutosCorrigidos {
-public:
-    void ProdutoCorrigido(const TProdutoCorrigido& p) override { Todos.push_back(p); }
-    void Recomeca() override { Todos.clear(); }
-    std::vector<TProdutoCorrigido> Todos;
-};
-
 // A product as text, with each key checked against the row it names now.
 QString Descreve(const TTestDatabase& t, const TProdutoCorrigido& p)
 {
@@ -82,13 +75,13 @@ TResultadoCorrecao Corrige(TTestDatabase& t, bool atualiza, bool porProduto, QSt
 {
     TRecordingGauge gauge;
     TRecordingLabel label;
-    TProdutos produtos;
+    TCorrectedProducts produtos;
     TOpcoesCorrecao opcoes;
     opcoes.PorProduto = porProduto;
     opcoes.Corrigidos = &produtos;
     const TResultadoCorrecao r = TClassesConversaoController().FExecutaCorrecao(
         TypicalList(), atualiza, t.Db(), t.Db().DefaultTransaction(), gauge, label, opcoes);
-    for (const TProdutoCorrigido& p : produtos.Todos)
+    for (const TProdutoCorrigido& p : produtos.All)
         relatos << Descreve(t, p);
     return r;
 }

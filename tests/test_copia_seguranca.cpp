@@ -63,8 +63,7 @@ class Backup : public Cli, public ::testing::WithParamInterface<Access> {};
 TEST_P(Backup, RestoredByGbakItHoldsTheRowsOfBeforeTheRunAndTheJournalNamesIt)
 {
     const Access via = GetParam();
-    if (via == Access::Server && !TTestDatabase::ServerAvailable())
-        GTEST_SKIP() << "no local server in this run";
+    NEEDS_LOCAL_SERVER(via);
     TTestDatabase t(via);
     t.SeedProducts({"000001", "000002", "000003", "000004", "000005"}, {"000001", "000004"});
     t.Db().Close();
@@ -159,8 +158,7 @@ class BackupRefused : public Cli, public ::testing::WithParamInterface<TCopiaRec
 
 TEST_P(BackupRefused, ThroughTheServerExitsWithFiveAndWritesNothing)
 {
-    if (!TTestDatabase::ServerAvailable())
-        GTEST_SKIP() << "no local server in this run";
+    NEEDS_LOCAL_SERVER(Access::Server);
     TTestDatabase t(Access::Server);
     t.SeedProducts({"000001", "000002"});
     t.Db().Close();

@@ -57,8 +57,7 @@ class CorrectionVia : public Correction, public ::testing::WithParamInterface<Ac
 protected:
     void SetUp() override
     {
-        if (GetParam() == Access::Server && !TTestDatabase::ServerAvailable())
-            GTEST_SKIP() << "no local server in this run";
+        NEEDS_LOCAL_SERVER(GetParam());
     }
 };
 

@@ -7,6 +7,7 @@
 #include "db/IBTransaction.h"
 #include "runtime/FormatSettings.h"
 #include "runtime/StringList.h"
+#include "support/CorrectedProducts.h"
 #include "support/TestSupport.h"
 #include "support/TypicalValues.h"
 
@@ -42,23 +43,6 @@ QString EsperasPorLinha(TIBDatabase& db)
     return esperas;
 }
 
-// The products the run reported, as "number:code:rows".
-class TRegistro : public IProdutosCorrigidos {
-public:
-    void ProdutoCorrigido(const TProdutoCorrigido& p) override
-    {
-        Produtos << QStringLiteral("%1:%2:%3").arg(p.Numero).arg(p.CodProd.trimmed()).arg(p.Linhas.size());
-        Todos.push_back(p);
-    }
-    void Recomeca() override
-    {
-        Produtos.clear();
-        Todos.clear();
-    }
-    QStringList Produtos;
-    std::vector<TProdutoCorrigido> Todos;
-};
-
 struct TCaminho {
     const char* Nome;
     bool PorProduto;
@@ -73,7 +57,7 @@ protected:
 
     TResultadoCorrecao Corrige(TTestDatabase& t, bool atualiza, bool porProduto, const TStringList& p = TypicalList())
     {
-        registro = TRegistro();
+        registro = TCorrectedProducts();
         TOpcoesCorrecao opcoes;
         opcoes.PorProduto = porProduto;
         opcoes.Corrigidos = &registro;
@@ -85,7 +69,7 @@ protected:
     TMessageRecorder caixas;
     TRecordingGauge gauge;
     TRecordingLabel label;
-    TRegistro registro;
+    TCorrectedProducts registro;
 };
 
 class Formatos : public Exata, public ::testing::WithParamInterface<std::tuple<TSchemaShape, TCaminho>> {
@@ -106,13 +90,13 @@ TEST_P(Formatos, TheIncompleteProductsGetTheirRowAndTheirColumnsTheOthersNothing
     EXPECT_EQ(r.Contagem.Produtos, 3);
     EXPECT_EQ(Estado(t), "000001:000:100 / 000002:060:3525 / 000002:060:3525 / 000003:060:3525|"
                          "000001:OLD:-1 / 000002:102:65 / 000003:102:65");
-    EXPECT_EQ(registro.Produtos, (QStringList{"2:000002:2", "3:000003:1"}));
-    const TLinhaCorrigida& linha = registro.Todos.at(1).Linhas.at(0);
+    EXPECT_EQ(registro.Summary(), (QStringList{"2:000002:2", "3:000003:1"}));
+    const TLinhaCorrigida& linha = registro.All.at(1).Linhas.at(0);
     EXPECT_TRUE(linha.TemAntes && linha.TemDepois);
     EXPECT_EQ(linha.Antes[0].DisplayText().trimmed(), "000");
     EXPECT_EQ(linha.Depois[0].DisplayText().trimmed(), "060");
     EXPECT_EQ(linha.Depois[2].DisplayText(), "35,25");
-    EXPECT_FALSE(registro.Todos.at(1).ChaveDetalhe.isEmpty());
+    EXPECT_FALSE(registro.All.at(1).ChaveDetalhe.isEmpty());
 }
 
 TEST_P(Formatos, ACodeIsWrittenBackExactlyAsPRODUTOHoldsIt)
@@ -125,7 +109,7 @@ TEST_P(Formatos, ACodeIsWrittenBackExactlyAsPRODUTOHoldsIt)
     ASSERT_TRUE(r.Concluida) << r.Mensagem;
     EXPECT_EQ(Estado(t), QString::fromUtf8("000012:040:100 / 12:060:3525 / AÇÃO1:060:3525 / D'OR:060:3525|"
                                            "000012:OLD:-1 / 12:102:65 / AÇÃO1:102:65 / D'OR:102:65"));
-    EXPECT_EQ(registro.Produtos, (QStringList{QString::fromUtf8("1:AÇÃO1:1"), "2:D'OR:1", "3:12:1"}));
+    EXPECT_EQ(registro.Summary(), (QStringList{QString::fromUtf8("1:AÇÃO1:1"), "2:D'OR:1", "3:12:1"}));
 }
 
 TEST_P(Formatos, ARowTheDatabaseCountsAsEqualMakesTheProductComplete)
@@ -169,7 +153,7 @@ TEST_P(Caminhos, ATriggerThatGivesALaterProductItsRowMakesThatProductComplete)
     ASSERT_TRUE(r.Concluida) << r.Mensagem;
     EXPECT_EQ(Estado(t), "000001:060:3525 / 000002:060:3525 / 000003:000:100 / 000004:060:3525|"
                          "000001:102:65 / 000002:102:65 / 000003:TRG:-1 / 000004:102:65");
-    EXPECT_EQ(registro.Produtos, (QStringList{"1:000001:1", "2:000002:1", "4:000004:1"}));
+    EXPECT_EQ(registro.Summary(), (QStringList{"1:000001:1", "2:000002:1", "4:000004:1"}));
 }
 
 TEST_P(Caminhos, ATriggerThatTakesALaterProductsRowAwayMakesThatProductIncomplete)
@@ -330,8 +314,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, Caminhos, ::testing::ValuesIn(kCaminhosEChave),
 
 TEST_F(Exata, OneStatementPerProductThroughTheLocalServer)
 {
-    if (!TTestDatabase::ServerAvailable())
-        GTEST_SKIP() << "no local server in this run";
+    NEEDS_LOCAL_SERVER(Access::Server);
     for (const TSchemaShape& formato : SchemaShapes()) {
         SCOPED_TRACE(formato.Name);
         TTestDatabase t(Access::Server, formato);

@@ -27,8 +27,7 @@ class AccessLayer : public ::testing::TestWithParam<Access> {
 protected:
     void SetUp() override
     {
-        if (GetParam() == Access::Server && !TTestDatabase::ServerAvailable())
-            GTEST_SKIP() << "no local server in this run";
+        NEEDS_LOCAL_SERVER(GetParam());
         t = std::make_unique<TTestDatabase>(GetParam());
     }
     TIBDatabase& db() { return t->Db(); }

@@ -255,8 +255,7 @@ protected:
 
 TEST_F(Journal, KeepsTheRunItsValuesAndEveryProductsColumnsBeforeAndAfterButNoPassword)
 {
-    if (!TTestDatabase::ServerAvailable())
-        GTEST_SKIP() << "no local server in this run";
+    NEEDS_LOCAL_SERVER(Access::Server);
     TTestDatabase t(Access::Server);
     t.SeedProducts({"000001", "000002", "000003"}, {"000001"});
     t.Exec("INSERT INTO PRODUTO (CODPROD, CODTRIBUT00, SUBSTRIB, LUCROSUBSTRIB, ALIQICMSREG00, BASEICMSREG00, "
@@ -657,8 +656,7 @@ protected:
 TEST_P(Killed, AroundItsCommitHistoryShowsTheRunsTrueState)
 {
     const TMorte& c = GetParam();
-    if (!TTestDatabase::ServerAvailable())
-        GTEST_SKIP() << "no local server in this run";
+    NEEDS_LOCAL_SERVER(Access::Server);
     TTestDatabase t(Access::Server);
     t.SeedProducts({"000001", "000002", "000003"}, {"000001"});
     t.Exec("CREATE TABLE PORTAO (N INTEGER)");

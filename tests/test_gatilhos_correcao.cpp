@@ -7,6 +7,7 @@
 #include "controllers/ProdutoCorrigido.h"
 #include "runtime/FormatSettings.h"
 #include "runtime/StringList.h"
+#include "support/CorrectedProducts.h"
 #include "support/TestSupport.h"
 #include "support/TypicalValues.h"
 
@@ -78,21 +79,20 @@ QString Exato(const TFieldValue& v)
 }
 
 // Every product the run reported, whole, each value exactly.
-class TRelato : public IProdutosCorrigidos {
-public:
-    void ProdutoCorrigido(const TProdutoCorrigido& p) override
-    {
+QStringList Relato(const TCorrectedProducts& produtos)
+{
+    QStringList linhas;
+    for (const TProdutoCorrigido& p : produtos.All) {
         QStringList partes{QString::number(p.Numero), p.CodProd, QString::fromLatin1(p.ChaveDetalhe.toHex())};
         for (const TLinhaCorrigida& l : p.Linhas) {
             partes << QString::fromLatin1(l.Chave.toHex()) + QString::number(l.TemAntes) + QString::number(l.TemDepois);
             for (std::size_t i = 0; i < l.Antes.size(); ++i)
                 partes << Exato(l.Antes[i]) + QStringLiteral(" > ") + Exato(l.Depois[i]);
         }
-        Linhas << partes.join(QStringLiteral(" | "));
+        linhas << partes.join(QStringLiteral(" | "));
     }
-    void Recomeca() override { Linhas.clear(); }
-    QStringList Linhas;
-};
+    return linhas;
+}
 
 } // namespace
 
@@ -133,14 +133,14 @@ TEST(ValoresGravados, WithoutAnUpdateTriggerTheReportIsWhatReadingEachRowBackGiv
                                                     : QStringList{"000002", "000001", "000002", "000003", "000004"},
                                {"000001", "000004"});
                 ASSERT_FALSE(FGatilhosCorrecao(t.Db()).ProdutoNaAlteracao);
-                TRelato relato;
+                TCorrectedProducts relato;
                 TOpcoesCorrecao opcoes;
                 opcoes.PorProduto = porProduto;
                 opcoes.Corrigidos = &relato;
                 const TResultadoCorrecao r = TClassesConversaoController().FExecutaCorrecao(
                     valores, atualiza, t.Db(), t.Db().DefaultTransaction(), gauge, label, opcoes);
                 ASSERT_TRUE(r.Concluida) << r.Mensagem.toStdString();
-                relatos[porProduto] = relato.Linhas;
+                relatos[porProduto] = Relato(relato);
             }
             EXPECT_EQ(relatos[0], relatos[1]);
             ASSERT_EQ(relatos[0].size(), 2);

@@ -113,8 +113,7 @@ class RoundTrip : public Undo, public ::testing::WithParamInterface<TIdaEVolta> 
 TEST_P(RoundTrip, UndoLeavesBothTablesAsTheyWereBeforeTheRun)
 {
     const TIdaEVolta& c = GetParam();
-    if (c.Via == Access::Server && !TTestDatabase::ServerAvailable())
-        GTEST_SKIP() << "no local server in this run";
+    NEEDS_LOCAL_SERVER(c.Via);
     const QProcessEnvironment env = c.Via == Access::Server ? ServerEnvironment() : Environment();
     TTestDatabase t(c.Via, c.Shape);
     for (const char* sql : c.Prepare)
@@ -336,8 +335,7 @@ TEST_F(Undo, ADryRunWritesNothingAndTheRealUndoFollows)
 // A dry run of the undo that is still working does not count as an undo of the run.
 TEST_F(Undo, AnUndoGoesAheadWhileADryRunOfItIsStillWorking)
 {
-    if (!TTestDatabase::ServerAvailable())
-        GTEST_SKIP() << "no local server in this run";
+    NEEDS_LOCAL_SERVER(Access::Server);
     TTestDatabase t(Access::Server);
     SeedForUndo(t);
     t.Db().Close();

@@ -161,8 +161,7 @@ TEST_P(UndoByBatches, EndsAsTheUndoOfOneProductAtATime)
 
 TEST_P(UndoByBatches, EndsAsTheUndoOfOneProductAtATimeThroughTheServer)
 {
-    if (!TTestDatabase::ServerAvailable())
-        GTEST_SKIP() << "no local server in this run";
+    NEEDS_LOCAL_SERVER(Access::Server);
     ExpectSame(Access::Server);
 }
 

@@ -43,8 +43,7 @@ QString OpenError(const QString& databaseName)
 
 TEST(Segredos, FailedServerLoginDoesNotShowThePassword)
 {
-    if (!TTestDatabase::ServerAvailable())
-        GTEST_SKIP() << "no local Firebird server";
+    NEEDS_LOCAL_SERVER(TTestDatabase::Access::Server);
     TTestDatabase banco(TTestDatabase::Access::Server);
 
     const QString erro = OpenError(banco.ConnectionString());

@@ -80,8 +80,7 @@ protected:
 
 TEST_F(Chaveiro, APasswordStoredByThePasswordCommandOpensTheServersDatabaseWithoutTheFileHoldingIt)
 {
-    if (!TTestDatabase::ServerAvailable())
-        GTEST_SKIP() << "no local Firebird server";
+    NEEDS_LOCAL_SERVER(Access::Server);
     TTestDatabase banco(Access::Server);
     EscreveConfiguracoes(QString());
 
@@ -159,8 +158,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, Precedencia, ::testing::ValuesIn(kPrecedencias),
 // whose other lines and comments stay; the next "Abrir" connects with it.
 TEST_F(Chaveiro, SavingFromTheSettingsWindowKeepsThePasswordInTheKeyringAndRemovesSenhaFromTheFile)
 {
-    if (!TTestDatabase::ServerAvailable())
-        GTEST_SKIP() << "no local Firebird server";
+    NEEDS_LOCAL_SERVER(Access::Server);
     TTestDatabase banco(Access::Server);
     EscreveConfiguracoes(QStringLiteral("antiga-e-errada"));
     TMessageRecorder caixas;

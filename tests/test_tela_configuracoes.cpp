@@ -82,8 +82,7 @@ protected:
 
 TEST_F(JanelaConfiguracoes, AChangedSettingsFileTakesEffectAtTheNextAbrir)
 {
-    if (!TTestDatabase::ServerAvailable())
-        GTEST_SKIP() << "no local Firebird server";
+    NEEDS_LOCAL_SERVER(Access::Server);
     TTestDatabase banco(Access::Server);
     Escreve("[Conexao]\nUsuario=SYSDBA\nSenha=errada\nEsperaBloqueio=20\n");
     TFileDialogRecorder dialogo;

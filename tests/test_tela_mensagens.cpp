@@ -168,8 +168,7 @@ protected:
 TEST_P(Mensagens, TheWindowAndTheCommandLineTellTheFailureInPortugueseWithTheServersTextAsDetails)
 {
     const TCasoFalha& caso = GetParam();
-    if (caso.Acesso == Access::Server && !TTestDatabase::ServerAvailable())
-        GTEST_SKIP() << "no local Firebird server";
+    NEEDS_LOCAL_SERVER(caso.Acesso);
     TTestDatabase banco(caso.Acesso);
     const TPreparado preparado = caso.Prepara(banco);
     const QString servidor = TextoDoServidor(preparado);

@@ -90,9 +90,9 @@ TEST_P(Servidor, AbrirTakesWhatIsTypedInTheDialogsNameField)
 {
     const TDigitado& c = GetParam();
     const bool peloServidor = c.Resultado == TResultado::PeloServidor;
-    if (peloServidor && !TTestDatabase::ServerAvailable())
-        GTEST_SKIP() << "no local Firebird server";
-    TTestDatabase banco(peloServidor ? Access::Server : Access::Embedded);
+    const Access via = peloServidor ? Access::Server : Access::Embedded;
+    NEEDS_LOCAL_SERVER(via);
+    TTestDatabase banco(via);
     banco.SeedProducts({"000001", "000002"});
     const QString digitado = QString::fromUtf8(c.Texto)
                                  .replace(QStringLiteral("%1"), banco.FilePath())

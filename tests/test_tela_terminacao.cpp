@@ -68,7 +68,7 @@ protected:
     void Prepara(Momento momento)
     {
         FMomento = momento;
-        FBanco = std::make_unique<TTestDatabase>(Embarcado(momento) ? Access::Embedded : Access::Server);
+        FBanco = std::make_unique<TTestDatabase>(Acesso(momento));
         QStringList codigos;
         for (int i = 1; i <= 20; ++i)
             codigos << QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'));
@@ -84,10 +84,7 @@ protected:
 
     static bool Embarcado(Momento momento) { return momento == Momento::Aberto || momento == Momento::Concluida; }
 
-    bool PrecisaDoServidor(Momento momento) const
-    {
-        return !Embarcado(momento) && !TTestDatabase::ServerAvailable();
-    }
+    static Access Acesso(Momento momento) { return Embarcado(momento) ? Access::Embedded : Access::Server; }
 
     QProcessEnvironment Ambiente() const
     {
@@ -164,8 +161,7 @@ class Sinal : public Terminacao, public ::testing::WithParamInterface<TSinal> {}
 TEST_P(Sinal, EndsTheWindowAndLeavesNothingHalfWritten)
 {
     const TSinal& c = GetParam();
-    if (PrecisaDoServidor(c.Quando))
-        GTEST_SKIP() << "no local server in this run";
+    NEEDS_LOCAL_SERVER(Acesso(c.Quando));
     Prepara(c.Quando);
     const std::unique_ptr<TProgramProcess> janela = Inicia(Ambiente());
     ASSERT_FALSE(HasFailure());
@@ -192,8 +188,7 @@ class TelaPerdida : public Terminacao, public ::testing::WithParamInterface<Mome
 
 TEST_P(TelaPerdida, EndsTheWindowAndLeavesNothingHalfWritten)
 {
-    if (PrecisaDoServidor(GetParam()))
-        GTEST_SKIP() << "no local server in this run";
+    NEEDS_LOCAL_SERVER(Acesso(GetParam()));
     TVirtualDisplay tela;
     ASSERT_FALSE(tela.Name().isEmpty()) << "Xvfb did not start";
     Prepara(GetParam());

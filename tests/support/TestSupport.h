@@ -121,6 +121,16 @@ private:
     QString FCaption;
 };
 
+// Skips the rest of the test when it reaches its database through the local server
+// (access is TTestDatabase::Access::Server) and this run has none; test.sh starts one.
+#define NEEDS_LOCAL_SERVER(access)                                                                \
+    switch (0)                                                                                    \
+    case 0:                                                                                       \
+    default:                                                                                      \
+        if ((access) != TTestDatabase::Access::Server || TTestDatabase::ServerAvailable()) {      \
+        } else                                                                                    \
+            GTEST_SKIP() << "no local server in this run"
+
 // Readable QString values in test failure messages.
 inline void PrintTo(const QString& s, std::ostream* os)
 {
