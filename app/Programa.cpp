@@ -8,12 +8,14 @@
 #include "app/Resources.h"
 #include "app/TelaPrincipal.h"
 #include "journal/Arranque.h"
+#include "runtime/CoreDumps.h"
 #include "runtime/Errors.h"
 #include "runtime/Termination.h"
 #include "runtime/TerminationCapture.h"
 
 int ExecutaPrograma(QApplication& app, IFileDialog& fileDialog, const std::function<void(TFPrincipal&)>& shown)
 {
+    DisableCoreDumps();
     const TArranque arranque;
     // Every top-level Qt window has its own task-bar button; nothing to ask for here.
     app.setStyleSheet(TurquoiseGrayStyleSheet());

@@ -165,6 +165,10 @@ void TFHistorico::Atualiza()
     txtDetalhes->clear();
     if (!FDiario.Ativo || !QFile::exists(TDiario::FArquivoDoDiario(FDiario.Pasta))) {
         Habilita(true);
+        // An empty list only when nothing stands in the way of the journal.
+        const QString inacessivel = FDiario.Ativo ? TDiario::FDiarioInacessivel(FDiario.Pasta) : QString();
+        if (!inacessivel.isEmpty())
+            ShowMessage(TMsgKind::Error, inacessivel);
         return;
     }
     TDiario diario(FDiario.Pasta);

@@ -476,7 +476,6 @@ void TFPrincipal::btnAbrirOrvantaClick(QObject*)
     }
     if (!ibdOrvanta.TestConnected())
         return;
-    ibtTransacaoOrvanta.SetActive(true);
     Lembra([&](const TMemoriaJanela& memoria) { memoria.LembraBanco(*arquivo); });
     MostraPrevia();
     const QString somenteLeitura = FAvisoSomenteLeitura(ibdOrvanta);
@@ -488,11 +487,11 @@ void TFPrincipal::btnAbrirOrvantaClick(QObject*)
 
 void TFPrincipal::MostraPrevia()
 {
-    // The counts of the command line's count, in the transaction the run will start from.
-    const int semDetalhe = FContaProdutosSemDetalhe(ibdOrvanta);
-    const int produtos = FContaProdutos(ibdOrvanta);
-    lblInfo->setText(
-        QStringLiteral("Produtos sem detalhe: %1 de %2").arg(FNumeroComMilhar(semDetalhe), FNumeroComMilhar(produtos)));
+    // The counts of the command line's count. No transaction stays open while the window
+    // waits: "Converter" starts the run's own.
+    const TContagemProdutos contagem = FContaEmLeituraCurta(ibdOrvanta);
+    lblInfo->setText(QStringLiteral("Produtos sem detalhe: %1 de %2")
+                         .arg(FNumeroComMilhar(contagem.SemDetalhe), FNumeroComMilhar(contagem.Produtos)));
 }
 
 bool TFPrincipal::FazCopiaSeguranca(const QString& Copia)
@@ -567,12 +566,9 @@ void TFPrincipal::btnHistoricoClick(QObject*)
     TFHistorico historico(FDiario, {FConfiguracao, QString()}, aberto ? FConexaoDoBanco(ibdOrvanta.DatabaseName()) : QString(),
                           FFileDialog, this);
     historico.exec();
-    // An undo changed the database after the open transaction's snapshot: look again.
-    if (historico.Reverteu() && aberto) {
-        ibtTransacaoOrvanta.SetActive(false);
-        ibtTransacaoOrvanta.SetActive(true);
+    // An undo changed the database: the preview looks again.
+    if (historico.Reverteu() && aberto)
         MostraPrevia();
-    }
 }
 
 void TFPrincipal::btnSalvarValoresClick(QObject*)

@@ -17,6 +17,7 @@
 #include "journal/Diario.h"
 #include "journal/RelatorioReversao.h"
 #include "journal/ResolucaoPendentes.h"
+#include "journal/Sqlite.h"
 #include "runtime/ConnectionSettings.h"
 
 namespace {
@@ -63,9 +64,13 @@ int FReverte(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TCo
     std::unique_ptr<TDiario> diario;
     TExecucao execucao;
     try {
-        if (!QFile::exists(TDiario::FArquivoDoDiario(Diario.Pasta)))
+        if (!QFile::exists(TDiario::FArquivoDoDiario(Diario.Pasta))) {
+            const QString inacessivel = TDiario::FDiarioInacessivel(Diario.Pasta);
+            if (!inacessivel.isEmpty())
+                throw EDiario(inacessivel);
             throw EReversaoRecusada(
                 QStringLiteral("A execução %1 não está no diário de correções.").arg(Opcoes.Execucao));
+        }
         diario = std::make_unique<TDiario>(Diario.Pasta);
         // A run a program left unfinished is settled first: it may have committed.
         if (const std::optional<TExecucao> lida = diario->FExecucao(Opcoes.Execucao))

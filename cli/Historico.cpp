@@ -31,8 +31,13 @@ int Relata(qint64 Id, const TConfiguracaoDiario& Diario, TArquivoRelatorio& Rela
         Escreve(stderr, QStringLiteral("A execução %1 não está no diário de correções.").arg(Id));
         return kUso;
     };
-    if (!QFile::exists(TDiario::FArquivoDoDiario(Diario.Pasta)))
-        return naoEsta();
+    if (!QFile::exists(TDiario::FArquivoDoDiario(Diario.Pasta))) {
+        const QString inacessivel = TDiario::FDiarioInacessivel(Diario.Pasta);
+        if (inacessivel.isEmpty())
+            return naoEsta();
+        Escreve(stderr, inacessivel);
+        return kFalhou;
+    }
     TDiario diario(Diario.Pasta);
     const std::optional<TExecucao> execucao = diario.FExecucao(Id);
     if (!execucao)
@@ -66,6 +71,12 @@ int FHistorico(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const T
         if (Relatorio)
             return Relata(Opcoes.Execucao, Diario, *Relatorio);
         if (!QFile::exists(TDiario::FArquivoDoDiario(Diario.Pasta))) {
+            // Empty only when nothing stands in the way: a closed folder is no empty journal.
+            const QString inacessivel = TDiario::FDiarioInacessivel(Diario.Pasta);
+            if (!inacessivel.isEmpty()) {
+                Escreve(stderr, inacessivel);
+                return kFalhou;
+            }
             Escreve(stdout, QStringLiteral("O diário de correções está vazio."));
             return kSucesso;
         }

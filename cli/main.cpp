@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <cstdio>
 #include <memory>
 
@@ -29,6 +30,7 @@
 #include "journal/DiarioExecucao.h"
 #include "journal/Relatorio.h"
 #include "runtime/ConnectionSettings.h"
+#include "runtime/CoreDumps.h"
 #include "runtime/Termination.h"
 #include "runtime/TerminationCapture.h"
 #include "runtime/Ui.h"
@@ -99,6 +101,7 @@ int Correcao(const TOpcoes& opcoes, TIBDatabase& banco, TArquivoRelatorio* relat
 
 int main(int argc, char* argv[])
 {
+    DisableCoreDumps();
     QCoreApplication app(argc, argv);
     // The window's name, so that both programs find the same data folders
     // (QStandardPaths::AppLocalDataLocation and the like) whatever this file is called.
@@ -108,6 +111,23 @@ int main(int argc, char* argv[])
     // The locale's conventions, and Qt's own texts for the few that reach the user (a file's error).
     const TArranque arranque;
     const QString programa = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+
+    // Qt reads the arguments as UTF-8 and turns other bytes into U+FFFD, and the client
+    // library converts file names with iconv, refusing any that is not UTF-8: such a name
+    // (a file named in Latin-1 by another system) is said, in its Latin-1 reading, before
+    // it turns into a name that does not exist.
+    for (int i = 1; i < argc; ++i) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString lido = utf8.decode(QByteArrayView(argv[i]));  // decoding happens on conversion
+        if (utf8.hasError()) {
+            Escreve(stderr, QStringLiteral("O argumento \"%1\" não está em UTF-8 (um nome de arquivo gravado em "
+                                           "Latin-1, por exemplo), e o Firebird só abre arquivos com o nome em UTF-8. "
+                                           "Renomeie o arquivo (por exemplo: convmv -f latin1 -t utf8 --notest "
+                                           "ARQUIVO) e tente de novo.")
+                                .arg(QString::fromLatin1(argv[i])));
+            return kUso;
+        }
+    }
 
     TOpcoes opcoes;
     try {

@@ -1,6 +1,8 @@
 #include "controllers/ContagemProdutos.h"
 
+#include "db/IBDatabase.h"
 #include "db/IBQuery.h"
+#include "db/IBTransaction.h"
 
 namespace {
 
@@ -13,6 +15,32 @@ int Conta(TIBDatabase& banco, const QString& sql)
 }
 
 }  // namespace
+
+TContagemProdutos FContaEmLeituraCurta(TIBDatabase& Banco)
+{
+    TIBTransaction& transacao = Banco.DefaultTransaction();
+    if (transacao.Active())
+        return {FContaProdutos(Banco), FContaProdutosSemDetalhe(Banco)};
+    // Read-only again for the next start only: the run's transaction writes.
+    struct TSoLeitura {
+        TIBTransaction& Transacao;
+        explicit TSoLeitura(TIBTransaction& t) : Transacao(t) { Transacao.SetReadOnly(true); }
+        ~TSoLeitura()
+        {
+            Transacao.SetReadOnly(false);
+            try {
+                if (Transacao.Active())
+                    Transacao.Rollback();
+            } catch (const std::exception&) {
+                // A lost connection has ended the transaction with it.
+            }
+        }
+    } soLeitura(transacao);
+    transacao.StartTransaction();
+    const TContagemProdutos contagem{FContaProdutos(Banco), FContaProdutosSemDetalhe(Banco)};
+    transacao.Commit();
+    return contagem;
+}
 
 int FContaProdutos(TIBDatabase& Banco)
 {

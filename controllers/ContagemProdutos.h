@@ -5,3 +5,13 @@ class TIBDatabase;
 // Number of products, and of those without their PRODUTODETALHE row.
 int FContaProdutos(TIBDatabase& Banco);
 int FContaProdutosSemDetalhe(TIBDatabase& Banco);
+
+struct TContagemProdutos {
+    int Produtos = 0;
+    int SemDetalhe = 0;
+};
+
+// Both counts in one short read-only transaction, committed before it returns, so that a
+// window waiting with the database open holds back none of the store's garbage
+// collection; in the open transaction when there is one.
+TContagemProdutos FContaEmLeituraCurta(TIBDatabase& Banco);

@@ -10,7 +10,8 @@ void RelancaFalha(const QString& CodProd, TIBDatabase& Db)
     try {
         throw;
     } catch (const EDatabaseError& e) {
-        if (IsHeldByAnotherTransaction(Db, e)) {
+        if (IsHeldByAnotherTransaction(Db, e)
+            || IsKeyHeldByAnotherTransaction(Db, e, QStringLiteral("PRODUTODETALHE"), QStringLiteral("CODPROD"), CodProd)) {
             const int espera = Db.DefaultTransaction().LockTimeout();
             const QString tempo = espera > 0 ? QStringLiteral(" e não foi liberado em %1 %2")
                                                    .arg(espera)

@@ -30,7 +30,7 @@ void NameTheFilesEngine(IXpbBuilder* attach, TFbStatus& status, const TConnectio
 {
     if (!target.Server.isEmpty())
         return;
-    if (const std::optional<TOnDiskStructure> ods = ReadOnDiskStructure(target.Path)) {
+    if (const std::optional<TOnDiskStructure> ods = ReadOnDiskStructure(target.Path); ods && !ods->InterBase) {
         const QByteArray providers = QStringLiteral("Providers = Engine%1").arg(ods->Major).toUtf8();
         attach->insertString(&status, isc_spb_config, providers.constData());
     }

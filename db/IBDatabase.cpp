@@ -11,6 +11,7 @@
 #include "db/OnDiskStructure.h"
 #include "db/internal/ConnectionBlock.h"
 #include "db/internal/FbApi.h"
+#include "db/internal/OlderEngines.h"
 #include "db/internal/QueryGates.h"
 #include "db/internal/StatementCache.h"
 #include "db/internal/TransactionGates.h"
@@ -67,8 +68,15 @@ void ExplainUnsupportedStructure(const QString& databaseName, const TFbStatus& s
     if (!ParseConnectionString(databaseName).Server.isEmpty() ||
         !(has(isc_wrong_ods) || has(isc_network_error) || has(isc_unavailable)))
         return;
-    if (const std::optional<TOnDiskStructure> ods = ReadOnDiskStructure(databaseName))
-        throw EDatabaseError(UnsupportedStructureText(*ods), codes);
+    if (const std::optional<TOnDiskStructure> ods = ReadOnDiskStructure(databaseName)) {
+        const QString refusal = OlderEnginesRefusal();
+        throw EDatabaseError(UnsupportedStructureText(*ods)
+                                 + (refusal.isEmpty() ? QString()
+                                                      : QStringLiteral(" Os motores Firebird mais antigos deste "
+                                                                       "computador não puderam ser usados: %1.")
+                                                            .arg(refusal)),
+                             codes);
+    }
 }
 
 } // namespace

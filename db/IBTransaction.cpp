@@ -37,12 +37,13 @@ void TIBTransaction::StartTransaction()
     TFbStatus status(FDatabase.Charset());
     IAttachment* attachment = TDatabaseTransactionGate(FDatabase).Handle();
     TFbRef<ITransaction> handle;
-    if (FLockTimeout > 0) {
+    if (FLockTimeout > 0 || FReadOnly) {
         TFbRef<IXpbBuilder> tpb(FbUtil()->getXpbBuilder(&status, IXpbBuilder::TPB, nullptr, 0));
         status.Check();
-        for (const unsigned char tag : {isc_tpb_concurrency, isc_tpb_wait, isc_tpb_write})
+        for (const unsigned char tag : {isc_tpb_concurrency, isc_tpb_wait, FReadOnly ? isc_tpb_read : isc_tpb_write})
             tpb->insertTag(&status, tag);
-        tpb->insertInt(&status, isc_tpb_lock_timeout, FLockTimeout);
+        if (FLockTimeout > 0)
+            tpb->insertInt(&status, isc_tpb_lock_timeout, FLockTimeout);
         status.Check();
         handle.reset(attachment->startTransaction(&status, tpb->getBufferLength(&status), tpb->getBuffer(&status)));
     } else {

@@ -31,6 +31,8 @@ public:
     // 0 waits as long as that transaction lives. Applies from the next start.
     void SetLockTimeout(int seconds) { FLockTimeout = seconds; }
     int LockTimeout() const { return FLockTimeout; }
+    // Read-only (for counts that must hold nothing for long); applies from the next start.
+    void SetReadOnly(bool value) { FReadOnly = value; }
 
     // The server's number of the active transaction, which also marks the record versions
     // it writes (RDB$RECORD_VERSION); 0 when inactive.
@@ -53,4 +55,5 @@ private:
     TIBDatabase& FDatabase;
     std::unique_ptr<TImpl> FImpl;
     int FLockTimeout = 0;
+    bool FReadOnly = false;
 };

@@ -47,8 +47,10 @@ std::optional<TOnDiskStructure> ReadOnDiskStructure(const QString& path)
         return std::nullopt;
     const uint16_t size = Word(page, kPageSize);
     const uint16_t version = Word(page, kMajor);
-    if (size < 1024 || (size & (size - 1)) != 0 || (version & kFirebirdFlag) == 0)
+    if (size < 1024 || (size & (size - 1)) != 0 || version == 0)
         return std::nullopt;
+    if ((version & kFirebirdFlag) == 0)
+        return TOnDiskStructure{version, 0, true};
     const int major = version & ~kFirebirdFlag;
     for (const TLayout& layout : kMinorAt)
         if (major >= layout.FromMajor)
@@ -58,6 +60,11 @@ std::optional<TOnDiskStructure> ReadOnDiskStructure(const QString& path)
 
 QString UnsupportedStructureText(TOnDiskStructure ods)
 {
+    if (ods.InterBase)
+        return QStringLiteral("o arquivo parece ser um banco de dados do InterBase (estrutura em disco %1, sem a marca "
+                              "do Firebird), que nenhum motor Firebird abre. Faça uma cópia dele com o gbak do "
+                              "InterBase e restaure-a com o gbak do Firebird.")
+            .arg(ods.Major);
     const QString structure = QStringLiteral("%1.%2").arg(ods.Major).arg(ods.Minor);
     for (const TSeries& s : kSeries)
         if (s.Major == ods.Major && s.Minor == ods.Minor)

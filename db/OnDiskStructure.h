@@ -8,9 +8,10 @@
 struct TOnDiskStructure {
     int Major = 0;
     int Minor = 0;
+    bool InterBase = false;  // a header page without Firebird's mark: no Firebird engine opens it
 };
 
-// Nothing when the file cannot be read or does not start with a Firebird header page.
+// Nothing when the file cannot be read or does not start with a database header page.
 std::optional<TOnDiskStructure> ReadOnDiskStructure(const QString& path);
 
 // Why the local file at path did not open when no engine of this machine reads its

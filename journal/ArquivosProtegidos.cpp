@@ -42,8 +42,9 @@ QString FDestinoRecusado(const QString& Caminho, const QList<TProtectedFile>& Pr
     const QString recusa = WriteTargetRefusal(Caminho, Protegidos);
     if (!recusa.isEmpty())
         return recusa;
-    if (ReadOnDiskStructure(Caminho))
-        return QStringLiteral("é um banco de dados Firebird, que o relatório substituiria");
+    if (const std::optional<TOnDiskStructure> estrutura = ReadOnDiskStructure(Caminho))
+        return estrutura->InterBase ? QStringLiteral("é um banco de dados InterBase, que o relatório substituiria")
+                                    : QStringLiteral("é um banco de dados Firebird, que o relatório substituiria");
     if (EhBancoSqlite(Caminho))
         return QStringLiteral("é um banco de dados SQLite, que o relatório substituiria");
     return QString();

@@ -8,6 +8,7 @@
 #include "db/ConnectionString.h"
 #include "journal/LinhasDiario.h"
 #include "journal/Sqlite.h"
+#include "runtime/PathChecks.h"
 
 namespace {
 
@@ -132,6 +133,15 @@ QString FConexaoDoBanco(const QString& Banco)
 QString TDiario::FArquivoDoDiario(const QString& Pasta)
 {
     return Pasta + QStringLiteral("/diario.sqlite");
+}
+
+QString TDiario::FDiarioInacessivel(const QString& Pasta)
+{
+    const QString arquivo = FArquivoDoDiario(Pasta);
+    const QString motivo = UnreachablePathReason(arquivo);
+    return motivo.isEmpty() ? QString()
+                            : QStringLiteral("O diário de correções %1 não pode ser lido: %2.")
+                                  .arg(QDir::toNativeSeparators(arquivo), motivo);
 }
 
 TDiario::TDiario(const QString& Pasta) : FPasta(Pasta), FArquivo(FArquivoDoDiario(Pasta))

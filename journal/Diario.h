@@ -61,6 +61,9 @@ public:
     explicit TDiario(const QString& Pasta);
     // The journal's file in its folder.
     static QString FArquivoDoDiario(const QString& Pasta);
+    // Why the journal in Pasta cannot be reached (a folder on the way closed, or a name on
+    // the way that is no folder), said whole; empty when it is there or not made yet.
+    static QString FDiarioInacessivel(const QString& Pasta);
     ~TDiario();
     TDiario(const TDiario&) = delete;
     TDiario& operator=(const TDiario&) = delete;

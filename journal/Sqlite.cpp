@@ -3,15 +3,27 @@
 #include <sqlite3.h>
 
 #include "runtime/OwnerOnlyFile.h"
+#include "runtime/PathChecks.h"
 
 TBancoSqlite::TBancoSqlite(const QString& Arquivo) : FArquivo(Arquivo)
 {
+    // Never through a link: SQLite would create the journal, or its companions, where the
+    // link points, with what the journal holds. The open itself refuses a link put there
+    // meanwhile.
+    for (const QString& nome : {Arquivo, Arquivo + QStringLiteral("-wal"), Arquivo + QStringLiteral("-shm"),
+                                Arquivo + QStringLiteral("-journal")}) {
+        const QString motivo = NotAPlainFileReason(nome);
+        if (!motivo.isEmpty())
+            throw EDiario(QStringLiteral("O diário de correções %1 não pôde ser aberto: %2 %3.").arg(Arquivo, nome, motivo));
+    }
     // The journal holds a store's products, and SQLite would create it, and its -wal and
     // -shm files after it, open to all under the usual umask: a new one is made first, for
     // its owner only. An existing one is left as it is; whatever else fails, SQLite says.
     CreateOwnerOnlyFile(Arquivo);
     const int resultado = sqlite3_open_v2(Arquivo.toUtf8().constData(), &FBanco,
-                                          SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+                                          SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX
+                                              | SQLITE_OPEN_NOFOLLOW,
+                                          nullptr);
     if (resultado != SQLITE_OK) {
         // SQLite gives a handle even when it cannot open the file, to carry the error.
         const QString motivo = FBanco ? QString::fromUtf8(sqlite3_errmsg(FBanco))

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace {
@@ -40,6 +41,25 @@ QString UnresolvablePathReason(const QString& path)
     }
 }
 
+QString UnreachablePathReason(const QString& path)
+{
+    struct stat info {};
+    if (Status(path, info, true) || errno == ENOENT)
+        return QString();
+    const int error = errno;
+    switch (error) {
+    case EACCES:
+        return QStringLiteral("não há permissão para chegar a ele");
+    case ENOTDIR:
+        return QStringLiteral("um dos nomes no caminho não é uma pasta");
+    case ELOOP:
+    case ENAMETOOLONG:
+        return UnresolvablePathReason(path);
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
 bool SameFile(const QString& a, const QString& b)
 {
     struct stat first {};
@@ -48,21 +68,26 @@ bool SameFile(const QString& a, const QString& b)
            && first.st_ino == second.st_ino;
 }
 
+QString NotAPlainFileReason(const QString& path)
+{
+    struct stat own {};
+    if (!Status(path, own, false) || S_ISREG(own.st_mode))
+        return QString();
+    if (S_ISLNK(own.st_mode))
+        return QStringLiteral("é um link simbólico, que a ferramenta não segue");
+    if (S_ISDIR(own.st_mode))
+        return QStringLiteral("é uma pasta");
+    return QStringLiteral("não é um arquivo comum (é um dispositivo, um canal ou um soquete)");
+}
+
 QString WriteTargetRefusal(const QString& path, const QList<TProtectedFile>& protectedFiles)
 {
     const QString unresolvable = UnresolvablePathReason(path);
     if (!unresolvable.isEmpty())
         return unresolvable;
-    struct stat own {};
-    if (Status(path, own, false)) {
-        if (S_ISLNK(own.st_mode))
-            return QStringLiteral("é um link simbólico, que o relatório não segue");
-        if (S_ISDIR(own.st_mode))
-            return QStringLiteral("é uma pasta");
-        if (!S_ISREG(own.st_mode))
-            return QStringLiteral("não é um arquivo comum (é um dispositivo, um canal ou um soquete), que o "
-                                  "relatório substituiria");
-    }
+    const QString notPlain = NotAPlainFileReason(path);
+    if (!notPlain.isEmpty())
+        return notPlain;
     for (const TProtectedFile& file : protectedFiles)
         if (!file.Path.isEmpty() && (SameFile(path, file.Path) || SameName(path, file.Path)))
             return QStringLiteral("é %1, que o relatório substituiria").arg(file.What);

@@ -233,6 +233,32 @@ TEST_P(Unresolvable, DatabaseIsRefusedByTheLayerForTheWindowToo)
 INSTANTIATE_TEST_SUITE_P(Cases, Unresolvable, ::testing::ValuesIn(kUnresolvable),
                          [](const ::testing::TestParamInfo<TUnresolvable>& info) { return info.param.Name; });
 
+// A journal the system cannot reach is not an empty one: history, its report and undo say
+// why, with a failure's status.
+TEST_F(Cli, AJournalBehindANameThatIsNoFolderIsSaidUnreachableNotEmpty)
+{
+    const QString arquivo = File("arquivo-comum", "não é pasta");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(SettingsFile()).absolutePath()));
+    QFile settings(SettingsFile());
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write(("[Diario]\nJournalDir=" + arquivo + "/diario\n").toUtf8());
+    settings.close();
+    const QString diario = arquivo + "/diario/diario.sqlite";
+    const QString esperado =
+        QString::fromUtf8("O diário de correções %1 não pode ser lido: um dos nomes no caminho não é uma pasta.\n")
+            .arg(diario);
+
+    for (const QStringList& args : {QStringList{"history"}, QStringList{"history", "--report", "1", home.path() + "/r.csv"},
+                                    QStringList{"undo", "1"}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const TCliRun run = Run(args);
+        EXPECT_EQ(run.Status, 1) << run.Err;
+        EXPECT_EQ(run.Out, "");
+        EXPECT_TRUE(run.Err.endsWith(esperado)) << run.Err;
+    }
+    EXPECT_FALSE(QFile::exists(home.path() + "/r.csv"));
+}
+
 // A report's path the system cannot resolve is refused like any other it must not take.
 TEST_F(Cli, AReportThereTheSystemCannotResolveIsRefusedWithStatus2)
 {
@@ -258,6 +284,31 @@ TEST_F(Cli, AReportThereTheSystemCannotResolveIsRefusedWithStatus2)
         EXPECT_TRUE(run.Err.contains(QString::fromUtf8(c.Reason))) << run.Err;
     }
     EXPECT_EQ(Database(t), before);
+}
+
+} // namespace
+
+namespace {
+
+// A file named in Latin-1 by another system: Qt would read its name as one that does not
+// exist, and the client library opens only names in UTF-8; the command line says so, with
+// the name as Latin-1 reads it, before opening anything.
+TEST_F(Cli, AnArgumentThatIsNotUtf8IsRefusedNamingItInLatin1)
+{
+    QProcess p;
+    p.setProcessEnvironment(Environment());
+    // QProcess passes its arguments as UTF-8: the raw bytes go through the shell.
+    p.start("/bin/sh", {"-c", QStringLiteral("exec \"$0\" count --database \"$(printf '%1/LOJA\\307.FB')\"")
+                                  .arg(home.path()),
+                        QStringLiteral(CLI_EXECUTABLE)});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+
+    EXPECT_EQ(p.exitCode(), 2) << err;
+    EXPECT_TRUE(err.startsWith(QString::fromUtf8("O argumento \"%1/LOJA\u00C7.FB\" não está em UTF-8").arg(home.path())))
+        << err;
+    EXPECT_TRUE(err.contains("convmv")) << err;
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()), "");
 }
 
 } // namespace

@@ -332,3 +332,61 @@ TEST_F(Exata, TheServersVersionIsKnownOnceTheDatabaseIsOpen)
     EXPECT_TRUE(t.Db().ServerVersion().AtLeast(3, 0)) << t.Db().ServerVersion().Text;
     EXPECT_FALSE(t.Db().ServerVersion().AtLeast(99, 0));
 }
+
+namespace {
+
+// The watched walk meets a code's second row and starts again with the look-ups; a later
+// product another program holds then fails that second walk: the run ends as a failure,
+// rolled back whole, never as a committed success.
+TEST_F(Exata, AFailureOfTheWalkStartedAgainEndsAsAFailureRolledBack)
+{
+    TTestDatabase t(Access::Embedded, WrittenSchema());
+    t.SeedProducts({"000005", "000006", "000005", "000007"});
+    const QString antes = Estado(t);
+    const std::unique_ptr<TIBDatabase> caixa = t.Connect();
+    TIBQuery venda(caixa.get());
+    venda.SQL().SetText("UPDATE PRODUTO SET DESCRICAO = 'EM VENDA' WHERE CODPROD = '000007'");
+    venda.ExecSQL();
+    t.Db().DefaultTransaction().SetLockTimeout(1);
+
+    const TResultadoCorrecao r = Corrige(t, true, false);
+
+    EXPECT_FALSE(r.Concluida);
+    EXPECT_TRUE(r.Mensagem.contains(QString::fromUtf8("O produto \"000007\" está em uso por outro programa")))
+        << r.Mensagem;
+    EXPECT_FALSE(t.Db().DefaultTransaction().Active());
+    caixa->DefaultTransaction().Rollback();
+    EXPECT_EQ(Estado(t), antes) << "written past the failure";
+}
+
+} // namespace
+
+namespace {
+
+// A till that gave product 000002 its detail row in a transaction still open: the run's
+// insert of that row waits for the till, and ends saying the product is in use by another
+// program, as for a held product row, not with the engine's key-violation text.
+TEST_P(Caminhos, ADetailRowAnotherProgramHoldsEndsTheRunSayingTheProductIsInUse)
+{
+    TTestDatabase t(Access::Embedded, Forma());
+    t.SeedProducts({"000001", "000002", "000003"});
+    const QString antes = Estado(t);
+    const std::unique_ptr<TIBDatabase> caixa = t.Connect();
+    TIBQuery venda(caixa.get());
+    venda.SQL().SetText("INSERT INTO PRODUTODETALHE (CODPROD, CODCSOSN) VALUES ('000002', 'CXA')");
+    venda.ExecSQL();
+    t.Db().DefaultTransaction().SetLockTimeout(1);
+
+    const TResultadoCorrecao r = Corrige(t, true, PorProduto());
+
+    EXPECT_FALSE(r.Concluida);
+    EXPECT_TRUE(r.Mensagem.contains(QString::fromUtf8("O produto \"000002\" está em uso por outro programa (por "
+                                                        "exemplo, um caixa com uma venda aberta) e não foi liberado "
+                                                        "em 1 segundo. Nada foi gravado")))
+        << r.Mensagem;
+    EXPECT_FALSE(t.Db().DefaultTransaction().Active());
+    caixa->DefaultTransaction().Rollback();
+    EXPECT_EQ(Estado(t), antes);
+}
+
+} // namespace

@@ -119,6 +119,51 @@ TEST_F(MotoresAntigos, CommandLineCountsAndCorrectsAFirebird3File)
     EXPECT_EQ(after.Out, "Produtos: 3\nProdutos sem PRODUTODETALHE: 0\n");
 }
 
+// The configuration folder under the user's cache: a link on the way to the cache is
+// resolved (FIREBIRD must be canonical, or the library loses its character sets), and a
+// link in the folder's own place, or at a file of it, is refused, never written through;
+// the message says why.
+TEST_F(MotoresAntigos, ALinkToTheCacheIsResolvedAndOneInTheConfigurationFolderIsRefusedSayingWhy)
+{
+    const QString pasta = QStringLiteral("corrige-detalhes/firebird-%1").arg(ServerSeries());
+    const QString real = home.path() + "/cache-real";
+    ASSERT_TRUE(QDir().mkpath(real));
+    ASSERT_TRUE(QFile::link(real, home.path() + "/cache"));
+    QProcessEnvironment env = Environment();
+    env.remove(QStringLiteral("FIREBIRD"));
+    env.insert("XDG_CACHE_HOME", home.path() + "/cache");
+
+    const TCliRun viaLink = Run({"count", "--database", ods12}, env);
+    EXPECT_EQ(viaLink.Status, 0) << viaLink.Err.toStdString();
+    EXPECT_EQ(viaLink.Out, "Produtos: 3\nProdutos sem PRODUTODETALHE: 2\n");
+    EXPECT_TRUE(QFileInfo(real + '/' + pasta + "/firebird.conf").isFile());
+
+    // A link put in the folder's place, and one at a file of it.
+    const QString fora = home.path() + "/fora";
+    ASSERT_TRUE(QDir().mkpath(fora));
+    ASSERT_TRUE(QDir(real + '/' + pasta).removeRecursively());
+    ASSERT_TRUE(QFile::link(fora, real + '/' + pasta));
+    const TCliRun pastaLink = Run({"count", "--database", ods12}, env);
+    EXPECT_EQ(pastaLink.Status, 3);
+    EXPECT_TRUE(pastaLink.Err.contains(QString::fromUtf8("%1 é um link simbólico, que a ferramenta não segue")
+                                           .arg(real + '/' + pasta)))
+        << pastaLink.Err.toStdString();
+    EXPECT_TRUE(QDir(fora).isEmpty()) << "written where the link points";
+
+    ASSERT_TRUE(QFile::remove(real + '/' + pasta));
+    ASSERT_EQ(Run({"count", "--database", ods12}, env).Status, 0);
+    const QString conf = real + '/' + pasta + "/firebird.conf";
+    ASSERT_TRUE(QFile::remove(conf));
+    const QString alvo = fora + "/alvo.conf";
+    QFile(alvo).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile::link(alvo, conf));
+    const TCliRun arquivoLink = Run({"count", "--database", ods12}, env);
+    EXPECT_EQ(arquivoLink.Status, 3);
+    EXPECT_TRUE(arquivoLink.Err.contains(QString::fromUtf8("%1 é um link simbólico").arg(conf)))
+        << arquivoLink.Err.toStdString();
+    EXPECT_EQ(QFileInfo(alvo).size(), 0) << "written through the link";
+}
+
 TEST_F(MotoresAntigos, CommandLineBacksUpAFirebird3FileBeforeCorrectingIt)
 {
     // The run holds the file open with Firebird 3's engine while the backup is taken.
@@ -148,6 +193,7 @@ struct TEstrutura {
     int Minor;
     int MinorAt;  // where the header of that structure keeps its minor version
     const char* Diz;
+    bool SemMarca = false;  // without Firebird's mark on the version: an InterBase header
 };
 
 const TEstrutura kEstruturas[] = {
@@ -156,6 +202,9 @@ const TEstrutura kEstruturas[] = {
     {14, 0, 20, "do Firebird 6.0 (estrutura em disco 14.0)"},
     {15, 3, 20, "o arquivo tem a estrutura em disco 15.3, de uma versão do Firebird que nenhum motor deste computador "
                 "abre. Abra-o por um servidor Firebird dessa versão, na forma servidor:caminho."},
+    {11, 0, 60, "o arquivo parece ser um banco de dados do InterBase (estrutura em disco 11, sem a marca do Firebird), "
+                "que nenhum motor Firebird abre. Faça uma cópia dele com o gbak do InterBase e restaure-a com o gbak "
+                "do Firebird.", true},
 };
 
 void PrintTo(const TEstrutura& e, std::ostream* os)
@@ -181,8 +230,10 @@ protected:
         ASSERT_TRUE(QFile::copy(banco.FilePath(), caminho));
         QFile arquivo(caminho);
         ASSERT_TRUE(arquivo.open(QIODevice::ReadWrite));
-        Escreve(arquivo, 18, static_cast<uint16_t>(0x8000 | GetParam().Major));
-        Escreve(arquivo, GetParam().MinorAt, static_cast<uint16_t>(GetParam().Minor));
+        Escreve(arquivo, 18, static_cast<uint16_t>((GetParam().SemMarca ? 0 : 0x8000) | GetParam().Major));
+        // Another minor at the places other structures keep it: only the structure's own is read.
+        for (const int lugar : {20, 60, 64})
+            Escreve(arquivo, lugar, static_cast<uint16_t>(lugar == GetParam().MinorAt ? GetParam().Minor : 7));
     }
 
     QString caminho;
@@ -207,5 +258,30 @@ TEST_P(OutraEstrutura, SaysWhatTheFileIsAndWhereItOpensNotTheLibrarysText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Estruturas, OutraEstrutura, ::testing::ValuesIn(kEstruturas));
+
+} // namespace
+
+namespace {
+
+// Only the library's own engine on the machine (Debian 12: Firebird 3's client and
+// engine): the program makes no configuration folder of its own and leaves FIREBIRD to
+// the library's defaults.
+TEST_F(Cli, WithOnlyTheLibrarysOwnEngineNoConfigurationFolderIsWrittenNorFirebirdSet)
+{
+    TTestDatabase banco;
+    banco.SeedProducts({"000001"});
+    if (banco.Db().ServerVersion().Major >= 4)
+        GTEST_SKIP() << "the client library is newer than Firebird 3: an older engine may be installed beside it";
+    banco.Db().Close();
+    ASSERT_FALSE(QProcessEnvironment::systemEnvironment().contains("FIREBIRD")) << "set before the test";
+    QProcessEnvironment env = Environment();
+    env.insert("XDG_CACHE_HOME", home.path() + "/cache");
+
+    const TCliRun count = Run({"count", "--database", banco.ConnectionString()}, env);
+
+    EXPECT_EQ(count.Status, 0) << count.Err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(home.path() + "/cache/corrige-detalhes"));
+    EXPECT_FALSE(qEnvironmentVariableIsSet("FIREBIRD")) << "set by this process's own first call";
+}
 
 } // namespace

@@ -161,7 +161,8 @@ TEST_P(Arquivos, AbrirGivesAClearErrorOrAWorkingConnection)
     } else {
         EXPECT_TRUE(mensagens.Entries.empty());
         EXPECT_TRUE(TTelaPrivada::Banco(tela).Connected());
-        EXPECT_TRUE(TTelaPrivada::Transacao(tela).Active());
+        // Nothing held while the window waits: "Converter" starts its own.
+        EXPECT_FALSE(TTelaPrivada::Transacao(tela).Active());
 
         Clica(Controle<QPushButton>(tela, "btnConverter"));
         ASSERT_EQ(mensagens.Entries.size(), 1u);

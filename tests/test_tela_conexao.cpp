@@ -71,8 +71,10 @@ TEST_F(Conexao, ConverterRightAfterStartWarnsOfTheEmptyPath)
 }
 
 // Nothing remembered and no sample beside the program: the dialog starts at home (see
-// test_tela_memoria for the folder it remembers).
-TEST_F(Conexao, AbrirAsksForAnFbFileAndStartsTheTransaction)
+// test_tela_memoria for the folder it remembers). The window holds no transaction while
+// it waits (a snapshot held all afternoon would hold back the store's garbage
+// collection): "Converter" starts the run's own.
+TEST_F(Conexao, AbrirAsksForAnFbFileAndHoldsNoTransaction)
 {
     TTestDatabase banco;
     AbreArquivo(banco.FilePath());
@@ -86,7 +88,7 @@ TEST_F(Conexao, AbrirAsksForAnFbFileAndStartsTheTransaction)
     EXPECT_EQ(Controle<QLineEdit>(tela, "edtCaminhoBDDestino")->text(), banco.FilePath());
     EXPECT_EQ(TTelaPrivada::Banco(tela).DatabaseName(), banco.FilePath());
     EXPECT_TRUE(TTelaPrivada::Banco(tela).Connected());
-    EXPECT_TRUE(TTelaPrivada::Transacao(tela).Active());
+    EXPECT_FALSE(TTelaPrivada::Transacao(tela).Active());
 }
 
 // A second "Abrir" shows the dialog first, the open database untouched: cancelled, the
@@ -97,7 +99,8 @@ TEST_F(Conexao, CancelAfterASuccessfulAbrirKeepsTheDatabaseOpen)
     TTestDatabase banco, outro;
     outro.Db().Close();
     AbreArquivo(banco.FilePath());
-    ASSERT_TRUE(TTelaPrivada::Transacao(tela).Active());
+    // No transaction held while the window waits.
+    ASSERT_FALSE(TTelaPrivada::Transacao(tela).Active());
     const QString previa = Controle<QLabel>(tela, "lblInfo")->text();
 
     bool ativaNoDialogo = false;
@@ -108,24 +111,27 @@ TEST_F(Conexao, CancelAfterASuccessfulAbrirKeepsTheDatabaseOpen)
     };
     Clica(Controle<QPushButton>(tela, "btnAbrirOrvanta"));
 
-    EXPECT_TRUE(ativaNoDialogo);
+    // The dialog starts none either.
+    EXPECT_FALSE(ativaNoDialogo);
     EXPECT_TRUE(conectadoNoDialogo);
     EXPECT_EQ(Controle<QLineEdit>(tela, "edtCaminhoBDDestino")->text(), banco.FilePath());
     EXPECT_TRUE(TTelaPrivada::Banco(tela).Connected());
-    EXPECT_TRUE(TTelaPrivada::Transacao(tela).Active());
+    EXPECT_FALSE(TTelaPrivada::Transacao(tela).Active());
     EXPECT_EQ(Controle<QLabel>(tela, "lblInfo")->text(), previa);
     Clica(Controle<QPushButton>(tela, "btnConverter"));
     EsperaMensagens({{TMsgKind::Information, QString::fromUtf8("Correção concluída com sucesso!")}});
     EsperaBotoesHabilitados();
 
-    // A file chosen: the open transaction is rolled back, then the other database opened.
+    // A file chosen: an open transaction (a write started one) is rolled back, then the
+    // other database opened, with none held.
     mensagens.Entries.clear();
     GravaNaTransacaoDaTela();
+    ASSERT_TRUE(TTelaPrivada::Transacao(tela).Active());
     dialogo.OnExecute = nullptr;
     AbreArquivo(outro.FilePath());
     EXPECT_EQ(banco.Scalar(QStringLiteral("SELECT COUNT(*) FROM GRUPROD")), QStringLiteral("0"));
     EXPECT_EQ(TTelaPrivada::Banco(tela).DatabaseName(), outro.FilePath());
-    EXPECT_TRUE(TTelaPrivada::Transacao(tela).Active());
+    EXPECT_FALSE(TTelaPrivada::Transacao(tela).Active());
     EsperaMensagens({});
 }
 

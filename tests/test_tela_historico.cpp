@@ -193,6 +193,34 @@ TEST_F(Historico, UndoFromTheWindowRestoresTheExactPriorStateAndTheListSaysRever
     EXPECT_EQ(Controle<QLabel>(tela, "lblInfo")->text(), QStringLiteral("Produtos sem detalhe: 3 de 4"));
 }
 
+// After an undo from the history with the database open in the window since before it,
+// the preview and the next "Converter" see the products the undo reopened, and correct
+// them again.
+TEST_F(Historico, AfterAnUndoTheNextConverterCorrectsTheProductsTheUndoReopened)
+{
+    TTestDatabase t;
+    t.SeedProducts({"000001", "000002", "000003"}, {"000002"});
+    t.Db().Close();
+    ASSERT_EQ(CliRun(t).Status, 0);
+    const QString corrigido = Database(t);
+    Abre(t);
+    ASSERT_EQ(Controle<QLabel>(tela, "lblInfo")->text(), QStringLiteral("Produtos sem detalhe: 0 de 3"));
+    boxes.Answers = {true};
+    NoHistorico([&](QDialog& h) { QTest::mouseClick(Controle<QPushButton>(h, "btnDesfazer"), Qt::LeftButton); });
+    ASSERT_EQ(Controle<QLabel>(tela, "lblInfo")->text(), QStringLiteral("Produtos sem detalhe: 2 de 3"));
+    boxes.Entries.clear();
+    for (const auto& [chave, valor] : kTypical)
+        QTest::keyClicks(tela.findChild<QLineEdit*>(CampoDaChave(QLatin1String(chave))), QString::fromUtf8(valor));
+    tela.findChild<QCheckBox*>(QStringLiteral("chkAtualizaProdutos"))->setChecked(true);
+
+    QTest::mouseClick(Controle<QPushButton>(tela, "btnConverter"), Qt::LeftButton);
+
+    ASSERT_EQ(boxes.Entries.size(), 1u);
+    EXPECT_EQ(boxes.Entries[0].Text, QString::fromUtf8("Correção concluída com sucesso!"));
+    EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "3");
+    EXPECT_EQ(Table(t, "PRODUTO"), corrigido.section("\n--\n", 0, 0));
+}
+
 // A journal that cannot record an end once the database committed (full, say): the run
 // and the undo say they were written and that the journal keeps them pending.
 TEST_F(Historico, AJournalThatCannotRecordTheEndAfterTheCommitIsSaidForTheRunAndTheUndo)
@@ -381,6 +409,47 @@ TEST_F(Historico, TheSavedReportRefusesTheJournalAndTheOpenDatabase)
     }
     EXPECT_EQ(Run({"history"}).Status, 0);
     EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "3");
+}
+
+// A journal the system cannot reach is said so, not shown as an empty list.
+TEST_F(Historico, AJournalThatCannotBeReachedIsSaidSo)
+{
+    const QString arquivo = File("arquivo-comum", "não é pasta");
+    tela.SetDiario({true, arquivo + "/diario"});
+    boxes.Entries.clear();
+
+    NoHistorico([&](QDialog& h) { EXPECT_TRUE(Lista(h).isEmpty()); });
+
+    ASSERT_EQ(boxes.Entries.size(), 1u);
+    EXPECT_EQ(boxes.Entries[0].Kind, TMsgKind::Error);
+    EXPECT_EQ(boxes.Entries[0].Text,
+              QString::fromUtf8("O diário de correções %1/diario/diario.sqlite não pode ser lido: um dos nomes no "
+                                "caminho não é uma pasta.")
+                  .arg(arquivo));
+}
+
+// "Salvar relatório..." never writes a report from a block whose checksum fails (here
+// one that says it starts at another place of the walk: only the checksum tells).
+TEST_F(Historico, TheSavedReportRefusesABlockWhoseChecksumFails)
+{
+    TTestDatabase t;
+    t.SeedProducts({"000001", "000002", "000003"});
+    t.Db().Close();
+    ASSERT_EQ(CliRun(t).Status, 0);
+    TBancoSqlite(TDiario::FArquivoDoDiario(JournalDir())).Executa("UPDATE produtos SET primeiro = primeiro + 1");
+    const QString salvo = home.path() + "/salvo.csv";
+    dialogo.SaveAnswers = {salvo};
+    boxes.Entries.clear();
+
+    NoHistorico([&](QDialog& h) {
+        QTest::mouseClick(Controle<QPushButton>(h, "btnSalvarRelatorio"), Qt::LeftButton);
+    });
+
+    ASSERT_EQ(boxes.Entries.size(), 1u);
+    EXPECT_EQ(boxes.Entries[0].Kind, TMsgKind::Error);
+    EXPECT_TRUE(boxes.Entries[0].Text.contains(QString::fromUtf8("Um bloco do diário de correções está danificado.")))
+        << boxes.Entries[0].Text;
+    EXPECT_TRUE(QDir(home.path()).entryList({"salvo.csv*"}).isEmpty()) << "a report written, or half of one";
 }
 
 TEST_F(Historico, TheUndosReportFromTheJournalIsTheOneUndoWrote)

@@ -90,3 +90,57 @@ TEST_F(Previa, AnotherAbrirClearsThePreviewOfTheDatabaseItCloses)
 }
 
 }  // namespace
+
+namespace {
+
+// A window left open with its preview holds no transaction: another program's commits
+// move the database's oldest snapshot on (its garbage collection is not held back), and
+// "Converter" then starts from a snapshot of its own, so it sees what was committed
+// meanwhile and corrects it too.
+TEST_F(TTelaTest, AnIdleWindowHoldsNoSnapshotAndConverterSeesWhatWasCommittedMeanwhile)
+{
+    FormatSettings() = BrazilianFormatSettings();
+    TTestDatabase t;
+    t.SeedProducts({"000001", "000002"}, {"000001"});
+    t.Db().Close();
+    tela.show();
+    dialogo.Answers.push_back(t.ConnectionString());
+    QTest::mouseClick(Controle<QPushButton>(tela, "btnAbrirOrvanta"), Qt::LeftButton);
+    ASSERT_EQ(Controle<QLabel>(tela, "lblInfo")->text(), QString::fromUtf8("Produtos sem detalhe: 1 de 2"));
+
+    auto outro = t.Connect();
+    const auto snapshot = [&] {
+        TIBQuery q(outro.get());
+        q.SQL().SetText("SELECT MON$OLDEST_SNAPSHOT FROM MON$DATABASE");
+        q.Open();
+        const qint64 valor = q.Fields(0).AsInteger();
+        q.Close();
+        outro->DefaultTransaction().Commit();
+        return valor;
+    };
+    const qint64 antes = snapshot();
+    for (int i = 0; i < 20; ++i)
+        t.Exec(QStringLiteral("UPDATE PRODUTO SET DESCRICAO = 'VOLTA %1' WHERE CODPROD = '000001'").arg(i));
+    t.SeedProducts({"000003"});
+
+    EXPECT_GT(snapshot(), antes + 20) << "the window's transaction holds the oldest snapshot back";
+    TIBQuery abertas(outro.get());
+    abertas.SQL().SetText("SELECT COUNT(*) FROM MON$TRANSACTIONS T JOIN MON$ATTACHMENTS A "
+                          "ON A.MON$ATTACHMENT_ID = T.MON$ATTACHMENT_ID "
+                          "WHERE A.MON$SYSTEM_FLAG = 0 AND A.MON$ATTACHMENT_ID <> CURRENT_CONNECTION");
+    abertas.Open();
+    EXPECT_EQ(abertas.Fields(0).AsInteger(), 0) << "a transaction left open while the window waits";
+    abertas.Close();
+    outro->DefaultTransaction().Commit();
+
+    QTest::keyClicks(Controle<QLineEdit>(tela, "edtCSOSN"), "102");
+    QTest::mouseClick(Controle<QPushButton>(tela, "btnConverter"), Qt::LeftButton);
+
+    ASSERT_EQ(mensagens.Entries.size(), 1u);
+    EXPECT_EQ(mensagens.Entries[0].Text, QString::fromUtf8("Correção concluída com sucesso!"));
+    EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTO P WHERE NOT EXISTS "
+                       "(SELECT 1 FROM PRODUTODETALHE D WHERE D.CODPROD = P.CODPROD)"),
+              "0");
+}
+
+} // namespace

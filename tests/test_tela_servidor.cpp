@@ -140,7 +140,8 @@ TEST_P(Servidor, AbrirTakesWhatIsTypedInTheDialogsNameField)
     EXPECT_EQ(Controle<QLineEdit>(tela, "edtCaminhoBDDestino")->text(), escolhido);
     EXPECT_EQ(TTelaPrivada::Banco(tela).DatabaseName(), escolhido);
     ASSERT_TRUE(TTelaPrivada::Banco(tela).Connected());
-    ASSERT_TRUE(TTelaPrivada::Transacao(tela).Active());
+    // Nothing held while the window waits: "Converter" starts its own.
+    ASSERT_FALSE(TTelaPrivada::Transacao(tela).Active());
     if (peloServidor)
         EXPECT_TRUE(ProtocoloDaConexao().startsWith(QStringLiteral("TCP"))) << ProtocoloDaConexao();
     else

@@ -14,6 +14,8 @@
 #include <QStandardPaths>
 #include <QVersionNumber>
 #include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -54,14 +56,53 @@ std::vector<TEngine> Plugins(const QString& root, const QString& pattern)
     return plugins;
 }
 
+// Why the folder could not be used; written once, by UseOlderEngines, before the
+// library's first call.
+QString Refusal;
+
+bool Refuse(const QString& text)
+{
+    Refusal = text;
+    return false;
+}
+
+// Whether what is at path is what kind says and the user's own; nothing there is fine.
+// A link is refused, never followed: the tool would write where it points.
+bool Owned(const QString& path, mode_t kind)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return true;
+    if (S_ISLNK(info.st_mode))
+        return Refuse(QStringLiteral("%1 é um link simbólico, que a ferramenta não segue: apague-o, e a ferramenta "
+                                     "refaz a pasta na próxima vez").arg(path));
+    if ((info.st_mode & S_IFMT) != kind)
+        return Refuse(QStringLiteral("%1 não é %2 comum: apague-o, e a ferramenta refaz a pasta na próxima vez")
+                          .arg(path, kind == S_IFDIR ? QStringLiteral("uma pasta") : QStringLiteral("um arquivo")));
+    if (info.st_uid != ::geteuid())
+        return Refuse(QStringLiteral("%1 é de outro usuário, e a ferramenta só usa uma pasta sua").arg(path));
+    return true;
+}
+
+// A folder of the user's own, made for the owner alone when missing.
+bool OwnFolder(const QString& path)
+{
+    return Owned(path, S_IFDIR)
+           && (QFileInfo(path).isDir() || ::mkdir(QFile::encodeName(path).constData(), 0700) == 0
+               || Refuse(QStringLiteral("a pasta %1 não pôde ser criada").arg(path)));
+}
+
 // Writes the file only when its text differs: programs started at once find it whole.
 bool Place(const QString& path, const QByteArray& text)
 {
+    if (!Owned(path, S_IFREG))
+        return false;
     QFile current(path);
     if (current.open(QIODevice::ReadOnly) && current.readAll() == text)
         return true;
     QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();
+    return (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit())
+           || Refuse(QStringLiteral("%1 não pôde ser gravado").arg(path));
 }
 
 QString Names(const std::vector<TEngine>& engines)
@@ -75,7 +116,7 @@ QString Names(const std::vector<TEngine>& engines)
 bool WriteRoot(const QString& root, const TSeries& client, const std::vector<TEngine>& older)
 {
     const QDir clientRoot(client.Root);
-    if (!QDir().mkpath(root + QStringLiteral("/intl")))
+    if (!OwnFolder(root) || !OwnFolder(root + QStringLiteral("/intl")))
         return false;
     // Messages, aliases, the port file and the rest are the library's own; the character
     // set module is loaded by its path like a plugin, so it is a copy.
@@ -135,14 +176,34 @@ void UseOlderEngines()
                 older.push_back(e);
     if (older.empty())
         return;
-    const QString root = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
-                         QStringLiteral("/corrige-detalhes/firebird-") + client.Version.toString();
-    if (WriteRoot(root, client, older))
+    // The library finds its character sets only under the very path it was given: the
+    // cache's own links (a home on another disk) are resolved first. Below it, the folders
+    // are the tool's and no link is followed.
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    QDir().mkpath(cache);
+    const QString base = QFileInfo(cache).canonicalFilePath();
+    if (base.isEmpty()) {
+        Refuse(QStringLiteral("a pasta %1 não pôde ser criada").arg(cache));
+        return;
+    }
+    const QString tool = base + QStringLiteral("/corrige-detalhes");
+    const QString root = tool + QStringLiteral("/firebird-") + client.Version.toString();
+    if (OwnFolder(tool) && WriteRoot(root, client, older))
         qputenv("FIREBIRD", QFile::encodeName(root));
+}
+
+QString OlderEnginesRefusal()
+{
+    return Refusal;
 }
 
 #else
 
 void UseOlderEngines() {}
+
+QString OlderEnginesRefusal()
+{
+    return QString();
+}
 
 #endif
