@@ -30,8 +30,8 @@ const QString kDiario = QStringLiteral("Diario");
 const QString kCopia = QStringLiteral("Copia");
 const QString kNbackup = QStringLiteral("nbackup");
 const QString kGbak = QStringLiteral("gbak");
-// A wait longer than an hour is no bound at all; 0 already means none.
-const int kEsperaMaxima = 3600;
+// Any wait a file may hold, so that saving never changes one; 0 means none.
+const int kEsperaMaxima = 86400;
 
 QLabel* Rotulo(const QString& texto, QWidget* campo)
 {

@@ -10,8 +10,11 @@
 #include "cli/Saida.h"
 #include "keyring/Keyring.h"
 #include "runtime/ConnectionSettings.h"
+#include "runtime/Termination.h"
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 #endif
@@ -53,11 +56,36 @@ private:
 #endif
 };
 
+// The next byte of standard input; -1 at its end. A request to end the program (Ctrl+C)
+// stops the wait, which would otherwise outlast it with the terminal's echo off.
+int LeByte()
+{
+#ifdef Q_OS_UNIX
+    for (;;) {
+        CheckTermination();
+        pollfd entrada{STDIN_FILENO, POLLIN, 0};
+        const int pronto = poll(&entrada, 1, 100);
+        if (pronto < 0 && errno != EINTR)
+            return -1;
+        if (pronto <= 0)
+            continue;
+        unsigned char byte = 0;
+        const ssize_t lido = read(STDIN_FILENO, &byte, 1);
+        if (lido < 0 && errno == EINTR)
+            continue;
+        return lido == 1 ? byte : -1;
+    }
+#else
+    const int c = std::getchar();
+    return c == EOF ? -1 : c;
+#endif
+}
+
 // One line of standard input, without its line end.
 std::string LeLinha()
 {
     std::string linha;
-    for (int c = std::getchar(); c != EOF && c != '\n'; c = std::getchar())
+    for (int c = LeByte(); c >= 0 && c != '\n'; c = LeByte())
         linha += char(c);
     if (!linha.empty() && linha.back() == '\r')
         linha.pop_back();
@@ -81,13 +109,17 @@ int FGuardaSenha(const TOpcoes& Opcoes)
         usuario = LoadConnectionSettings(SettingsFilePath(), QProcessEnvironment::systemEnvironment()).Settings.UserName;
 
     std::string digitada;
-    {
+    try {
         const TSemEco semEco;
         if (semEco.Terminal()) {
             std::fputs(QStringLiteral("Senha do usuário %1: ").arg(usuario).toLocal8Bit().constData(), stderr);
             std::fflush(stderr);
         }
         digitada = LeLinha();
+    } catch (const ETermination& e) {
+        Apaga(digitada);
+        Escreve(stderr, e.Message());
+        return kFalhou;
     }
     if (digitada.empty()) {
         Escreve(stderr, QStringLiteral("Nenhuma senha foi digitada: nada foi guardado."));

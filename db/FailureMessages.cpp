@@ -27,7 +27,7 @@ const std::vector<TFailureRow>& FailureRows()
         {"login", isc_login, kOpen | kBackup, false,
          "O servidor recusou o usuário {usuario} ou a senha. Confira o usuário e a senha em Configurações.",
          "senha errada ou em branco, ou usuário que o servidor não conhece"},
-        {"no-server", isc_network_error, kOpen | kBackup | kRun, false,
+        {"no-server", isc_network_error, kOpen | kBackup, false,
          "Nenhum servidor Firebird respondeu em {servidor}. Confira se o servidor está ligado e se o nome e a porta "
          "em servidor:caminho estão certos (a porta padrão é a 3050).",
          "nada responde no endereço do servidor"},
@@ -60,6 +60,10 @@ const std::vector<TFailureRow>& FailureRows()
          "O arquivo {banco} não pôde ser lido como um banco de dados Firebird: está vazio, cortado ou não é um banco. "
          "Confira se escolheu o arquivo .FB certo.",
          "arquivo de texto, vazio ou cortado"},
+        {"connection-lost", isc_net_read_err, kBackup | kRun, false,
+         "A conexão com o servidor do banco {banco} caiu no meio do trabalho; o servidor desfaz o que não foi "
+         "confirmado, e nada dele ficou gravado. Confira a rede e o servidor, clique em Abrir e tente de novo.",
+         "a conexão com o servidor cai no meio da correção, da reversão ou da cópia"},
     };
     return rows;
 }

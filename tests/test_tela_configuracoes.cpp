@@ -11,9 +11,11 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <optional>
+#include <signal.h>
 
 #include "app/TelaConfiguracoes.h"
 #include "app/TelaPrincipal.h"
@@ -251,6 +253,22 @@ TEST_F(JanelaConfiguracoes, ThePasswordCommandWithoutAKeyringSaysWhyAndStoresNot
         EXPECT_TRUE(saida.startsWith(QString::fromUtf8(texto))) << saida.toStdString();
         EXPECT_FALSE(saida.contains("segredo")) << saida.toStdString();
     }
+}
+
+// Ctrl+C while the password is being typed ends the command at once, storing nothing.
+TEST_F(JanelaConfiguracoes, ThePasswordCommandEndsAtCtrlCWhileWaitingForThePassword)
+{
+    QProcess p;
+    p.setProcessEnvironment(Environment());
+    p.start(QStringLiteral(CLI_EXECUTABLE), {"password"});
+    ASSERT_TRUE(p.waitForStarted());
+    p.write("metade-da-se");
+    QThread::msleep(500);
+    ::kill(pid_t(p.processId()), SIGINT);
+    ASSERT_TRUE(p.waitForFinished(3000));
+    const QString saida = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(p.exitCode(), 1) << saida.toStdString();
+    EXPECT_EQ(saida, QString::fromUtf8("O programa foi interrompido por Ctrl+C (SIGINT); nada foi gravado.\n"));
 }
 
 }  // namespace

@@ -84,6 +84,10 @@ TEST_F(Falhas, ServerKilledInTheMiddleOfARunLeavesNothingOfIt)
     EXPECT_EQ(mensagens.Entries[0].Kind, TMsgKind::Error);
     EXPECT_TRUE(UltimaMensagem().startsWith(kErroNaCorrecao)) << UltimaMensagem();
     EXPECT_GT(UltimaMensagem().size(), kErroNaCorrecao.size() + 10) << UltimaMensagem();
+    // Told in Portuguese, the client library's words under the details.
+    EXPECT_TRUE(UltimaMensagem().contains(QString::fromUtf8("caiu no meio do trabalho"))) << UltimaMensagem();
+    EXPECT_TRUE(mensagens.Entries[0].Details.contains("Error reading data from the connection"))
+        << mensagens.Entries[0].Details;
     EsperaControlesDeVolta();
 
     servidor.Start();

@@ -200,11 +200,13 @@ TEST_P(Mensagens, TheWindowAndTheCommandLineTellTheFailureInPortugueseWithTheSer
 INSTANTIATE_TEST_SUITE_P(Casos, Mensagens, ::testing::ValuesIn(kCasos),
                          [](const ::testing::TestParamInfo<TCasoFalha>& info) { return info.param.Nome; });
 
-// Each row of the table is met by a case above: a sentence no failure leads to is one
-// nobody has seen.
-TEST(TabelaDeFalhas, EveryRowIsProvokedByACase)
+// Each row of the table for opening is met by a case above (the connection lost during a
+// run, by test_tela_falhas): a sentence no failure leads to is one nobody has seen.
+TEST(TabelaDeFalhas, EveryRowOfOpeningIsProvokedByACase)
 {
     for (const TFailureRow& linha : FailureRows()) {
+        if (!(linha.Steps & unsigned(TFailureStep::Open)))
+            continue;
         bool provocada = false;
         for (const TCasoFalha& caso : kCasos)
             provocada = provocada || QLatin1String(caso.Linha) == QLatin1String(linha.Name);
