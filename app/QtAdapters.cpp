@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QThread>
 
 TQtGauge::TQtGauge(QProgressBar& bar)
     : FBar(bar), FMax(bar.maximum()), FPosicao(bar.value()), FValor([this] { FBar.setValue(FPosicao); })
@@ -128,5 +129,7 @@ bool TQtMessageBoxes::Pergunta(const TPergunta& pergunta)
 
 void TQtMessagePump::ProcessMessages()
 {
-    QCoreApplication::processEvents();
+    // Only the window's thread has the window's messages.
+    if (QThread::currentThread() == qApp->thread())
+        QCoreApplication::processEvents();
 }

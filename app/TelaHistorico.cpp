@@ -17,9 +17,11 @@
 #include "app/FileDialog.h"
 #include "app/MemoriaJanela.h"
 #include "app/QtAdapters.h"
+#include "app/TrabalhoParalelo.h"
 #include "app/TrataErros.h"
 #include "db/FailureMessages.h"
 #include "db/IBDatabase.h"
+#include "db/IBTransaction.h"
 #include "journal/ArquivoRelatorio.h"
 #include "journal/ArquivosProtegidos.h"
 #include "journal/RegistroExecucao.h"
@@ -27,6 +29,7 @@
 #include "journal/ResolucaoPendentes.h"
 #include "journal/Reversao.h"
 #include "journal/TextosHistorico.h"
+#include "runtime/Cancelamento.h"
 #include "runtime/Quantidades.h"
 
 namespace {
@@ -128,11 +131,14 @@ TFHistorico::TFHistorico(const TConfiguracaoDiario& Diario, const TAcessoBancos&
     btnDesfazer = CriaBotao(this, "btnDesfazer", QStringLiteral("&Desfazer"));
     btnSalvarRelatorio = CriaBotao(this, "btnSalvarRelatorio", QStringLiteral("&Salvar relatório..."));
     btnFechar = CriaBotao(this, "btnFechar", QStringLiteral("Fechar"));
+    btnCancelar = CriaBotao(this, "btnCancelar", QStringLiteral("Ca&ncelar"));
+    btnCancelar->setEnabled(false);
 
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
     botoes->addWidget(btnDesfazer);
     botoes->addWidget(btnSalvarRelatorio);
+    botoes->addWidget(btnCancelar);
     botoes->addWidget(btnFechar);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(grdExecucoes, 3);
@@ -145,6 +151,10 @@ TFHistorico::TFHistorico(const TConfiguracaoDiario& Diario, const TAcessoBancos&
     connect(btnSalvarRelatorio, &QPushButton::clicked, this,
             [this] { TrataErros([this] { btnSalvarRelatorioClick(btnSalvarRelatorio); }); });
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
+    connect(btnCancelar, &QPushButton::clicked, this, [this] {
+        if (FCancelamento)
+            FCancelamento->Pede();
+    });
     connect(grdExecucoes, &QTableWidget::currentCellChanged, this,
             [this] { TrataErros([this] { MostraDetalhes(); }); });
     // A double-click on a run brings its details to the eye.
@@ -229,11 +239,30 @@ void TFHistorico::Habilita(bool Value)
 
 TFHistorico::TTentativa TFHistorico::Reverte(const TExecucao& Execucao, TIBDatabase& Db, bool IgnoraAlterados)
 {
-    TDiario diario(FDiario.Pasta);
-    TAlterados alterados;
+    TCancelamento cancelamento;
+    TAndamentoParalelo andamento(Db.DefaultTransaction().LockTimeout());
     TTentativa tentativa;
-    tentativa.Resultado = FReverteCorrecao(diario, Execucao, Db, {false, IgnoraAlterados}, *FBarra, *FLblInfo, &alterados);
-    tentativa.Alterados = alterados.Lista;
+    FCancelamento = &cancelamento;
+    btnCancelar->setEnabled(true);
+    struct TFim {
+        TFHistorico& Tela;
+        ~TFim()
+        {
+            Tela.FCancelamento = nullptr;
+            Tela.btnCancelar->setEnabled(false);
+        }
+    } fim{*this};
+    FExecutaEmParalelo(
+        [&] {
+            TDiario diario(FDiario.Pasta);
+            TAlterados alterados;
+            TOpcoesReversao opcoes;
+            opcoes.IgnoraAlterados = IgnoraAlterados;
+            opcoes.Cancelamento = &cancelamento;
+            tentativa.Resultado = FReverteCorrecao(diario, Execucao, Db, opcoes, andamento, andamento, &alterados);
+            tentativa.Alterados = alterados.Lista;
+        },
+        [&] { andamento.Aplica(*FBarra, *FLblInfo); }, &cancelamento);
     return tentativa;
 }
 
@@ -339,6 +368,9 @@ void TFHistorico::closeEvent(QCloseEvent* event)
 
 void TFHistorico::reject()
 {
+    // Escape during an undo does what Cancelar does.
+    if (FCancelamento)
+        FCancelamento->Pede();
     if (!FEmExecucao)
         QDialog::reject();
 }

@@ -14,6 +14,8 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
+class TAndamentoParalelo;
+class TCancelamento;
 class TQtGauge;
 class TQtLabel;
 
@@ -49,6 +51,7 @@ private:
     // One undo of the run on its open database: the outcome, and the products changed
     // since the run as "code: what changed".
     struct TTentativa;
+    // Runs off the window's thread, which goes on answering; Cancelar stops it.
     TTentativa Reverte(const TExecucao& Execucao, TIBDatabase& Db, bool IgnoraAlterados);
     void Habilita(bool Value);
     // The selected run's details in the pane below the list.
@@ -61,6 +64,8 @@ private:
     std::vector<TExecucao> FExecucoes;
     bool FEmExecucao = false;
     bool FReverteu = false;
+    // The undo running, while Cancelar (or Escape) may stop it.
+    TCancelamento* FCancelamento = nullptr;
 
     QTableWidget* grdExecucoes = nullptr;
     QPlainTextEdit* txtDetalhes = nullptr;
@@ -69,6 +74,7 @@ private:
     QPushButton* btnDesfazer = nullptr;
     QPushButton* btnSalvarRelatorio = nullptr;
     QPushButton* btnFechar = nullptr;
+    QPushButton* btnCancelar = nullptr;
     std::unique_ptr<TQtGauge> FBarra;
     std::unique_ptr<TQtLabel> FLblInfo;
 };

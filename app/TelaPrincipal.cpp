@@ -12,13 +12,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QResizeEvent>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QShortcut>
 #include <QValidator>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "app/FileDialog.h"
 #include "app/Resources.h"
@@ -26,6 +31,8 @@
 #include "app/TelaConfiguracoes.h"
 #include "app/TelaAjuda.h"
 #include "app/TelaHistorico.h"
+#include "app/TextosExecucao.h"
+#include "app/TrabalhoParalelo.h"
 #include "app/TrataErros.h"
 #include "controllers/ArquivoParametros.h"
 #include "controllers/BancoSomenteLeitura.h"
@@ -37,10 +44,12 @@
 #include "controllers/ResumoCorrecao.h"
 #include "controllers/VerificacaoValores.h"
 #include "db/ApplySettings.h"
+#include "db/ParadaBanco.h"
 #include "db/FailureMessages.h"
 #include "journal/Arranque.h"
 #include "journal/DiarioExecucao.h"
 #include "journal/RegistroExecucao.h"
+#include "runtime/Cancelamento.h"
 #include "runtime/Errors.h"
 #include "runtime/IniFile.h"
 #include "runtime/Quantidades.h"
@@ -60,6 +69,12 @@ struct TFPrincipal::TCampo {
 
 namespace {
 
+const int kLargura = 633;   // the client area at its documented size
+const int kAltura = 519;
+// Around the client area, where the window manager has not told yet: borders and title.
+const int kMolduraLargura = 8;
+const int kMolduraAltura = 32;
+const int kCancelarX = 533;   // under Abrir, over Sair
 const int kLinhaY[] = {90, 115, 139, 163, 187, 210, 234, 258, 282, 306};
 const int kRotuloX[] = {56, 328};
 const int kCampoX[] = {160, 440};
@@ -205,7 +220,20 @@ TFPrincipal::TFPrincipal(const TConnectionSettings& settings, IFileDialog& fileD
     setAttribute(Qt::WA_StyledBackground);
     setWindowTitle(QStringLiteral("Ferramenta de Correção de Dados Ausentes - Detalhes de Produtos"));
     setFont(FonteBase());
-    setFixedSize(633, 519);
+    setFixedSize(kLargura, kAltura);
+
+    // The controls stand at their places on a page of the window's size, which scrolls
+    // where the screen is smaller than the window.
+    scrConteudo = new QScrollArea(this);
+    scrConteudo->setObjectName(QStringLiteral("scrConteudo"));
+    scrConteudo->setFrameShape(QFrame::NoFrame);
+    scrConteudo->setFocusPolicy(Qt::NoFocus);
+    scrConteudo->setGeometry(rect());
+    pnlConteudo = new QWidget;
+    pnlConteudo->setObjectName(QStringLiteral("pnlConteudo"));
+    pnlConteudo->setFixedSize(kLargura, kAltura);
+    scrConteudo->setWidget(pnlConteudo);
+    scrConteudo->viewport()->setAutoFillBackground(false);
 
     ApplyConnectionSettings(ibdOrvanta, settings);
 
@@ -217,16 +245,53 @@ TFPrincipal::TFPrincipal(const TConnectionSettings& settings, IFileDialog& fileD
     FBarra = std::make_unique<TQtGauge>(*Barra);
     FLblInfo = std::make_unique<TQtLabel>(*lblInfo);
 
-    if (const QScreen* tela = screen())
-        move(tela->availableGeometry().center() - rect().center());
+    CabeNaTela();
     btnAbrirOrvanta->setFocus();
 }
 
 TFPrincipal::~TFPrincipal() = default;
 
+void TFPrincipal::CabeNaTela()
+{
+    const QScreen* tela = screen();
+    if (!tela)
+        return;
+    const QRect livre = tela->availableGeometry();
+    // The window manager's frame, once it has drawn one.
+    QSize moldura = frameGeometry().size() - size();
+    if (!isVisible() || moldura.isEmpty())
+        moldura = QSize(kMolduraLargura, kMolduraAltura);
+    const int barra = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    int altura = std::min(kAltura, livre.height() - moldura.height());
+    // A scroll bar takes room beside the page, which the window gives it where it can.
+    const int largura = std::min(kLargura + (altura < kAltura ? barra : 0), livre.width() - moldura.width());
+    if (largura < kLargura)
+        altura = std::min(kAltura + barra, livre.height() - moldura.height());
+    setFixedSize(largura, altura);
+    scrConteudo->setGeometry(rect());
+    // Lays the page out now, also while the window is hidden.
+    QResizeEvent novoTamanho(scrConteudo->size(), scrConteudo->size());
+    QCoreApplication::sendEvent(scrConteudo, &novoTamanho);
+    // What cannot be seen at once is the header: the buttons stay in sight.
+    scrConteudo->verticalScrollBar()->setValue(scrConteudo->verticalScrollBar()->maximum());
+    QRect lugar(QPoint(), size() + moldura);
+    lugar.moveCenter(livre.center());
+    lugar.moveTop(std::max(lugar.top(), livre.top()));
+    lugar.moveLeft(std::max(lugar.left(), livre.left()));
+    move(lugar.topLeft());
+}
+
+void TFPrincipal::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Shown the first time, the window manager's frame is known; later the user's place holds.
+    if (!std::exchange(FMostrada, true))
+        CabeNaTela();
+}
+
 void TFPrincipal::CriaCabecalho()
 {
-    pnlCabecalho = new QFrame(this);
+    pnlCabecalho = new QFrame(pnlConteudo);
     pnlCabecalho->setObjectName(QStringLiteral("pnlCabecalho"));
     pnlCabecalho->setGeometry(0, 0, 633, 73);
     pnlCabecalho->setAutoFillBackground(true);
@@ -259,13 +324,13 @@ void TFPrincipal::CriaCampos()
         const TCampoParametro& parametro = *campo.Parametro;
         const int coluna = int(i) / kLinhasPorColuna;
         const int y = kLinhaY[int(i) % kLinhasPorColuna];
-        auto* rotulo = new QLabel(QString::fromUtf8(parametro.Rotulo), this);
+        auto* rotulo = new QLabel(QString::fromUtf8(parametro.Rotulo), pnlConteudo);
         rotulo->setObjectName(QStringLiteral("lbl") + QLatin1String(campo.Nome + 3));
         rotulo->setFont(Negrito(font()));
         rotulo->move(kRotuloX[coluna], y + 5);
         rotulo->adjustSize();
 
-        auto* editor = new QLineEdit(this);
+        auto* editor = new QLineEdit(pnlConteudo);
         editor->setObjectName(QLatin1String(campo.Nome));
         editor->setGeometry(kCampoX[coluna], y, parametro.Largura, kCampoAltura);
         editor->setMaxLength(parametro.TamanhoMaximo);
@@ -285,51 +350,57 @@ void TFPrincipal::CriaCampos()
 
 QPushButton* TFPrincipal::CriaBotao(const char* name, const QString& caption, const QString& glyph, int x, int y)
 {
-    auto* botao = new QPushButton(glyph.isEmpty() ? QIcon() : Glifo(glyph), caption, this);
+    auto* botao = new QPushButton(glyph.isEmpty() ? QIcon() : Glifo(glyph), caption, pnlConteudo);
     botao->setObjectName(QLatin1String(name));
     botao->setGeometry(x, y, 83, 25);
     botao->setIconSize(QSize(16, 16));
+    // Enter is taken by the window (eventFilter): an auto-default button would give room
+    // to a default frame and cut its caption.
     botao->setAutoDefault(false);
+    botao->installEventFilter(this);
     return botao;
 }
 
 void TFPrincipal::CriaRodape()
 {
     chkAtualizaProdutos = new QCheckBox(
-        QStringLiteral("Lançar valores informados acima também na tabela de PRODUTOS (Ex.: CST)"), this);
+        QStringLiteral("Lançar valores informados acima também na tabela de PRODUTOS (Ex.: CST)"), pnlConteudo);
     chkAtualizaProdutos->setObjectName(QStringLiteral("chkAtualizaProdutos"));
     chkAtualizaProdutos->setFont(Negrito(font()));
     chkAtualizaProdutos->setGeometry(48, 352, 489, 17);
 
-    chkCopiaSeguranca = new QCheckBox(QStringLiteral("Fazer cópia de segurança antes de gravar"), this);
+    chkCopiaSeguranca = new QCheckBox(QStringLiteral("Fazer cópia de segurança antes de gravar"), pnlConteudo);
     chkCopiaSeguranca->setObjectName(QStringLiteral("chkCopiaSeguranca"));
     chkCopiaSeguranca->setFont(Negrito(font()));
     chkCopiaSeguranca->setGeometry(48, 372, 489, 17);
     chkCopiaSeguranca->setChecked(true);
 
-    Label1 = CriaRotulo(this, "Label1", QStringLiteral("Caminho do Banco de Dados Orvanta: "), 11, 395, true);
+    Label1 = CriaRotulo(pnlConteudo, "Label1", QStringLiteral("Caminho do Banco de Dados Orvanta: "), 11, 395, true);
 
-    edtCaminhoBDDestino = new QLineEdit(this);
+    edtCaminhoBDDestino = new QLineEdit(pnlConteudo);
     edtCaminhoBDDestino->setObjectName(QStringLiteral("edtCaminhoBDDestino"));
     edtCaminhoBDDestino->setGeometry(11, 409, 516, 21);
     edtCaminhoBDDestino->setEnabled(false);
 
-    btnAbrirOrvanta = CriaBotao("btnAbrirOrvanta", QStringLiteral("Abrir"), QStringLiteral("abrir"), 534, 406);
+    btnAbrirOrvanta = CriaBotao("btnAbrirOrvanta", QStringLiteral("&Abrir"), QStringLiteral("abrir"), 534, 406);
 
-    lblInfo = CriaRotulo(this, "lblInfo", QString(), 8, 448, true);
-    // Wide enough for the run's progress text, which changes while it runs.
-    lblInfo->resize(width() - 16, lblInfo->height());
+    lblInfo = CriaRotulo(pnlConteudo, "lblInfo", QString(), 8, 448, true);
+    // Wide enough for the run's progress text, which changes while it runs, up to Cancelar.
+    lblInfo->resize(kCancelarX - 5 - 8, lblInfo->height());
 
-    Barra = new QProgressBar(this);
+    Barra = new QProgressBar(pnlConteudo);
     Barra->setObjectName(QStringLiteral("Barra"));
     Barra->setGeometry(5, 465, 611, 15);
     Barra->setRange(0, 100);
     Barra->setValue(0);
     Barra->setTextVisible(false);
 
-    btnConverter = CriaBotao("btnConverter", QStringLiteral("Converter"), QStringLiteral("converter"), 445, 486);
-    btnSair = CriaBotao("btnSair", QStringLiteral("Sair"), QStringLiteral("sair"), 533, 486);
+    btnConverter = CriaBotao("btnConverter", QStringLiteral("&Converter"), QStringLiteral("converter"), 445, 486);
+    btnSair = CriaBotao("btnSair", QStringLiteral("&Sair"), QStringLiteral("sair"), 533, 486);
     btnHistorico = CriaBotao("btnHistorico", QStringLiteral("&Histórico"), QStringLiteral("historico"), 357, 486);
+    // Beside the status line and the gauge, which show the work it stops.
+    btnCancelar = CriaBotao("btnCancelar", QStringLiteral("Ca&ncelar"), QStringLiteral("sair"), kCancelarX, 436);
+    btnCancelar->setEnabled(false);
     // Left of the run's buttons, without glyphs, to fit their captions.
     btnSalvarValores = CriaBotao("btnSalvarValores", QStringLiteral("Sal&var valores..."), QString(), 5, 486);
     btnSalvarValores->setGeometry(5, 486, 100, 25);
@@ -346,7 +417,10 @@ void TFPrincipal::CriaRodape()
 
     connect(btnAbrirOrvanta, &QPushButton::clicked, this, [this] {
         TrataErros([this] { btnAbrirOrvantaClick(btnAbrirOrvanta); });
+        if (FFechaAoTerminar)
+            close();
     });
+    connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(btnCancelar); });
     connect(btnConverter, &QPushButton::clicked, this, [this] {
         TrataErros([this] { btnConverterClick(btnConverter); });
         // After the outcome box, as the run's end.
@@ -383,8 +457,8 @@ void TFPrincipal::DefineOrdemDeFoco()
                                    edtAliqCOFINSEnt,  edtAliqCOFINSSaida, edtCSTCOFINSEnt,  edtSTCOFINSEnt,
                                    edtCSTCOFINSSaida, edtSTCOFINSSaida,  edtCSTPISEnt,      edtSTPISEnt,
                                    edtCSTPISSaida,    edtSTPISSaida,     edtCST,            chkAtualizaProdutos,
-                                   chkCopiaSeguranca, btnHistorico,      btnSalvarValores,  btnCarregarValores,
-                                   btnAjuda,          btnConfiguracoes,  edtCaminhoBDDestino};
+                                   chkCopiaSeguranca, btnHistorico,      btnCancelar,       btnSalvarValores,
+                                   btnCarregarValores, btnAjuda,         btnConfiguracoes,  edtCaminhoBDDestino};
     for (int i = 1; i < ordem.size(); ++i)
         QWidget::setTabOrder(ordem[i - 1], ordem[i]);
 }
@@ -485,23 +559,84 @@ void TFPrincipal::btnAbrirOrvantaClick(QObject*)
     }
 }
 
-void TFPrincipal::MostraPrevia()
+void TFPrincipal::MostraPrevia(const QString& Antes)
 {
     // The counts of the command line's count. No transaction stays open while the window
     // waits: "Converter" starts the run's own.
-    const TContagemProdutos contagem = FContaEmLeituraCurta(ibdOrvanta);
-    lblInfo->setText(QStringLiteral("Produtos sem detalhe: %1 de %2")
-                         .arg(FNumeroComMilhar(contagem.SemDetalhe), FNumeroComMilhar(contagem.Produtos)));
+    TContagemProdutos contagem;
+    bool contados = false;
+    try {
+        Trabalha([&](TAndamentoParalelo&, TCancelamento& cancelamento) {
+            try {
+                const TParadaBanco parada(ibdOrvanta, &cancelamento);
+                contagem = FContaEmLeituraCurta(ibdOrvanta);
+                contados = true;
+            } catch (const std::exception&) {
+                // Stopped by Cancelar: the line says only what is known.
+                if (!cancelamento.Pedido())
+                    throw;
+            }
+        });
+    } catch (const std::exception&) {
+        lblInfo->setText(Antes);
+        // After a run its box has said what happened; a connection lost by then is told
+        // at the next "Converter".
+        if (Antes.isEmpty())
+            throw;
+        return;
+    }
+    const QString previa = contados ? FTextoPrevia(contagem.SemDetalhe, contagem.Produtos) : QString();
+    lblInfo->setText(Antes.isEmpty() || previa.isEmpty() ? Antes + previa : Antes + QLatin1Char(' ') + previa + QLatin1Char('.'));
 }
 
-bool TFPrincipal::FazCopiaSeguranca(const QString& Copia)
+void TFPrincipal::Trabalha(const std::function<void(TAndamentoParalelo&, TCancelamento&)>& Trabalho)
+{
+    TCancelamento cancelamento;
+    TAndamentoParalelo andamento(ibtTransacaoOrvanta.LockTimeout());
+    andamento.SetMax(FBarra->Max());
+    andamento.SetPosition(FBarra->Position());
+    andamento.SetCaption(FLblInfo->Caption());
+    // Whatever the work does, also when an error escapes it, the controls come back.
+    struct TLibera {
+        TFPrincipal& Tela;
+        ~TLibera()
+        {
+            Tela.FCancelamento = nullptr;
+            Tela.btnCancelar->setEnabled(false);
+            Tela.FEmExecucao = false;
+            Tela.HabilitaBotoes();
+            Tela.HabDesabCampos(true);
+            Tela.btnHistorico->setEnabled(true);
+            Tela.btnCarregarValores->setEnabled(true);
+            Tela.btnConfiguracoes->setEnabled(!Tela.FConfiguracoesLidas.isEmpty());
+        }
+    } libera{*this};
+    FEmExecucao = true;
+    DesabilitaBotoes();
+    HabDesabCampos(false);
+    btnHistorico->setEnabled(false);
+    // The fields are the work's: no value set is loaded into them meanwhile.
+    btnCarregarValores->setEnabled(false);
+    btnConfiguracoes->setEnabled(false);
+    FCancelamento = &cancelamento;
+    btnCancelar->setEnabled(true);
+    FExecutaEmParalelo([&] { Trabalho(andamento, cancelamento); }, [&] { andamento.Aplica(*FBarra, *FLblInfo); },
+                       &cancelamento);
+}
+
+bool TFPrincipal::FazCopiaSeguranca(const QString& Copia, TAndamentoParalelo& Andamento, TCancelamento& Cancelamento)
 {
     const QString banco = ibdOrvanta.DatabaseName();
     // The engine tells no share done: the gauge shows that it is working.
-    Barra->setRange(0, 0);
-    const bool feita = FFazCopiaSeguranca(banco, Copia, FConfiguracao, *FLblInfo, false);
-    FBarra->SetMax(0);
-    FBarra->SetPosition(0);
+    FNaJanela([this] { Barra->setRange(0, 0); });
+    bool feita = false;
+    try {
+        feita = FFazCopiaSeguranca(banco, Copia, FConfiguracao, Andamento, false, &Cancelamento);
+    } catch (...) {
+        FNaJanela([this] { FBarra->SetMax(0); });
+        throw;
+    }
+    FNaJanela([this] { FBarra->SetMax(0); });
     return feita;
 }
 
@@ -521,38 +656,60 @@ void TFPrincipal::btnConverterClick(QObject*)
     if (!ConfirmaCorrecao(copia))
         return;
 
-    // Whatever the run does, also when an error escapes it, the controls come back.
-    struct TReabilita {
-        TFPrincipal& Tela;
-        ~TReabilita()
-        {
-            Tela.FEmExecucao = false;
-            Tela.HabilitaBotoes();
-            Tela.HabDesabCampos(true);
-            Tela.btnHistorico->setEnabled(true);
-            Tela.btnConfiguracoes->setEnabled(!Tela.FConfiguracoesLidas.isEmpty());
-            Tela.btnCarregarValores->setEnabled(true);
-        }
-    } reabilita{*this};
-    FEmExecucao = true;
-    DesabilitaBotoes();
-    HabDesabCampos(false);
-    btnHistorico->setEnabled(false);
-    btnConfiguracoes->setEnabled(false);
-    // The fields are the run's: no value set is loaded into them meanwhile.
-    btnCarregarValores->setEnabled(false);
-
-    if (!copia.isEmpty() && !FazCopiaSeguranca(copia))
-        return;
-
     TStringList MParams;
     pCarregaParametros(MParams);
-    TOpcoesCorrecao opcoes;
-    const std::unique_ptr<TDiarioExecucao> diario = FLigaDiario(opcoes, FDiario, copia);
-    const bool gravada = TClassesConversaoController().FEfetuaConversao(
-        MParams, chkAtualizaProdutos->isChecked(), ibdOrvanta, ibtTransacaoOrvanta, *FBarra, *FLblInfo, opcoes);
+    const bool atualiza = chkAtualizaProdutos->isChecked();
+    const bool fazCopia = !copia.isEmpty();
+    bool copiada = !fazCopia;
+    bool cancelada = false;
+    std::unique_ptr<TDiarioExecucao> diario;
+    std::optional<TResultadoCorrecao> resultado;
+    try {
+        Trabalha([&](TAndamentoParalelo& andamento, TCancelamento& cancelamento) {
+            if (fazCopia && !(copiada = FazCopiaSeguranca(copia, andamento, cancelamento)))
+                return;
+            TOpcoesCorrecao opcoes;
+            opcoes.Cancelamento = &cancelamento;
+            opcoes.EmEscrita = &andamento;
+            diario = FLigaDiario(opcoes, FDiario, copia);
+            resultado = TClassesConversaoController().FExecutaCorrecao(MParams, atualiza, ibdOrvanta, ibtTransacaoOrvanta,
+                                                                       andamento, andamento, opcoes);
+            cancelada = cancelamento.Pedido() && !resultado->Concluida;
+        });
+    } catch (const ECancelamento&) {
+        // The backup was stopped before the run began.
+        cancelada = true;
+    }
+
+    const bool gravada = resultado && resultado->Concluida;
+    if (cancelada)
+        ShowMessage(TMsgKind::Warning, FTextoNadaGravado(true));
+    else if (resultado && gravada)
+        ShowMessage(TMsgKind::Information,
+                    FTextoSucesso(resultado->Contagem.Detalhes, diario ? diario->Id() : 0, copiada ? copia : QString()));
+    else if (resultado)
+        ShowMessage(TMsgKind::Error, resultado->Mensagem, resultado->Detalhes);
+    // The box closed, the gauge leaves the progress it showed.
+    FBarra->SetPosition(0);
+    FBarra->SetMax(0);
     if (gravada && diario && !diario->FimRegistrado())
         ShowMessage(TMsgKind::Warning, FFimNaoRegistrado(diario->Id()));
+    if (!resultado && !cancelada) {
+        // The backup failed, and said so: nothing was started.
+        lblInfo->setText(QStringLiteral("Nada foi gravado."));
+        return;
+    }
+    const QString feito = gravada ? FTextoCorrigidos(resultado->Contagem.Detalhes, diario ? diario->Id() : 0)
+                                  : FTextoNadaGravado(cancelada);
+    lblInfo->setText(feito);
+    if (!FFechaAoTerminar)
+        MostraPrevia(feito);
+}
+
+void TFPrincipal::btnCancelarClick(QObject*)
+{
+    if (FCancelamento)
+        FCancelamento->Pede();
 }
 
 void TFPrincipal::btnHistoricoClick(QObject*)
@@ -682,21 +839,33 @@ bool TFPrincipal::ConfirmaCorrecao(QString& Copia)
 {
     TStringList MParams;
     pCarregaParametros(MParams);
-    // Counted again, in a snapshot of now: the preview may be old. The run then starts
-    // from the same snapshot; a cancel ends it again when none was open before.
-    const bool ativa = ibtTransacaoOrvanta.Active();
-    ibtTransacaoOrvanta.SetActive(false);
-    TPlanoCorrecao plano = FPlanoCorrecao(ibdOrvanta, MParams, chkAtualizaProdutos->isChecked());
+    const bool atualiza = chkAtualizaProdutos->isChecked();
+    // Counted again now, off the window's thread: the preview may be old.
+    TPlanoCorrecao plano;
+    bool contado = false;
+    Trabalha([&](TAndamentoParalelo&, TCancelamento& cancelamento) {
+        try {
+            const TParadaBanco parada(ibdOrvanta, &cancelamento);
+            plano = FPlanoCorrecao(ibdOrvanta, MParams, atualiza);
+            contado = true;
+        } catch (const std::exception&) {
+            // Stopped by Cancelar: nothing is asked, nothing done.
+            if (!cancelamento.Pedido())
+                throw;
+        }
+    });
+    // Stopped by Cancelar, or by the close box's "Cancelar e sair": nothing is asked.
+    if (!contado || FFechaAoTerminar) {
+        ShowMessage(TMsgKind::Warning, FTextoNadaGravado(true));
+        return false;
+    }
     const QString banco = ibdOrvanta.DatabaseName();
     if (chkCopiaSeguranca->isChecked() && plano.SemDetalhe > 0)
         plano.Copia = FArquivoDaCopia(banco, FCopiaAoLado(banco, QDateTime::currentDateTime()));
     const TResumoCorrecao resumo = FResumoCorrecao(MParams, plano);
     if (!AskQuestion({QStringLiteral("Confirmar correção"), resumo.Texto, QStringLiteral("Gravar"),
-                      QStringLiteral("Cancelar"), resumo.GravarPorPadrao()})) {
-        if (!ativa)
-            ibtTransacaoOrvanta.SetActive(false);
+                      QStringLiteral("Cancelar"), resumo.GravarPorPadrao()}))
         return false;
-    }
     Copia = plano.Copia;
     return true;
 }
@@ -799,6 +968,14 @@ bool TFPrincipal::AceitaCaractere(const TCampo& campo, char16_t& Key)
 
 bool TFPrincipal::eventFilter(QObject* watched, QEvent* event)
 {
+    // Enter presses the button that has the focus, as Space does.
+    if (auto* botao = qobject_cast<QPushButton*>(watched); botao && event->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(event)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            botao->click();
+            return true;
+        }
+    }
     const TCampo* campo = FCampoDoEditor.value(watched);
     if (!campo)
         return QWidget::eventFilter(watched, event);
@@ -850,11 +1027,30 @@ bool TFPrincipal::eventFilter(QObject* watched, QEvent* event)
 
 void TFPrincipal::closeEvent(QCloseEvent* event)
 {
-    // A run in progress is never cut short from the close box.
+    // Work in progress is never cut short from the close box without asking.
     if (FEmExecucao) {
-        FFechaAoTerminar = true;
         event->ignore();
+        if (FCancelamento && !FFechaAoTerminar
+            && AskMessage(TMsgKind::Warning,
+                          QStringLiteral("O programa está trabalhando no banco de dados. Cancelar o trabalho e sair? "
+                                         "Nada dele será gravado."),
+                          QStringLiteral("Cancelar e sair"), QStringLiteral("Continuar"))) {
+            FFechaAoTerminar = true;
+            if (FCancelamento)
+                FCancelamento->Pede();
+        }
         return;
     }
     QWidget::closeEvent(event);
+}
+
+void TFPrincipal::keyPressEvent(QKeyEvent* event)
+{
+    // Escape does what Cancelar does, while work runs.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        btnCancelarClick(btnCancelar);
+        return;
+    }
+
+    QWidget::keyPressEvent(event);
 }

@@ -20,6 +20,9 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
+class TAndamentoParalelo;
+class TCancelamento;
 class TStringList;
 
 // The tool's one window (form FPrincipal): the correction parameters, the database file
@@ -48,6 +51,8 @@ public:
     void btnAbrirOrvantaClick(QObject* Sender);
     void btnConverterClick(QObject* Sender);
     void btnSairClick(QObject* Sender);
+    // Stops the work running (a run, a backup, the counts): nothing of it is kept.
+    void btnCancelarClick(QObject* Sender);
     // The journalled runs, in a window of their own: those of the open database, or all.
     void btnHistoricoClick(QObject* Sender);
     // The settings window, on the file LeConfiguracoesDe named.
@@ -70,7 +75,7 @@ public:
     bool VerificaSomenteLeitura();
     // Asks "Confirmar correção" with what the run will do, counted again now; true for
     // "Gravar". Copia: where the backup goes, empty when none is to be taken. A cancel
-    // leaves the window and its transaction as they were.
+    // leaves the window as it was.
     bool ConfirmaCorrecao(QString& Copia);
     void DesabilitaBotoes();
     void HabilitaBotoes();
@@ -96,6 +101,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // Tests reach the widgets by their object names, and the database and its transaction
@@ -105,6 +112,8 @@ private:
     TIBDatabase ibdOrvanta;
     TIBTransaction& ibtTransacaoOrvanta;
 
+    QScrollArea* scrConteudo = nullptr;
+    QWidget* pnlConteudo = nullptr;
     QFrame* pnlCabecalho = nullptr;
     QLabel* imgLogo = nullptr;
     QLabel* Label2 = nullptr;
@@ -142,6 +151,7 @@ private:
     QPushButton* btnConverter = nullptr;
     QPushButton* btnSair = nullptr;
     QPushButton* btnHistorico = nullptr;
+    QPushButton* btnCancelar = nullptr;
     QPushButton* btnConfiguracoes = nullptr;
     QPushButton* btnSalvarValores = nullptr;
     QPushButton* btnCarregarValores = nullptr;
@@ -149,6 +159,9 @@ private:
 
     // The twenty fields, in the order of the parameter list's table.
     static const std::vector<TCampo>& Campos();
+    // The window's size and place on its screen: the documented size where it fits, else
+    // the screen's room, the page scrolling.
+    void CabeNaTela();
     void CriaCabecalho();
     void CriaCampos();
     void CriaRodape();
@@ -156,9 +169,14 @@ private:
     // The settings file's settings as they are now, its new warnings shown.
     void LeConfiguracoes();
     // The status line after "Abrir": how many products a run would give their detail row.
-    void MostraPrevia();
-    // The backup into Copia; false when it failed (and the run must not start).
-    bool FazCopiaSeguranca(const QString& Copia);
+    // Antes: what the line says first.
+    void MostraPrevia(const QString& Antes = QString());
+    // Runs database work off the window's thread, the controls locked but Cancelar, its
+    // progress on the window's gauge and label; returns once it has ended.
+    void Trabalha(const std::function<void(TAndamentoParalelo& Andamento, TCancelamento& Cancelamento)>& Trabalho);
+    // The backup into Copia, on the work's thread; false when it failed (and the run must
+    // not start).
+    bool FazCopiaSeguranca(const QString& Copia, TAndamentoParalelo& Andamento, TCancelamento& Cancelamento);
     QPushButton* CriaBotao(const char* name, const QString& caption, const QString& glyph, int x, int y);
     // What every key filter does: Backspace, Enter and Esc pass, other control characters
     // are discarded, a full stop becomes the decimal comma where the field takes one, and
@@ -184,6 +202,9 @@ private:
     std::unique_ptr<TQtGauge> FBarra;
     std::unique_ptr<TQtLabel> FLblInfo;
     bool FEmExecucao = false;
+    bool FMostrada = false;
+    // The work running, while Cancelar may stop it.
+    TCancelamento* FCancelamento = nullptr;
     // The close box was used during a run: the window closes once the run has returned.
     bool FFechaAoTerminar = false;
 };

@@ -4,6 +4,7 @@
 
 #include "controllers/DiarioCorrecao.h"
 #include "controllers/ProdutoCorrigido.h"
+#include "db/ParadaBanco.h"
 #include "runtime/Errors.h"
 #include "runtime/Ui.h"
 
@@ -68,13 +69,17 @@ TResultadoCorrecao TClassesConversaoController::FExecutaCorrecao(const TStringLi
         quadro.emplace(Transacao, Opcoes.Simulacao,
                        TTextosQuadro{QStringLiteral("Correção concluída com sucesso!"),
                                      QStringLiteral("Simulação concluída: nada foi gravado."),
-                                     QStringLiteral("Ocorreu um erro durante a correção dos dados! Motivo: ")});
+                                     QStringLiteral("Ocorreu um erro durante a correção dos dados! Motivo: "),
+                                     QStringLiteral("Correção cancelada: nada foi gravado.")},
+                       Opcoes.Cancelamento);
     } catch (const std::exception& e) {
         TResultadoCorrecao naoComecou;
         naoComecou.Mensagem = ErrorText(e);
         return naoComecou;
     }
     return quadro->Executa(Opcoes.Diario, [&] {
+        // Only the body's calls are stopped: the commit or the rollback that follows runs whole.
+        const TParadaBanco parada(BDDestino, Opcoes.Cancelamento);
         PConverteProdutos(MParams, BDDestino, pAtualizaProdutos, Barra, lblInfo, Opcoes, quadro->Contagem());
         return QString();
     });

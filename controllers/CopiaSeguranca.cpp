@@ -7,6 +7,7 @@
 #include "db/BackupService.h"
 #include "db/ConnectionString.h"
 #include "db/FailureMessages.h"
+#include "runtime/Cancelamento.h"
 #include "runtime/ConnectionSettings.h"
 #include "runtime/Errors.h"
 #include "runtime/OwnerOnlyFile.h"
@@ -37,6 +38,13 @@ public:
     TArquivoNovo(const TArquivoNovo&) = delete;
     TArquivoNovo& operator=(const TArquivoNovo&) = delete;
     void Mantem() { FMantido = true; }
+    // The backup was stopped: what it wrote is no backup.
+    void Descarta()
+    {
+        const QFileInfo arquivo(FArquivo);
+        if (!FArquivo.isEmpty() && !arquivo.isSymLink() && arquivo.isFile())
+            QFile::remove(FArquivo);
+    }
 
 private:
     QString FArquivo;
@@ -81,21 +89,32 @@ QString FCopiaAoLado(const QString& Banco, const QDateTime& Momento)
 }
 
 bool FFazCopiaSeguranca(const QString& Banco, const QString& Arquivo, const TConnectionSettings& Configuracao,
-                        ILabel& lblInfo, bool Avisa)
+                        ILabel& lblInfo, bool Avisa, const TCancelamento* Cancelamento)
 {
     const QString copia = FArquivoDaCopia(Banco, Arquivo);
     const QString titulo = QStringLiteral("Cópia de segurança de %1 em %2").arg(Banco, copia);
     lblInfo.SetCaption(titulo);
     try {
         TArquivoNovo arquivo(Banco, copia);
-        BackupDatabase({Banco, copia, Configuracao.UserName, Configuracao.Password}, [&](const QString& linha) {
-            QString texto = linha.trimmed();
-            if (texto.startsWith(QLatin1String("gbak:")))
-                texto = texto.mid(5).trimmed();
-            lblInfo.SetCaption(titulo + QStringLiteral(": ") + texto);
-            MessagePump().ProcessMessages();
-        });
+        try {
+            BackupDatabase(
+                {Banco, copia, Configuracao.UserName, Configuracao.Password},
+                [&](const QString& linha) {
+                    QString texto = linha.trimmed();
+                    if (texto.startsWith(QLatin1String("gbak:")))
+                        texto = texto.mid(5).trimmed();
+                    lblInfo.SetCaption(titulo + QStringLiteral(": ") + texto);
+                    MessagePump().ProcessMessages();
+                },
+                Cancelamento);
+        } catch (const ECancelamento&) {
+            arquivo.Descarta();
+            throw;
+        }
         arquivo.Mantem();
+    } catch (const ECancelamento&) {
+        lblInfo.SetCaption(QString());
+        throw;
     } catch (const std::exception& e) {
         lblInfo.SetCaption(QString());
         const TFailureMessage falha = ExplainFailure(e, {TFailureStep::Backup, Banco, Configuracao.UserName});

@@ -4,6 +4,7 @@
 #include <QString>
 
 class ILabel;
+class TCancelamento;
 struct TConnectionSettings;
 
 // The backup file as the engine that writes it must be told: through a server, the path
@@ -23,6 +24,6 @@ QString FCopiaAoLado(const QString& Banco, const QDateTime& Momento);
 
 // The database's backup, taken before a run writes anything, the engine's lines on the
 // label. False, after a box with the reason, when it failed; true after a box saying where
-// it is when Avisa.
+// it is when Avisa. Cancelled, it stops, its file is removed, and ECancelamento is raised.
 bool FFazCopiaSeguranca(const QString& Banco, const QString& Arquivo, const TConnectionSettings& Configuracao,
-                        ILabel& lblInfo, bool Avisa);
+                        ILabel& lblInfo, bool Avisa, const TCancelamento* Cancelamento = nullptr);

@@ -91,6 +91,7 @@ RETURNS ({SAIDAS})
 AS
   DECLARE CD TYPE OF COLUMN PRODUTODETALHE.CODPROD;
   DECLARE FALTA SMALLINT;
+  DECLARE ESCREVENDO SMALLINT;
 {LOCAIS}BEGIN
   N = 0;
   RDB$SET_CONTEXT('USER_TRANSACTION', '{CONTEXTO}', NULL);
@@ -110,6 +111,7 @@ AS
     IF (FALTA = 1) THEN
     BEGIN
       CODIGO = :LINHA.CODPROD;
+      ESCREVENDO = RDB$SET_CONTEXT('USER_TRANSACTION', '{CONTEXTO_ESCRITA}', N || ' ' || COALESCE(CODIGO, ''));
 {ESCRITA}    END
     ELSE IF (MOD(N, {POR_ANDAMENTO}) = 0) THEN
     BEGIN
@@ -336,6 +338,7 @@ QString TCorrecaoEmBloco::Comando(const TFormaBloco& Forma)
                              {QStringLiteral("SAIDAS"), Saidas(Forma)},
                              {QStringLiteral("LOCAIS"), Locais(Forma)},
                              {QStringLiteral("CONTEXTO"), QLatin1String(kContexto)},
+                             {QStringLiteral("CONTEXTO_ESCRITA"), QLatin1String(ContextoEscrita)},
                              {QStringLiteral("LIMPA_REPETIDO"), LimpaRepetido(Forma)},
                              {QStringLiteral("COLUNAS"), FListaColunasImposto(QStringLiteral("PRODUTO."))},
                              {QStringLiteral("VIGIA"), Vigia(Forma)},
@@ -468,8 +471,12 @@ TCorrecaoEmBloco::TFimCaminho TCorrecaoEmBloco::Caminha(IAndamentoCorrecao& Anda
                 FProdutoDaFalha = numero;
                 std::rethrow_exception(FParametros.ErroValores);
             }
+            const bool primeira = produto.Numero == 0;
             produto.Numero = numero;
             produto.CodProd = bloco.Fields(kCodigo).AsString();
+            // The block sends a product's first row just before it writes it.
+            if (primeira)
+                Andamento.Escrevendo(numero, produto.CodProd);
             if (tipo == kSemLinha)
                 continue;
             TLinhaCorrigida linha;

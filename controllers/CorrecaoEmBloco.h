@@ -33,6 +33,10 @@ public:
 
     // How many products the block looks at, at most, between two answers.
     static constexpr int ProdutosPorAndamento = 128;
+    // The transaction's context variable that holds, from just before a product's writes,
+    // its number in the walk and its code ("150 000150"): a server sends the answers in
+    // batches, so while a write waits only the monitoring tables tell which product it is.
+    static constexpr const char* ContextoEscrita = "CORRIGE_DETALHES_ESCRITA";
 
     // How the block meets the other PRODUTO rows of a product's code.
     enum class TLinhasDoCodigo {

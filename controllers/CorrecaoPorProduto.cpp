@@ -33,7 +33,7 @@ void TCorrecaoPorProduto::Percorre(IAndamentoCorrecao& Andamento)
         FProdutoDaFalha = numero;
         const QString codigo = campo.AsString();
         try {
-            Corrige(numero, codigo);
+            Corrige(Andamento, numero, codigo);
             qryBusca.Next();
         } catch (const std::exception&) {
             RelancaFalha(codigo, FParametros.Db);
@@ -44,12 +44,13 @@ void TCorrecaoPorProduto::Percorre(IAndamentoCorrecao& Andamento)
 }
 
 // PGravaDadosProdutos of one product, kept for the servers the block cannot serve.
-void TCorrecaoPorProduto::Corrige(int Numero, const QString& CodProd)
+void TCorrecaoPorProduto::Corrige(IAndamentoCorrecao& Andamento, int Numero, const QString& CodProd)
 {
     if (TemDetalhe(CodProd))
         return;
     if (!FParametros.Valores)
         std::rethrow_exception(FParametros.ErroValores);
+    Andamento.Escrevendo(Numero, CodProd);
 
     TProdutoCorrigido produto;
     produto.Numero = Numero;

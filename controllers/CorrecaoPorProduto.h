@@ -19,7 +19,7 @@ public:
     int ProdutoDaFalha() const override { return FProdutoDaFalha; }
 
 private:
-    void Corrige(int Numero, const QString& CodProd);
+    void Corrige(IAndamentoCorrecao& Andamento, int Numero, const QString& CodProd);
     bool TemDetalhe(const QString& CodProd);
     std::vector<TLinhaCorrigida> LeLinhas(const QString& CodProd);
 

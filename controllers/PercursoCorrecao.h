@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <exception>
 #include <memory>
 
@@ -17,6 +18,9 @@ public:
     // The walk starts again from its first product: none has been looked at. It does so
     // for codes that repeat, or to find the product a failure belongs to.
     virtual void Recomeca(bool CodigosRepetidos) = 0;
+    // Product Numero lacks its detail row and is being written now: a wait that follows
+    // is for its rows.
+    virtual void Escrevendo(int Numero, const QString& CodProd) = 0;
 };
 
 // A way of walking every product in the server's order, letting the database decide for

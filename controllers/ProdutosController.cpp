@@ -5,10 +5,14 @@
 #include <optional>
 
 #include "controllers/ContagemProdutos.h"
+#include "controllers/CorrecaoEmBloco.h"
 #include "controllers/PercursoCorrecao.h"
 #include "controllers/ValoresCorrecao.h"
+#include "controllers/VigiaEscrita.h"
+#include "db/ConnectionString.h"
 #include "records/Produto.h"
 #include "records/ProdutoDetalhe.h"
+#include "runtime/Cancelamento.h"
 #include "runtime/Errors.h"
 #include "runtime/Quantidades.h"
 #include "runtime/Termination.h"
@@ -21,8 +25,9 @@ namespace {
 // go by.
 class TAndamento final : public IAndamentoCorrecao {
 public:
-    TAndamento(IGauge& barra, ILabel& rotulo)
-        : FBarra(barra), FRotulo(rotulo), FTotal(QStringLiteral(" de ") + FNumeroComMilhar(barra.Max()))
+    TAndamento(IGauge& barra, ILabel& rotulo, const TOpcoesCorrecao& opcoes, TVigiaEscrita* vigia)
+        : FBarra(barra), FRotulo(rotulo), FTotal(QStringLiteral(" de ") + FNumeroComMilhar(barra.Max())),
+          FCancelamento(opcoes.Cancelamento), FEmEscrita(opcoes.EmEscrita), FVigia(vigia)
     {
         FRelogio.start();
         if (FBarra.Max() > 0)
@@ -36,7 +41,12 @@ public:
                 Mostra(n + 1);
         }
         FVisto = std::max(FVisto, numero);
+        if (FVigia)
+            FVigia->Novidade();
+        if (FEscrevendo > 0 && FEscrevendo <= FVisto)
+            ProdutoEmEscrita(0, QString());
         CheckTermination();
+        VerificaCancelamento(FCancelamento);
     }
     void Recomeca(bool CodigosRepetidos) override
     {
@@ -45,11 +55,24 @@ public:
         if (CodigosRepetidos)
             FInicio = QStringLiteral("Recomeçando: há códigos de produto repetidos... Registro ");
         FVisto = 0;
+        FMostrado = 0;
+        ProdutoEmEscrita(0, QString());
         FBarra.SetPosition(0);
         if (FBarra.Max() > 0)
             Mostra(1);
         CheckTermination();
+        VerificaCancelamento(FCancelamento);
     }
+    void Escrevendo(int numero, const QString& codProd) override
+    {
+        ProdutoEmEscrita(numero, codProd);
+        if (numero > FVisto + 1)
+            Mostra(numero);
+        CheckTermination();
+        VerificaCancelamento(FCancelamento);
+    }
+    // The walk has ended: no product is being written.
+    void Terminou() { ProdutoEmEscrita(0, QString()); }
     QString Texto(int numero) const
     {
         // Built in one allocation: it is written for every product.
@@ -60,7 +83,10 @@ private:
     // The label names the product being worked on.
     void Mostra(int numero)
     {
-        FRotulo.SetCaption(Texto(numero));
+        // A product being written was shown already, ahead of the products before it.
+        if (numero != FMostrado)
+            FRotulo.SetCaption(Texto(numero));
+        FMostrado = numero;
         if (FPrimeira || FRelogio.elapsed() >= MessagePump().IntervalMs()) {
             MessagePump().ProcessMessages();
             FRelogio.restart();
@@ -68,10 +94,24 @@ private:
         }
     }
 
+    void ProdutoEmEscrita(int numero, const QString& codProd)
+    {
+        if (FVigia)
+            FVigia->Novidade();
+        FEscrevendo = numero;
+        if (FEmEscrita)
+            FEmEscrita->ProdutoEmEscrita(codProd);
+    }
+
     IGauge& FBarra;
     ILabel& FRotulo;
     QString FInicio = QStringLiteral("Corrigindo Produtos - Registro ");
     const QString FTotal;
+    TCancelamento* const FCancelamento;
+    IProdutoEmEscrita* const FEmEscrita;
+    TVigiaEscrita* const FVigia;
+    int FEscrevendo = 0;
+    int FMostrado = 0;
     QElapsedTimer FRelogio;
     bool FPrimeira = true;
     int FVisto = 0;
@@ -101,10 +141,17 @@ void TProdutosController::PreencheDadosProdutos(const TStringList& MParams, bool
     const TParametrosPercurso parametros{DbDestino,     MParams,     pAtualizaProdutos,
                                          valores ? &*valores : nullptr, erroValores, Opcoes.Corrigidos};
     const std::unique_ptr<IPercursoCorrecao> percurso = FNovoPercurso(parametros, Opcoes.PorProduto);
-    TAndamento andamento(Barra, lblInfo);
+    // Through a server the block's answers come in batches: who waits is asked of the server.
+    std::optional<TVigiaEscrita> vigia;
+    if (Opcoes.EmEscrita && !Opcoes.PorProduto && TCorrecaoEmBloco::Suportado(DbDestino)
+        && !ParseConnectionString(DbDestino.DatabaseName()).Server.isEmpty())
+        vigia.emplace(DbDestino, *Opcoes.EmEscrita);
+    TAndamento andamento(Barra, lblInfo, Opcoes, vigia ? &*vigia : nullptr);
     try {
         percurso->Percorre(andamento);
+        andamento.Terminou();
     } catch (const std::exception&) {
+        andamento.Terminou();
         // The walk may have gone on ahead: show the product that failed, as walking them
         // one at a time would have.
         if (const int falha = percurso->ProdutoDaFalha(); falha > 0) {

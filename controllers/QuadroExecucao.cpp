@@ -2,10 +2,13 @@
 
 #include "db/FailureMessages.h"
 #include "db/IBTransaction.h"
+#include "runtime/Cancelamento.h"
 #include "runtime/Errors.h"
 
-TQuadroExecucao::TQuadroExecucao(TIBTransaction& Transacao, bool Simulacao, const TTextosQuadro& Textos)
-    : FTransacao(Transacao), FBanco(Transacao.Database()), FSimulacao(Simulacao), FTextos(Textos)
+TQuadroExecucao::TQuadroExecucao(TIBTransaction& Transacao, bool Simulacao, const TTextosQuadro& Textos,
+                                 const TCancelamento* Cancelamento)
+    : FTransacao(Transacao), FBanco(Transacao.Database()), FSimulacao(Simulacao), FTextos(Textos),
+      FCancelamento(Cancelamento)
 {
 }
 
@@ -34,8 +37,12 @@ TResultadoQuadro TQuadroExecucao::Executa(IRegistroQuadro* Registro, const std::
     } catch (const std::exception& e) {
         const TFailureMessage motivo = ExplainFailure(e, FailureContext(TFailureStep::Run, FBanco));
         FTransacao.Desfaz();
-        resultado.Mensagem = FTextos.Falha + motivo.Text;
-        resultado.Detalhes = motivo.Details;
+        if (FCancelamento && FCancelamento->Pedido()) {
+            resultado.Mensagem = FTextos.Cancelada;
+        } else {
+            resultado.Mensagem = FTextos.Falha + motivo.Text;
+            resultado.Detalhes = motivo.Details;
+        }
     }
     resultado.Contagem = FContagem;
     // The journal keeps the server's words too: they are what a later reader needs.

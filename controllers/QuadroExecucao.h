@@ -5,6 +5,7 @@
 
 #include "controllers/TransacaoCorrecao.h"
 
+class TCancelamento;
 class TIBDatabase;
 class TIBTransaction;
 
@@ -34,6 +35,7 @@ struct TTextosQuadro {
     QString Sucesso;
     QString Simulacao;
     QString Falha;   // followed directly by the error's own text
+    QString Cancelada;   // stopped at the user's request
 };
 
 struct TResultadoQuadro {
@@ -46,10 +48,12 @@ struct TResultadoQuadro {
 // The bracket of a correction and of an undo: one transaction, started when the frame is
 // made (an error there passes to the caller); the body; then, in this order, the journal
 // told and synced, the commit, and the journal told the end. A dry run, a refusal and any
-// error of the body or of the commit roll back instead.
+// error of the body or of the commit roll back instead; once Cancelamento was requested,
+// an error is told as the run cancelled.
 class TQuadroExecucao {
 public:
-    TQuadroExecucao(TIBTransaction& Transacao, bool Simulacao, const TTextosQuadro& Textos);
+    TQuadroExecucao(TIBTransaction& Transacao, bool Simulacao, const TTextosQuadro& Textos,
+                    const TCancelamento* Cancelamento = nullptr);
 
     // Where the body counts what it writes.
     TContagemExecucao& Contagem() { return FContagem; }
@@ -64,5 +68,6 @@ private:
     const TIBDatabase& FBanco;   // for the words of a failure
     bool FSimulacao;
     TTextosQuadro FTextos;
+    const TCancelamento* FCancelamento;
     TContagemExecucao FContagem;
 };

@@ -46,8 +46,9 @@ TPlanoCorrecao FPlanoCorrecao(TIBDatabase& Banco, const TStringList& MParams, bo
 {
     TPlanoCorrecao plano;
     plano.Banco = Banco.DatabaseName();
-    plano.SemDetalhe = FContaProdutosSemDetalhe(Banco);
-    plano.Produtos = FContaProdutos(Banco);
+    const TContagemProdutos contagem = FContaEmLeituraCurta(Banco);
+    plano.SemDetalhe = contagem.SemDetalhe;
+    plano.Produtos = contagem.Produtos;
     plano.AtualizaProdutos = pAtualizaProdutos;
     if (pAtualizaProdutos) {
         TConverteProdutoDetalhe detalhe(Banco);

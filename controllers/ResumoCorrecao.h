@@ -20,8 +20,8 @@ struct TPlanoCorrecao {
     std::vector<TValorColuna> ColunasProduto;   // the seven columns' values, when written
 };
 
-// Counts the products now, in the connection's transaction, and reads the values as the
-// run will write them; the backup is the caller's to say. Raises the database's error;
+// Counts the products now, in a short read-only transaction of their own, and reads the
+// values as the run will write them; the backup is the caller's to say. Raises the database's error;
 // the values must have passed FProblemasValores.
 TPlanoCorrecao FPlanoCorrecao(TIBDatabase& Banco, const TStringList& MParams, bool pAtualizaProdutos);
 

@@ -1,9 +1,16 @@
 #include "db/BackupService.h"
 
+#include <QCoreApplication>
+#include <atomic>
+
 #include "db/ConnectionString.h"
+#include "db/IBDatabase.h"
+#include "db/IBQuery.h"
+#include "db/IBTransaction.h"
 #include "db/OnDiskStructure.h"
 #include "db/ServiceLine.h"
 #include "db/internal/FbApi.h"
+#include "runtime/Cancelamento.h"
 #include "runtime/Errors.h"
 
 using namespace Firebird;
@@ -36,10 +43,37 @@ void NameTheFilesEngine(IXpbBuilder* attach, TFbStatus& status, const TConnectio
     }
 }
 
+// The name the backup's connection goes by on the server (MON$REMOTE_PROCESS), this
+// process's and this backup's own, so that a cancel finds it and no other.
+QString ProcessName()
+{
+    static std::atomic<int> count{0};
+    return QStringLiteral("corrige-detalhes-copia-%1-%2").arg(QCoreApplication::applicationPid()).arg(++count);
+}
+
+// The services manager cannot stop a backup it runs: ending its connection to the
+// database makes it fail, and a backup that fails removes its file.
+void EndBackupConnection(const TBackupRequest& request, const QString& processName)
+{
+    TIBDatabase db;
+    db.SetDatabaseName(request.DatabaseName);
+    db.SetParam(QStringLiteral("user_name"), request.UserName);
+    db.SetParam(QStringLiteral("password"), request.Password);
+    db.Open();
+    TIBQuery q(&db);
+    q.SQL().SetText(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$REMOTE_PROCESS = :PROCESSO "
+                                   "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION"));
+    q.ParamByName(QStringLiteral("PROCESSO")).SetAsString(processName);
+    q.ExecSQL();
+    db.DefaultTransaction().Commit();
+}
+
 } // namespace
 
-void BackupDatabase(const TBackupRequest& request, const std::function<void(const QString& line)>& progress)
+void BackupDatabase(const TBackupRequest& request, const std::function<void(const QString& line)>& progress,
+                    const TCancelamento* cancel)
 {
+    const QString processName = ProcessName();
     const TConnectionTarget target = ParseConnectionString(request.DatabaseName);
     TFbStatus status;
     TFbRef<IXpbBuilder> attach(FbUtil()->getXpbBuilder(&status, IXpbBuilder::SPB_ATTACH, nullptr, 0));
@@ -49,6 +83,7 @@ void BackupDatabase(const TBackupRequest& request, const std::function<void(cons
         attach->insertString(&status, isc_spb_user_name, request.UserName.toUtf8().constData());
     if (!request.Password.isEmpty())
         attach->insertString(&status, isc_spb_password, request.Password.toUtf8().constData());
+    attach->insertString(&status, isc_spb_process_name, processName.toUtf8().constData());
     NameTheFilesEngine(attach.get(), status, target);
     status.Check();
 
@@ -68,8 +103,16 @@ void BackupDatabase(const TBackupRequest& request, const std::function<void(cons
     service->start(&status, start->getBufferLength(&status), start->getBuffer(&status));
     status.Check();
 
-    for (TServiceLine line = ReadLine(service.get()); !line.Over; line = ReadLine(service.get()))
-        if (!line.Text.isEmpty())
+    bool cancelled = false;
+    for (TServiceLine line = ReadLine(service.get()); !line.Over; line = ReadLine(service.get())) {
+        if (cancel && cancel->Pedido() && !cancelled) {
+            cancelled = true;
+            EndBackupConnection(request, processName);
+        }
+        if (!line.Text.isEmpty() && !cancelled)
             progress(line.Text);
+    }
     service.End(status);
+    if (cancelled)
+        throw ECancelamento();
 }

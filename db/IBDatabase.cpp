@@ -254,6 +254,23 @@ bool TIBDatabase::ReadOnly()
     return value != 0;
 }
 
+void TIBDatabase::CancelOperation() noexcept
+{
+    if (Connected())
+        CancelPending();
+}
+
+void TIBDatabase::DropCancel() noexcept
+{
+    if (!Connected())
+        return;
+    // Turning cancels off clears the one waiting.
+    TFbStatus status;
+    Handle()->cancelOperation(&status, fb_cancel_disable);
+    TFbStatus enable;
+    Handle()->cancelOperation(&enable, fb_cancel_enable);
+}
+
 void TIBDatabase::CloseAtExit() noexcept
 {
     try {

@@ -56,6 +56,11 @@ public:
     // Whether the engine reports the database read-only (gfix -mode read_only): nothing
     // can be written to it. False when not connected; a failed request raises.
     bool ReadOnly();
+    // From another thread than the one using the connection: the call it is in, or else
+    // its next one, fails with the server's "operation was cancelled". Nothing while closed.
+    void CancelOperation() noexcept;
+    // A cancel that found no call to stop waits for the next call: this drops it.
+    void DropCancel() noexcept;
 
     TIBTransaction& DefaultTransaction() { return *FTransaction; }
     const TIBTransaction& DefaultTransaction() const { return *FTransaction; }

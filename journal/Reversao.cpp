@@ -7,6 +7,7 @@
 #include "controllers/ValoresCorrecao.h"
 #include "db/IBDatabase.h"
 #include "db/IBTransaction.h"
+#include "db/ParadaBanco.h"
 #include "journal/BancoDaExecucao.h"
 #include "journal/ConferenciaProdutos.h"
 #include "journal/Diario.h"
@@ -16,6 +17,7 @@
 #include "journal/TextosHistorico.h"
 #include "records/Produto.h"
 #include "records/ProdutoDetalhe.h"
+#include "runtime/Cancelamento.h"
 #include "runtime/Ui.h"
 
 namespace {
@@ -90,7 +92,9 @@ TResultadoReversao FReverteCorrecao(TDiario& Diario, const TExecucao& Execucao, 
     TQuadroExecucao quadro(Db.DefaultTransaction(), Opcoes.Simulacao,
                            {QStringLiteral("Reversão da correção %1 concluída com sucesso!").arg(Execucao.Id),
                             QStringLiteral("Simulação da reversão concluída: nada foi gravado."),
-                            QStringLiteral("Ocorreu um erro durante a reversão! Motivo: ")});
+                            QStringLiteral("Ocorreu um erro durante a reversão! Motivo: "),
+                            QStringLiteral("Reversão cancelada: nada foi gravado.")},
+                           Opcoes.Cancelamento);
     TExecucao reversao;
     reversao.Tipo = TTipoExecucao::Reversao;
     reversao.Simulacao = Opcoes.Simulacao;
@@ -108,6 +112,8 @@ TResultadoReversao FReverteCorrecao(TDiario& Diario, const TExecucao& Execucao, 
     TContagemExecucao& contagem = quadro.Contagem();
     TResultadoReversao resultado;
     static_cast<TResultadoQuadro&>(resultado) = quadro.Executa(&registro, [&] {
+        // Only the body's calls are stopped: the commit or the rollback that follows runs whole.
+        const TParadaBanco parada(Db, Opcoes.Cancelamento);
         TReversaoPorProduto sozinho(Db, valores);
         std::optional<TReversaoEmLote> lote;
         if (!Opcoes.PorProduto && TReversaoEmLote::Suportado(Db))
@@ -122,6 +128,7 @@ TResultadoReversao FReverteCorrecao(TDiario& Diario, const TExecucao& Execucao, 
         // Once one product is found changed, the undo only looks, to name every such product.
         const auto escreve = [&] { return contagem.Ignorados == 0 || Opcoes.IgnoraAlterados; };
         const auto mostra = [&] {
+            VerificaCancelamento(Opcoes.Cancelamento);
             lblInfo.SetCaption(QStringLiteral("Revertendo Produtos - Registro ") + QString::number(++numero) + deTotal);
         };
         const auto conclui = [&](const TProdutoCorrigido& produto, int64_t versao, const QStringList& alteracoes) {

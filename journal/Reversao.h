@@ -10,6 +10,7 @@
 
 class IGauge;
 class ILabel;
+class TCancelamento;
 class TDiario;
 class TIBDatabase;
 struct TExecucao;
@@ -24,6 +25,7 @@ struct TOpcoesReversao {
     bool Simulacao = false;         // walk to the end, then roll back
     bool IgnoraAlterados = false;   // leave the products changed since the run, undo the rest
     bool PorProduto = false;        // one product a statement even where batches run
+    TCancelamento* Cancelamento = nullptr;   // stops the undo, and the call it waits in
 };
 
 // Told of every product of the run as the undo reaches it, from the last one the run

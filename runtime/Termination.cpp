@@ -57,8 +57,9 @@ void CloseAtExit()
         const std::lock_guard<std::mutex> lock(State().Mutex);
         items = State().Items;
     }
-    for (IInterruptible* item : items)
-        item->CloseAtExit();
+    // The last registered first: work done on a connection ends before the connection.
+    for (auto item = items.rbegin(); item != items.rend(); ++item)
+        (*item)->CloseAtExit();
 }
 
 }  // namespace

@@ -167,7 +167,7 @@ TEST_P(Arquivos, AbrirGivesAClearErrorOrAWorkingConnection)
         Clica(Controle<QPushButton>(tela, "btnConverter"));
         ASSERT_EQ(mensagens.Entries.size(), 1u);
         EXPECT_EQ(mensagens.Entries[0].Kind, TMsgKind::Information);
-        EXPECT_EQ(mensagens.Entries[0].Text, kSucesso);
+        EXPECT_EQ(PrimeiraLinha(mensagens.Entries[0].Text), kSucesso);
         // Cancelling "Abrir" lets the database go before its file is read again and removed.
         Clica(Controle<QPushButton>(tela, "btnAbrirOrvanta"));
         EXPECT_EQ(Linhas(caminho, QStringLiteral("SELECT CODPROD FROM PRODUTODETALHE")),

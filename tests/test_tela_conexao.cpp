@@ -119,7 +119,7 @@ TEST_F(Conexao, CancelAfterASuccessfulAbrirKeepsTheDatabaseOpen)
     EXPECT_FALSE(TTelaPrivada::Transacao(tela).Active());
     EXPECT_EQ(Controle<QLabel>(tela, "lblInfo")->text(), previa);
     Clica(Controle<QPushButton>(tela, "btnConverter"));
-    EsperaMensagens({{TMsgKind::Information, QString::fromUtf8("Correção concluída com sucesso!")}});
+    EsperaMensagens({{TMsgKind::Information, QString::fromUtf8("Correção concluída com sucesso!\nNenhum produto corrigido.")}});
     EsperaBotoesHabilitados();
 
     // A file chosen: an open transaction (a write started one) is rolled back, then the
@@ -274,7 +274,7 @@ TEST_F(Converter, SuccessfulRunFreezesTheControlsAndGivesThemBack)
     TSondaDaExecucao sonda(tela);
     Clica(Controle<QPushButton>(tela, "btnConverter"));
 
-    EsperaMensagens({{TMsgKind::Information, QStringLiteral("Correção concluída com sucesso!")}});
+    EsperaMensagens({{TMsgKind::Information, QStringLiteral("Correção concluída com sucesso!\n2 produtos corrigidos.")}});
     ASSERT_EQ(sonda.Fotos.size(), 3u);
     for (size_t i = 0; i < sonda.Fotos.size(); ++i) {
         SCOPED_TRACE(i);
@@ -286,7 +286,8 @@ TEST_F(Converter, SuccessfulRunFreezesTheControlsAndGivesThemBack)
     }
     EsperaTudoHabilitado();
     EXPECT_TRUE(Controle<QCheckBox>(tela, "chkAtualizaProdutos")->isChecked());
-    EXPECT_TRUE(Controle<QLabel>(tela, "lblInfo")->text().isEmpty());
+    // The line says what the run did and what is left, counted again.
+    EXPECT_EQ(Controle<QLabel>(tela, "lblInfo")->text(), QStringLiteral("2 produtos corrigidos. Produtos sem detalhe: 0 de 3."));
     EsperaBarraZerada();
     EXPECT_FALSE(TTelaPrivada::Transacao(tela).Active());
 
@@ -316,7 +317,9 @@ TEST_F(Converter, FailedRunShowsWhyAndGivesTheControlsBack)
         << mensagens.Entries[0].Text;
     EXPECT_TRUE(mensagens.Entries[0].Text.contains(QStringLiteral("produto recusado"))) << mensagens.Entries[0].Text;
     EsperaTudoHabilitado();
-    EXPECT_EQ(Controle<QLabel>(tela, "lblInfo")->text(), QStringLiteral("Corrigindo Produtos - Registro 1 de 1"));
+    // The progress is gone: the line says that nothing was written.
+    EXPECT_EQ(Controle<QLabel>(tela, "lblInfo")->text(),
+              QStringLiteral("A correção falhou: nada foi gravado. Produtos sem detalhe: 1 de 1."));
     EsperaBarraZerada();
     EXPECT_FALSE(TTelaPrivada::Transacao(tela).Active());
     EXPECT_EQ(banco.Scalar(QStringLiteral("SELECT COUNT(*) FROM PRODUTODETALHE")), QStringLiteral("0"));
@@ -332,7 +335,7 @@ TEST_F(Converter, TwoRunsInARowThenSair)
     ProdutosSemDetalhe({"000002"});
     Clica(Controle<QPushButton>(tela, "btnConverter"));
 
-    const QString sucesso = QStringLiteral("Correção concluída com sucesso!");
+    const QString sucesso = QStringLiteral("Correção concluída com sucesso!\n1 produto corrigido.");
     EsperaMensagens({{TMsgKind::Information, sucesso}, {TMsgKind::Information, sucesso}});
     EXPECT_EQ(banco.Scalar(QStringLiteral("SELECT COUNT(*) FROM PRODUTODETALHE")), QStringLiteral("2"));
 

@@ -75,7 +75,7 @@ TEST_F(CopiaSeguranca, TickedConverterTakesARestorableBackupNextToTheDatabaseThe
     Converte(banco);
 
     ASSERT_EQ(mensagens.Entries.size(), 1u) << mensagens.Entries[0].Text;
-    EXPECT_EQ(mensagens.Entries[0].Text, QString::fromUtf8("Correção concluída com sucesso!"));
+    EXPECT_EQ(PrimeiraLinha(mensagens.Entries[0].Text), QString::fromUtf8("Correção concluída com sucesso!"));
     EXPECT_EQ(Conta(banco, "PRODUTODETALHE"), 3);
     const QStringList copias = QDir(pasta.path() + "/loja").entryList({"*.fbk"}, QDir::Files);
     ASSERT_EQ(copias.size(), 1) << copias.join(", ");
@@ -113,7 +113,7 @@ TEST_F(CopiaSeguranca, AnExistingFileIsNeverReplaced)
     Converte(banco);
 
     ASSERT_EQ(mensagens.Entries.size(), 1u);
-    EXPECT_EQ(mensagens.Entries[0].Text, QString::fromUtf8("Correção concluída com sucesso!"));
+    EXPECT_EQ(PrimeiraLinha(mensagens.Entries[0].Text), QString::fromUtf8("Correção concluída com sucesso!"));
     for (const QString& nome : ocupados) {
         QFile ocupado(nome);
         ASSERT_TRUE(ocupado.open(QIODevice::ReadOnly));

@@ -43,7 +43,7 @@ TEST_F(TelaDiario, ARunThroughConverterIsJournalledAndOnlyItsOutcomeIsShown)
     Converte();
 
     ASSERT_EQ(mensagens.Entries.size(), 1u);
-    EXPECT_EQ(mensagens.Entries[0].Text, QString::fromUtf8("Correção concluída com sucesso!"));
+    EXPECT_EQ(PrimeiraLinha(mensagens.Entries[0].Text), QString::fromUtf8("Correção concluída com sucesso!"));
     TDiario diario(pasta.path());
     const std::vector<TExecucao> execucoes = diario.FExecucoes();
     ASSERT_EQ(execucoes.size(), 1u);

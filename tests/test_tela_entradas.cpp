@@ -213,7 +213,7 @@ TEST_P(Entradas, EachFieldStoresThePastedValueOrRefusesItWritingNothing)
         if (campo.Tipo == TTipo::Texto && fora.isEmpty()) {
             ASSERT_EQ(mensagens.Entries.size(), 1u);
             EXPECT_EQ(mensagens.Entries[0].Kind, TMsgKind::Information);
-            EXPECT_EQ(mensagens.Entries[0].Text, kSucesso);
+            EXPECT_EQ(PrimeiraLinha(mensagens.Entries[0].Text), kSucesso);
             const QString coluna = QStringLiteral("SELECT CODPROD, %1 FROM %2 WHERE CODPROD <> '000002' ORDER BY CODPROD")
                                        .arg(QLatin1String(campo.Coluna), QLatin1String(campo.Tabela));
             EXPECT_EQ(Linhas(banco.FilePath(), coluna),

@@ -1,9 +1,9 @@
-// The close box during a run: the run is never cut short; the window closes, and the
-// program ends, once the run has returned, after its outcome box.
+// The close box during a run asks whether to cancel and leave: yes stops the run, which
+// writes nothing, and the window closes, and the program ends, after the outcome box; no
+// lets the run go on to its end, and the window stays.
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -23,14 +23,20 @@ public:
         QString Text;
         bool JanelaVisivel;
     };
-    explicit TCaixasComJanela(const QWidget& janela) : FJanela(janela) {}
+    TCaixasComJanela(const QWidget& janela, bool sai) : FJanela(janela), FSai(sai) {}
     void Show(TMsgKind kind, const QString& text) override { Caixas.push_back({kind, text, FJanela.isVisible()}); }
     // The confirmation before the run is answered "Gravar".
     bool Pergunta(const TPergunta&) override { return true; }
+    bool Ask(TMsgKind kind, const QString& text, const QString&, const QString&) override
+    {
+        Show(kind, text);
+        return FSai;
+    }
     std::vector<TCaixa> Caixas;
 
 private:
     const QWidget& FJanela;
+    bool FSai;
 };
 
 // Uses the close box as the run starts, the way a user would: the request reaches the
@@ -69,6 +75,7 @@ private:
 struct TCaso {
     const char* Nome;
     bool Recusa;   // the database refuses the run's last write: it fails and rolls back
+    bool Sai;      // the answer to "cancel and leave?"
 };
 
 void PrintTo(const TCaso& c, std::ostream* os)
@@ -88,7 +95,7 @@ protected:
 
 } // namespace
 
-TEST_P(Fechamento, TheWindowStaysUntilTheRunHasReturnedThenCloses)
+TEST_P(Fechamento, TheCloseBoxAsksThenCancelsAndLeavesOrLetsTheRunEnd)
 {
     const TCaso& c = GetParam();
     TTestDatabase t;
@@ -107,28 +114,40 @@ TEST_P(Fechamento, TheWindowStaysUntilTheRunHasReturnedThenCloses)
     ASSERT_TRUE(mensagens.Entries.empty());
 
     // The window's own pump: the run lets the event loop turn as it goes.
-    TCaixasComJanela caixas(tela);
+    TCaixasComJanela caixas(tela, c.Sai);
     TQtMessagePump bomba;
     const TUiInstallation ui(caixas, bomba);
     const TUsaFechamento fechamento(tela);
     Controle<QCheckBox>(tela, "chkAtualizaProdutos")->setChecked(true);
-    QTimer::singleShot(0, &tela, [&] { QTest::mouseClick(Controle<QPushButton>(tela, "btnConverter"), Qt::LeftButton); });
+    QTimer::singleShot(0, &tela, [&] {
+        QTest::mouseClick(Controle<QPushButton>(tela, "btnConverter"), Qt::LeftButton);
+        // Staying, the window has the last word.
+        if (!c.Sai)
+            QCoreApplication::exit(7);
+    });
     QTimer::singleShot(60000, qApp, [] { QCoreApplication::exit(99); });
 
-    // The event loop ends by itself when the last window has closed: the program ends.
-    EXPECT_EQ(QApplication::exec(), 0);
+    // Leaving, the event loop ends by itself when the last window has closed.
+    EXPECT_EQ(QApplication::exec(), c.Sai ? 0 : 7);
     EXPECT_TRUE(fechamento.Recebido);
     EXPECT_TRUE(fechamento.DuranteExecucao);
-    ASSERT_EQ(caixas.Caixas.size(), 1u);
-    EXPECT_EQ(caixas.Caixas[0].Kind, c.Recusa ? TMsgKind::Error : TMsgKind::Information)
-        << caixas.Caixas[0].Text;
-    EXPECT_TRUE(caixas.Caixas[0].JanelaVisivel);
-    EXPECT_FALSE(tela.isVisible());
-    const char* escritos = c.Recusa ? "0" : "50";
+    ASSERT_EQ(caixas.Caixas.size(), 2u);
+    EXPECT_EQ(caixas.Caixas[0].Kind, TMsgKind::Warning);
+    EXPECT_TRUE(caixas.Caixas[0].Text.contains(QStringLiteral("Cancelar o trabalho e sair?"))) << caixas.Caixas[0].Text;
+    const TMsgKind fim = c.Sai ? TMsgKind::Warning : c.Recusa ? TMsgKind::Error : TMsgKind::Information;
+    EXPECT_EQ(caixas.Caixas[1].Kind, fim) << caixas.Caixas[1].Text;
+    if (c.Sai) {
+        EXPECT_EQ(caixas.Caixas[1].Text, QStringLiteral("Correção cancelada: nada foi gravado."));
+    }
+    EXPECT_TRUE(caixas.Caixas[1].JanelaVisivel);
+    EXPECT_EQ(tela.isVisible(), !c.Sai);
+    const char* escritos = c.Recusa || c.Sai ? "0" : "50";
     EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), escritos);
     EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTO WHERE CODTRIBUT00 <> '000'"), escritos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, Fechamento,
-                         ::testing::Values(TCaso{"RunCommits", false}, TCaso{"RunFailsAndRollsBack", true}),
+                         ::testing::Values(TCaso{"RunCommitsWhenTheUserStays", false, false},
+                                           TCaso{"RunFailsAndRollsBackWhenTheUserStays", true, false},
+                                           TCaso{"RunIsCancelledWhenTheUserLeaves", false, true}),
                          [](const ::testing::TestParamInfo<TCaso>& info) { return std::string(info.param.Nome); });

@@ -120,7 +120,7 @@ TEST_F(Guia, TheTableOfTheFieldsIsTheWindows)
     Controle<QCheckBox>(tela, "chkAtualizaProdutos")->setChecked(true);
     QTest::mouseClick(Controle<QPushButton>(tela, "btnConverter"), Qt::LeftButton);
     ASSERT_EQ(mensagens.Entries.size(), 1u);
-    ASSERT_EQ(mensagens.Entries[0].Text, QStringLiteral("Correção concluída com sucesso!"));
+    ASSERT_EQ(PrimeiraLinha(mensagens.Entries[0].Text), QStringLiteral("Correção concluída com sucesso!"));
 
     for (size_t i = 0; i < linhas.size(); ++i) {
         const TLinhaGuia& l = linhas[i];

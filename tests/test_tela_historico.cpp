@@ -216,7 +216,7 @@ TEST_F(Historico, AfterAnUndoTheNextConverterCorrectsTheProductsTheUndoReopened)
     QTest::mouseClick(Controle<QPushButton>(tela, "btnConverter"), Qt::LeftButton);
 
     ASSERT_EQ(boxes.Entries.size(), 1u);
-    EXPECT_EQ(boxes.Entries[0].Text, QString::fromUtf8("Correção concluída com sucesso!"));
+    EXPECT_EQ(PrimeiraLinha(boxes.Entries[0].Text), QString::fromUtf8("Correção concluída com sucesso!"));
     EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "3");
     EXPECT_EQ(Table(t, "PRODUTO"), corrigido.section("\n--\n", 0, 0));
 }
@@ -240,7 +240,7 @@ TEST_F(Historico, AJournalThatCannotRecordTheEndAfterTheCommitIsSaidForTheRunAnd
     Converte(t);
 
     ASSERT_EQ(boxes.Entries.size(), 2u);
-    EXPECT_EQ(boxes.Entries[0].Text, QString::fromUtf8("Correção concluída com sucesso!"));
+    EXPECT_EQ(PrimeiraLinha(boxes.Entries[0].Text), QString::fromUtf8("Correção concluída com sucesso!"));
     EXPECT_EQ(boxes.Entries[1].Kind, TMsgKind::Warning);
     EXPECT_EQ(boxes.Entries[1].Text, QString::fromUtf8("A execução 1 foi gravada no banco, mas o diário de correções "
                                                        "não pôde registrar o seu fim: ela fica pendente no diário até "

@@ -39,11 +39,12 @@ const TControle kControles[] = {
      "Lançar valores informados acima também na tabela de PRODUTOS (Ex.: CST)"},
     {"Label1", "QLabel", {11, 395, 0, 0}, "Caminho do Banco de Dados Orvanta: "},
     {"edtCaminhoBDDestino", "QLineEdit", {11, 409, 516, 21}, ""},
-    {"btnAbrirOrvanta", "QPushButton", {534, 406, 83, 25}, "Abrir"},
+    // The buttons' captions carry their Alt mnemonics (the "&").
+    {"btnAbrirOrvanta", "QPushButton", {534, 406, 83, 25}, "&Abrir"},
     {"lblInfo", "QLabel", {8, 448, 0, 0}, ""},
     {"Barra", "QProgressBar", {5, 465, 611, 15}, nullptr},
-    {"btnConverter", "QPushButton", {445, 486, 83, 25}, "Converter"},
-    {"btnSair", "QPushButton", {533, 486, 83, 25}, "Sair"},
+    {"btnConverter", "QPushButton", {445, 486, 83, 25}, "&Converter"},
+    {"btnSair", "QPushButton", {533, 486, 83, 25}, "&Sair"},
 };
 
 struct TCampoDoc {
@@ -138,6 +139,7 @@ TEST_F(Layout, TheAddedControlsSitBelowOrBesideTheRetailSystemsOnes)
     } proprios[] = {
         {"chkCopiaSeguranca", {48, 372, 489, 17}, "Fazer cópia de segurança antes de gravar"},
         {"btnHistorico", {357, 486, 83, 25}, "&Histórico"},
+        {"btnCancelar", {533, 436, 83, 25}, "Ca&ncelar"},
     };
     for (const auto& p : proprios) {
         SCOPED_TRACE(p.Nome);
@@ -148,7 +150,7 @@ TEST_F(Layout, TheAddedControlsSitBelowOrBesideTheRetailSystemsOnes)
         EXPECT_TRUE(tela.rect().contains(p.Lugar));
         for (const TControle& c : kControles) {
             const QWidget* original = tela.findChild<QWidget*>(QLatin1String(c.Nome));
-            if (original->parentWidget() == &tela && QByteArray(c.Nome) != "pnlCabecalho") {
+            if (original->parentWidget() != Controle<QFrame>(tela, "pnlCabecalho") && QByteArray(c.Nome) != "pnlCabecalho") {
                 EXPECT_FALSE(NaTela(&tela, original).intersects(p.Lugar)) << c.Nome;
             }
         }

@@ -17,7 +17,8 @@ struct TCaso {
     QStringList Produtos;
     QStringList Completos;
     const char* Previa;
-    int Inseridas;   // detail rows "Converter" then inserts
+    int Inseridas;        // detail rows "Converter" then inserts
+    const char* Depois;   // the status line after the run: what it did, then counted again
 };
 
 class Previa : public TTelaTest, public ::testing::WithParamInterface<TCaso> {
@@ -46,16 +47,20 @@ TEST_P(Previa, AbrirTellsHowManyProductsLackTheirDetailAndConverterDoesThat)
     QTest::mouseClick(Controle<QPushButton>(tela, "btnConverter"), Qt::LeftButton);
 
     ASSERT_EQ(mensagens.Entries.size(), 1u);
-    EXPECT_EQ(mensagens.Entries[0].Text, QString::fromUtf8("Correção concluída com sucesso!"));
+    EXPECT_EQ(PrimeiraLinha(mensagens.Entries[0].Text), QString::fromUtf8("Correção concluída com sucesso!"));
     EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE").toInt(), antes + c.Inseridas);
-    // After the run the label is the run's: empty.
-    EXPECT_TRUE(Controle<QLabel>(tela, "lblInfo")->text().isEmpty());
+    // After the run the line says what it did and what is left, counted again.
+    EXPECT_EQ(Controle<QLabel>(tela, "lblInfo")->text(), QString::fromUtf8(c.Depois));
 }
 
 const TCaso kCasos[] = {
-    {"SomeIncomplete", {"000001", "000002", "000003"}, {"000002"}, "Produtos sem detalhe: 2 de 3", 2},
-    {"NoneIncomplete", {"000001", "000002"}, {"000001", "000002"}, "Produtos sem detalhe: 0 de 2", 0},
-    {"NoProducts", {}, {}, "Produtos sem detalhe: 0 de 0", 0},
+    {"SomeIncomplete", {"000001", "000002", "000003"}, {"000002"}, "Produtos sem detalhe: 2 de 3", 2,
+     "2 produtos corrigidos. Produtos sem detalhe: 0 de 3."},
+    {"OneIncomplete", {"000001", "000002"}, {"000002"}, "Produtos sem detalhe: 1 de 2", 1,
+     "1 produto corrigido. Produtos sem detalhe: 0 de 2."},
+    {"NoneIncomplete", {"000001", "000002"}, {"000001", "000002"}, "Produtos sem detalhe: 0 de 2", 0,
+     "Nenhum produto corrigido. Produtos sem detalhe: 0 de 2."},
+    {"NoProducts", {}, {}, "Produtos sem detalhe: 0 de 0", 0, "Nenhum produto corrigido. Produtos sem detalhe: 0 de 0."},
 };
 
 INSTANTIATE_TEST_SUITE_P(Casos, Previa, ::testing::ValuesIn(kCasos),
@@ -137,7 +142,7 @@ TEST_F(TTelaTest, AnIdleWindowHoldsNoSnapshotAndConverterSeesWhatWasCommittedMea
     QTest::mouseClick(Controle<QPushButton>(tela, "btnConverter"), Qt::LeftButton);
 
     ASSERT_EQ(mensagens.Entries.size(), 1u);
-    EXPECT_EQ(mensagens.Entries[0].Text, QString::fromUtf8("Correção concluída com sucesso!"));
+    EXPECT_EQ(mensagens.Entries[0].Text, QString::fromUtf8("Correção concluída com sucesso!\n2 produtos corrigidos."));
     EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTO P WHERE NOT EXISTS "
                        "(SELECT 1 FROM PRODUTODETALHE D WHERE D.CODPROD = P.CODPROD)"),
               "0");

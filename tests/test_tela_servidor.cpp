@@ -150,7 +150,7 @@ TEST_P(Servidor, AbrirTakesWhatIsTypedInTheDialogsNameField)
     // The run goes the same way.
     QTest::mouseClick(Controle<QPushButton>(tela, "btnConverter"), Qt::LeftButton);
     ASSERT_EQ(mensagens.Entries.size(), 1u);
-    EXPECT_EQ(mensagens.Entries[0].Text, QStringLiteral("Correção concluída com sucesso!"));
+    EXPECT_EQ(PrimeiraLinha(mensagens.Entries[0].Text), QStringLiteral("Correção concluída com sucesso!"));
     EXPECT_EQ(banco.Scalar(QStringLiteral("SELECT COUNT(*) FROM PRODUTODETALHE")), QStringLiteral("2"));
 }
 

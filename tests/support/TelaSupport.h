@@ -95,6 +95,12 @@ struct TTelaPrivada {
     static TIBTransaction& Transacao(TFPrincipal& tela) { return tela.ibtTransacaoOrvanta; }
 };
 
+// The first line of a box's text: the outcome the user knows, before what the box adds.
+inline QString PrimeiraLinha(const QString& texto)
+{
+    return texto.section(QLatin1Char('\n'), 0, 0);
+}
+
 // A control of a window, by its object name; a failure when there is none.
 template <class T>
 T* Controle(const QWidget& janela, const char* nome)

@@ -1,0 +1,34 @@
+#include "app/TextosExecucao.h"
+
+#include "runtime/Quantidades.h"
+
+QString FTextoPrevia(int SemDetalhe, int Produtos)
+{
+    return QStringLiteral("Produtos sem detalhe: %1 de %2").arg(FNumeroComMilhar(SemDetalhe), FNumeroComMilhar(Produtos));
+}
+
+QString FTextoCorrigidos(int Produtos, int64_t Execucao)
+{
+    QString texto = FQuantidade(Produtos, "produto corrigido", "produtos corrigidos", "nenhum produto corrigido");
+    // It opens the sentence.
+    texto[0] = texto[0].toUpper();
+    if (Execucao > 0)
+        texto += QStringLiteral(" (execução %1)").arg(Execucao);
+    return texto + QLatin1Char('.');
+}
+
+QString FTextoSucesso(int Produtos, int64_t Execucao, const QString& Copia)
+{
+    QString texto = QStringLiteral("Correção concluída com sucesso!\n") + FTextoCorrigidos(Produtos, Execucao);
+    if (Execucao > 0 && Produtos > 0)
+        texto += QStringLiteral("\nPara desfazê-la: \"Histórico\", execução %1, \"Desfazer\".").arg(Execucao);
+    if (!Copia.isEmpty())
+        texto += QStringLiteral("\nCópia de segurança: %1").arg(Copia);
+    return texto;
+}
+
+QString FTextoNadaGravado(bool Cancelada)
+{
+    return Cancelada ? QStringLiteral("Correção cancelada: nada foi gravado.")
+                     : QStringLiteral("A correção falhou: nada foi gravado.");
+}
