@@ -12,6 +12,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 
 #include "app/DetalhesExecucao.h"
 #include "app/FileDialog.h"
@@ -23,6 +24,7 @@
 #include "db/IBDatabase.h"
 #include "db/IBTransaction.h"
 #include "journal/ArquivoRelatorio.h"
+#include "journal/DescricoesProdutos.h"
 #include "journal/ArquivosProtegidos.h"
 #include "journal/RegistroExecucao.h"
 #include "journal/RelatorioDiario.h"
@@ -347,10 +349,23 @@ void TFHistorico::btnSalvarRelatorioClick(QObject*)
         ShowMessage(TMsgKind::Error, QStringLiteral("O relatório %1 não pode ser criado: %2").arg(*arquivo, saida.Erro()));
         return;
     }
+    TIBDatabase banco;
+    QString motivo;
+    std::optional<TDescricoesDoBanco> descricoes;
+    if (FAbreParaDescricoes(banco, *selecionada, FAcesso, motivo))
+        descricoes.emplace(banco);
     TDiario diario(FDiario.Pasta);
-    PEscreveRelatorioDaExecucao(diario, *selecionada, saida.Saida());
+    PEscreveRelatorioDaExecucao(diario, *selecionada, saida.Saida(), descricoes ? &*descricoes : nullptr);
     if (!saida.Confirma()) {
         ShowMessage(TMsgKind::Error, QStringLiteral("O relatório %1 não pôde ser escrito: %2").arg(*arquivo, saida.Erro()));
+        return;
+    }
+    if (!descricoes) {
+        ShowMessage(TMsgKind::Warning,
+                    QStringLiteral("Relatório da execução %1 salvo em %2, sem as descrições dos produtos: o banco de "
+                                   "dados %3 não pôde ser aberto (%4).")
+                        .arg(selecionada->Id)
+                        .arg(*arquivo, selecionada->Banco, motivo));
         return;
     }
     ShowMessage(TMsgKind::Information, QStringLiteral("Relatório da execução %1 salvo em %2.").arg(selecionada->Id).arg(*arquivo));

@@ -100,9 +100,10 @@ int FReverte(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TCo
     }
 
     TProgressoConsole progresso;
+    TDescricoesDoBanco descricoes(banco);
     std::unique_ptr<TRelatorioReversaoCsv> linhas;
     if (Relatorio)
-        linhas = std::make_unique<TRelatorioReversaoCsv>(Relatorio->Saida(), Opcoes.Simulacao);
+        linhas = std::make_unique<TRelatorioReversaoCsv>(Relatorio->Saida(), Opcoes.Simulacao, &descricoes);
     TListaAlterados alterados(progresso, linhas.get());
     TResultadoReversao resultado;
     try {

@@ -1,6 +1,7 @@
 #include "cli/Historico.h"
 
 #include <QFile>
+#include <optional>
 
 #include "cli/Console.h"
 #include "cli/Opcoes.h"
@@ -9,6 +10,8 @@
 #include "journal/ArquivosProtegidos.h"
 #include "journal/BancoDaExecucao.h"
 #include "journal/ConfiguracaoDiario.h"
+#include "db/IBDatabase.h"
+#include "journal/DescricoesProdutos.h"
 #include "journal/Diario.h"
 #include "journal/RelatorioDiario.h"
 #include "journal/ResolucaoPendentes.h"
@@ -25,7 +28,7 @@ QString Linha(const QString& id, const QString& inicio, const QString& tipo, con
 }
 
 // --report RUN FILE.csv: the run's report from the journal, the file complete or not there.
-int Relata(qint64 Id, const TConfiguracaoDiario& Diario, TArquivoRelatorio& Relatorio)
+int Relata(qint64 Id, const TConfiguracaoDiario& Diario, const TAcessoBancos& Acesso, TArquivoRelatorio& Relatorio)
 {
     const auto naoEsta = [&] {
         Escreve(stderr, QStringLiteral("A execução %1 não está no diário de correções.").arg(Id));
@@ -46,7 +49,16 @@ int Relata(qint64 Id, const TConfiguracaoDiario& Diario, TArquivoRelatorio& Rela
         Escreve(stderr, QStringLiteral("O relatório %1 não pode ser criado: %2").arg(Relatorio.Caminho(), Relatorio.Erro()));
         return kUso;
     }
-    PEscreveRelatorioDaExecucao(diario, *execucao, Relatorio.Saida());
+    TIBDatabase banco;
+    QString motivo;
+    std::optional<TDescricoesDoBanco> descricoes;
+    if (FAbreParaDescricoes(banco, *execucao, Acesso, motivo))
+        descricoes.emplace(banco);
+    else
+        Escreve(stderr, QStringLiteral("Aviso: o banco de dados %1 não pôde ser aberto (%2): o relatório sai sem as "
+                                       "descrições dos produtos.")
+                            .arg(execucao->Banco, motivo));
+    PEscreveRelatorioDaExecucao(diario, *execucao, Relatorio.Saida(), descricoes ? &*descricoes : nullptr);
     if (!Relatorio.Confirma()) {
         Escreve(stderr, QStringLiteral("O relatório %1 não pôde ser escrito: %2")
                             .arg(Relatorio.Caminho(), Relatorio.Erro()));
@@ -69,7 +81,7 @@ int FHistorico(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const T
     }
     try {
         if (Relatorio)
-            return Relata(Opcoes.Execucao, Diario, *Relatorio);
+            return Relata(Opcoes.Execucao, Diario, {Configuracao, Opcoes.Usuario}, *Relatorio);
         if (!QFile::exists(TDiario::FArquivoDoDiario(Diario.Pasta))) {
             // Empty only when nothing stands in the way: a closed folder is no empty journal.
             const QString inacessivel = TDiario::FDiarioInacessivel(Diario.Pasta);

@@ -114,7 +114,7 @@ const std::vector<TOpcaoLinha>& OpcoesLinha()
          QStringLiteral("--dry-run"), QStringLiteral("faz tudo e desfaz no fim: mostra o que seria gravado."), QString(),
          [](ILeitorOpcao& Leitor, TLeituraOpcoes& Leitura) { Leitor.SemValor(); Leitura.Opcoes.Simulacao = true; }},
         {QStringLiteral("--report"), QString(), kEscrevem, 0, 7, QStringLiteral("--report ARQUIVO.csv"),
-         QStringLiteral("--report ARQUIVO.csv"), QStringLiteral("uma linha por produto alterado, valores antes e depois."),
+         QStringLiteral("--report ARQUIVO.csv"), QStringLiteral("uma linha por produto alterado: código, descrição, valores antes e depois."),
          QString(),
          [](ILeitorOpcao& Leitor, TLeituraOpcoes& Leitura) { Leitura.Opcoes.Relatorio = Leitor.Valor(); }},
         {QStringLiteral("--report"), QString(), kHistorico, 0, 9, QStringLiteral("--report EXECUCAO ARQUIVO.csv"),

@@ -71,12 +71,14 @@ int Correcao(const TOpcoes& opcoes, TIBDatabase& banco, TArquivoRelatorio* relat
     progresso.SetMax(0);
     if (!copia.isEmpty() && !FFazCopiaSeguranca(opcoes.Banco, opcoes.CopiaSeguranca, configuracao, progresso, true))
         return kCopiaFalhou;
+    // Asked in the run's own transaction, product by product as the report is written.
+    TDescricoesDoBanco descricoes(banco);
     std::unique_ptr<TRelatorioCsv> linhas;
     TOpcoesCorrecao execucao;
     execucao.Simulacao = opcoes.Simulacao;
     const std::unique_ptr<TDiarioExecucao> registro = FLigaDiario(execucao, diario, copia);
     if (relatorio) {
-        linhas = std::make_unique<TRelatorioCsv>(relatorio->Saida(), opcoes.Simulacao);
+        linhas = std::make_unique<TRelatorioCsv>(relatorio->Saida(), opcoes.Simulacao, &descricoes);
         execucao.Corrigidos = linhas.get();
     }
     const TResultadoCorrecao resultado =

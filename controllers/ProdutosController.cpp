@@ -75,7 +75,7 @@ public:
     void Terminou() { ProdutoEmEscrita(0, QString()); }
     QString Texto(int numero) const
     {
-        // Built in one allocation: it is written for every product.
+        // Built in two allocations: it is written for every product.
         return FInicio % FNumeroComMilhar(numero) % FTotal;
     }
 

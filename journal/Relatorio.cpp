@@ -6,9 +6,10 @@
 #include "controllers/ColunasImposto.h"
 #include "journal/Csv.h"
 
-TRelatorioCsv::TRelatorioCsv(QFileDevice& Saida, bool pSimulacao) : FSaida(Saida), FSimulacao(pSimulacao)
+TRelatorioCsv::TRelatorioCsv(QFileDevice& Saida, bool pSimulacao, IDescricoesProdutos* Descricoes)
+    : FSaida(Saida), FSimulacao(pSimulacao), FDescricoes(Descricoes)
 {
-    QStringList cabecalho{QStringLiteral("CODPROD"), QStringLiteral("DETALHE_INSERIDO")};
+    QStringList cabecalho{QStringLiteral("CODPROD"), QStringLiteral("DESCRICAO"), QStringLiteral("DETALHE_INSERIDO")};
     for (const TColunaImposto& c : ColunasImposto())
         cabecalho << QLatin1String(c.Coluna) + QStringLiteral("_ANTES") << QLatin1String(c.Coluna) + QStringLiteral("_DEPOIS");
     cabecalho << QStringLiteral("SIMULACAO");
@@ -26,7 +27,8 @@ void TRelatorioCsv::Recomeca()
 void TRelatorioCsv::ProdutoCorrigido(const TProdutoCorrigido& Produto)
 {
     for (const TLinhaCorrigida& linha : Produto.Linhas) {
-        QStringList campos{CampoCsv(Produto.CodProd), SimNao(true)};
+        QStringList campos{CampoCsv(Produto.CodProd),
+                           FDescricoes ? CampoCsv(FDescricoes->Descricao(linha)) : QString(), SimNao(true)};
         for (std::size_t c = 0; c < ColunasImposto().size(); ++c)
             campos << (linha.TemAntes ? CampoCsv(linha.Antes[c]) : QString())
                    << (linha.TemDepois ? CampoCsv(linha.Depois[c]) : QString());

@@ -8,17 +8,18 @@
 #include "journal/Relatorio.h"
 #include "journal/RelatorioReversao.h"
 
-void PEscreveRelatorioDaExecucao(TDiario& Diario, const TExecucao& Execucao, QFileDevice& Saida)
+void PEscreveRelatorioDaExecucao(TDiario& Diario, const TExecucao& Execucao, QFileDevice& Saida,
+                                 IDescricoesProdutos* Descricoes)
 {
     TLeitorProdutos leitor = Diario.FLeitorProdutos(Execucao.Id, false);
     TProdutoDiario lido;
     if (Execucao.Tipo == TTipoExecucao::Correcao) {
-        TRelatorioCsv relatorio(Saida, Execucao.Simulacao);
+        TRelatorioCsv relatorio(Saida, Execucao.Simulacao, Descricoes);
         while (leitor.Proximo(lido))
             relatorio.ProdutoCorrigido(lido.Produto);
         return;
     }
-    TRelatorioReversaoCsv relatorio(Saida, Execucao.Simulacao);
+    TRelatorioReversaoCsv relatorio(Saida, Execucao.Simulacao, Descricoes);
     while (leitor.Proximo(lido)) {
         PInverteLinhas(lido.Produto);
         const QStringList alteracoes =

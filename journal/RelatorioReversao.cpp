@@ -3,9 +3,10 @@
 #include "controllers/ColunasImposto.h"
 #include "journal/Csv.h"
 
-TRelatorioReversaoCsv::TRelatorioReversaoCsv(QIODevice& Saida, bool pSimulacao) : FSaida(Saida), FSimulacao(pSimulacao)
+TRelatorioReversaoCsv::TRelatorioReversaoCsv(QIODevice& Saida, bool pSimulacao, IDescricoesProdutos* Descricoes)
+    : FSaida(Saida), FSimulacao(pSimulacao), FDescricoes(Descricoes)
 {
-    QStringList cabecalho{QStringLiteral("CODPROD"), QStringLiteral("DETALHE_REMOVIDO")};
+    QStringList cabecalho{QStringLiteral("CODPROD"), QStringLiteral("DESCRICAO"), QStringLiteral("DETALHE_REMOVIDO")};
     for (const TColunaImposto& c : ColunasImposto())
         cabecalho << QLatin1String(c.Coluna) + QStringLiteral("_CORRIGIDO")
                   << QLatin1String(c.Coluna) + QStringLiteral("_RESTAURADO");
@@ -17,7 +18,8 @@ void TRelatorioReversaoCsv::ProdutoRevertido(const TProdutoCorrigido& Produto, c
 {
     const bool revertido = Alteracoes.isEmpty();
     for (const TLinhaCorrigida& linha : Produto.Linhas) {
-        QStringList campos{CampoCsv(Produto.CodProd), SimNao(revertido)};
+        QStringList campos{CampoCsv(Produto.CodProd),
+                           FDescricoes ? CampoCsv(FDescricoes->Descricao(linha)) : QString(), SimNao(revertido)};
         for (std::size_t c = 0; c < ColunasImposto().size(); ++c) {
             const QString corrigido = linha.TemDepois ? CampoCsv(linha.Depois[c]) : QString();
             const QString antes = linha.TemAntes ? CampoCsv(linha.Antes[c]) : QString();

@@ -1,20 +1,23 @@
 #pragma once
 
+#include "journal/DescricoesProdutos.h"
 #include "journal/Reversao.h"
 
 class QIODevice;
 
 // The undo's report as CSV, like the run's: one line per PRODUTO row of each product of
-// the run, with its code, whether its detail row was removed (S/N), each of the seven
+// the run, with its code, its description (empty without Descricoes), whether its detail
+// row was removed (S/N), each of the seven
 // columns as the run left them and as the undo wrote them back, whether the product was
 // taken back or kept because it changed since (REVERTIDO/MANTIDO), and whether the undo
 // was a dry run (S/N).
 class TRelatorioReversaoCsv final : public IProdutosRevertidos {
 public:
-    TRelatorioReversaoCsv(QIODevice& Saida, bool pSimulacao);
+    TRelatorioReversaoCsv(QIODevice& Saida, bool pSimulacao, IDescricoesProdutos* Descricoes);
     void ProdutoRevertido(const TProdutoCorrigido& Produto, const QStringList& Alteracoes) override;
 
 private:
     QIODevice& FSaida;
     bool FSimulacao;
+    IDescricoesProdutos* FDescricoes;
 };

@@ -351,7 +351,7 @@ TEST_P(Report, BeforeAndAfterAreTheDatabasesValuesAndADryRunIsMarked)
     const std::vector<QStringList> after = TaxRows(t);
     ASSERT_EQ(after.size(), before.size());
     const QStringList header = ReadLines(home.path() + "/correcao.csv").mid(0, 1);
-    ASSERT_EQ(header, QStringList{"CODPROD;DETALHE_INSERIDO;CODTRIBUT00_ANTES;CODTRIBUT00_DEPOIS;SUBSTRIB_ANTES;"
+    ASSERT_EQ(header, QStringList{"CODPROD;DESCRICAO;DETALHE_INSERIDO;CODTRIBUT00_ANTES;CODTRIBUT00_DEPOIS;SUBSTRIB_ANTES;"
                                   "SUBSTRIB_DEPOIS;LUCROSUBSTRIB_ANTES;LUCROSUBSTRIB_DEPOIS;ALIQICMSREG00_ANTES;"
                                   "ALIQICMSREG00_DEPOIS;BASEICMSREG00_ANTES;BASEICMSREG00_DEPOIS;ALIQICMSPDV_ANTES;"
                                   "ALIQICMSPDV_DEPOIS;ALIQISS_ANTES;ALIQISS_DEPOIS;SIMULACAO"});
@@ -359,7 +359,9 @@ TEST_P(Report, BeforeAndAfterAreTheDatabasesValuesAndADryRunIsMarked)
         // Every row of the three products that lacked their detail row (not 000001).
         QStringList expected = header;
         for (std::size_t r = 1; r < before.size(); ++r) {
-            QStringList fields = {before[r][0], "S"};
+            // SeedProducts describes its products; the second row of 000002 and 000003 have none.
+            const QString descricao = r == 1 ? QStringLiteral("PRODUTO ") + before[r][0] : QString();
+            QStringList fields = {before[r][0], descricao, "S"};
             for (int c = 1; c <= 7; ++c)
                 fields << before[r][c] << after[r][c];
             expected << fields.join(';') + ';' + dryRun;
@@ -401,17 +403,17 @@ TEST_F(Cli, ReportTextsASpreadsheetWouldRunAreQuotedAndNegativeNumbersStayNumber
     TTestDatabase t;
     // Codes and text columns that start as formulas do; numbers below zero.
     const char* const produtos[] = {
-        "'=1+1', '=1', '+', -6.5, -7, 8, 9, 10.25",
-        "'@A', '-1', '@', 1, 2, 3, 4, 5",
-        "'+A;B', '+2', '-', 0, 0, 0, 0, -0.5",
-        "ASCII_CHAR(9) || 'T', '060', 'S', 1, 1, 1, 1, 1",
-        "ASCII_CHAR(13) || 'R', '060', 'N', 1, 1, 1, 1, 1",
-        "'-', '060', 'N', -1, 1, 1, 1, 1",
+        "'=1+1', '=1', '+', -6.5, -7, 8, 9, 10.25, '=HIPERLINK(\"x\")'",
+        "'@A', '-1', '@', 1, 2, 3, 4, 5, '@SOMA; 500G'",
+        "'+A;B', '+2', '-', 0, 0, 0, 0, -0.5, NULL",
+        "ASCII_CHAR(9) || 'T', '060', 'S', 1, 1, 1, 1, 1, 'CAFÉ'",
+        "ASCII_CHAR(13) || 'R', '060', 'N', 1, 1, 1, 1, 1, '-1'",
+        "'-', '060', 'N', -1, 1, 1, 1, 1, '+55'",
     };
     for (const char* valores : produtos)
         t.Exec(QStringLiteral("INSERT INTO PRODUTO (CODPROD, CODTRIBUT00, SUBSTRIB, LUCROSUBSTRIB, ALIQICMSREG00, "
-                              "BASEICMSREG00, ALIQICMSPDV, ALIQISS) VALUES (%1)")
-                   .arg(QLatin1String(valores)));
+                              "BASEICMSREG00, ALIQICMSPDV, ALIQISS, DESCRICAO) VALUES (%1)")
+                   .arg(QString::fromUtf8(valores)));
     t.Db().Close();
     const QString report = home.path() + "/r.csv";
 
@@ -421,12 +423,12 @@ TEST_F(Cli, ReportTextsASpreadsheetWouldRunAreQuotedAndNegativeNumbersStayNumber
     QStringList lines = ReadLines(report).mid(1);
     lines.sort();
     QStringList expected = {
-        "'=1+1;S;'=1;'=1;'+;'+;-6,5;-6,5;-7;-7;8;8;9;9;10,25;10,25;N",
-        "'@A;S;'-1;'-1;'@;'@;1;1;2;2;3;3;4;4;5;5;N",
-        "\"'+A;B\";S;'+2;'+2;'-;'-;0;0;0;0;0;0;0;0;-0,5;-0,5;N",
-        "'\tT;S;060;060;S;S;1;1;1;1;1;1;1;1;1;1;N",
-        "\"'\rR\";S;060;060;N;N;1;1;1;1;1;1;1;1;1;1;N",
-        "'-;S;060;060;N;N;-1;-1;1;1;1;1;1;1;1;1;N",
+        "'=1+1;\"'=HIPERLINK(\"\"x\"\")\";S;'=1;'=1;'+;'+;-6,5;-6,5;-7;-7;8;8;9;9;10,25;10,25;N",
+        "'@A;\"'@SOMA; 500G\";S;'-1;'-1;'@;'@;1;1;2;2;3;3;4;4;5;5;N",
+        "\"'+A;B\";;S;'+2;'+2;'-;'-;0;0;0;0;0;0;0;0;-0,5;-0,5;N",
+        "'\tT;CAFÉ;S;060;060;S;S;1;1;1;1;1;1;1;1;1;1;N",
+        "\"'\rR\";'-1;S;060;060;N;N;1;1;1;1;1;1;1;1;1;1;N",
+        "'-;'+55;S;060;060;N;N;-1;-1;1;1;1;1;1;1;1;1;N",
     };
     expected.sort();
     EXPECT_EQ(lines, expected);

@@ -222,10 +222,12 @@ TEST_P(ChangedSince, SkipChangedLeavesThatProductAndUndoesTheRest)
         EXPECT_EQ(RowsOf(now, "AB0005", false), RowsOf(before[i], "AB0005", false)) << tables[i];
         EXPECT_EQ(RowsOf(now, "AB0005", true), RowsOf(edited[i], "AB0005", true)) << tables[i];
     }
-    // One line per PRODUTO row: AB0005's kept, its detail row too; every other taken back.
+    // One line per PRODUTO row (its code, its description): AB0005's kept, its detail row
+    // too; every other taken back.
     const QStringList lines = ReadLines(report).mid(1);
-    EXPECT_EQ(lines.filter(QRegularExpression("^AB0005;N;.*;MANTIDO;N$")).size(), 1) << lines.join('\n');
-    EXPECT_EQ(lines.filter(QRegularExpression("^[^;]+;S;.*;REVERTIDO;N$")).size(), lines.size() - 1) << lines.join('\n');
+    EXPECT_EQ(lines.filter(QRegularExpression("^AB0005;[^;]*;N;.*;MANTIDO;N$")).size(), 1) << lines.join('\n');
+    EXPECT_EQ(lines.filter(QRegularExpression("^[^;]+;[^;]*;S;.*;REVERTIDO;N$")).size(), lines.size() - 1)
+        << lines.join('\n');
     const TCliRun again = Run({"undo", QString::number(RunId(run))});
     EXPECT_EQ(again.Status, 2) << again.Err;
 }

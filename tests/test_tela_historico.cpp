@@ -685,3 +685,76 @@ TEST_F(Historico, TheReportIsProposedInAFolderThatExistsAndSavedThere)
         EXPECT_EQ(ReadLines(pasta + "/relatorio-execucao-1.csv").size(), 3);
     }
 }
+
+// Every report carries each PRODUTO row's description beside its code: the run's, the one
+// the window saves and history --report writes (asked of the run's database), the undo's.
+// When that database cannot be opened the report still comes, its descriptions empty, and
+// says so.
+TEST_F(Historico, TheReportsCarryEachRowsDescriptionBesideItsCode)
+{
+    TTestDatabase t;
+    t.SeedProducts({"000001", "000002", "000003"}, {"000001"});
+    t.Exec(QString::fromUtf8("UPDATE PRODUTO SET DESCRICAO = 'CAFÉ; 500 G' WHERE CODPROD = '000002'"));
+    t.Exec("INSERT INTO PRODUTO (CODPROD, DESCRICAO) VALUES ('000003', 'OUTRA LINHA')");
+    t.Db().Close();
+    const QString escrito = home.path() + "/run.csv";
+    ASSERT_EQ(CliRun(t, {"--report", escrito}).Status, 0);
+    const QStringList linhas = ReadLines(escrito);
+    ASSERT_EQ(linhas.size(), 4) << linhas.join('\n').toStdString();
+    EXPECT_TRUE(linhas[0].startsWith("CODPROD;DESCRICAO;DETALHE_INSERIDO;")) << linhas[0].toStdString();
+    QStringList esperadas = {QString::fromUtf8("000002;\"CAFÉ; 500 G\";S;"), "000003;PRODUTO 000003;S;",
+                             "000003;OUTRA LINHA;S;"};
+    QStringList achadas;
+    for (const QString& linha : linhas.mid(1))
+        for (const QString& e : esperadas)
+            if (linha.startsWith(e))
+                achadas << e;
+    achadas.sort();
+    esperadas.sort();
+    EXPECT_EQ(achadas, esperadas) << linhas.join('\n').toStdString();
+
+    // The window's and history's, from the journal and the database: the same lines.
+    const QString salvo = home.path() + "/salvo.csv";
+    dialogo.SaveAnswers = {salvo};
+    NoHistorico([&](QDialog& h) { QTest::mouseClick(Controle<QPushButton>(h, "btnSalvarRelatorio"), Qt::LeftButton); });
+    EXPECT_EQ(ReadLines(salvo), linhas);
+    const QString doHistorico = home.path() + "/historico.csv";
+    ASSERT_EQ(Run({"history", "--report", "1", doHistorico}).Status, 0);
+    EXPECT_EQ(ReadLines(doHistorico), linhas);
+
+    // The undo's report names the rows it takes back the same way.
+    const QString desfeito = home.path() + "/undo.csv";
+    ASSERT_EQ(Run({"undo", "1", "--report", desfeito}).Status, 0);
+    const QStringList revertidas = ReadLines(desfeito);
+    ASSERT_EQ(revertidas.size(), 4);
+    EXPECT_TRUE(revertidas[0].startsWith("CODPROD;DESCRICAO;DETALHE_REMOVIDO;")) << revertidas[0].toStdString();
+    EXPECT_EQ(revertidas.filter(QString::fromUtf8("000002;\"CAFÉ; 500 G\";S;")).size(), 1) << revertidas.join('\n').toStdString();
+
+    // The database gone: the report without descriptions, and a word of it.
+    ASSERT_TRUE(QFile::rename(t.FilePath(), t.FilePath() + ".longe"));
+    const QString semBanco = home.path() + "/sem-banco.csv";
+    const TCliRun relatorio = Run({"history", "--report", "1", semBanco});
+    EXPECT_EQ(relatorio.Status, 0) << relatorio.Err;
+    EXPECT_TRUE(relatorio.Err.contains(QString::fromUtf8("o relatório sai sem as descrições dos produtos")))
+        << relatorio.Err;
+    const QStringList semDescricao = ReadLines(semBanco).mid(1);
+    EXPECT_EQ(semDescricao.size(), linhas.size() - 1);
+    for (const QString& linha : semDescricao)
+        EXPECT_TRUE(linha.section(';', 1, 1).isEmpty()) << linha.toStdString();
+    boxes.Entries.clear();
+    dialogo.SaveAnswers = {home.path() + "/sem-banco-janela.csv"};
+    TFPrincipal semAberto{TConnectionSettings{}, dialogo};
+    semAberto.SetDiario({true, JournalDir()});
+    semAberto.show();
+    NoHistorico(semAberto, [&](QDialog& h) {
+        auto* grade = Controle<QTableWidget>(h, "grdExecucoes");
+        grade->selectRow(grade->rowCount() - 1);
+        QTest::mouseClick(Controle<QPushButton>(h, "btnSalvarRelatorio"), Qt::LeftButton);
+    });
+    ASSERT_FALSE(boxes.Entries.empty());
+    EXPECT_EQ(boxes.Entries.back().Kind, TMsgKind::Warning);
+    EXPECT_TRUE(boxes.Entries.back().Text.contains(QString::fromUtf8("sem as descrições dos produtos")))
+        << boxes.Entries.back().Text.toStdString();
+    EXPECT_EQ(ReadLines(home.path() + "/sem-banco-janela.csv"), ReadLines(semBanco));
+    ASSERT_TRUE(QFile::rename(t.FilePath() + ".longe", t.FilePath()));
+}
