@@ -11,6 +11,8 @@
 #include <QTimer>
 
 #include "app/QtAdapters.h"
+#include "app/TelaAjuda.h"
+#include "app/TelaConfiguracoes.h"
 #include "app/TelaHistorico.h"
 #include "support/TelaSupport.h"
 
@@ -112,7 +114,7 @@ TEST_F(Teclado, EscapeWithNothingRunningLeavesTheWindowAsItIs)
     EXPECT_TRUE(mensagens.Entries.empty());
 }
 
-TEST_F(Teclado, EscapeClosesTheBoxesAndTheHistory)
+TEST_F(Teclado, EscapeClosesTheBoxesAndEveryDialog)
 {
     tela.show();
     TQtMessageBoxes caixas(&tela);
@@ -128,12 +130,26 @@ TEST_F(Teclado, EscapeClosesTheBoxesAndTheHistory)
                                 QStringLiteral("Não")));
         EXPECT_TRUE(escape.Veio);
     }
+    QTemporaryDir pasta;
     {
-        QTemporaryDir pasta;
         TFHistorico historico({true, pasta.path()}, {TConnectionSettings{}, QString()}, QString(), dialogo, &tela);
         const TEscapeNoModal escape;
         historico.exec();
         EXPECT_TRUE(escape.Veio);
         EXPECT_FALSE(historico.isVisible());
+    }
+    {
+        // Escape is the window's Cancelar.
+        TFConfiguracoes configuracoes(pasta.filePath(QStringLiteral("configuracoes.ini")), &tela);
+        const TEscapeNoModal escape;
+        EXPECT_EQ(configuracoes.exec(), QDialog::Rejected);
+        EXPECT_TRUE(escape.Veio);
+    }
+    {
+        TFAjuda ajuda(QString(), &tela);
+        const TEscapeNoModal escape;
+        ajuda.exec();
+        EXPECT_TRUE(escape.Veio);
+        EXPECT_FALSE(ajuda.isVisible());
     }
 }

@@ -8,8 +8,22 @@ trap 'rm -rf "$home"' EXIT
 export HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home/run"
 mkdir -p "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
-# The daemon ends with the session's bus, which dbus-run-session ends with the program.
+# dbus-run-session ends the bus with the program. The keyring's daemon runs in the
+# foreground, so that it is ended by its PID whatever the bus does; the program starts once
+# the daemon serves the secrets (5 s at most), else D-Bus would start a locked one for it.
 dbus-run-session -- sh -c '
-    printf "%s" "senha-do-chaveiro-de-teste" | gnome-keyring-daemon --unlock --components=secrets >/dev/null
-    "$@"
+    printf "%s" "senha-do-chaveiro-de-teste" \
+        | gnome-keyring-daemon --foreground --unlock --components=secrets >/dev/null 2>&1 &
+    keyring=$!
+    for _ in $(seq 50); do
+        dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+            org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null \
+            | grep -q "boolean true" && break
+        sleep 0.1
+    done
+    status=0
+    "$@" || status=$?
+    kill "$keyring" 2>/dev/null || true
+    wait "$keyring" 2>/dev/null || true
+    exit $status
 ' sessao "$@"
