@@ -102,8 +102,8 @@ QLabel* CriaRotulo(QWidget* parent, const char* name, const QString& caption, in
 {
     auto* label = new QLabel(caption, parent);
     label->setObjectName(QLatin1String(name));
-    if (bold)
-        label->setFont(Negrito(label->font()));
+    // On the scrolling page a control would get the application's font, not the window's.
+    label->setFont(bold ? Negrito(parent->window()->font()) : parent->window()->font());
     label->move(x, y);
     label->adjustSize();
     return label;
@@ -352,6 +352,8 @@ QPushButton* TFPrincipal::CriaBotao(const char* name, const QString& caption, co
 {
     auto* botao = new QPushButton(glyph.isEmpty() ? QIcon() : Glifo(glyph), caption, pnlConteudo);
     botao->setObjectName(QLatin1String(name));
+    // On the scrolling page it would get the application's font, which cuts the captions.
+    botao->setFont(font());
     botao->setGeometry(x, y, 83, 25);
     botao->setIconSize(QSize(16, 16));
     // Enter is taken by the window (eventFilter): an auto-default button would give room

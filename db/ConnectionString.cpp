@@ -30,8 +30,9 @@ QString RefusedDatabaseName(const QString& databaseName)
     const QRegularExpressionMatch match = drive.match(databaseName);
     if (match.hasMatch())
         return QStringLiteral("%1 é um caminho do Windows (a unidade %2:), que este computador não tem; um banco "
-                              "num servidor Windows se abre na forma servidor:%1")
+                              "num servidor Windows se abre na forma servidor:%1.")
             .arg(databaseName, match.captured(1));
 #endif
-    return UnresolvablePathReason(databaseName);
+    const QString reason = UnresolvablePathReason(databaseName);
+    return reason.isEmpty() ? reason : reason.at(0).toUpper() + reason.mid(1) + QLatin1Char('.');
 }

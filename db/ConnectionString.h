@@ -21,5 +21,5 @@ QString ServiceManagerName(const TConnectionTarget& target);
 // Why the client library must not be given this name, or empty. A local file the system
 // cannot resolve (see UnresolvablePathReason) would crash its expansion of the name; off
 // Windows, a Windows path ("C:\x.FB") would reach it as the server "C", a name lookup on
-// the network. Said after "could not open the database X: ".
+// the network. A sentence of its own, as the engine's texts are.
 QString RefusedDatabaseName(const QString& databaseName);

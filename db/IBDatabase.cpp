@@ -167,6 +167,7 @@ void TIBDatabase::Open()
     const QByteArray name = FDatabaseName.toUtf8();
     TFbRef<IAttachment> attachment(provider->attachDatabase(&status, name.constData(), dpb->getBufferLength(&status),
                                                             dpb->getBuffer(&status)));
+    WipeConnectionBlock(dpb.get());
     if (status.Failed())
         ExplainUnsupportedStructure(FDatabaseName, status);
     status.Check();

@@ -83,6 +83,7 @@ void CreateDatabase(TIBDatabase& db, int dialect, const QString& defaultCharset,
     const QByteArray name = db.DatabaseName().toUtf8();
     TFbRef<IAttachment> created(provider->createDatabase(&status, name.constData(), dpb->getBufferLength(&status),
                                                          dpb->getBuffer(&status)));
+    WipeConnectionBlock(dpb.get());
     status.Check();
     created.End(status);
     db.Open();

@@ -1,10 +1,13 @@
 // The window's texts: counts with thousands separators, and a status text too wide for its
 // label cut to fit, whole in its tooltip.
 
+#include <QAbstractButton>
+#include <QFontInfo>
 #include <QLabel>
 #include <QTest>
 
 #include "app/QtAdapters.h"
+#include "app/Resources.h"
 #include "support/TelaSupport.h"
 
 namespace {
@@ -51,6 +54,38 @@ TEST_F(Textos, AStatusTextWiderThanTheLabelIsCutToFitAndWholeInItsTooltip)
     QApplication::processEvents();
     EXPECT_EQ(rotulo->text(), QStringLiteral("Corrigindo Produtos - Registro 50.000 de 100.000"));
     EXPECT_TRUE(rotulo->toolTip().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// Every caption of the window in the window's face (condensed, as the places were made
+// for): a control that took another, wider one would cut its caption.
+TEST_F(Textos, EveryCaptionIsInTheWindowsFace)
+{
+    // Under the program's style sheet, as it runs: fonts then pass down differently.
+    qApp->setStyleSheet(TurquoiseGrayStyleSheet());
+    struct TSemEstilo {
+        ~TSemEstilo() { qApp->setStyleSheet(QString()); }
+    } semEstilo;
+    TFPrincipal tela{TConnectionSettings{}, dialogo};
+    tela.show();
+    const QString face = QFontInfo(tela.font()).family();
+    for (QWidget* controle : tela.findChildren<QWidget*>()) {
+        auto* rotulo = qobject_cast<QLabel*>(controle);
+        // The header's pictures hold no text.
+        if (!qobject_cast<QAbstractButton*>(controle) && !(rotulo && rotulo->pixmap().isNull()))
+            continue;
+        SCOPED_TRACE(controle->objectName().toStdString());
+        EXPECT_EQ(QFontInfo(controle->font()).family(), face);
+    }
+    // And the value-set buttons' captions fit them.
+    for (const char* nome : {"btnSalvarValores", "btnCarregarValores", "btnAjuda"}) {
+        auto* botao = Controle<QPushButton>(tela, nome);
+        const QString texto = botao->text().remove('&');
+        EXPECT_LT(botao->fontMetrics().horizontalAdvance(texto), botao->width() - 6) << nome;
+    }
 }
 
 }  // namespace

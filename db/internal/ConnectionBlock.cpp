@@ -1,5 +1,7 @@
 #include "db/internal/ConnectionBlock.h"
 
+#include <cstring>
+
 #include "db/IBDatabase.h"
 
 using namespace Firebird;
@@ -8,6 +10,16 @@ using namespace Firebird;
 #ifndef isc_dpb_set_bind
 #define isc_dpb_set_bind 93
 #endif
+
+void WipeConnectionBlock(IXpbBuilder* block)
+{
+    TFbStatus status;
+    const unsigned length = block->getBufferLength(&status);
+    // The builder's own bytes, which hold the password; it is not used again.
+    auto* bytes = const_cast<unsigned char*>(block->getBuffer(&status));
+    if (bytes && length > 0)
+        explicit_bzero(bytes, length);
+}
 
 TFbRef<IXpbBuilder> ConnectionBlock(const TIBDatabase& db)
 {
@@ -23,8 +35,11 @@ TFbRef<IXpbBuilder> ConnectionBlock(const TIBDatabase& db)
     if (!user.isEmpty())
         dpb->insertString(&status, isc_dpb_user_name, user.toUtf8().constData());
     const QString password = db.Param(QStringLiteral("password"));
-    if (!password.isEmpty())
-        dpb->insertString(&status, isc_dpb_password, password.toUtf8().constData());
+    if (!password.isEmpty()) {
+        QByteArray bytes = password.toUtf8();
+        dpb->insertString(&status, isc_dpb_password, bytes.constData());
+        explicit_bzero(bytes.data(), size_t(bytes.size()));
+    }
     status.Check();
     return dpb;
 }

@@ -8,3 +8,6 @@ class TIBDatabase;
 // in UTF-8, values in the types Firebird 3 gives them, the connection's user name and
 // password when set. Each adds its own items.
 TFbRef<Firebird::IXpbBuilder> ConnectionBlock(const TIBDatabase& db);
+// Overwrites the block's bytes (the password among them) once the call that needed it
+// returned; the block is not used again.
+void WipeConnectionBlock(Firebird::IXpbBuilder* block);
