@@ -1,6 +1,7 @@
 #include "app/TelaHistorico.h"
 
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
@@ -239,7 +240,8 @@ void TFHistorico::Habilita(bool Value)
     btnFechar->setEnabled(Value);
 }
 
-TFHistorico::TTentativa TFHistorico::Reverte(const TExecucao& Execucao, TIBDatabase& Db, bool IgnoraAlterados)
+TFHistorico::TTentativa TFHistorico::Reverte(const TExecucao& Execucao, TIBDatabase& Db, bool IgnoraAlterados,
+                                             const QString& Copia)
 {
     TCancelamento cancelamento;
     TAndamentoParalelo andamento(Db.DefaultTransaction().LockTimeout());
@@ -261,6 +263,7 @@ TFHistorico::TTentativa TFHistorico::Reverte(const TExecucao& Execucao, TIBDatab
             TOpcoesReversao opcoes;
             opcoes.IgnoraAlterados = IgnoraAlterados;
             opcoes.Cancelamento = &cancelamento;
+            opcoes.Copia = Copia;
             tentativa.Resultado = FReverteCorrecao(diario, Execucao, Db, opcoes, andamento, andamento, &alterados);
             tentativa.Alterados = alterados.Lista;
         },
@@ -310,7 +313,18 @@ void TFHistorico::btnDesfazerClick(QObject*)
     FEmExecucao = true;
     Habilita(false);
 
-    TTentativa tentativa = Reverte(execucao, banco, false);
+    // The copy first, as before a run; none when the run wrote nothing.
+    QString copia;
+    if (FCopiaAntes && execucao.Detalhes + execucao.Produtos > 0) {
+        TConnectionSettings configuracao = FAcesso.Configuracao;
+        if (!FAcesso.Usuario.isEmpty())
+            configuracao.UserName = FAcesso.Usuario;
+        copia = FArquivoDaCopia(execucao.Conexao,
+                                FCopiaAoLado(execucao.Conexao, QDateTime::currentDateTime(), *FCopiaAntes));
+        if (!FFazCopiaSeguranca(execucao.Conexao, copia, configuracao, *FLblInfo, false, FBarra.get()))
+            return;
+    }
+    TTentativa tentativa = Reverte(execucao, banco, false, copia);
     // Changed products refused the undo, which wrote nothing: the technician chooses.
     if (!tentativa.Resultado.Concluida && tentativa.Resultado.Contagem.Ignorados > 0) {
         const int n = tentativa.Resultado.Contagem.Ignorados;
@@ -324,7 +338,7 @@ void TFHistorico::btnDesfazerClick(QObject*)
                       : QStringLiteral("Reverter os demais produtos e deixar esses como estão?"));
         if (!AskMessage(TMsgKind::Warning, pergunta, QStringLiteral("Reverter os demais"), QStringLiteral("Cancelar")))
             return;
-        tentativa = Reverte(execucao, banco, true);
+        tentativa = Reverte(execucao, banco, true, copia);
     }
     FReverteu = FReverteu || tentativa.Resultado.Concluida;
     ShowMessage(tentativa.Resultado.Concluida ? TMsgKind::Information : TMsgKind::Error, tentativa.Resultado.Mensagem,

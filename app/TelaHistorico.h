@@ -2,8 +2,10 @@
 
 #include <QDialog>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "controllers/CopiaSeguranca.h"
 #include "journal/BancoDaExecucao.h"
 #include "journal/ConfiguracaoDiario.h"
 #include "journal/Diario.h"
@@ -38,6 +40,9 @@ public:
 
     // Whether an undo committed since the window opened: the database has changed.
     bool Reverteu() const { return FReverteu; }
+    // The safety copy an undo takes first, beside the run's database (the main window's
+    // backup box); nothing: none.
+    void SetCopiaAntes(std::optional<TTipoCopia> Tipo) { FCopiaAntes = Tipo; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -52,13 +57,14 @@ private:
     // since the run as "code: what changed".
     struct TTentativa;
     // Runs off the window's thread, which goes on answering; Cancelar stops it.
-    TTentativa Reverte(const TExecucao& Execucao, TIBDatabase& Db, bool IgnoraAlterados);
+    TTentativa Reverte(const TExecucao& Execucao, TIBDatabase& Db, bool IgnoraAlterados, const QString& Copia);
     void Habilita(bool Value);
     // The selected run's details in the pane below the list.
     void MostraDetalhes();
 
     TConfiguracaoDiario FDiario;
     TAcessoBancos FAcesso;
+    std::optional<TTipoCopia> FCopiaAntes;
     QString FBanco;
     IFileDialog& FFileDialog;
     std::vector<TExecucao> FExecucoes;

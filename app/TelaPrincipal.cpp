@@ -490,6 +490,7 @@ void TFPrincipal::LeConfiguracoes()
     const TConfiguracoes lidas = FLeConfiguracoes(FConfiguracoesLidas);
     FConfiguracao = lidas.Conexao;
     FDiario = lidas.Diario;
+    FTipoCopia = lidas.Copia;
     ApplyConnectionSettings(ibdOrvanta, FConfiguracao);
     for (const QString& aviso : lidas.Avisos)
         if (!FAvisosMostrados.contains(aviso))
@@ -629,11 +630,11 @@ void TFPrincipal::Trabalha(const std::function<void(TAndamentoParalelo&, TCancel
 bool TFPrincipal::FazCopiaSeguranca(const QString& Copia, TAndamentoParalelo& Andamento, TCancelamento& Cancelamento)
 {
     const QString banco = ibdOrvanta.DatabaseName();
-    // The engine tells no share done: the gauge shows that it is working.
+    // gbak tells no share done: the gauge shows that it is working.
     FNaJanela([this] { Barra->setRange(0, 0); });
     bool feita = false;
     try {
-        feita = FFazCopiaSeguranca(banco, Copia, FConfiguracao, Andamento, false, &Cancelamento);
+        feita = FFazCopiaSeguranca(banco, Copia, FConfiguracao, Andamento, false, &Andamento, &Cancelamento);
     } catch (...) {
         FNaJanela([this] { FBarra->SetMax(0); });
         throw;
@@ -668,6 +669,7 @@ void TFPrincipal::btnConverterClick(QObject*)
     std::optional<TResultadoCorrecao> resultado;
     try {
         Trabalha([&](TAndamentoParalelo& andamento, TCancelamento& cancelamento) {
+            // The confirmation left no copy to take of a database the run will not write to.
             if (fazCopia && !(copiada = FazCopiaSeguranca(copia, andamento, cancelamento)))
                 return;
             TOpcoesCorrecao opcoes;
@@ -724,6 +726,8 @@ void TFPrincipal::btnHistoricoClick(QObject*)
     const bool aberto = ibdOrvanta.Connected();
     TFHistorico historico(FDiario, {FConfiguracao, QString()}, aberto ? FConexaoDoBanco(ibdOrvanta.DatabaseName()) : QString(),
                           FFileDialog, this);
+    if (chkCopiaSeguranca->isChecked())
+        historico.SetCopiaAntes(FTipoCopia);
     historico.exec();
     // An undo changed the database: the preview looks again.
     if (historico.Reverteu() && aberto)
@@ -863,7 +867,7 @@ bool TFPrincipal::ConfirmaCorrecao(QString& Copia)
     }
     const QString banco = ibdOrvanta.DatabaseName();
     if (chkCopiaSeguranca->isChecked() && plano.SemDetalhe > 0)
-        plano.Copia = FArquivoDaCopia(banco, FCopiaAoLado(banco, QDateTime::currentDateTime()));
+        plano.Copia = FArquivoDaCopia(banco, FCopiaAoLado(banco, QDateTime::currentDateTime(), FTipoCopia));
     const TResumoCorrecao resumo = FResumoCorrecao(MParams, plano);
     if (!AskQuestion({QStringLiteral("Confirmar correção"), resumo.Texto, QStringLiteral("Gravar"),
                       QStringLiteral("Cancelar"), resumo.GravarPorPadrao()}))

@@ -8,6 +8,7 @@
 
 #include "app/MemoriaJanela.h"
 #include "app/QtAdapters.h"
+#include "controllers/CopiaSeguranca.h"
 #include "journal/ConfiguracaoDiario.h"
 #include "runtime/ConnectionSettings.h"
 #include "db/IBDatabase.h"
@@ -194,6 +195,8 @@ private:
     IFileDialog& FFileDialog;
     TConnectionSettings FConfiguracao;
     QString FArquivoConfiguracoes;
+    // The kind of copy the box takes ([Copia] TipoCopia in the settings file).
+    TTipoCopia FTipoCopia = TTipoCopia::Rapida;
     QString FConfiguracoesLidas;
     QStringList FAvisosMostrados;
     bool FLembrancaFalhou = false;

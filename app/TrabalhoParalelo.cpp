@@ -25,8 +25,8 @@ std::atomic<bool> gSaindo{false};
 // its connection is closed (the last registered closes first).
 class TTrabalhoEmCurso final : public IInterruptible {
 public:
-    TTrabalhoEmCurso(TCancelamento* cancelamento, std::thread& trabalho)
-        : FCancelamento(cancelamento), FTrabalho(trabalho)
+    TTrabalhoEmCurso(TCancelamento* cancelamento, std::thread& trabalho, const std::atomic<bool>& terminou)
+        : FCancelamento(cancelamento), FTrabalho(trabalho), FTerminou(terminou)
     {
         RegisterInterruptible(*this);
     }
@@ -43,10 +43,12 @@ public:
         if (FTrabalho.joinable())
             FTrabalho.join();
     }
+    bool StillWorking() const noexcept override { return FCancelamento && !FTerminou; }
 
 private:
     TCancelamento* FCancelamento;
     std::thread& FTrabalho;
+    const std::atomic<bool>& FTerminou;
 };
 
 // The boxes the work shows, on the window's thread, whose boxes the work borrows meanwhile.
@@ -102,6 +104,8 @@ constexpr int kPeriodoMs = 40;
 // How long the work may say nothing, while it writes a product, before the label says
 // that it is waiting for that product.
 constexpr int kSilencioMs = 1000;
+// How often a stop is asked again while the work has not ended.
+constexpr int kInsistenciaMs = 200;
 
 } // namespace
 
@@ -146,6 +150,15 @@ void FExecutaEmParalelo(const std::function<void()>& Trabalho, const std::functi
     if (Periodico)
         QObject::connect(&relogio, &QTimer::timeout, &laco, Periodico);
     relogio.start(kPeriodoMs);
+    // A stop that came just before the work entered its call found nothing to stop: asked
+    // again until the work has ended.
+    QTimer insistencia;
+    if (Cancelamento)
+        QObject::connect(&insistencia, &QTimer::timeout, &laco, [Cancelamento] {
+            if (Cancelamento->Pedido())
+                Cancelamento->Pede();
+        });
+    insistencia.start(kInsistenciaMs);
     std::exception_ptr erro;
     std::atomic<bool> terminou{false};
     std::thread trabalho([&] {
@@ -157,13 +170,14 @@ void FExecutaEmParalelo(const std::function<void()>& Trabalho, const std::functi
         terminou = true;
         QMetaObject::invokeMethod(&laco, "quit", Qt::QueuedConnection);
     });
-    const TTrabalhoEmCurso emCurso(Cancelamento, trabalho);
+    const TTrabalhoEmCurso emCurso(Cancelamento, trabalho, terminou);
     // The program asked to end (the display lost, a signal) ends every event loop: this
     // one turns on until the work has ended, for the work may be waiting for it.
     while (!terminou)
         laco.exec();
     trabalho.join();
     relogio.stop();
+    insistencia.stop();
     if (Periodico)
         Periodico();
     if (erro)

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QStringList>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -42,7 +43,7 @@ void Connect(TIBDatabase& db, const QString& name, bool server)
     db.Open();
 }
 
-void MakeDatabase(const QString& path, int products, bool keyed)
+void MakeDatabase(const QString& path, int products, bool keyed, int64_t movements)
 {
     QFile schema(QStringLiteral(SCHEMA_SQL));
     if (!schema.open(QIODevice::ReadOnly))
@@ -90,6 +91,32 @@ void MakeDatabase(const QString& path, int products, bool keyed)
         "END").arg(products));
     fill.ExecSQL();
     db.DefaultTransaction().Commit();
+    // A store's movements, a million rows a commit, spread over its products.
+    for (int64_t made = 0; made < movements;) {
+        const int64_t now = std::min<int64_t>(1000000, movements - made);
+        TIBQuery moves(&db);
+        moves.SetParamCheck(false);
+        moves.SQL().SetText(QStringLiteral(
+            "EXECUTE BLOCK AS\n"
+            "  DECLARE I INTEGER = 0;\n"
+            "BEGIN\n"
+            "  WHILE (I < %1) DO\n"
+            "  BEGIN\n"
+            "    INSERT INTO MVGERAL (CODEMPRESA, TIPOAGENTE, CODIGOAGENTE, DOCUMENTO, CODPROD, CODGRADE, DT_MOVIMENTO,\n"
+            "      TIPOMOV, QUANTIDADE, PRECOCUSTO, PRECOMEDIO)\n"
+            "    VALUES ('01', 'C', LPAD(MOD(:I, 5000), 6, '0'), LPAD(%2 + :I, 10, '0'),\n"
+            "      LPAD(MOD(%2 + :I, %3) + 1, 6, '0'), '0001', CAST('01.01.2015' AS DATE) + MOD(:I, 3650), 'VE',\n"
+            "      MOD(:I, 17) + 1, MOD(:I, 1000) + 0.5, MOD(:I, 1000) + 0.75);\n"
+            "    I = I + 1;\n"
+            "  END\n"
+            "END")
+                                .arg(now)
+                                .arg(made)
+                                .arg(std::min(products, 999999)));
+        moves.ExecSQL();
+        db.DefaultTransaction().Commit();
+        made += now;
+    }
 }
 
 long PeakKiB()

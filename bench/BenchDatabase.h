@@ -18,7 +18,8 @@ class TIBDatabase;
 extern int gServerPort;
 void Connect(TIBDatabase& db, const QString& name, bool server);
 // Keyed: PRODUTO keyed by its code (the tests' KeyedSchema()), as stores' databases may be.
-void MakeDatabase(const QString& path, int products, bool keyed = false);
+// Movements: rows of MVGERAL, which make the file as large as a store's.
+void MakeDatabase(const QString& path, int products, bool keyed = false, int64_t movements = 0);
 long PeakKiB();
 // The peak resident memory of a stretch of work: ResetPeak() before it, PeakSinceResetKiB()
 // after it (the kernel's high-water mark, which ResetPeak() brings down to the present).

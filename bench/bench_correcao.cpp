@@ -4,13 +4,16 @@
 // journalled run; on the embedded engine, through the local server and, when asked,
 // through a latency proxy in front of it.
 //
-//   bench_correcao [--products N] [--keep FILE | --source FILE] [--repeat R] [--embedded-only] [--server-only]
-//                  [--proxy-port P] [--keyed]
+//   bench_correcao [--products N] [--movements M] [--keep FILE | --source FILE] [--repeat R] [--embedded-only]
+//                  [--server-only] [--proxy-port P] [--keyed] [--copies]
 // --keep saves the database it made to FILE and --source starts from such a file instead of
 // making one, which for a million products takes longer than the runs. --proxy-port adds
 // the server through localhost/P (bench/latency_proxy listening there). --keyed makes the
 // database with PRODUTO keyed by its code, where the run writes each product through the
-// row its walk reads.
+// row its walk reads. --movements adds M rows of MVGERAL, so that the file is a store's size.
+// --copies adds what a technician waits for around the run, side by side: the file's copy
+// (cp, the floor of any safety copy), the physical copy (nbackup's), gbak's, the run alone
+// and after each copy, and each copy's restore.
 // Each repetition makes fresh copies and runs the floor and the runs in turn, the order
 // turning from one repetition to the next so that none is always first on a busy machine;
 // each figure is the best of the R repetitions, so the ratios compare like with like. As
@@ -20,7 +23,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -33,12 +38,16 @@
 #include <vector>
 
 #include "bench/BenchDatabase.h"
+#include "controllers/CopiaSeguranca.h"
+#include "db/BackupService.h"
 #include "db/IBDatabase.h"
 #include "db/IBQuery.h"
 #include "db/IBTransaction.h"
 #include "journal/Diario.h"
+#include "runtime/ConnectionSettings.h"
 #include "runtime/Errors.h"
 #include "runtime/FormatSettings.h"
+#include "tests/support/ServerAccount.h"
 
 namespace {
 
@@ -136,6 +145,48 @@ double PairedRatio(const TFigure& a, const TFigure& b)
     return n == 0 ? 0 : n % 2 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
 }
 
+// The safety copy the window takes, of the kind the file's name asks for; its seconds.
+double TakeCopy(const QString& path, bool server, const QString& copy)
+{
+    TConnectionSettings settings;
+    if (server)
+        settings.Password = ServerPassword();
+    TSilentLabel label;
+    TSilentGauge gauge;
+    TSilentBoxes boxes;
+    const TUiInstallation ui(boxes);
+    QElapsedTimer timer;
+    timer.start();
+    const bool made =
+        FFazCopiaSeguranca(server ? QStringLiteral("localhost:") + path : path, copy, settings, label, false, &gauge);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    if (!made)
+        throw Exception(QStringLiteral("the copy failed: ") + copy);
+    return seconds;
+}
+
+// A copy put back into a new database, as the guide says: nbackup's restore through the
+// services manager, gbak -c; its seconds.
+double RestoreCopy(const QString& copy, bool server, const QString& database)
+{
+    QElapsedTimer timer;
+    timer.start();
+    if (copy.endsWith(QLatin1String(".nbk"))) {
+        RestoreDatabasePages(server ? QStringLiteral("localhost") : QString(), {copy}, database,
+                             QStringLiteral("SYSDBA"), server ? ServerPassword() : QString());
+    } else {
+        QProcess gbak;
+        QStringList args = {QStringLiteral("-c"), copy, database, QStringLiteral("-user"), QStringLiteral("SYSDBA")};
+        if (server)
+            args << QStringLiteral("-password") << ServerPassword() << QStringLiteral("-se")
+                 << QStringLiteral("localhost:service_mgr");
+        gbak.start(QStringLiteral("gbak"), args);
+        if (!gbak.waitForFinished(-1) || gbak.exitCode() != 0)
+            throw Exception(QStringLiteral("gbak -c failed: ") + QString::fromUtf8(gbak.readAllStandardError()));
+    }
+    return timer.nsecsElapsed() / 1e9;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -147,6 +198,8 @@ int main(int argc, char* argv[])
     int proxyPort = 0;
     int repeat = 3;
     bool keyed = false;
+    bool copies = false;
+    qint64 movements = 0;
     QString keep;
     QString made;
     const QStringList args = app.arguments();
@@ -165,6 +218,10 @@ int main(int argc, char* argv[])
             made = args[++i];
         else if (args[i] == QLatin1String("--keyed"))
             keyed = true;
+        else if (args[i] == QLatin1String("--copies"))
+            copies = true;
+        else if (args[i] == QLatin1String("--movements") && i + 1 < args.size())
+            movements = args[++i].toLongLong();
         else if (args[i] == QLatin1String("--repeat") && i + 1 < args.size())
             repeat = std::max(1, args[++i].toInt());
     }
@@ -182,9 +239,10 @@ int main(int argc, char* argv[])
                                               QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
         const QString source = dir.path() + QStringLiteral("/source.fdb");
         if (made.isEmpty()) {
-            std::printf("making a database of %d products, half without their detail row...\n", products);
+            std::printf("making a database of %d products, half without their detail row, and %lld movements...\n",
+                        products, movements);
             std::fflush(stdout);
-            MakeDatabase(source, products, keyed);
+            MakeDatabase(source, products, keyed, movements);
             if (!keep.isEmpty() && !QFile::copy(source, keep))
                 throw Exception(QStringLiteral("could not keep the database as ") + keep);
         } else if (!QFile::copy(made, source)) {
@@ -202,6 +260,55 @@ int main(int argc, char* argv[])
             ::sync();
             return to;
         };
+        std::printf("database: %.1f MiB\n", QFileInfo(source).size() / 1048576.0);
+        if (copies) {
+            std::printf("safety copies, best of %d; seconds\n", repeat);
+            std::printf("%-9s %8s %8s %8s %8s %10s %10s %10s %10s\n", "engine", "cp", "nbackup", "gbak", "run",
+                        "nbk+run", "gbak+run", "nbk back", "gbak back");
+            for (const TEngine& engine : engines) {
+                if (engine.Port)
+                    continue;
+                gServerPort = 0;
+                TFigure cp, nbk, fbk, run, nbkRun, fbkRun, nbkBack, fbkBack;
+                for (int r = 0; r < repeat; ++r) {
+                    const QString path = copy(QStringLiteral("copy.fdb"));
+                    cp.Take([&] {
+                        QElapsedTimer timer;
+                        timer.start();
+                        QFile::copy(path, dir.path() + QStringLiteral("/cp.fdb"));
+                        return timer.nsecsElapsed() / 1e9;
+                    });
+                    QFile::remove(dir.path() + QStringLiteral("/cp.fdb"));
+                    for (auto* figure : {&nbk, &fbk}) {
+                        const QString file = dir.path() + (figure == &nbk ? QStringLiteral("/c.nbk") : QStringLiteral("/c.fbk"));
+                        figure->Take([&] { return TakeCopy(path, engine.Server, file); });
+                        const QString back = dir.path() + QStringLiteral("/back.fdb");
+                        (figure == &nbk ? nbkBack : fbkBack).Take([&] { return RestoreCopy(file, engine.Server, back); });
+                        QFile::remove(back);
+                        QFile::remove(file);
+                    }
+                    QFile::remove(path);
+                    const QString alone = copy(QStringLiteral("alone.fdb"));
+                    run.Take([&] { return RunCorrection(alone, engine.Server); });
+                    QFile::remove(alone);
+                    for (auto* figure : {&nbkRun, &fbkRun}) {
+                        const QString db = copy(QStringLiteral("with.fdb"));
+                        const QString file =
+                            dir.path() + (figure == &nbkRun ? QStringLiteral("/w.nbk") : QStringLiteral("/w.fbk"));
+                        figure->Take([&] { return TakeCopy(db, engine.Server, file) + RunCorrection(db, engine.Server); });
+                        QFile::remove(file);
+                        QFile::remove(db);
+                    }
+                }
+                std::printf("%-9s %8.2f %8.2f %8.2f %8.2f %10.2f %10.2f %10.2f %10.2f\n", engine.Name, cp.Seconds,
+                            nbk.Seconds, fbk.Seconds, run.Seconds, nbkRun.Seconds, fbkRun.Seconds, nbkBack.Seconds,
+                            fbkBack.Seconds);
+                std::printf("  nbk+run / (cp + run) %.2f; nbk back / cp %.2f; peak MiB: nbackup %.1f, gbak %.1f\n",
+                            nbkRun.Seconds / (cp.Seconds + run.Seconds), nbkBack.Seconds / cp.Seconds, nbk.PeakMiB,
+                            fbk.PeakMiB);
+                std::fflush(stdout);
+            }
+        }
         std::printf("processors (seconds of a fixed loop on each): %s\n", qPrintable(ProcessorSpeeds()));
         std::printf("best of %d; seconds (processor seconds of this process) and peak resident MiB of each\n",
                     repeat);

@@ -9,6 +9,7 @@
 #include "cli/Opcoes.h"
 #include "cli/Progresso.h"
 #include "cli/Saida.h"
+#include "controllers/CopiaSeguranca.h"
 #include "db/FailureMessages.h"
 #include "db/IBDatabase.h"
 #include "journal/ArquivosProtegidos.h"
@@ -19,6 +20,7 @@
 #include "journal/ResolucaoPendentes.h"
 #include "journal/Sqlite.h"
 #include "runtime/ConnectionSettings.h"
+#include "runtime/Ui.h"
 
 namespace {
 
@@ -100,6 +102,21 @@ int FReverte(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TCo
     }
 
     TProgressoConsole progresso;
+    // No copy when the undo will write nothing: a dry run, or a run that wrote nothing.
+    TOpcoesReversao reversao{Opcoes.Simulacao, Opcoes.IgnoraAlterados, false, nullptr, QString()};
+    if (!Opcoes.CopiaSeguranca.isEmpty()) {
+        const TUiInstallation caixas(progresso);
+        TConnectionSettings configuracao = Configuracao;
+        if (!Opcoes.Usuario.isEmpty())
+            configuracao.UserName = Opcoes.Usuario;
+        if (Opcoes.Simulacao || execucao.Detalhes + execucao.Produtos == 0)
+            Escreve(stderr, QStringLiteral("Nada será gravado no banco: a cópia de segurança não foi feita."));
+        else if (!FFazCopiaSeguranca(execucao.Conexao, Opcoes.CopiaSeguranca, configuracao, progresso, true,
+                                     &progresso))
+            return kCopiaFalhou;
+        else
+            reversao.Copia = FArquivoDaCopia(execucao.Conexao, Opcoes.CopiaSeguranca);
+    }
     TDescricoesDoBanco descricoes(banco);
     std::unique_ptr<TRelatorioReversaoCsv> linhas;
     if (Relatorio)
@@ -107,8 +124,7 @@ int FReverte(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TCo
     TListaAlterados alterados(progresso, linhas.get());
     TResultadoReversao resultado;
     try {
-        resultado = FReverteCorrecao(*diario, execucao, banco, {Opcoes.Simulacao, Opcoes.IgnoraAlterados}, progresso,
-                                     progresso, &alterados);
+        resultado = FReverteCorrecao(*diario, execucao, banco, reversao, progresso, progresso, &alterados);
     } catch (const std::exception& e) {
         // Before the undo began: its transaction or its journal record could not be started.
         progresso.Show(TMsgKind::Error, ErrorText(e));

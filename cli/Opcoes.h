@@ -17,7 +17,7 @@ struct TOpcoes {
     bool Simulacao = false;
     QString Relatorio;           // empty: no report
     int EsperaBloqueio = -1;     // seconds; -1: the settings' value
-    QString CopiaSeguranca;      // run: the backup file to take first; empty: none
+    QString CopiaSeguranca;      // run, undo: the backup file to take first; empty: none
     qint64 Execucao = 0;         // undo: the journalled run to take back; history: the run to report
     bool IgnoraAlterados = false;   // undo: leave the products changed since the run
     bool AceitaCodigosForaDasTabelas = false;   // run: write codes the official tables do not list

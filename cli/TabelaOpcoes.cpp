@@ -128,10 +128,13 @@ const std::vector<TOpcaoLinha>& OpcoesLinha()
                         "de configurações)."),
          QString(),
          [](ILeitorOpcao& Leitor, TLeituraOpcoes& Leitura) { Leitura.Opcoes.Usuario = Leitor.Valor(); }},
-        {QStringLiteral("--backup"), QString(), kCorrecao, 0, 11, QStringLiteral("--backup ARQUIVO.fbk"),
-         QStringLiteral("--backup ARQ.fbk"),
-         QStringLiteral("antes de gravar, faz uma cópia de segurança do banco (a do gbak) num arquivo\n"
-                        "novo; se ela falhar, nada é gravado. Num servidor, quem grava é o servidor."),
+        {QStringLiteral("--backup"), QString(), kEscrevem, 0, 11, QStringLiteral("--backup ARQUIVO.nbk|ARQUIVO.fbk"),
+         QStringLiteral("--backup ARQ.nbk"),
+         QStringLiteral("antes de gravar (no run e no undo), faz uma cópia de segurança do banco num\n"
+                        "arquivo novo; se ela falhar, nada é gravado. .nbk: a cópia rápida (nbackup),\n"
+                        "feita e restaurada na velocidade do disco; .fbk (ou outro nome): a cópia\n"
+                        "portátil (gbak), que passa o banco para outra versão do Firebird. Num\n"
+                        "servidor, quem grava é o servidor. Sem nada a gravar, não há cópia."),
          QString(),
          [](ILeitorOpcao& Leitor, TLeituraOpcoes& Leitura) { Leitura.Opcoes.CopiaSeguranca = Leitor.Valor(); }},
         {QStringLiteral("--allow-unlisted-codes"), QString(), kCorrecao, 0, 12, QStringLiteral("--allow-unlisted-codes"),

@@ -34,7 +34,7 @@ bool FPreparaCorrecao(const TOpcoes& Opcoes, TIBDatabase& Banco, QString& Copia)
         return false;
     }
     TPlanoCorrecao plano = FPlanoCorrecao(Banco, Opcoes.Parametros, Opcoes.AtualizaProdutos);
-    if (!Opcoes.CopiaSeguranca.isEmpty() && plano.SemDetalhe > 0)
+    if (!Opcoes.CopiaSeguranca.isEmpty() && !Opcoes.Simulacao && plano.SemDetalhe > 0)
         plano.Copia = FArquivoDaCopia(Opcoes.Banco, Opcoes.CopiaSeguranca);
     const TResumoCorrecao resumo = FResumoCorrecao(Opcoes.Parametros, plano);
     QString texto = resumo.Texto;

@@ -69,7 +69,10 @@ int Correcao(const TOpcoes& opcoes, TIBDatabase& banco, TArquivoRelatorio* relat
     TProgressoConsole progresso;
     const TUiInstallation caixas(progresso);
     progresso.SetMax(0);
-    if (!copia.isEmpty() && !FFazCopiaSeguranca(opcoes.Banco, opcoes.CopiaSeguranca, configuracao, progresso, true))
+    // No copy of a database the run will not write to.
+    if (!opcoes.CopiaSeguranca.isEmpty() && copia.isEmpty())
+        Escreve(stderr, QStringLiteral("Nada será gravado no banco: a cópia de segurança não foi feita."));
+    if (!copia.isEmpty() && !FFazCopiaSeguranca(opcoes.Banco, opcoes.CopiaSeguranca, configuracao, progresso, true, &progresso))
         return kCopiaFalhou;
     // Asked in the run's own transaction, product by product as the report is written.
     TDescricoesDoBanco descricoes(banco);

@@ -1,57 +1,131 @@
 #include "controllers/CopiaSeguranca.h"
 
-#include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLocale>
 #include <algorithm>
 
+#include "controllers/CopiaParcial.h"
 #include "db/BackupService.h"
+#include "db/ApplySettings.h"
 #include "db/ConnectionString.h"
 #include "db/FailureMessages.h"
+#include "db/IBDatabase.h"
+#include "db/IBQuery.h"
+#include "db/IBTransaction.h"
 #include "runtime/Cancelamento.h"
 #include "runtime/ConnectionSettings.h"
 #include "runtime/Errors.h"
-#include "runtime/OwnerOnlyFile.h"
 #include "runtime/Ui.h"
 
 namespace {
 
-// The embedded engine writes the backup as this process, into a file it creates open to
-// all under the usual umask; it opens a file that exists as it is, without truncating it
-// or changing its mode. So the file is made here first, empty and for its owner only, and
-// removed again when the backup fails before the engine wrote into it (the engine removes
-// what it wrote itself). Through a server the file is the server's, made by it.
-class TArquivoNovo {
+QString Megabytes(qint64 bytes)
+{
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString((bytes + 512 * 1024) / (1024 * 1024))
+           + QStringLiteral(" MB");
+}
+
+// What the copy has done so far, for the label and the gauge: a local copy's size against
+// the database's, the seconds a server's has taken.
+class TAndamentoCopia {
 public:
-    TArquivoNovo(const QString& banco, const QString& arquivo)
-        : FArquivo(ParseConnectionString(banco).Server.isEmpty() ? arquivo : QString())
+    TAndamentoCopia(const QString& Banco, const QString& Arquivo, const QString& Titulo, ILabel& Label, IGauge* Barra)
+        : FLocal(ParseConnectionString(Banco).Server.isEmpty()), FBanco(QFileInfo(Banco).size()), FArquivo(Arquivo),
+          FTitulo(Titulo), FLabel(Label), FBarra(Barra)
     {
-        QString erro;
-        if (!FArquivo.isEmpty() && !CreateOwnerOnlyFile(FArquivo, QByteArray(), &erro))
-            throw Exception(QStringLiteral("o arquivo não pôde ser criado: %1").arg(erro));
+        FRelogio.start();
+        if (FBarra)
+            FBarra->SetMax(FLocal ? 1000 : 0);
+        Mostra();
     }
-    ~TArquivoNovo()
+
+    void Mostra()
     {
-        const QFileInfo arquivo(FArquivo);
-        if (!FArquivo.isEmpty() && !FMantido && !arquivo.isSymLink() && arquivo.isFile() && arquivo.size() == 0)
-            QFile::remove(FArquivo);
-    }
-    TArquivoNovo(const TArquivoNovo&) = delete;
-    TArquivoNovo& operator=(const TArquivoNovo&) = delete;
-    void Mantem() { FMantido = true; }
-    // The backup was stopped: what it wrote is no backup.
-    void Descarta()
-    {
-        const QFileInfo arquivo(FArquivo);
-        if (!FArquivo.isEmpty() && !arquivo.isSymLink() && arquivo.isFile())
-            QFile::remove(FArquivo);
+        if (!FLocal) {
+            FLabel.SetCaption(FTitulo + QStringLiteral(": %1 s").arg(FRelogio.elapsed() / 1000));
+        } else {
+            const qint64 feito = std::min(QFileInfo(FArquivo).size(), FBanco);
+            FLabel.SetCaption(FTitulo + QStringLiteral(": %1 de %2").arg(Megabytes(feito), Megabytes(FBanco)));
+            if (FBarra && FBanco > 0)
+                FBarra->SetPosition(int(feito * 1000 / FBanco));
+        }
+        MessagePump().ProcessMessages();
     }
 
 private:
+    bool FLocal;
+    qint64 FBanco;
     QString FArquivo;
-    bool FMantido = false;
+    QString FTitulo;
+    ILabel& FLabel;
+    IGauge* FBarra;
+    QElapsedTimer FRelogio;
 };
 
+// Firebird's "Database is not in the physical backup mode" (DYN message 218).
+constexpr long kForaDoModoDeCopia = 336068826;
+
+// A physical copy killed halfway leaves the database in nbackup's backup mode, its writes
+// going to a delta file beside it until the mode is ended: the next copy would fail on it,
+// and a copy of the file alone would lack them. A leftover partial copy of this database
+// proves that no copy of ours is at work on it any more, so the mode it left is ended here
+// (the engine then merges the delta back), as "nbackup -N" would.
+void TerminaCopiaFisicaInterrompida(const QString& Banco, const TConnectionSettings& Configuracao)
+{
+    TIBDatabase banco;
+    banco.SetDatabaseName(Banco);
+    ApplyConnectionSettings(banco, Configuracao);
+    banco.Open();
+    TIBQuery fim(&banco);
+    fim.SQL().SetText(QStringLiteral("ALTER DATABASE END BACKUP"));
+    try {
+        fim.ExecSQL();
+        banco.DefaultTransaction().Commit();
+    } catch (const EDatabaseError& e) {
+        if (!e.HasCode(kForaDoModoDeCopia))
+            throw;
+    }
+}
+
+void CopiaPortatil(const TBackupRequest& Pedido, const QString& Titulo, ILabel& lblInfo,
+                   const TCancelamento* Cancelamento)
+{
+    BackupDatabase(
+        Pedido,
+        [&](const QString& linha) {
+            QString texto = linha.trimmed();
+            if (texto.startsWith(QLatin1String("gbak:")))
+                texto = texto.mid(5).trimmed();
+            lblInfo.SetCaption(Titulo + QStringLiteral(": ") + texto);
+            MessagePump().ProcessMessages();
+        },
+        Cancelamento);
+}
+
+void CopiaRapida(const TBackupRequest& Pedido, const QString& Banco, const QString& Titulo, ILabel& lblInfo,
+                 IGauge* Barra, const TCancelamento* Cancelamento)
+{
+    TAndamentoCopia andamento(Banco, Pedido.BackupFile, Titulo, lblInfo, Barra);
+    CopyDatabasePages(Pedido, [&] { andamento.Mostra(); }, Cancelamento);
+}
+
 } // namespace
+
+TTipoCopia FTipoCopiaDoArquivo(const QString& Arquivo)
+{
+    return Arquivo.endsWith(QLatin1String(".nbk"), Qt::CaseInsensitive) ? TTipoCopia::Rapida : TTipoCopia::Portatil;
+}
+
+std::optional<TTipoCopia> FTipoCopiaConfigurado(const QString& Valor)
+{
+    const QString valor = Valor.trimmed();
+    if (valor.isEmpty() || valor.compare(QLatin1String("nbackup"), Qt::CaseInsensitive) == 0)
+        return TTipoCopia::Rapida;
+    if (valor.compare(QLatin1String("gbak"), Qt::CaseInsensitive) == 0)
+        return TTipoCopia::Portatil;
+    return std::nullopt;
+}
 
 QString FArquivoDaCopia(const QString& Banco, const QString& Arquivo)
 {
@@ -71,7 +145,7 @@ QString FCopiaRecusada(const QString& Banco, const QString& Arquivo)
         .arg(FArquivoDaCopia(Banco, Arquivo));
 }
 
-QString FCopiaAoLado(const QString& Banco, const QDateTime& Momento)
+QString FCopiaAoLado(const QString& Banco, const QDateTime& Momento, TTipoCopia Tipo)
 {
     const TConnectionTarget alvo = ParseConnectionString(Banco);
     // The server's path may be a Windows one.
@@ -82,37 +156,40 @@ QString FCopiaAoLado(const QString& Banco, const QDateTime& Momento)
     if (ponto > 0)
         nome.truncate(ponto);
     const QString base = pasta + nome + QStringLiteral("-antes-") + Momento.toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString arquivo = base + QStringLiteral(".fbk");
+    const QString extensao = Tipo == TTipoCopia::Rapida ? QStringLiteral(".nbk") : QStringLiteral(".fbk");
+    QString arquivo = base + extensao;
     for (int n = 2; FCopiaRecusada(Banco, arquivo).size() > 0; ++n)
-        arquivo = base + QStringLiteral("-%1.fbk").arg(n);
+        arquivo = base + QStringLiteral("-%1").arg(n) + extensao;
     return arquivo;
 }
 
 bool FFazCopiaSeguranca(const QString& Banco, const QString& Arquivo, const TConnectionSettings& Configuracao,
-                        ILabel& lblInfo, bool Avisa, const TCancelamento* Cancelamento)
+                        ILabel& lblInfo, bool Avisa, IGauge* Barra, const TCancelamento* Cancelamento)
 {
     const QString copia = FArquivoDaCopia(Banco, Arquivo);
+    const bool local = ParseConnectionString(Banco).Server.isEmpty();
     const QString titulo = QStringLiteral("Cópia de segurança de %1 em %2").arg(Banco, copia);
     lblInfo.SetCaption(titulo);
     try {
-        TArquivoNovo arquivo(Banco, copia);
-        try {
-            BackupDatabase(
-                {Banco, copia, Configuracao.UserName, Configuracao.Password},
-                [&](const QString& linha) {
-                    QString texto = linha.trimmed();
-                    if (texto.startsWith(QLatin1String("gbak:")))
-                        texto = texto.mid(5).trimmed();
-                    lblInfo.SetCaption(titulo + QStringLiteral(": ") + texto);
-                    MessagePump().ProcessMessages();
-                },
-                Cancelamento);
-        } catch (const ECancelamento&) {
-            arquivo.Descarta();
-            throw;
+        // Through a server the file is the server's: it writes it under its name, and
+        // removes it itself when the copy fails.
+        std::optional<TCopiaParcial> parcial;
+        if (local) {
+            const QString banco = QFileInfo(Banco).absoluteFilePath();
+            if (TCopiaParcial::LimpaAoLado(copia).contains(banco))
+                TerminaCopiaFisicaInterrompida(banco, Configuracao);
+            parcial.emplace(copia, banco);
         }
-        arquivo.Mantem();
+        const TBackupRequest pedido{Banco, parcial ? parcial->Arquivo() : copia, Configuracao.UserName,
+                                    Configuracao.Password};
+        if (FTipoCopiaDoArquivo(copia) == TTipoCopia::Rapida)
+            CopiaRapida(pedido, Banco, titulo, lblInfo, Barra, Cancelamento);
+        else
+            CopiaPortatil(pedido, titulo, lblInfo, Cancelamento);
+        if (parcial)
+            parcial->Conclui();
     } catch (const ECancelamento&) {
+        // The partial copy went with its folder.
         lblInfo.SetCaption(QString());
         throw;
     } catch (const std::exception& e) {

@@ -33,11 +33,11 @@ TServiceLine ReadLine(IService* service)
 // engine's backup attaches through that engine alone, and the library offers its own
 // engine's manager first, which refuses another structure (or a file another engine of
 // this process holds). Firebird names each engine after the structure it writes.
-void NameTheFilesEngine(IXpbBuilder* attach, TFbStatus& status, const TConnectionTarget& target)
+void NameTheFilesEngine(IXpbBuilder* attach, TFbStatus& status, const TConnectionTarget& target, const QString& file)
 {
     if (!target.Server.isEmpty())
         return;
-    if (const std::optional<TOnDiskStructure> ods = ReadOnDiskStructure(target.Path); ods && !ods->InterBase) {
+    if (const std::optional<TOnDiskStructure> ods = ReadOnDiskStructure(file); ods && !ods->InterBase) {
         const QByteArray providers = QStringLiteral("Providers = Engine%1").arg(ods->Major).toUtf8();
         attach->insertString(&status, isc_spb_config, providers.constData());
     }
@@ -68,23 +68,23 @@ void EndBackupConnection(const TBackupRequest& request, const QString& processNa
     db.DefaultTransaction().Commit();
 }
 
-} // namespace
-
-void BackupDatabase(const TBackupRequest& request, const std::function<void(const QString& line)>& progress,
-                    const TCancelamento* cancel)
+// The services manager of the server the target names, or of the engine that reads
+// engineFile (the database, or the copy put back) when it is local; its connections go by
+// processName. The file names go as UTF-8 whatever the system's character set.
+TFbRef<IService> AttachManager(const TConnectionTarget& target, const QString& engineFile, const QString& userName,
+                               const QString& password, const QString& processName = QString())
 {
-    const QString processName = ProcessName();
-    const TConnectionTarget target = ParseConnectionString(request.DatabaseName);
     TFbStatus status;
     TFbRef<IXpbBuilder> attach(FbUtil()->getXpbBuilder(&status, IXpbBuilder::SPB_ATTACH, nullptr, 0));
     status.Check();
     attach->insertTag(&status, isc_spb_utf8_filename);
-    if (!request.UserName.isEmpty())
-        attach->insertString(&status, isc_spb_user_name, request.UserName.toUtf8().constData());
-    if (!request.Password.isEmpty())
-        attach->insertString(&status, isc_spb_password, request.Password.toUtf8().constData());
-    attach->insertString(&status, isc_spb_process_name, processName.toUtf8().constData());
-    NameTheFilesEngine(attach.get(), status, target);
+    if (!userName.isEmpty())
+        attach->insertString(&status, isc_spb_user_name, userName.toUtf8().constData());
+    if (!password.isEmpty())
+        attach->insertString(&status, isc_spb_password, password.toUtf8().constData());
+    if (!processName.isEmpty())
+        attach->insertString(&status, isc_spb_process_name, processName.toUtf8().constData());
+    NameTheFilesEngine(attach.get(), status, target, engineFile);
     status.Check();
 
     TFbRef<IProvider> provider(FbMaster()->getDispatcher());
@@ -92,16 +92,34 @@ void BackupDatabase(const TBackupRequest& request, const std::function<void(cons
                                                             attach->getBufferLength(&status),
                                                             attach->getBuffer(&status)));
     status.Check();
+    return service;
+}
 
+void Start(IService* service, const std::function<void(IXpbBuilder*, TFbStatus&)>& fill)
+{
+    TFbStatus status;
     TFbRef<IXpbBuilder> start(FbUtil()->getXpbBuilder(&status, IXpbBuilder::SPB_START, nullptr, 0));
     status.Check();
-    start->insertTag(&status, isc_action_svc_backup);
-    start->insertString(&status, isc_spb_dbname, target.Path.toUtf8().constData());
-    start->insertString(&status, isc_spb_bkp_file, request.BackupFile.toUtf8().constData());
-    start->insertTag(&status, isc_spb_verbose);
+    fill(start.get(), status);
     status.Check();
     service->start(&status, start->getBufferLength(&status), start->getBuffer(&status));
     status.Check();
+}
+
+} // namespace
+
+void BackupDatabase(const TBackupRequest& request, const std::function<void(const QString& line)>& progress,
+                    const TCancelamento* cancel)
+{
+    const QString processName = ProcessName();
+    const TConnectionTarget target = ParseConnectionString(request.DatabaseName);
+    TFbRef<IService> service = AttachManager(target, target.Path, request.UserName, request.Password, processName);
+    Start(service.get(), [&](IXpbBuilder* start, TFbStatus& status) {
+        start->insertTag(&status, isc_action_svc_backup);
+        start->insertString(&status, isc_spb_dbname, target.Path.toUtf8().constData());
+        start->insertString(&status, isc_spb_bkp_file, request.BackupFile.toUtf8().constData());
+        start->insertTag(&status, isc_spb_verbose);
+    });
 
     bool cancelled = false;
     for (TServiceLine line = ReadLine(service.get()); !line.Over; line = ReadLine(service.get())) {
@@ -112,7 +130,54 @@ void BackupDatabase(const TBackupRequest& request, const std::function<void(cons
         if (!line.Text.isEmpty() && !cancelled)
             progress(line.Text);
     }
+    TFbStatus status;
     service.End(status);
     if (cancelled)
         throw ECancelamento();
+}
+
+void CopyDatabasePages(const TBackupRequest& request, const std::function<void()>& tick, const TCancelamento* cancel)
+{
+    const TConnectionTarget target = ParseConnectionString(request.DatabaseName);
+    TFbRef<IService> service = AttachManager(target, target.Path, request.UserName, request.Password);
+    Start(service.get(), [&](IXpbBuilder* start, TFbStatus& status) {
+        start->insertTag(&status, isc_action_svc_nbak);
+        start->insertString(&status, isc_spb_dbname, target.Path.toUtf8().constData());
+        start->insertString(&status, isc_spb_nbk_file, request.BackupFile.toUtf8().constData());
+        start->insertInt(&status, isc_spb_nbk_level, 0);
+    });
+
+    // nbackup tells nothing while it copies but its times at the end; a failure comes as
+    // the query's error.
+    bool cancelled = false;
+    for (TServiceLine line = ReadLine(service.get()); !line.Over; line = ReadLine(service.get())) {
+        if (tick)
+            tick();
+        if (cancel && cancel->Pedido()) {
+            cancelled = true;
+            if (!target.Server.isEmpty())
+                break;
+        }
+    }
+    TFbStatus status;
+    service.End(status);
+    if (cancelled)
+        throw ECancelamento();
+}
+
+void RestoreDatabasePages(const QString& serverOrEmpty, const QStringList& copies, const QString& database,
+                          const QString& userName, const QString& password)
+{
+    const TConnectionTarget target{serverOrEmpty, database};
+    TFbRef<IService> service = AttachManager(target, copies.value(0), userName, password);
+    Start(service.get(), [&](IXpbBuilder* start, TFbStatus& status) {
+        start->insertTag(&status, isc_action_svc_nrest);
+        start->insertString(&status, isc_spb_dbname, database.toUtf8().constData());
+        for (const QString& copy : copies)
+            start->insertString(&status, isc_spb_nbk_file, copy.toUtf8().constData());
+    });
+    while (!ReadLine(service.get()).Over) {
+    }
+    TFbStatus status;
+    service.End(status);
 }

@@ -18,7 +18,8 @@ struct TLayout {
     int FromMajor;
     int MinorAt;
 };
-constexpr std::array<TLayout, 3> kMinorAt = {{{14, 20}, {12, 64}, {0, 60}}};
+// Before 12 the implementation number (a word) stands at 60, then the minor version.
+constexpr std::array<TLayout, 3> kMinorAt = {{{14, 20}, {12, 64}, {0, 62}}};
 
 struct TSeries {
     int Major;

@@ -1,10 +1,12 @@
 #include "journal/Arranque.h"
 
+#include <QDir>
 #include <QLocale>
 #include <QProcessEnvironment>
 
 #include "keyring/Keyring.h"
 #include "runtime/FormatSettings.h"
+#include "runtime/IniFile.h"
 
 TArranque::TArranque() : FTraducoes(StartupLanguage(QLocale::system()))
 {
@@ -30,6 +32,13 @@ TConfiguracoes FLeConfiguracoes(const QString& Arquivo, const QString& Usuario)
                                         .arg(configuracoes.Conexao.UserName, guardada.Error);
     }
     configuracoes.Diario = FLeConfiguracaoDiario(Arquivo, configuracoes.Avisos);
+    const QString tipo = ReadIniFile(Arquivo).value(QStringLiteral("copia/tipocopia"));
+    if (const std::optional<TTipoCopia> lido = FTipoCopiaConfigurado(tipo))
+        configuracoes.Copia = *lido;
+    else
+        configuracoes.Avisos << QStringLiteral("TipoCopia=%1 no arquivo de configurações %2 não é \"nbackup\" nem "
+                                               "\"gbak\": será usada a cópia rápida (nbackup).")
+                                    .arg(tipo, QDir::toNativeSeparators(Arquivo));
     return configuracoes;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "controllers/CopiaSeguranca.h"
 #include "journal/ConfiguracaoDiario.h"
 #include "runtime/ConnectionSettings.h"
 #include "runtime/QtTranslations.h"
@@ -22,6 +23,8 @@ private:
 struct TConfiguracoes {
     TConnectionSettings Conexao;
     TConfiguracaoDiario Diario;
+    // The window's kind of safety copy: [Copia] TipoCopia, "nbackup" (the default) or "gbak".
+    TTipoCopia Copia = TTipoCopia::Rapida;
     QStringList Avisos;
 };
 

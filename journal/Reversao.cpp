@@ -107,6 +107,7 @@ TResultadoReversao FReverteCorrecao(TDiario& Diario, const TExecucao& Execucao, 
     reversao.AtualizaProdutos = Execucao.AtualizaProdutos;
     reversao.Transacao = Db.DefaultTransaction().Id();
     reversao.Reverte = Execucao.Id;
+    reversao.Copia = Opcoes.Copia;
     TRegistroExecucao registro(Diario, reversao, TStringList());
 
     TContagemExecucao& contagem = quadro.Contagem();

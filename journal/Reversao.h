@@ -26,6 +26,7 @@ struct TOpcoesReversao {
     bool IgnoraAlterados = false;   // leave the products changed since the run, undo the rest
     bool PorProduto = false;        // one product a statement even where batches run
     TCancelamento* Cancelamento = nullptr;   // stops the undo, and the call it waits in
+    QString Copia;                  // the safety copy taken before, for the journal; empty: none
 };
 
 // Told of every product of the run as the undo reaches it, from the last one the run

@@ -11,15 +11,21 @@
 class TIBDatabase;
 struct TValoresCorrecao;
 
-// The undo of a run a batch of products at a time, in one statement each: the database
-// takes them in order and, for each, checks that it is as the run left it and writes it
-// back, stopping before the first one that may have changed. Its check is stricter than
-// the one-product undo's (texts compared byte for byte as well), so a product it passes
-// is one that undo would pass too; the one it stops at is left to that undo, which
-// names what changed or finds nothing did.
+// The undo of a run a batch of products at a time, in few statements: the database takes
+// them in order and, for each, checks that it is as the run left it and writes it back,
+// stopping before the first one that may have changed. Its check is stricter than the
+// one-product undo's (texts compared byte for byte as well), so a product it passes is one
+// that undo would pass too; the one it stops at is left to that undo, which names what
+// changed or finds nothing did.
+// Products whose changed PRODUTO rows share their seven values after and before (most runs
+// find and leave every product alike) go to a statement that loops over their keys and
+// codes, packed in two parameters: hundreds of products a round trip. Others go, Lugares
+// at a time, to a statement whose steps are written out per product on its own
+// parameters: each product takes four of the 256 contexts Firebird 3 allows a statement.
 class TReversaoEmLote {
 public:
-    static constexpr int Tamanho = 32;   // products a statement takes
+    static constexpr int Tamanho = 1000;  // products Reverte takes
+    static constexpr int Lugares = 32;    // products of their own values a statement takes
 
     // The statement reads the detail rows' record versions, which Firebird 3 brought.
     static bool Suportado(const TIBDatabase& Db);
@@ -35,8 +41,7 @@ public:
     std::vector<int64_t> Reverte(const std::deque<TProdutoDiario>& Produtos, bool Escreve);
 
 private:
-    // One product's parameters; the seven values after and before are the statement's own
-    // when its products share them.
+    // One product's parameters; the seven values after and before.
     struct TLugar {
         TParam* ChaveDetalhe;
         TParam* CodigoDetalhe;
@@ -49,14 +54,35 @@ private:
         explicit TComandoLote(TIBDatabase* Db) : Bloco(Db) {}
         TIBQuery Bloco;
         TParam* Escreve = nullptr;
-        TLugar Comuns{};
         std::vector<TLugar> Lugares;
     };
+    // The loop over products that share their values: those values once, then how many,
+    // their keys (detail row's, PRODUTO row's or zeros, 8 bytes each) and their codes
+    // (each after its length in three digits).
+    struct TComandoLaco {
+        explicit TComandoLaco(TIBDatabase* Db) : Bloco(Db) {}
+        TIBQuery Bloco;
+        TParam* Escreve = nullptr;
+        TLugar Valores{};
+        TParam* Quantos = nullptr;
+        TParam* Chaves = nullptr;
+        TParam* Codigos = nullptr;
+        int Capacidade = 0;   // products the parameters hold
+    };
     // Prepared the first time a batch needs it.
-    TComandoLote& Comando(bool Comuns);
+    TComandoLote& Comando();
+    TComandoLaco& Laco();
+    // The products from Inicio on, up to Quantos, of their own values, or sharing the
+    // seven values of the first one's changed row (Linhas[k]: the changed row of product
+    // k, if any); the versions of those written back. Fewer than Quantos: it stopped
+    // before a product that may have changed.
+    std::vector<int64_t> PorLugar(const std::deque<TProdutoDiario>& Produtos, std::size_t Inicio, std::size_t Quantos,
+                                  const std::vector<const TLinhaCorrigida*>& Linhas, bool Escreve);
+    std::vector<int64_t> EmLaco(const std::deque<TProdutoDiario>& Produtos, std::size_t Inicio, std::size_t Quantos,
+                                const std::vector<const TLinhaCorrigida*>& Linhas, bool Escreve);
 
     TIBDatabase& FDb;
     const TValoresCorrecao& FValores;
-    std::unique_ptr<TComandoLote> FProprios;
-    std::unique_ptr<TComandoLote> FComuns;
+    std::unique_ptr<TComandoLote> FPorLugar;
+    std::unique_ptr<TComandoLaco> FLaco;
 };

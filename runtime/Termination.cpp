@@ -137,7 +137,10 @@ void HandleTerminationRequest(int reason)
         }, Qt::QueuedConnection);
 
     std::unique_lock<std::mutex> lock(s.Mutex);
-    while (!s.Noticed && !s.Stopping) {
+    const auto working = [&] {
+        return std::any_of(s.Items.begin(), s.Items.end(), [](const IInterruptible* item) { return item->StillWorking(); });
+    };
+    while ((!s.Noticed || working()) && !s.Stopping) {
         for (IInterruptible* item : s.Items)
             item->CancelPending();
         s.Changed.wait_for(lock, kCancelInterval);

@@ -37,6 +37,9 @@ public:
     virtual void CancelPending() noexcept = 0;
     // At exit() while still registered: the process ends without unwinding main.
     virtual void CloseAtExit() noexcept = 0;
+    // Work on a thread of its own that has not ended yet: the main thread noticing the
+    // request does not mean that the work has, so it is cancelled again until it ends.
+    virtual bool StillWorking() const noexcept { return false; }
 };
 void RegisterInterruptible(IInterruptible& item);
 // Waits for a cancel in progress, so that the caller may then tear the item down.
@@ -45,7 +48,7 @@ void UnregisterInterruptible(IInterruptible& item);
 // For the sources of requests (runtime/TerminationCapture). Handles a request on the calling
 // thread, never a signal handler: the first request is kept, the event loops are told to
 // end, and the registered items are cancelled again and again until the main thread has
-// noticed. Returns once handling is stopped; if the process is still alive a few seconds
+// noticed and no work of a thread of its own still runs. Returns once handling is stopped; if the process is still alive a few seconds
 // after the request (blocked in a call nobody can cancel), it ends it at once.
 void HandleTerminationRequest(int reason);
 // The program is leaving main: a handler waiting returns, and later requests are ignored.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the tool and its tests need, only those that are missing.
-#   scripts/install-deps.sh [run|test|package]
+#   scripts/install-deps.sh [run|test|package|firebird-source]
 # Version-bound packages follow what this release offers: the Firebird engine of the series
 # its client library comes from, and the sanitizer runtime of the clang it installs. llvm
 # brings llvm-symbolizer, without which the sanitizers warn on standard error at exit.
@@ -50,6 +50,9 @@ test)
                desktop-file-utils man-db x11-utils xdotool gnome-keyring dbus-daemon dbus-bin clang-format) ;;
 run) packages+=("$series-server") ;;
 package) packages+=(dpkg-dev file) ;;
+# What scripts/firebird-from-source.sh needs to build the 2.5 and 5.0 servers, and they to run.
+firebird-source) packages+=(autoconf automake libtool libtool-bin libtommath-dev libtomcrypt-dev libicu-dev
+                            zlib1g-dev libedit-dev libncurses-dev libre2-dev xz-utils) ;;
 esac
 
 missing=()

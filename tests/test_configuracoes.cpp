@@ -1,6 +1,7 @@
 // The connection settings file and the number conventions chosen at start-up, shared by
 // the window and the command line.
 
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -167,6 +168,31 @@ TEST_F(Configuracoes, StartUpReadsBothSectionsAndWarnsOfEachTheConnectionsFirst)
     ASSERT_EQ(lidas.Avisos.size(), 2) << lidas.Avisos.join('\n').toStdString();
     EXPECT_TRUE(lidas.Avisos[0].contains(QStringLiteral("EsperaBloqueio"))) << lidas.Avisos[0].toStdString();
     EXPECT_TRUE(lidas.Avisos[1].contains(QStringLiteral("Diario=talvez"))) << lidas.Avisos[1].toStdString();
+}
+
+// The window's kind of safety copy, [Copia] TipoCopia: the physical copy unless "gbak" is
+// asked for; a value that is neither is warned of, and the physical copy taken.
+TEST_F(Configuracoes, TheKindOfCopyIsNbackupUnlessGbakIsAsked)
+{
+    const struct {
+        const char* Linhas;
+        TTipoCopia Tipo;
+        bool Aviso;
+    } casos[] = {
+        {"", TTipoCopia::Rapida, false},
+        {"[Copia]\nTipoCopia=nbackup\n", TTipoCopia::Rapida, false},
+        {"[Copia]\nTipoCopia=GBAK\n", TTipoCopia::Portatil, false},
+        {"[Copia]\nTipoCopia=gbk\n", TTipoCopia::Rapida, true},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.Linhas);
+        Grava(QByteArray("[Conexao]\nSenha=x\n") + caso.Linhas, kSoDono);
+        const TConfiguracoes lidas = FLeConfiguracoes(Caminho());
+        EXPECT_EQ(lidas.Copia, caso.Tipo);
+        const bool avisou = std::any_of(lidas.Avisos.begin(), lidas.Avisos.end(),
+                                        [](const QString& a) { return a.contains(QStringLiteral("TipoCopia=gbk")); });
+        EXPECT_EQ(avisou, caso.Aviso) << lidas.Avisos.join('\n').toStdString();
+    }
 }
 
 TEST(FormatoInicial, CommaLocaleKeptOtherwiseBrazilian)

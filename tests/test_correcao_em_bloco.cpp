@@ -96,5 +96,7 @@ TEST(CorrecaoEmBloco, EveryVariantOfTheBlockCompilesThroughTheLocalServer)
 {
     NEEDS_LOCAL_SERVER(Access::Server);
     TTestDatabase t(Access::Server);
+    if (!TCorrecaoEmBloco::Suportado(t.Db()))
+        GTEST_SKIP() << "a Firebird " << ServerSeries() << " server is walked one statement per product, never given the block";
     PreparaTodas(t);
 }

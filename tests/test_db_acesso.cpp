@@ -217,6 +217,8 @@ TEST_P(AccessLayer, NewerServersTypesReadAsTheirFirebird3Types)
         q.SQL().SetText("INSERT INTO INVENTA (CODEMPRESA, DATAINV, PRECOCUSTO) VALUES ('00', 'NOW', 12.5)");
         q.ExecSQL();
         const int versao = banco.Db().ServerVersion().Major;
+        if (GetParam() == Access::Server && versao < 3)
+            GTEST_SKIP() << "a Firebird " << ServerSeries() << " server returns none of the types of Firebird 3 and later";
         ASSERT_GE(versao, 3);
         for (const TExpressao& e : kExpressoes) {
             if (versao < e.DesdeVersao)

@@ -275,7 +275,7 @@ TEST_F(Journal, KeepsTheRunItsValuesAndEveryProductsColumnsBeforeAndAfterButNoPa
     EXPECT_FALSE(e.Simulacao);
     EXPECT_EQ(e.Estado, TEstadoExecucao::Confirmada);
     EXPECT_EQ(e.Banco, t.ConnectionString());
-    EXPECT_EQ(e.Servidor, "localhost");
+    EXPECT_EQ(e.Servidor, ServerHost());
     EXPECT_EQ(e.Usuario, ServerUser());
     EXPECT_EQ(e.Conjunto, "WIN1252");
     EXPECT_TRUE(e.AtualizaProdutos);
@@ -610,6 +610,36 @@ TEST_F(Journal, APendingRunWhoseTransactionNumberCameBackStaysUnsettledSayingWhy
     EXPECT_EQ(undo.Status, 2) << undo.Err;
 }
 
+// A server before Firebird 3 (2.5) keeps no RDB$RECORD_VERSION: a pending run on it is not
+// guessed settled either way; history says why and the undo is refused.
+TEST_F(Journal, APendingRunOnAServerBeforeFirebird3StaysUnsettledSayingWhy)
+{
+    NEEDS_LOCAL_SERVER(Access::Server);
+    TTestDatabase t(Access::Server);
+    if (t.Db().ServerVersion().AtLeast(3, 0))
+        GTEST_SKIP() << "a Firebird " << ServerSeries() << " server tells which transaction wrote each row";
+    t.SeedProducts({"000001", "000002"});
+    t.Db().Close();
+    ASSERT_EQ(Run(RunArgs(t) << "--user" << ServerUser(), ServerEnvironment()).Status, 0);
+    {
+        TBancoSqlite journal(TDiario::FArquivoDoDiario(JournalDir()));
+        journal.Executa("UPDATE execucao SET estado = 'pendente', fim = NULL WHERE id = 1");
+    }
+
+    const TCliRun history = Run({"history"}, ServerEnvironment());
+    const TCliRun undo = Run({"undo", "1", "--user", ServerUser()}, ServerEnvironment());
+
+    EXPECT_EQ(history.Status, 0) << history.Err;
+    EXPECT_TRUE(history.Err.contains(QString::fromUtf8("Aviso: a situação da execução 1 não pôde ser apurada: o servidor "
+                                                       "do banco %1 é anterior ao Firebird 3.0 e não diz qual transação "
+                                                       "gravou cada linha")
+                                         .arg(t.ConnectionString())))
+        << history.Err;
+    EXPECT_EQ(Runs()[0].Estado, TEstadoExecucao::Pendente);
+    EXPECT_EQ(undo.Status, 2) << undo.Err;
+    EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "2");
+}
+
 // Kills the program at two points of its commit and asks history afterwards: a
 // correction, or the undo of one. The database holds the commit: a trigger ON TRANSACTION
 // COMMIT, only for the program's transaction (the one that inserted detail rows, or the
@@ -658,6 +688,9 @@ TEST_P(Killed, AroundItsCommitHistoryShowsTheRunsTrueState)
     const TMorte& c = GetParam();
     NEEDS_LOCAL_SERVER(Access::Server);
     TTestDatabase t(Access::Server);
+    if (!t.Db().ServerVersion().AtLeast(3, 0))
+        GTEST_SKIP() << "a Firebird " << ServerSeries() << " server has no RDB$RECORD_VERSION, by which the journal "
+                        "tells whether a run killed around its commit committed";
     t.SeedProducts({"000001", "000002", "000003"}, {"000001"});
     t.Exec("CREATE TABLE PORTAO (N INTEGER)");
     t.Exec("INSERT INTO PORTAO VALUES (0)");

@@ -45,7 +45,7 @@ protected:
             GTEST_SKIP() << "the client library is Firebird 3's, whose engine opens these files itself";
         // Set by the layer when it found an older engine beside the library.
         raiz = qEnvironmentVariable("FIREBIRD");
-        gbak = QStringLiteral("/usr/lib/firebird/%1/bin/gbak").arg(ServerSeries());
+        gbak = QStringLiteral("/usr/lib/firebird/%1/bin/gbak").arg(InstalledSeries());
         if (raiz.isEmpty() || !QFile::exists(gbak))
             GTEST_SKIP() << "Firebird 3's engine (firebird3.0-server-core) or the library's gbak is missing";
         banco->Db().Close();
@@ -197,12 +197,13 @@ struct TEstrutura {
 };
 
 const TEstrutura kEstruturas[] = {
-    {11, 2, 60, "o arquivo é um banco de dados do Firebird 2.5 (estrutura em disco 11.2), que nenhum motor Firebird "
+    {11, 2, 62, "o arquivo é um banco de dados do Firebird 2.5 (estrutura em disco 11.2), que nenhum motor Firebird "
                 "deste computador abre. Abra-o por um servidor Firebird 2.5, na forma servidor:caminho."},
+    {13, 1, 64, "do Firebird 5.0 (estrutura em disco 13.1)"},
     {14, 0, 20, "do Firebird 6.0 (estrutura em disco 14.0)"},
     {15, 3, 20, "o arquivo tem a estrutura em disco 15.3, de uma versão do Firebird que nenhum motor deste computador "
                 "abre. Abra-o por um servidor Firebird dessa versão, na forma servidor:caminho."},
-    {11, 0, 60, "o arquivo parece ser um banco de dados do InterBase (estrutura em disco 11, sem a marca do Firebird), "
+    {11, 0, 62, "o arquivo parece ser um banco de dados do InterBase (estrutura em disco 11, sem a marca do Firebird), "
                 "que nenhum motor Firebird abre. Faça uma cópia dele com o gbak do InterBase e restaure-a com o gbak "
                 "do Firebird.", true},
 };
@@ -232,7 +233,7 @@ protected:
         ASSERT_TRUE(arquivo.open(QIODevice::ReadWrite));
         Escreve(arquivo, 18, static_cast<uint16_t>((GetParam().SemMarca ? 0 : 0x8000) | GetParam().Major));
         // Another minor at the places other structures keep it: only the structure's own is read.
-        for (const int lugar : {20, 60, 64})
+        for (const int lugar : {20, 60, 62, 64})
             Escreve(arquivo, lugar, static_cast<uint16_t>(lugar == GetParam().MinorAt ? GetParam().Minor : 7));
     }
 

@@ -19,9 +19,10 @@ namespace {
 
 using Access = TTestDatabase::Access;
 
-// More products than three batches hold; every seventh complete already; one code with
-// two PRODUTO rows, which a batch does not take, between them.
-constexpr int kProdutos = 3 * TReversaoEmLote::Tamanho + 7;
+// More products than three statements of products of their own values hold; every seventh
+// complete already; one code with two PRODUTO rows, which a batch does not take, between
+// them.
+constexpr int kProdutos = 3 * TReversaoEmLote::Lugares + 7;
 
 QString Codigo(int i)
 {
@@ -36,6 +37,7 @@ struct TCasoLote {
     std::vector<const char*> Edits;     // after the run
     bool SkipChanged;
     int Kept;                           // products the undo finds changed
+    int Produtos = kProdutos;
 };
 
 // A change only a byte-for-byte check sees, one that check notices but the undo's own rule
@@ -65,6 +67,13 @@ const TCasoLote kCasos[] = {
      {"CREATE TRIGGER LUCRO_PROPRIO FOR PRODUTO BEFORE UPDATE AS BEGIN "
       "IF (NEW.CODPROD = 'AB080' AND NEW.CODTRIBUT00 = '060') THEN NEW.LUCROSUBSTRIB = 1; END"},
      {"UPDATE PRODUTO SET LUCROSUBSTRIB = 2 WHERE CODPROD = 'AB083'"}, true, 1},
+    // More alike products than one loop takes, changes deep in them and at a loop's edge.
+    {"ManyAlikeChangedDeep", WrittenSchema(), {},
+     {"UPDATE PRODUTO SET CODTRIBUT00 = '070' WHERE CODPROD = 'AB1500'",
+      "UPDATE PRODUTODETALHE SET PIS_CST = '99' WHERE CODPROD = 'AB2400'"},
+     true, 2, 2600},
+    {"ManyAlikeRefused", WrittenSchema(), {}, {"UPDATE PRODUTO SET CODTRIBUT00 = '070' WHERE CODPROD = 'AB900'"},
+     false, 1, 2600},
 };
 
 void PrintTo(const TCasoLote& c, std::ostream* os)
@@ -91,10 +100,11 @@ public:
 };
 
 // The products, corrected with the journal on in Pasta; the run's number.
-int64_t Corrige(TTestDatabase& t, const QString& pasta, TRecordingGauge& gauge, TRecordingLabel& label)
+int64_t Corrige(TTestDatabase& t, const QString& pasta, TRecordingGauge& gauge, TRecordingLabel& label,
+                int produtos = kProdutos)
 {
     QStringList codigos, completos;
-    for (int i = 1; i <= kProdutos; ++i) {
+    for (int i = 1; i <= produtos; ++i) {
         codigos << Codigo(i);
         if (i % 7 == 0)
             completos << Codigo(i);
@@ -120,7 +130,7 @@ protected:
         for (const char* sql : c.Prepare)
             t.Exec(QLatin1String(sql));
         const QString pasta = QDir(home.path()).filePath(porProduto ? "um-a-um" : "lotes");
-        const int64_t id = Corrige(t, pasta, gauge, label);
+        const int64_t id = Corrige(t, pasta, gauge, label, c.Produtos);
         for (const char* sql : c.Edits)
             t.Exec(QLatin1String(sql));
 
@@ -149,7 +159,7 @@ protected:
         EXPECT_EQ(lotes.Contagem.Produtos, umAUm.Contagem.Produtos);
         EXPECT_EQ(lotes.Contagem.Ignorados, umAUm.Contagem.Ignorados);
         EXPECT_EQ(lotes.Produtos, umAUm.Produtos);
-        EXPECT_EQ(lotes.Produtos.size(), kProdutos - kProdutos / 7);
+        EXPECT_EQ(lotes.Produtos.size(), c.Produtos - c.Produtos / 7);
         EXPECT_EQ(lotes.Banco, umAUm.Banco);
     }
 };
@@ -180,7 +190,7 @@ TEST_F(BatchUndo, ABatchTakesTheProductsBeforeAChangedOneAndNothingOfIt)
     TDiario diario(pasta);
     TLeitorProdutos leitor = diario.FLeitorProdutos(id, true);
     std::deque<TProdutoDiario> fila;
-    for (TProdutoDiario lido; int(fila.size()) < TReversaoEmLote::Tamanho && leitor.Proximo(lido);)
+    for (TProdutoDiario lido; int(fila.size()) < TReversaoEmLote::Lugares && leitor.Proximo(lido);)
         fila.push_back(std::move(lido));
     ASSERT_EQ(fila[3].Produto.CodProd, "AB100");
     TConverteProdutoDetalhe detalhe(t.Db());
@@ -194,12 +204,12 @@ TEST_F(BatchUndo, ABatchTakesTheProductsBeforeAChangedOneAndNothingOfIt)
     for (const int64_t versao : versoes)
         EXPECT_GT(versao, 0);
     fila.erase(fila.begin(), fila.begin() + 4);
-    EXPECT_EQ(lote.Reverte(fila, true).size(), std::size_t(TReversaoEmLote::Tamanho - 4));
+    EXPECT_EQ(lote.Reverte(fila, true).size(), std::size_t(TReversaoEmLote::Lugares - 4));
     t.Db().DefaultTransaction().Commit();
     EXPECT_EQ(t.Scalar("SELECT LIST(CODPROD) FROM PRODUTODETALHE WHERE UPPER(CODPROD) BETWEEN 'AB100' AND 'AB103'"),
               "ab100");
     EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTO WHERE CODTRIBUT00 = '060'"),
-              QString::number(kProdutos - kProdutos / 7 + 1 - (TReversaoEmLote::Tamanho - 1)));
+              QString::number(kProdutos - kProdutos / 7 + 1 - (TReversaoEmLote::Lugares - 1)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UndoByBatches, ::testing::ValuesIn(kCasos),

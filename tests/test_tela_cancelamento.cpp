@@ -217,15 +217,23 @@ TEST_F(Cancelamento, EscapeDuringTheWalkRollsItBack)
 }
 
 // A large backup: the window answers throughout; Cancelar stops it, its file is gone and
-// the run never starts.
+// the run never starts. gbak's copy, which the engine stops halfway; it is written in its
+// partial folder.
 TEST_F(Cancelamento, CancelarStopsALargeBackupAndRemovesItsFile)
 {
     TTestDatabase t;
     Semeia(t, 200000);
     Abre(t);
     Controle<QCheckBox>(tela, "chkCopiaSeguranca")->setChecked(true);
+    TTelaPrivada::SetTipoCopia(tela, TTipoCopia::Portatil);
     const QDir pastaDoBanco = QFileInfo(t.FilePath()).dir();
-    const auto copias = [&] { return pastaDoBanco.entryList({QStringLiteral("*.fbk")}, QDir::Files); };
+    const auto copias = [&] {
+        QStringList achadas = pastaDoBanco.entryList({QStringLiteral("*.fbk")}, QDir::Files);
+        for (const QString& parcial : pastaDoBanco.entryList({QStringLiteral("*.parcial")}, QDir::Dirs))
+            for (const QString& arquivo : QDir(pastaDoBanco.filePath(parcial)).entryList({QStringLiteral("*.fbk")}))
+                achadas << parcial + QLatin1Char('/') + arquivo;
+        return achadas;
+    };
 
     QStringList durante;
     const TAtraso atraso;
@@ -241,6 +249,7 @@ TEST_F(Cancelamento, CancelarStopsALargeBackupAndRemovesItsFile)
     ASSERT_TRUE(copiando.Feito) << Info().toStdString();
     EXPECT_EQ(durante.size(), 1u);
     EXPECT_TRUE(copias().isEmpty()) << copias().join(' ').toStdString();
+    EXPECT_TRUE(pastaDoBanco.entryList({QStringLiteral("*.parcial")}, QDir::Dirs).isEmpty());
     EXPECT_LT(atraso.Pior, 100);
     std::cout << "worst lateness of a 10 ms timer during the backup: " << atraso.Pior << " ms\n";
     ASSERT_EQ(mensagens.Entries.size(), 1u);

@@ -13,6 +13,7 @@
 
 #include "journal/Diario.h"
 #include "runtime/FormatSettings.h"
+#include "support/CopiaRestaurada.h"
 #include "support/ProcessSupport.h"
 #include "support/TelaSupport.h"
 
@@ -68,25 +69,55 @@ TEST_F(CopiaSeguranca, TheBoxStartsTickedBelowTheProductsOne)
     EXPECT_LE(caixa->geometry().bottom(), Controle<QLabel>(nova, "Label1")->y());
 }
 
-TEST_F(CopiaSeguranca, TickedConverterTakesARestorableBackupNextToTheDatabaseThenRuns)
+// The settings' kind of copy: none set is the physical copy.
+struct TTipoDaJanela {
+    const char* Name;
+    const char* Ini;   // the settings file; null: none
+    const char* Extensao;
+};
+
+class CopiaDoTipo : public CopiaSeguranca, public ::testing::WithParamInterface<TTipoDaJanela> {
+protected:
+    CopiaDoTipo()
+    {
+        if (!GetParam().Ini)
+            return;
+        const QString arquivo = pasta.path() + "/corrige-detalhes.ini";
+        QFile ini(arquivo);
+        EXPECT_TRUE(ini.open(QIODevice::WriteOnly));
+        // The journal where the fixture's window keeps it.
+        ini.write(QByteArray(GetParam().Ini) + "[Diario]\nDiario=1\nJournalDir=" + diario.path().toUtf8() + "\n");
+        ini.close();
+        ini.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        // Read at each "Abrir", as the window reads the settings.
+        tela.LeConfiguracoesDe(arquivo, {});
+    }
+    QString Extensao() const { return QLatin1String(GetParam().Extensao); }
+};
+
+TEST_P(CopiaDoTipo, TickedConverterTakesARestorableBackupNextToTheDatabaseThenRuns)
 {
     const QString banco = NovoBanco();
+    const QString antes = EveryTable(banco);
 
     Converte(banco);
 
     ASSERT_EQ(mensagens.Entries.size(), 1u) << mensagens.Entries[0].Text;
     EXPECT_EQ(PrimeiraLinha(mensagens.Entries[0].Text), QString::fromUtf8("Correção concluída com sucesso!"));
     EXPECT_EQ(Conta(banco, "PRODUTODETALHE"), 3);
-    const QStringList copias = QDir(pasta.path() + "/loja").entryList({"*.fbk"}, QDir::Files);
+    const QStringList copias = QDir(pasta.path() + "/loja").entryList({"*" + Extensao()}, QDir::Files);
     ASSERT_EQ(copias.size(), 1) << copias.join(", ");
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^LOJA-antes-\\d{8}-\\d{6}\\.fbk$")).match(copias[0]).hasMatch())
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^LOJA-antes-\\d{8}-\\d{6}\\") + Extensao() + "$")
+                    .match(copias[0])
+                    .hasMatch())
         << copias[0];
+    EXPECT_EQ(QDir(pasta.path() + "/loja").entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 2);
     const QString copia = pasta.path() + "/loja/" + copias[0];
 
     QString saida;
     const QString restaurado = pasta.path() + "/restaurado.fdb";
-    ASSERT_TRUE(RestoreBackup(copia, restaurado, saida)) << saida;
-    EXPECT_EQ(Conta(restaurado, "PRODUTO"), 3);
+    ASSERT_TRUE(RestoreCopy(QString(), copia, restaurado, saida)) << saida;
+    EXPECT_EQ(EveryTable(restaurado), antes);
     EXPECT_EQ(Conta(restaurado, "PRODUTODETALHE"), 1);
 
     TDiario lido(diario.path());
@@ -96,14 +127,15 @@ TEST_F(CopiaSeguranca, TickedConverterTakesARestorableBackupNextToTheDatabaseThe
     EXPECT_EQ(execucoes[0].Copia, copia);
 }
 
-TEST_F(CopiaSeguranca, AnExistingFileIsNeverReplaced)
+TEST_P(CopiaDoTipo, AnExistingFileIsNeverReplaced)
 {
     const QString banco = NovoBanco();
     // Every name the backup could take in the next seconds is taken already.
     QStringList ocupados;
     const QDateTime agora = QDateTime::currentDateTime();
     for (int s = 0; s < 5; ++s) {
-        const QString nome = pasta.path() + "/loja/LOJA-antes-" + agora.addSecs(s).toString("yyyyMMdd-HHmmss") + ".fbk";
+        const QString nome =
+            pasta.path() + "/loja/LOJA-antes-" + agora.addSecs(s).toString("yyyyMMdd-HHmmss") + Extensao();
         QFile ocupado(nome);
         ASSERT_TRUE(ocupado.open(QIODevice::WriteOnly));
         ocupado.write("ocupado");
@@ -119,10 +151,34 @@ TEST_F(CopiaSeguranca, AnExistingFileIsNeverReplaced)
         ASSERT_TRUE(ocupado.open(QIODevice::ReadOnly));
         EXPECT_EQ(ocupado.readAll(), QByteArray("ocupado")) << nome.toStdString();
     }
-    EXPECT_EQ(QDir(pasta.path() + "/loja").entryList({"*.fbk"}, QDir::Files).size(), 6);
+    EXPECT_EQ(QDir(pasta.path() + "/loja").entryList({"*" + Extensao()}, QDir::Files).size(), 6);
     TDiario lido(diario.path());
     ASSERT_EQ(lido.FExecucoes().size(), 1u);
-    EXPECT_TRUE(lido.FExecucoes()[0].Copia.endsWith("-2.fbk")) << lido.FExecucoes()[0].Copia;
+    EXPECT_TRUE(lido.FExecucoes()[0].Copia.endsWith("-2" + Extensao())) << lido.FExecucoes()[0].Copia;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CopiaDoTipo,
+                         ::testing::Values(TTipoDaJanela{"NoSettingTheQuickCopy", nullptr, ".nbk"},
+                                           TTipoDaJanela{"Nbackup", "[Copia]\nTipoCopia=nbackup\n", ".nbk"},
+                                           TTipoDaJanela{"Gbak", "[Copia]\nTipoCopia=gbak\n", ".fbk"}),
+                         [](const ::testing::TestParamInfo<TTipoDaJanela>& info) { return info.param.Name; });
+
+// Nothing to write, no copy: every product has its detail row already.
+TEST_F(CopiaSeguranca, NoCopyWhenNoProductLacksItsDetail)
+{
+    TTestDatabase completo;
+    completo.SeedProducts({"000001", "000002"}, {"000001", "000002"});
+    completo.Db().Close();
+    QDir(pasta.path()).mkdir(QStringLiteral("loja"));
+    const QString banco = pasta.path() + QStringLiteral("/loja/LOJA.FB");
+    ASSERT_TRUE(QFile::copy(completo.FilePath(), banco));
+
+    Converte(banco);
+
+    ASSERT_EQ(mensagens.Entries.size(), 1u);
+    EXPECT_EQ(PrimeiraLinha(mensagens.Entries[0].Text), QString::fromUtf8("Correção concluída com sucesso!"));
+    EXPECT_EQ(QDir(pasta.path() + "/loja").entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{"LOJA.FB"});
 }
 
 TEST_F(CopiaSeguranca, AFailedBackupShowsWhyAndWritesNothing)

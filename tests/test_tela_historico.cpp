@@ -21,6 +21,7 @@
 #include "journal/Diario.h"
 #include "journal/Sqlite.h"
 #include "support/CliSupport.h"
+#include "support/CopiaRestaurada.h"
 #include "support/TelaSupport.h"
 
 namespace {
@@ -191,6 +192,35 @@ TEST_F(Historico, UndoFromTheWindowRestoresTheExactPriorStateAndTheListSaysRever
     EXPECT_EQ(Table(t, "PRODUTODETALHE"), antes.section("\n--\n", 1, 1));
     // The window's preview is the database's again, after the undo.
     EXPECT_EQ(Controle<QLabel>(tela, "lblInfo")->text(), QStringLiteral("Produtos sem detalhe: 3 de 4"));
+}
+
+// The backup box ticked, the undo takes its copy first, beside the database, and the
+// journal's record of the undo names it.
+TEST_F(Historico, WithTheBackupBoxTheUndoTakesACopyFirst)
+{
+    TTestDatabase t;
+    t.SeedProducts({"000001", "000002", "000003", "000004"}, {"000002"});
+    t.Db().Close();
+    Converte(t);
+    const QString corrigido = EveryTable(t.FilePath());
+    tela.findChild<QCheckBox*>(QStringLiteral("chkCopiaSeguranca"))->setChecked(true);
+    boxes.Entries.clear();
+    boxes.Answers = {true};
+
+    NoHistorico([&](QDialog& h) { QTest::mouseClick(Controle<QPushButton>(h, "btnDesfazer"), Qt::LeftButton); });
+
+    ASSERT_EQ(boxes.Entries.size(), 2u);
+    EXPECT_EQ(boxes.Entries[1].Text, QString::fromUtf8("Reversão da correção 1 concluída com sucesso!"));
+    const QDir pasta = QFileInfo(t.FilePath()).absoluteDir();
+    const QStringList copias = pasta.entryList({"*-antes-*.nbk"}, QDir::Files);
+    ASSERT_EQ(copias.size(), 1) << copias.join(", ");
+    QString saida;
+    ASSERT_TRUE(RestoreCopy(QString(), pasta.filePath(copias[0]), pasta.filePath("restaurado.fdb"), saida)) << saida;
+    EXPECT_EQ(EveryTable(pasta.filePath("restaurado.fdb")), corrigido);
+    TDiario diario(JournalDir());
+    const std::vector<TExecucao> execucoes = diario.FExecucoes();
+    ASSERT_EQ(execucoes.size(), 2u);
+    EXPECT_EQ(execucoes[1].Copia, pasta.filePath(copias[0]));
 }
 
 // After an undo from the history with the database open in the window since before it,

@@ -160,6 +160,19 @@ QString TextoDoServidor(const TPreparado& preparado)
     return QString();
 }
 
+// The cases a server before Firebird 3 (2.5) answers otherwise, and why.
+const char* MotivoAntesDo3(const char* caso)
+{
+    static const std::pair<const char*, const char*> kMotivos[] = {
+        {"ArquivoVazioPeloServidor", "a Firebird 2.5 server says an empty file is not a database, as of any other bytes"},
+        {"AbertoPeloServidor", "a Firebird 2.5 file opened by its path is refused for its on-disk structure first"},
+    };
+    for (const auto& [nome, motivo] : kMotivos)
+        if (QLatin1String(nome) == QLatin1String(caso))
+            return motivo;
+    return nullptr;
+}
+
 class Mensagens : public Cli, public ::testing::WithParamInterface<TCasoFalha> {
 protected:
     TTestApplication application;
@@ -170,6 +183,9 @@ TEST_P(Mensagens, TheWindowAndTheCommandLineTellTheFailureInPortugueseWithTheSer
     const TCasoFalha& caso = GetParam();
     NEEDS_LOCAL_SERVER(caso.Acesso);
     TTestDatabase banco(caso.Acesso);
+    if (const char* motivo = MotivoAntesDo3(caso.Nome);
+        motivo && caso.Acesso == Access::Server && !banco.Db().ServerVersion().AtLeast(3, 0))
+        GTEST_SKIP() << motivo;
     const TPreparado preparado = caso.Prepara(banco);
     const QString servidor = TextoDoServidor(preparado);
     const QString esperado =

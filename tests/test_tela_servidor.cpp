@@ -31,14 +31,14 @@ enum class TResultado { PeloServidor, Embutido, Recusado };
 
 struct TDigitado {
     const char* Caso;
-    const char* Texto;    // %1 is the database file's path, %2 the server's port
+    const char* Texto;    // %1 is the database file's path, %2 the server's port, %3 its host part (ServerHost())
     bool NaPastaDoBanco;  // the dialog is first turned to the database's folder
     TAceite Aceite;
     TResultado Resultado;
 };
 
 const TDigitado kDigitados[] = {
-    {"ServerWithEnter", "localhost:%1", false, TAceite::Enter, TResultado::PeloServidor},
+    {"ServerWithEnter", "%3:%1", false, TAceite::Enter, TResultado::PeloServidor},
     {"ServerAndPortWithTheOpenButton", "localhost/%2:%1", false, TAceite::BotaoAbrir, TResultado::PeloServidor},
     {"FileInTheFolderShownWithEnter", "ORVANTA.FB", true, TAceite::Enter, TResultado::Embutido},
     {"FileInTheFolderShownWithTheOpenButton", "ORVANTA.FB", true, TAceite::BotaoAbrir, TResultado::Embutido},
@@ -96,7 +96,8 @@ TEST_P(Servidor, AbrirTakesWhatIsTypedInTheDialogsNameField)
     banco.SeedProducts({"000001", "000002"});
     const QString digitado = QString::fromUtf8(c.Texto)
                                  .replace(QStringLiteral("%1"), banco.FilePath())
-                                 .replace(QStringLiteral("%2"), QString::number(ServerPort()));
+                                 .replace(QStringLiteral("%2"), QString::number(ServerPort()))
+                                 .replace(QStringLiteral("%3"), ServerHost());
     const QString escolhido = c.NaPastaDoBanco ? QDir::toNativeSeparators(banco.FilePath()) : digitado;
     tela.show();
 

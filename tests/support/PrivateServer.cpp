@@ -13,22 +13,36 @@
 
 namespace {
 
-// The installed server's files, by series ("3.0", "4.0").
+// The server's files: Debian's of its series ("3.0", "4.0"), or those of another server's
+// tree (CD_SERVER_ROOT, with its SYSDBA's password made for the run).
 QString InstallRoot()
 {
-    return QStringLiteral("/usr/lib/x86_64-linux-gnu/firebird/") + ServerSeries();
+    return OtherServer() ? qEnvironmentVariable("CD_SERVER_ROOT")
+                         : QStringLiteral("/usr/lib/x86_64-linux-gnu/firebird/") + InstalledSeries();
+}
+
+// A 2.5 server knows no include in its configuration and no security database setting:
+// it finds its security database beside its configuration.
+bool Before3()
+{
+    return OtherServer() && ServerSeries().section(QLatin1Char('.'), 0, 0).toInt() < 3;
 }
 
 QString SecurityDatabase()
 {
-    return QStringLiteral("/var/lib/firebird/%1/system/security%2.fdb").arg(ServerSeries(), ServerSeries().section(QLatin1Char('.'), 0, 0));
+    const QString major = ServerSeries().section(QLatin1Char('.'), 0, 0);
+    if (OtherServer())
+        return QStringLiteral("%1/security%2.fdb").arg(InstallRoot(), major);
+    return QStringLiteral("/var/lib/firebird/%1/system/security%2.fdb").arg(InstalledSeries(), major);
 }
 
 // The server program itself: from Debian 13 on, /usr/sbin/firebird is a script that sets
 // FIREBIRD to the packaged configuration, which would hide the private one.
 QString ServerProgram()
 {
-    const QString own = QStringLiteral("/usr/lib/firebird/%1/bin/firebird").arg(ServerSeries());
+    if (OtherServer())
+        return InstallRoot() + (Before3() ? QStringLiteral("/bin/fbserver") : QStringLiteral("/bin/firebird"));
+    const QString own = QStringLiteral("/usr/lib/firebird/%1/bin/firebird").arg(InstalledSeries());
     return QFile::exists(own) ? own : QStringLiteral("/usr/sbin/firebird");
 }
 
@@ -98,7 +112,7 @@ TPrivateServer::TPrivateServer() : FRoot(QDir::tempPath() + QStringLiteral("/cd-
     // series' port on Debian 13).
     config.write(QStringLiteral("RemoteServicePort = %1\nSecurityDatabase = %2\ninclude /etc/firebird/%3/firebird.conf\n")
                      .arg(FPort)
-                     .arg(security, ServerSeries())
+                     .arg(security, InstalledSeries())
                      .toUtf8());
     config.close();
     QFile aliases(root + QStringLiteral("/databases.conf"));
@@ -106,6 +120,15 @@ TPrivateServer::TPrivateServer() : FRoot(QDir::tempPath() + QStringLiteral("/cd-
     aliases.write(QStringLiteral("security.db = %1\n").arg(security).toUtf8());
     QDir(root).mkdir(QStringLiteral("lock"));
     Start();
+}
+
+QString TPrivateServer::Unavailable()
+{
+    if (Before3())
+        return QStringLiteral("a Firebird %1 server started from a test program shuts itself down before it takes a "
+                              "connection")
+            .arg(ServerSeries());
+    return QString();
 }
 
 TPrivateServer::~TPrivateServer()
@@ -120,9 +143,12 @@ void TPrivateServer::Start()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("FIREBIRD"), FRoot.path());
     env.insert(QStringLiteral("FIREBIRD_LOCK"), FRoot.path() + QStringLiteral("/lock"));
+    if (OtherServer())
+        env.insert(QStringLiteral("LD_LIBRARY_PATH"), InstallRoot() + QStringLiteral("/lib"));
     FProcess.setProcessEnvironment(env);
     FProcess.setProgram(ServerProgram());
     FProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    FProcess.setStandardInputFile(QProcess::nullDevice());
     FProcess.start();
     if (!FProcess.waitForStarted(5000))
         throw std::runtime_error("the private Firebird server did not start");

@@ -108,11 +108,19 @@ bool AnotherProgramCanUseTheDatabase(const TTestDatabase& t, int ms)
     return isql.exitCode() == 0 && isql.readAllStandardOutput().contains("LIDO");
 }
 
-bool RestoreBackup(const QString& backup, const QString& database, QString& output)
+bool RestoreBackup(const QString& backup, const QString& database, QString& output, const QString& serverHost)
 {
     QProcess gbak;
     gbak.setProcessChannelMode(QProcess::MergedChannels);
-    gbak.start(QStringLiteral("gbak"), {"-c", backup, database, "-user", "SYSDBA"});
+    if (serverHost.isEmpty()) {
+        gbak.start(QStringLiteral("gbak"), {"-c", backup, database, "-user", "SYSDBA"});
+    } else {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ISC_PASSWORD"), ServerPassword());
+        gbak.setProcessEnvironment(env);
+        gbak.start(QStringLiteral("gbak"),
+                   {"-c", "-se", serverHost + QStringLiteral(":service_mgr"), backup, database, "-user", ServerUser()});
+    }
     const bool finished = gbak.waitForFinished(120000);
     output = QString::fromUtf8(gbak.readAll());
     return finished && gbak.exitStatus() == QProcess::NormalExit && gbak.exitCode() == 0;

@@ -49,4 +49,7 @@ bool AnotherProgramCanUseTheDatabase(const TTestDatabase& t, int ms);
 
 // gbak, Firebird's own tool, restores the backup into a new database file; output holds
 // what it said.
-bool RestoreBackup(const QString& backup, const QString& database, QString& output);
+// Through a server (serverHost, "localhost/PORT") its services manager reads the backup
+// and writes the database: a server of another series writes backups only it reads.
+bool RestoreBackup(const QString& backup, const QString& database, QString& output,
+                   const QString& serverHost = QString());

@@ -31,7 +31,7 @@ QString ConfigValue(const QString& path, const QString& key)
 
 } // namespace
 
-QString ServerSeries()
+QString InstalledSeries()
 {
     QString series;
     for (const QString& folder : QDir(QLatin1String(kConfigFolder)).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
@@ -41,10 +41,27 @@ QString ServerSeries()
     return series.isEmpty() ? QStringLiteral("3.0") : series;
 }
 
+QString ServerSeries()
+{
+    return OtherServer() ? qEnvironmentVariable("CD_SERVER_SERIES") : InstalledSeries();
+}
+
+bool OtherServer()
+{
+    return qEnvironmentVariableIsSet("CD_SERVER_PORT");
+}
+
+QString ServerHost()
+{
+    return OtherServer() ? QStringLiteral("localhost/%1").arg(ServerPort()) : QStringLiteral("localhost");
+}
+
 int ServerPort()
 {
+    if (OtherServer())
+        return qEnvironmentVariableIntValue("CD_SERVER_PORT");
     // Debian gives each series a port of its own (3050 for 3.0, 3051 for 4.0) there.
-    const QString port = ConfigValue(QStringLiteral("%1/%2/service-port.conf").arg(QLatin1String(kConfigFolder), ServerSeries()),
+    const QString port = ConfigValue(QStringLiteral("%1/%2/service-port.conf").arg(QLatin1String(kConfigFolder), InstalledSeries()),
                                      QStringLiteral("RemoteServicePort"));
     return port.isEmpty() ? 3050 : port.toInt();
 }
@@ -78,6 +95,8 @@ QString ServerPassword()
 {
     if (qEnvironmentVariableIsSet("ISC_PASSWORD"))
         return qEnvironmentVariable("ISC_PASSWORD");
-    return ConfigValue(QStringLiteral("%1/%2/SYSDBA.password").arg(QLatin1String(kConfigFolder), ServerSeries()),
+    if (OtherServer())
+        return qEnvironmentVariable("CD_SERVER_PASSWORD");
+    return ConfigValue(QStringLiteral("%1/%2/SYSDBA.password").arg(QLatin1String(kConfigFolder), InstalledSeries()),
                        QStringLiteral("ISC_PASSWORD"));
 }

@@ -93,6 +93,8 @@ private:
 struct TTelaPrivada {
     static TIBDatabase& Banco(TFPrincipal& tela) { return tela.ibdOrvanta; }
     static TIBTransaction& Transacao(TFPrincipal& tela) { return tela.ibtTransacaoOrvanta; }
+    // The kind of copy the settings file would give the window.
+    static void SetTipoCopia(TFPrincipal& tela, TTipoCopia tipo) { tela.FTipoCopia = tipo; }
 };
 
 // The first line of a box's text: the outcome the user knows, before what the box adds.

@@ -22,8 +22,9 @@ QString ReadSchema()
 }
 
 // One template per shape and schema text, built by the first test program that needs it
-// and kept in the build folder, so each test only copies a file.
-QString TemplateFile(const TSchemaShape& shape)
+// and kept in the build folder, so each test only copies a file. Through another server
+// (OtherServer()) that server makes its own, in the on-disk structure it reads.
+QString TemplateFile(const TSchemaShape& shape, bool throughOtherServer)
 {
     static std::mutex lock;
     std::lock_guard<std::mutex> guard(lock);
@@ -31,20 +32,37 @@ QString TemplateFile(const TSchemaShape& shape)
     const QString hash = QString::fromLatin1(
         QCryptographicHash::hash(schema.toUtf8(), QCryptographicHash::Sha1).toHex().left(12));
     QDir().mkpath(QStringLiteral(TEST_TEMPLATE_DIR));
-    const QString path = QStringLiteral(TEST_TEMPLATE_DIR "/template-d%1-%2-%3.fdb")
+    const QString maker = throughOtherServer ? QStringLiteral("-fb") + ServerSeries() : QString();
+    const QString path = QStringLiteral(TEST_TEMPLATE_DIR "/template-d%1-%2-%3%4.fdb")
                              .arg(shape.Dialect)
-                             .arg(QLatin1String(shape.DefaultCharset), hash);
+                             .arg(QLatin1String(shape.DefaultCharset), hash, maker);
     if (QFile::exists(path))
         return path;
+    // Another server writes its template where its own user may, and it is copied in.
+    std::unique_ptr<QTemporaryDir> serversFolder;
+    if (throughOtherServer) {
+        serversFolder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/cd-template-XXXXXX"));
+        QFile::setPermissions(serversFolder->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                         | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                                         | QFileDevice::WriteOther | QFileDevice::ExeOther);
+    }
     const QString building = path + QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());
     QFile::remove(building);
     {
         TIBDatabase db;
-        db.SetDatabaseName(building);
-        db.SetParam(QStringLiteral("user_name"), QStringLiteral("SYSDBA"));
+        if (throughOtherServer) {
+            db.SetDatabaseName(ServerHost() + QStringLiteral(":%1/template.fdb").arg(serversFolder->path()));
+            db.SetParam(QStringLiteral("user_name"), ServerUser());
+            db.SetParam(QStringLiteral("password"), ServerPassword());
+        } else {
+            db.SetDatabaseName(building);
+            db.SetParam(QStringLiteral("user_name"), QStringLiteral("SYSDBA"));
+        }
         CreateDatabase(db, shape.Dialect, QLatin1String(shape.DefaultCharset), false);
         RunSqlScript(db, schema);
     }
+    if (throughOtherServer && !QFile::copy(serversFolder->path() + QStringLiteral("/template.fdb"), building))
+        throw std::runtime_error("could not copy the template database the server made");
     // Another test program may have finished first; either file is the same.
     if (!QFile::rename(building, path))
         QFile::remove(building);
@@ -67,7 +85,7 @@ TTestDatabase::TTestDatabase(Access access, const TSchemaShape& shape, const QSt
     : FDir(QDir::tempPath() + QStringLiteral("/cd-test-XXXXXX")), FAccess(access)
 {
     FFilePath = FDir.path() + QStringLiteral("/ORVANTA.FB");
-    if (!QFile::copy(TemplateFile(shape), FFilePath))
+    if (!QFile::copy(TemplateFile(shape, access == Access::Server && OtherServer()), FFilePath))
         throw std::runtime_error("could not copy the template database");
     if (access == Access::Server) {
         // The server runs as its own user and must reach the folder and the file.

@@ -19,10 +19,8 @@ class TTestDatabase {
 public:
     enum class Access { Embedded, Server };
     // Through a server, serverHost names it: "localhost", or "localhost/PORT" for another port.
-    explicit TTestDatabase(Access access = Access::Embedded, int dialect = 1,
-                           const QString& serverHost = QStringLiteral("localhost"));
-    TTestDatabase(Access access, const TSchemaShape& shape,
-                  const QString& serverHost = QStringLiteral("localhost"));
+    explicit TTestDatabase(Access access = Access::Embedded, int dialect = 1, const QString& serverHost = ServerHost());
+    TTestDatabase(Access access, const TSchemaShape& shape, const QString& serverHost = ServerHost());
     ~TTestDatabase();
 
     // The connection string for another connection to the same file.
