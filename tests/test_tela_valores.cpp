@@ -70,9 +70,11 @@ QByteArray Hash(const QString& arquivo)
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
+// Every backup beside the database, of either kind, whole or partial.
 QStringList Copias(const QString& arquivo)
 {
-    return QDir(QFileInfo(arquivo).absolutePath()).entryList({QStringLiteral("*.fbk")}, QDir::Files);
+    return QDir(QFileInfo(arquivo).absolutePath())
+        .entryList({QStringLiteral("*.fbk*"), QStringLiteral("*.nbk*")}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
 }
 
 class Valores : public TTelaTest {
@@ -379,9 +381,11 @@ TEST_F(Valores, TheConfirmationSaysWhatWillBeWrittenAndWhereTheBackupGoes)
     EXPECT_EQ(p.Confirma, QStringLiteral("Gravar"));
     EXPECT_EQ(p.Cancela, QStringLiteral("Cancelar"));
     EXPECT_TRUE(p.ConfirmaPorPadrao);
-    const QStringList copias = Copias(t.FilePath());
-    ASSERT_EQ(copias.size(), 1);
-    const QString copia = QFileInfo(t.FilePath()).absolutePath() + QLatin1Char('/') + copias[0];
+    // The backup the run took is the one the box named.
+    const QString copia =
+        QRegularExpression(QStringLiteral("Cópia de segurança: antes de gravar, em (.*)\\.$")).match(p.Texto).captured(1);
+    ASSERT_TRUE(QFileInfo(copia).isFile()) << p.Texto.toStdString();
+    EXPECT_EQ(QFileInfo(copia).absolutePath(), QFileInfo(t.FilePath()).absolutePath());
     EXPECT_EQ(p.Texto, QStringLiteral("Banco: %1\n"
                                       "2 de 3 produtos receberão a linha de PRODUTODETALHE.\n"
                                       "PRODUTO: as sete colunas fiscais desses produtos serão gravadas: "
