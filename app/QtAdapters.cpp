@@ -116,6 +116,17 @@ bool TQtMessageBoxes::Ask(TMsgKind kind, const QString& text, const QString& con
     return box.clickedButton() == sim;
 }
 
+bool TQtMessageBoxes::Pergunta(const TPergunta& pergunta)
+{
+    QMessageBox box(QMessageBox::Question, pergunta.Titulo, pergunta.Texto, QMessageBox::NoButton, FOwner);
+    QPushButton* sim = box.addButton(pergunta.Confirma, QMessageBox::AcceptRole);
+    QPushButton* nao = box.addButton(pergunta.Cancela, QMessageBox::RejectRole);
+    box.setDefaultButton(pergunta.ConfirmaPorPadrao ? sim : nao);
+    box.setEscapeButton(nao);
+    box.exec();
+    return box.clickedButton() == sim;
+}
+
 void TQtMessagePump::ProcessMessages()
 {
     // Only the window's thread has the window's messages.

@@ -53,6 +53,7 @@ public:
     // The details behind the box's "Mostrar detalhes..." button.
     void ShowDetailed(TMsgKind kind, const QString& text, const QString& details) override;
     bool Ask(TMsgKind kind, const QString& text, const QString& confirm, const QString& cancel) override;
+    bool Pergunta(const TPergunta& pergunta) override;
 
 private:
     QWidget* FOwner;

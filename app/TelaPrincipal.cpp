@@ -27,6 +27,7 @@
 
 #include "app/FileDialog.h"
 #include "app/Resources.h"
+#include "app/SinalRecusa.h"
 #include "app/TelaConfiguracoes.h"
 #include "app/TelaAjuda.h"
 #include "app/TelaHistorico.h"
@@ -34,10 +35,14 @@
 #include "app/TrabalhoParalelo.h"
 #include "app/TrataErros.h"
 #include "controllers/ArquivoParametros.h"
+#include "controllers/BancoSomenteLeitura.h"
 #include "controllers/CamposParametros.h"
 #include "controllers/ClassesConversaoController.h"
 #include "controllers/ContagemProdutos.h"
 #include "controllers/CopiaSeguranca.h"
+#include "controllers/DicaCampo.h"
+#include "controllers/ResumoCorrecao.h"
+#include "controllers/VerificacaoValores.h"
 #include "db/ApplySettings.h"
 #include "db/ParadaBanco.h"
 #include "db/FailureMessages.h"
@@ -53,15 +58,12 @@
 
 using KeyFilter = void (TFPrincipal::*)(QLineEdit*, char16_t&);
 
-// One of the twenty parameter fields: its key in the parameter list (whose table holds
-// what it takes), its place and its key filter.
+// One of the twenty parameter fields: its row of the parameter table (key, caption, what it
+// takes), its widget and its key filter.
 struct TFPrincipal::TCampo {
-    const char* Chave;
+    const TCampoParametro* Parametro;
     QLineEdit* TFPrincipal::*Campo;
     const char* Nome;
-    const char* Rotulo;
-    int Coluna;      // 0 left, 1 right
-    int Linha;       // 0 to 9, top to bottom
     KeyFilter KeyPress;
 };
 
@@ -76,9 +78,8 @@ const int kCancelarX = 533;   // under Abrir, over Sair
 const int kLinhaY[] = {90, 115, 139, 163, 187, 210, 234, 258, 282, 306};
 const int kRotuloX[] = {56, 328};
 const int kCampoX[] = {160, 440};
-const int kCampoLargura = 121;
 const int kCampoAltura = 21;
-const int kCampoSubstTribLargura = 25;
+const int kLinhasPorColuna = 10;
 
 QFont FonteBase()
 {
@@ -129,12 +130,21 @@ public:
     }
 };
 
+// The numeric keypad's decimal key, whatever the layout makes it type (a full stop, a
+// comma, or a sign no field takes): the decimal comma.
+bool TeclaDecimal(const QKeyEvent& event)
+{
+    return (event.modifiers() & Qt::KeypadModifier) && (event.key() == Qt::Key_Period || event.key() == Qt::Key_Comma);
+}
+
 // The characters a key press types, as the platform's key-press event would see them;
 // empty for keys that type nothing in a field (arrows, Tab, Delete).
 QString CaracteresDigitados(const QKeyEvent& event)
 {
     if (event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab || event.key() == Qt::Key_Delete)
         return QString();
+    if (TeclaDecimal(event))
+        return QStringLiteral(",");
     QString text = event.text();
     // Ctrl with a letter types a control character (Ctrl+V is 22); some platforms report
     // the plain letter instead.
@@ -155,41 +165,46 @@ QIcon Glifo(const QString& name)
     return icon;
 }
 
-const TCampoParametro& ParametroDoCampo(const TFPrincipal::TCampo& campo)
-{
-    return FCampoParametro(QLatin1String(campo.Chave));
-}
-
 }  // namespace
 
 const std::vector<TFPrincipal::TCampo>& TFPrincipal::Campos()
 {
-    static const std::vector<TCampo> campos = {
-        {"CST", &TFPrincipal::edtCST, "edtCST", "CST:", 0, 0, nullptr},
-        {"CODCSOSN", &TFPrincipal::edtCSOSN, "edtCSOSN", "Cód. CSOSN:", 0, 1, nullptr},
-        {"ALIQICMS", &TFPrincipal::edtAliqICMS, "edtAliqICMS", "Alíq. ICMS:", 0, 2, &TFPrincipal::edtAliqICMSKeyPress},
-        {"BASEICMS", &TFPrincipal::edtBaseICMS, "edtBaseICMS", "Base ICMS:", 0, 3, &TFPrincipal::edtBaseICMSKeyPress},
-        {"ALIQECF", &TFPrincipal::edtAliqECF, "edtAliqECF", "Alíq. ECF:", 0, 4, &TFPrincipal::edtAliqECFKeyPress},
-        {"SUBSTRIB", &TFPrincipal::edtSubstTrib, "edtSubstTrib", "Subst. Trib.:", 0, 5, &TFPrincipal::edtSubstTribKeyPress},
-        {"LUCROST", &TFPrincipal::edtLucroST, "edtLucroST", "Lucro ST:", 0, 6, &TFPrincipal::edtLucroSTKeyPress},
-        {"ALIQISS", &TFPrincipal::edtAliqISS, "edtAliqISS", "Alíq. ISS:", 0, 7, &TFPrincipal::edtAliqISSKeyPress},
-        {"ALIQPISENT", &TFPrincipal::edtAliqPISEnt, "edtAliqPISEnt", "Alíq. PIS Ent.:", 0, 8,
-         &TFPrincipal::edtAliqPISEntKeyPress},
-        {"ALIQPIS", &TFPrincipal::edtAliqPISSaida, "edtAliqPISSaida", "Alíq. PIS Saída:", 0, 9,
-         &TFPrincipal::edtAliqPISSaidaKeyPress},
-        {"ALIQCOFINSENT", &TFPrincipal::edtAliqCOFINSEnt, "edtAliqCOFINSEnt", "Alíq. COFINS Ent.:", 1, 0,
-         &TFPrincipal::edtAliqCOFINSEntKeyPress},
-        {"ALIQCOFINS", &TFPrincipal::edtAliqCOFINSSaida, "edtAliqCOFINSSaida", "Alíq. COFINS Saída:", 1, 1,
-         &TFPrincipal::edtAliqCOFINSSaidaKeyPress},
-        {"CSTCOFINSENT", &TFPrincipal::edtCSTCOFINSEnt, "edtCSTCOFINSEnt", "CST COFINS Ent.:", 1, 2, nullptr},
-        {"STCOFINSENT", &TFPrincipal::edtSTCOFINSEnt, "edtSTCOFINSEnt", "ST COFINS Ent.:", 1, 3, nullptr},
-        {"CSTCOFINS", &TFPrincipal::edtCSTCOFINSSaida, "edtCSTCOFINSSaida", "CST COFINS Saída:", 1, 4, nullptr},
-        {"STCOFINS", &TFPrincipal::edtSTCOFINSSaida, "edtSTCOFINSSaida", "ST COFINS Saída:", 1, 5, nullptr},
-        {"CSTPISENT", &TFPrincipal::edtCSTPISEnt, "edtCSTPISEnt", "CST PIS Ent.:", 1, 6, nullptr},
-        {"STPISENT", &TFPrincipal::edtSTPISEnt, "edtSTPISEnt", "ST PIS Ent.:", 1, 7, nullptr},
-        {"CSTPIS", &TFPrincipal::edtCSTPISSaida, "edtCSTPISSaida", "CST PIS Saída", 1, 8, nullptr},
-        {"STPIS", &TFPrincipal::edtSTPISSaida, "edtSTPISSaida", "ST PIS Saída:", 1, 9, nullptr},
+    // In the parameter table's order, which is the window's: the left column top to
+    // bottom, then the right.
+    struct TEditor {
+        QLineEdit* TFPrincipal::*Campo;
+        const char* Nome;
+        KeyFilter KeyPress;
     };
+    static const TEditor editores[] = {
+        {&TFPrincipal::edtCST, "edtCST", nullptr},
+        {&TFPrincipal::edtCSOSN, "edtCSOSN", nullptr},
+        {&TFPrincipal::edtAliqICMS, "edtAliqICMS", &TFPrincipal::edtAliqICMSKeyPress},
+        {&TFPrincipal::edtBaseICMS, "edtBaseICMS", &TFPrincipal::edtBaseICMSKeyPress},
+        {&TFPrincipal::edtAliqECF, "edtAliqECF", &TFPrincipal::edtAliqECFKeyPress},
+        {&TFPrincipal::edtSubstTrib, "edtSubstTrib", &TFPrincipal::edtSubstTribKeyPress},
+        {&TFPrincipal::edtLucroST, "edtLucroST", &TFPrincipal::edtLucroSTKeyPress},
+        {&TFPrincipal::edtAliqISS, "edtAliqISS", &TFPrincipal::edtAliqISSKeyPress},
+        {&TFPrincipal::edtAliqPISEnt, "edtAliqPISEnt", &TFPrincipal::edtAliqPISEntKeyPress},
+        {&TFPrincipal::edtAliqPISSaida, "edtAliqPISSaida", &TFPrincipal::edtAliqPISSaidaKeyPress},
+        {&TFPrincipal::edtAliqCOFINSEnt, "edtAliqCOFINSEnt", &TFPrincipal::edtAliqCOFINSEntKeyPress},
+        {&TFPrincipal::edtAliqCOFINSSaida, "edtAliqCOFINSSaida", &TFPrincipal::edtAliqCOFINSSaidaKeyPress},
+        {&TFPrincipal::edtCSTCOFINSEnt, "edtCSTCOFINSEnt", nullptr},
+        {&TFPrincipal::edtSTCOFINSEnt, "edtSTCOFINSEnt", nullptr},
+        {&TFPrincipal::edtCSTCOFINSSaida, "edtCSTCOFINSSaida", nullptr},
+        {&TFPrincipal::edtSTCOFINSSaida, "edtSTCOFINSSaida", nullptr},
+        {&TFPrincipal::edtCSTPISEnt, "edtCSTPISEnt", nullptr},
+        {&TFPrincipal::edtSTPISEnt, "edtSTPISEnt", nullptr},
+        {&TFPrincipal::edtCSTPISSaida, "edtCSTPISSaida", nullptr},
+        {&TFPrincipal::edtSTPISSaida, "edtSTPISSaida", nullptr},
+    };
+    static_assert(std::size(editores) == std::tuple_size_v<std::decay_t<decltype(CamposParametros())>>);
+    static const std::vector<TCampo> campos = [] {
+        std::vector<TCampo> lista;
+        for (std::size_t i = 0; i < std::size(editores); ++i)
+            lista.push_back({&CamposParametros()[i], editores[i].Campo, editores[i].Nome, editores[i].KeyPress});
+        return lista;
+    }();
     return campos;
 }
 
@@ -304,20 +319,23 @@ void TFPrincipal::CriaCabecalho()
 
 void TFPrincipal::CriaCampos()
 {
-    for (const TCampo& campo : Campos()) {
-        const int y = kLinhaY[campo.Linha];
-        auto* rotulo = new QLabel(QString::fromUtf8(campo.Rotulo), pnlConteudo);
+    for (std::size_t i = 0; i < Campos().size(); ++i) {
+        const TCampo& campo = Campos()[i];
+        const TCampoParametro& parametro = *campo.Parametro;
+        const int coluna = int(i) / kLinhasPorColuna;
+        const int y = kLinhaY[int(i) % kLinhasPorColuna];
+        auto* rotulo = new QLabel(QString::fromUtf8(parametro.Rotulo), pnlConteudo);
         rotulo->setObjectName(QStringLiteral("lbl") + QLatin1String(campo.Nome + 3));
         rotulo->setFont(Negrito(font()));
-        rotulo->move(kRotuloX[campo.Coluna], y + 5);
+        rotulo->move(kRotuloX[coluna], y + 5);
         rotulo->adjustSize();
 
         auto* editor = new QLineEdit(pnlConteudo);
         editor->setObjectName(QLatin1String(campo.Nome));
-        const int largura = campo.Campo == &TFPrincipal::edtSubstTrib ? kCampoSubstTribLargura : kCampoLargura;
-        editor->setGeometry(kCampoX[campo.Coluna], y, largura, kCampoAltura);
-        const TCampoParametro& parametro = ParametroDoCampo(campo);
+        editor->setGeometry(kCampoX[coluna], y, parametro.Largura, kCampoAltura);
         editor->setMaxLength(parametro.TamanhoMaximo);
+        editor->setToolTip(FDicaCampo(parametro));
+        rotulo->setToolTip(editor->toolTip());
         if (parametro.Caracteres == TCaracteresCampo::SimNao)
             editor->setValidator(new TMaiusculas(editor));
         editor->installEventFilter(this);
@@ -325,7 +343,7 @@ void TFPrincipal::CriaCampos()
         this->*campo.Campo = editor;
         FCampoDoEditor.insert(editor, &campo);
         connect(editor, &QLineEdit::textChanged, this, [this, &campo](const QString& texto) {
-            Lembra([&](const TMemoriaJanela& memoria) { memoria.LembraValor(QLatin1String(campo.Chave), texto); });
+            Lembra([&](const TMemoriaJanela& memoria) { memoria.LembraValor(QLatin1String(campo.Parametro->Chave), texto); });
         });
     }
 }
@@ -507,7 +525,7 @@ void TFPrincipal::Lembra(const std::function<void(const TMemoriaJanela&)>& Guard
 void TFPrincipal::MostraValores(const TStringList& Valores)
 {
     for (const TCampo& campo : Campos())
-        (this->*campo.Campo)->setText(Valores.Values(QLatin1String(campo.Chave)));
+        (this->*campo.Campo)->setText(Valores.Values(QLatin1String(campo.Parametro->Chave)));
 }
 
 void TFPrincipal::btnAbrirOrvantaClick(QObject*)
@@ -537,6 +555,11 @@ void TFPrincipal::btnAbrirOrvantaClick(QObject*)
         return;
     Lembra([&](const TMemoriaJanela& memoria) { memoria.LembraBanco(*arquivo); });
     MostraPrevia();
+    const QString somenteLeitura = FAvisoSomenteLeitura(ibdOrvanta);
+    if (!somenteLeitura.isEmpty()) {
+        lblInfo->setText(somenteLeitura);
+        ShowMessage(TMsgKind::Warning, somenteLeitura);
+    }
 }
 
 void TFPrincipal::MostraPrevia(const QString& Antes)
@@ -604,10 +627,9 @@ void TFPrincipal::Trabalha(const std::function<void(TAndamentoParalelo&, TCancel
                        &cancelamento);
 }
 
-bool TFPrincipal::FazCopiaSeguranca(QString& Copia, TAndamentoParalelo& Andamento, TCancelamento& Cancelamento)
+bool TFPrincipal::FazCopiaSeguranca(const QString& Copia, TAndamentoParalelo& Andamento, TCancelamento& Cancelamento)
 {
     const QString banco = ibdOrvanta.DatabaseName();
-    Copia = FArquivoDaCopia(banco, FCopiaAoLado(banco, QDateTime::currentDateTime(), FTipoCopia));
     // gbak tells no share done: the gauge shows that it is working.
     FNaJanela([this] { Barra->setRange(0, 0); });
     bool feita = false;
@@ -627,21 +649,28 @@ void TFPrincipal::btnConverterClick(QObject*)
         return;
     if (VerificaConexaoBD())
         return;
+    // Before anything is copied or written: the values, whether the database takes
+    // writes, and what the technician says to what will be written.
+    if (VerificaValores())
+        return;
+    if (VerificaSomenteLeitura())
+        return;
+    QString copia;
+    if (!ConfirmaCorrecao(copia))
+        return;
 
     TStringList MParams;
     pCarregaParametros(MParams);
     const bool atualiza = chkAtualizaProdutos->isChecked();
-    const bool fazCopia = chkCopiaSeguranca->isChecked();
-    QString copia;
+    const bool fazCopia = !copia.isEmpty();
     bool copiada = !fazCopia;
     bool cancelada = false;
     std::unique_ptr<TDiarioExecucao> diario;
     std::optional<TResultadoCorrecao> resultado;
     try {
         Trabalha([&](TAndamentoParalelo& andamento, TCancelamento& cancelamento) {
-            // No copy of a database the run will not write to.
-            if (fazCopia && FContaProdutosSemDetalhe(ibdOrvanta) > 0
-                && !(copiada = FazCopiaSeguranca(copia, andamento, cancelamento)))
+            // The confirmation left no copy to take of a database the run will not write to.
+            if (fazCopia && !(copiada = FazCopiaSeguranca(copia, andamento, cancelamento)))
                 return;
             TOpcoesCorrecao opcoes;
             opcoes.Cancelamento = &cancelamento;
@@ -783,6 +812,70 @@ bool TFPrincipal::VerificaConexaoBD()
     return true;
 }
 
+bool TFPrincipal::VerificaValores()
+{
+    TStringList MParams;
+    pCarregaParametros(MParams);
+    const std::vector<TProblemaValor> problemas = FProblemasValores(MParams, chkAtualizaProdutos->isChecked());
+    if (problemas.empty())
+        return false;
+    QStringList linhas;
+    for (const TProblemaValor& problema : problemas)
+        linhas << FTextoProblema(problema);
+    ShowMessage(TMsgKind::Warning,
+                QStringLiteral("Nada foi gravado. Corrija estes valores:\n\n") + linhas.join(QLatin1Char('\n')));
+    for (const TCampo& campo : Campos())
+        if (campo.Parametro == problemas.front().Campo) {
+            (this->*campo.Campo)->setFocus();
+            (this->*campo.Campo)->selectAll();
+        }
+    return true;
+}
+
+bool TFPrincipal::VerificaSomenteLeitura()
+{
+    const QString aviso = FAvisoSomenteLeitura(ibdOrvanta);
+    if (aviso.isEmpty())
+        return false;
+    ShowMessage(TMsgKind::Warning, aviso);
+    return true;
+}
+
+bool TFPrincipal::ConfirmaCorrecao(QString& Copia)
+{
+    TStringList MParams;
+    pCarregaParametros(MParams);
+    const bool atualiza = chkAtualizaProdutos->isChecked();
+    // Counted again now, off the window's thread: the preview may be old.
+    TPlanoCorrecao plano;
+    bool contado = false;
+    Trabalha([&](TAndamentoParalelo&, TCancelamento& cancelamento) {
+        try {
+            const TParadaBanco parada(ibdOrvanta, &cancelamento);
+            plano = FPlanoCorrecao(ibdOrvanta, MParams, atualiza);
+            contado = true;
+        } catch (const std::exception&) {
+            // Stopped by Cancelar: nothing is asked, nothing done.
+            if (!cancelamento.Pedido())
+                throw;
+        }
+    });
+    // Stopped by Cancelar, or by the close box's "Cancelar e sair": nothing is asked.
+    if (!contado || FFechaAoTerminar) {
+        ShowMessage(TMsgKind::Warning, FTextoNadaGravado(true));
+        return false;
+    }
+    const QString banco = ibdOrvanta.DatabaseName();
+    if (chkCopiaSeguranca->isChecked() && plano.SemDetalhe > 0)
+        plano.Copia = FArquivoDaCopia(banco, FCopiaAoLado(banco, QDateTime::currentDateTime(), FTipoCopia));
+    const TResumoCorrecao resumo = FResumoCorrecao(MParams, plano);
+    if (!AskQuestion({QStringLiteral("Confirmar correção"), resumo.Texto, QStringLiteral("Gravar"),
+                      QStringLiteral("Cancelar"), resumo.GravarPorPadrao()}))
+        return false;
+    Copia = plano.Copia;
+    return true;
+}
+
 void TFPrincipal::DesabilitaBotoes()
 {
     for (QPushButton* botao : {btnAbrirOrvanta, btnConverter, btnSair})
@@ -804,7 +897,7 @@ void TFPrincipal::HabDesabCampos(bool Value)
 void TFPrincipal::pCarregaParametros(TStringList& MParams)
 {
     for (const TCampo& campo : Campos())
-        MParams.SetValues(QLatin1String(campo.Chave), (this->*campo.Campo)->text());
+        MParams.SetValues(QLatin1String(campo.Parametro->Chave), (this->*campo.Campo)->text());
 }
 
 void TFPrincipal::edtAliqICMSKeyPress(QLineEdit* Sender, char16_t& Key)
@@ -859,13 +952,15 @@ void TFPrincipal::edtSubstTribKeyPress(QLineEdit* Sender, char16_t& Key)
 
 void TFPrincipal::FiltraTecla(QLineEdit* Sender, char16_t& Key)
 {
-    const bool aceito = Key < 32 ? Key == 8 || Key == 13 || Key == 27
-                                 : FAceitaCaractere(ParametroDoCampo(*FCampoDoEditor.value(Sender)), QChar(Key));
+    const TCampoParametro& parametro = *FCampoDoEditor.value(Sender)->Parametro;
+    if (Key >= 32)
+        Key = FCaractereDigitado(parametro, QChar(Key)).unicode();
+    const bool aceito = Key < 32 ? Key == 8 || Key == 13 || Key == 27 : FAceitaCaractere(parametro, QChar(Key));
     if (!aceito)
         Key = 0;
 }
 
-bool TFPrincipal::AceitaCaractere(const TCampo& campo, char16_t Key)
+bool TFPrincipal::AceitaCaractere(const TCampo& campo, char16_t& Key)
 {
     // The filters only ever discard a character.
     if (campo.KeyPress)
@@ -874,7 +969,7 @@ bool TFPrincipal::AceitaCaractere(const TCampo& campo, char16_t Key)
         return false;
     // A field without a filter takes no printable character its rule refuses either, as
     // the digit-only setting of the digit fields does, while control keys reach it.
-    return Key < 32 || FAceitaCaractere(ParametroDoCampo(campo), QChar(Key));
+    return Key < 32 || FAceitaCaractere(*campo.Parametro, QChar(Key));
 }
 
 bool TFPrincipal::eventFilter(QObject* watched, QEvent* event)
@@ -891,21 +986,44 @@ bool TFPrincipal::eventFilter(QObject* watched, QEvent* event)
     if (!campo)
         return QWidget::eventFilter(watched, event);
 
+    auto* editor = static_cast<QLineEdit*>(watched);
     if (event->type() == QEvent::KeyPress) {
-        // A key with a discarded character never reaches the field.
-        for (const QChar c : CaracteresDigitados(*static_cast<QKeyEvent*>(event)))
-            if (!AceitaCaractere(*campo, c.unicode()))
+        // A key with a discarded character never reaches the field, and says so.
+        auto* tecla = static_cast<QKeyEvent*>(event);
+        const QString digitados = CaracteresDigitados(*tecla);
+        QString entram;
+        for (const QChar c : digitados) {
+            char16_t key = c.unicode();
+            if (!AceitaCaractere(*campo, key)) {
+                PSinalizaRecusa(*editor);
                 return true;
-        return false;
+            }
+            entram += QChar(key);
+        }
+        if (entram == digitados && !TeclaDecimal(*tecla))
+            return false;
+        // The filter changed the character (a full stop into the comma), or the keypad
+        // typed its own sign: the field gets the key of what it enters.
+        QKeyEvent trocada(QEvent::KeyPress, Qt::Key_Comma, tecla->modifiers() & ~Qt::KeypadModifier, entram,
+                          tecla->isAutoRepeat(), tecla->count());
+        QCoreApplication::sendEvent(editor, &trocada);
+        return true;
     }
     if (event->type() == QEvent::InputMethod) {
         // Dead keys and input methods deliver composed text here instead of key presses:
         // the field takes the characters it would take typed, and no others.
         auto* composicao = static_cast<QInputMethodEvent*>(event);
         QString aceitos;
-        for (const QChar c : composicao->commitString())
-            if (AceitaCaractere(*campo, c.unicode()))
-                aceitos += c;
+        bool recusou = false;
+        for (const QChar c : composicao->commitString()) {
+            char16_t key = c.unicode();
+            if (AceitaCaractere(*campo, key))
+                aceitos += QChar(key);
+            else
+                recusou = true;
+        }
+        if (recusou)
+            PSinalizaRecusa(*editor);
         if (aceitos != composicao->commitString())
             composicao->setCommitString(aceitos, composicao->replacementStart(), composicao->replacementLength());
         return false;

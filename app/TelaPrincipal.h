@@ -69,6 +69,15 @@ public:
     bool VerificaCaminhoBDVazio();
     // True, after a warning, when the connection does not answer.
     bool VerificaConexaoBD();
+    // True, after one box listing them all, when a value the run will read cannot be
+    // written; the first field named then has the focus.
+    bool VerificaValores();
+    // True, after a warning, when the engine reports the database read-only.
+    bool VerificaSomenteLeitura();
+    // Asks "Confirmar correção" with what the run will do, counted again now; true for
+    // "Gravar". Copia: where the backup goes, empty when none is to be taken. A cancel
+    // leaves the window as it was.
+    bool ConfirmaCorrecao(QString& Copia);
     void DesabilitaBotoes();
     void HabilitaBotoes();
     void HabDesabCampos(bool Value);
@@ -166,15 +175,17 @@ private:
     // Runs database work off the window's thread, the controls locked but Cancelar, its
     // progress on the window's gauge and label; returns once it has ended.
     void Trabalha(const std::function<void(TAndamentoParalelo& Andamento, TCancelamento& Cancelamento)>& Trabalho);
-    // The backup the box asks for, next to the database, on the work's thread; false when
-    // it failed (and the run must not start). Copia: the file, for the journal.
-    bool FazCopiaSeguranca(QString& Copia, TAndamentoParalelo& Andamento, TCancelamento& Cancelamento);
+    // The backup into Copia, on the work's thread; false when it failed (and the run must
+    // not start).
+    bool FazCopiaSeguranca(const QString& Copia, TAndamentoParalelo& Andamento, TCancelamento& Cancelamento);
     QPushButton* CriaBotao(const char* name, const QString& caption, const QString& glyph, int x, int y);
     // What every key filter does: Backspace, Enter and Esc pass, other control characters
-    // are discarded, and a printable one passes when the field's parameter rule takes it.
+    // are discarded, a full stop becomes the decimal comma where the field takes one, and
+    // a printable character passes when the field's parameter rule takes it.
     void FiltraTecla(QLineEdit* Sender, char16_t& Key);
-    // Whether the field takes the character, typed or composed by an input method.
-    bool AceitaCaractere(const TCampo& campo, char16_t Key);
+    // Whether the field takes the character, typed or composed by an input method; Key
+    // becomes the character the field enters (the filters may change it).
+    bool AceitaCaractere(const TCampo& campo, char16_t& Key);
     // Keeps one thing the window remembers; a settings file that cannot be written is
     // said once, not at every key.
     void Lembra(const std::function<void(const TMemoriaJanela&)>& Guarda);

@@ -66,5 +66,7 @@ private:
 class TSilentBoxes : public IMessageBox {
 public:
     void Show(TMsgKind kind, const QString& text) override;
+    // The window's confirmation before a run: "Gravar".
+    bool Pergunta(const TPergunta&) override { return true; }
     bool Failed = false;
 };

@@ -79,10 +79,14 @@ QString TextoAjuda(const QString& Programa)
     for (const TOpcaoLinha& opcao : OpcoesLinha())
         texto += Verbete(opcao.Rotulo, opcao.Ajuda, kColunaOpcao);
 
-    QStringList chaves;
+    // Each key with its field's caption and the column the run writes it to.
+    texto += QStringLiteral("\nChaves (o campo da janela e a coluna gravada):\n");
     for (const TCampoParametro& campo : CamposParametros())
-        chaves << QLatin1String(campo.Chave);
-    texto += QStringLiteral("\nChaves: %1.\n").arg(chaves.join(QStringLiteral(", ")));
+        texto += QStringLiteral("  %1 %2 %3%4\n")
+                     .arg(QLatin1String(campo.Chave), -14)
+                     .arg(QString::fromUtf8(campo.Rotulo), -20)
+                     .arg(QLatin1String(campo.Coluna),
+                          FSoDoProduto(campo) ? QStringLiteral(" (com --update-products)") : QString());
     texto += QStringLiteral(
         "\n"
         "Saída: 0 gravado; 1 a correção (ou a reversão) falhou e nada foi gravado; 2 erro de uso ou de\n"

@@ -20,6 +20,7 @@ struct TOpcoes {
     QString CopiaSeguranca;      // run, undo: the backup file to take first; empty: none
     qint64 Execucao = 0;         // undo: the journalled run to take back; history: the run to report
     bool IgnoraAlterados = false;   // undo: leave the products changed since the run
+    bool AceitaCodigosForaDasTabelas = false;   // run: write codes the official tables do not list
     TStringList Parametros;      // as the window builds it from its twenty fields
 };
 

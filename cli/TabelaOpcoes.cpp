@@ -137,6 +137,15 @@ const std::vector<TOpcaoLinha>& OpcoesLinha()
                         "servidor, quem grava é o servidor. Sem nada a gravar, não há cópia."),
          QString(),
          [](ILeitorOpcao& Leitor, TLeituraOpcoes& Leitura) { Leitura.Opcoes.CopiaSeguranca = Leitor.Valor(); }},
+        {QStringLiteral("--allow-unlisted-codes"), QString(), kCorrecao, 0, 12, QStringLiteral("--allow-unlisted-codes"),
+         QStringLiteral("--allow-unlisted-codes"),
+         QStringLiteral("grava também um código que não está na sua tabela oficial (CST, CSOSN,\n"
+                        "CST do PIS e da COFINS); sem ela, a correção é recusada (saída 2)."),
+         QString(),
+         [](ILeitorOpcao& Leitor, TLeituraOpcoes& Leitura) {
+             Leitor.SemValor();
+             Leitura.Opcoes.AceitaCodigosForaDasTabelas = true;
+         }},
         {QStringLiteral("--skip-changed"), QString(), kReversao, 0, 6, QStringLiteral("--skip-changed"),
          QStringLiteral("--skip-changed"),
          QStringLiteral("no undo, deixa como estão os produtos alterados depois da correção e\n"

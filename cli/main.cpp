@@ -17,6 +17,7 @@
 #include "cli/Opcoes.h"
 #include "cli/Progresso.h"
 #include "cli/Saida.h"
+#include "cli/VerificacaoCorrecao.h"
 #include "controllers/ClassesConversaoController.h"
 #include "controllers/ContagemProdutos.h"
 #include "controllers/CopiaSeguranca.h"
@@ -54,19 +55,25 @@ int Contagem(TIBDatabase& banco)
 int Correcao(const TOpcoes& opcoes, TIBDatabase& banco, TArquivoRelatorio* relatorio, const TConfiguracaoDiario& diario,
              const TConnectionSettings& configuracao)
 {
+    QString copia;
+    try {
+        if (!FPreparaCorrecao(opcoes, banco, copia))
+            return kFalhou;
+    } catch (const ETermination& e) {
+        Escreve(stderr, e.Message());
+        return kFalhou;
+    } catch (const std::exception& e) {
+        Escreve(stderr, ErrorText(e));
+        return kFalhou;
+    }
     TProgressoConsole progresso;
     const TUiInstallation caixas(progresso);
     progresso.SetMax(0);
     // No copy of a database the run will not write to.
-    QString copia;
-    if (!opcoes.CopiaSeguranca.isEmpty()) {
-        if (opcoes.Simulacao || FContaProdutosSemDetalhe(banco) == 0)
-            Escreve(stderr, QStringLiteral("Nada será gravado no banco: a cópia de segurança não foi feita."));
-        else if (!FFazCopiaSeguranca(opcoes.Banco, opcoes.CopiaSeguranca, configuracao, progresso, true, &progresso))
-            return kCopiaFalhou;
-        else
-            copia = FArquivoDaCopia(opcoes.Banco, opcoes.CopiaSeguranca);
-    }
+    if (!opcoes.CopiaSeguranca.isEmpty() && copia.isEmpty())
+        Escreve(stderr, QStringLiteral("Nada será gravado no banco: a cópia de segurança não foi feita."));
+    if (!copia.isEmpty() && !FFazCopiaSeguranca(opcoes.Banco, opcoes.CopiaSeguranca, configuracao, progresso, true, &progresso))
+        return kCopiaFalhou;
     // Asked in the run's own transaction, product by product as the report is written.
     TDescricoesDoBanco descricoes(banco);
     std::unique_ptr<TRelatorioCsv> linhas;
@@ -143,6 +150,9 @@ int main(int argc, char* argv[])
         std::fputs(VersionText(QStringLiteral("corrige-detalhes-cli")).toLocal8Bit().constData(), stdout);
         return kSucesso;
     }
+    // Every value the run will read, before anything is opened or created.
+    if (opcoes.Comando == TComando::Correcao && FValoresRecusados(opcoes))
+        return kUso;
 
     if (opcoes.Comando == TComando::Senha)
         return FGuardaSenha(opcoes);

@@ -1,36 +1,114 @@
 #include "controllers/CamposParametros.h"
 
 #include <QStringList>
+#include <algorithm>
+
+#include "records/Produto.h"
+#include "records/ProdutoDetalhe.h"
 
 namespace {
 
 using C = TCaracteresCampo;
+using F = TFaixaValor;
+using D = TConverteProdutoDetalhe;
+using P = TConverteProduto;
 
+const int kLarguraCampo = 121;
+
+// Key, caption, length, width, characters, meaning, place in the run's filling, setter,
+// column, and for a number the values it may hold.
 const std::array<TCampoParametro, 20> kCampos = {{
-    {"CST", 3, C::Digitos},
-    {"CODCSOSN", 4, C::Digitos},
-    {"ALIQICMS", 4, C::DigitosVirgula},
-    {"BASEICMS", 4, C::DigitosVirgula},
+    {"CST", "CST:", 3, kLarguraCampo, C::Digitos, "CST do ICMS, a origem (0 a 8) seguida da tributação", 14,
+     &P::SetCodTribut00, "PRODUTO.CODTRIBUT00"},
+    {"CODCSOSN", "Cód. CSOSN:", 4, kLarguraCampo, C::Digitos, "CSOSN, a situação da operação no Simples Nacional", 1,
+     &D::SetCODCSOSN, "PRODUTODETALHE.CODCSOSN"},
+    {"ALIQICMS", "Alíq. ICMS:", 4, kLarguraCampo, C::DigitosVirgula, "Alíquota do ICMS, em %", 15, &P::SetAliqIcmsReg00,
+     "PRODUTO.ALIQICMSREG00", F::Percentual},
+    {"BASEICMS", "Base ICMS:", 4, kLarguraCampo, C::DigitosVirgula,
+     "Base de cálculo do ICMS, em % do valor (100 para a base inteira)", 16, &P::SetBaseicmsReg00,
+     "PRODUTO.BASEICMSREG00", F::Percentual},
     // A rate, but digits only: the retail system's field refuses the comma the other rates take.
-    {"ALIQECF", 4, C::Digitos},
-    {"SUBSTRIB", 1, C::SimNao},
-    {"LUCROST", 5, C::DigitosVirgula},
-    {"ALIQISS", 4, C::DigitosVirgula},
-    {"ALIQPISENT", 4, C::DigitosVirgula},
-    {"ALIQPIS", 4, C::DigitosVirgula},
-    {"ALIQCOFINSENT", 4, C::DigitosVirgula},
-    {"ALIQCOFINS", 4, C::DigitosVirgula},
-    {"CSTCOFINSENT", 2, C::Digitos},
-    {"STCOFINSENT", 2, C::Digitos},
-    {"CSTCOFINS", 2, C::Digitos},
-    {"STCOFINS", 2, C::Digitos},
-    {"CSTPISENT", 2, C::Digitos},
-    {"STPISENT", 2, C::Digitos},
-    {"CSTPIS", 2, C::Digitos},
-    {"STPIS", 2, C::Digitos},
+    {"ALIQECF", "Alíq. ECF:", 4, kLarguraCampo, C::Digitos, "Alíquota do ICMS no caixa (ECF), em % inteiro", 17,
+     &P::SetAliqIcmsPdv, "PRODUTO.ALIQICMSPDV", F::Percentual},
+    {"SUBSTRIB", "Subst. Trib.:", 1, 25, C::SimNao, "Substituição tributária: S (sim) ou N (não)", 18, &P::SetSubsTrib,
+     "PRODUTO.SUBSTRIB"},
+    {"LUCROST", "Lucro ST:", 5, kLarguraCampo, C::DigitosVirgula, "Margem de lucro da substituição tributária (MVA), em %",
+     19, &P::SetLucroSubStrib, "PRODUTO.LUCROSUBSTRIB", F::NaoNegativo},
+    {"ALIQISS", "Alíq. ISS:", 4, kLarguraCampo, C::DigitosVirgula, "Alíquota do ISS, para serviços, em %", 20,
+     &P::SetAliqIss, "PRODUTO.ALIQISS", F::Percentual},
+    {"ALIQPISENT", "Alíq. PIS Ent.:", 4, kLarguraCampo, C::DigitosVirgula, "Alíquota do PIS nas entradas (compras), em %", 6,
+     &D::SetALIQPISENT, "PRODUTODETALHE.ALIQPISENT", F::Percentual},
+    {"ALIQPIS", "Alíq. PIS Saída:", 4, kLarguraCampo, C::DigitosVirgula, "Alíquota do PIS nas saídas (vendas), em %", 7,
+     &D::SetALIQPIS, "PRODUTODETALHE.ALIQPIS", F::Percentual},
+    {"ALIQCOFINSENT", "Alíq. COFINS Ent.:", 4, kLarguraCampo, C::DigitosVirgula,
+     "Alíquota da COFINS nas entradas (compras), em %", 8, &D::SetALIQCOFINSENT, "PRODUTODETALHE.ALIQCOFINSENT", F::Percentual},
+    {"ALIQCOFINS", "Alíq. COFINS Saída:", 4, kLarguraCampo, C::DigitosVirgula,
+     "Alíquota da COFINS nas saídas (vendas), em %", 9, &D::SetALIQCOFINS, "PRODUTODETALHE.ALIQCOFINS", F::Percentual},
+    {"CSTCOFINSENT", "CST COFINS Ent.:", 2, kLarguraCampo, C::Digitos, "CST da COFINS nas entradas", 2,
+     &D::SetCOFINSENT_CST, "PRODUTODETALHE.COFINSENT_CST"},
+    {"STCOFINSENT", "ST COFINS Ent.:", 2, kLarguraCampo, C::Digitos,
+     "Código de situação da COFINS nas entradas do sistema Orvanta (um número)", 10, &D::SetCOFINSENT_ST,
+     "PRODUTODETALHE.COFINSENT_ST"},
+    {"CSTCOFINS", "CST COFINS Saída:", 2, kLarguraCampo, C::Digitos, "CST da COFINS nas saídas", 3, &D::SetCOFINS_CST,
+     "PRODUTODETALHE.COFINS_CST"},
+    {"STCOFINS", "ST COFINS Saída:", 2, kLarguraCampo, C::Digitos,
+     "Código de situação da COFINS nas saídas do sistema Orvanta (um número)", 11, &D::SetCOFINS_ST,
+     "PRODUTODETALHE.COFINS_ST"},
+    {"CSTPISENT", "CST PIS Ent.:", 2, kLarguraCampo, C::Digitos, "CST do PIS nas entradas", 4, &D::SetPISENT_CST,
+     "PRODUTODETALHE.PISENT_CST"},
+    {"STPISENT", "ST PIS Ent.:", 2, kLarguraCampo, C::Digitos,
+     "Código de situação do PIS nas entradas do sistema Orvanta (um número)", 12, &D::SetPISENT_ST,
+     "PRODUTODETALHE.PISENT_ST"},
+    // The retail system's caption, without the colon of the others.
+    {"CSTPIS", "CST PIS Saída", 2, kLarguraCampo, C::Digitos, "CST do PIS nas saídas", 5, &D::SetPIS_CST,
+     "PRODUTODETALHE.PIS_CST"},
+    {"STPIS", "ST PIS Saída:", 2, kLarguraCampo, C::Digitos,
+     "Código de situação do PIS nas saídas do sistema Orvanta (um número)", 13, &D::SetPIS_ST,
+     "PRODUTODETALHE.PIS_ST"},
 }};
 
+// Which alternative of the setter a field has tells where and as what the run writes it.
+constexpr bool kSoDoProdutoDoSetter[] = {false, false, false, true, true};
+constexpr TTipoParametro kTipoDoSetter[] = {TTipoParametro::Texto, TTipoParametro::Numero, TTipoParametro::Inteiro,
+                                    TTipoParametro::Texto, TTipoParametro::Numero};
+static_assert(std::size(kSoDoProdutoDoSetter) == std::variant_size_v<TSetterParametro>);
+static_assert(std::size(kTipoDoSetter) == std::variant_size_v<TSetterParametro>);
+
 }  // namespace
+
+const std::array<const TCampoParametro*, 20>& FCamposNaOrdemDoPreenchimento()
+{
+    static const std::array<const TCampoParametro*, 20> ordem = [] {
+        std::array<const TCampoParametro*, 20> campos{};
+        for (std::size_t i = 0; i < kCampos.size(); ++i)
+            campos[i] = &kCampos[i];
+        std::sort(campos.begin(), campos.end(),
+                  [](const TCampoParametro* a, const TCampoParametro* b) { return a->Ordem < b->Ordem; });
+        return campos;
+    }();
+    return ordem;
+}
+
+bool FSoDoProduto(const TCampoParametro& Campo)
+{
+    return kSoDoProdutoDoSetter[Campo.Setter.index()];
+}
+
+TTipoParametro FTipoParametro(const TCampoParametro& Campo)
+{
+    return kTipoDoSetter[Campo.Setter.index()];
+}
+
+QString FRotuloComDoisPontos(const TCampoParametro& Campo)
+{
+    const QString rotulo = QString::fromUtf8(Campo.Rotulo);
+    return rotulo.endsWith(QLatin1Char(':')) ? rotulo : rotulo + QLatin1Char(':');
+}
+
+QChar FCaractereDigitado(const TCampoParametro& Campo, QChar c)
+{
+    return Campo.Caracteres == C::DigitosVirgula && c == QLatin1Char('.') ? QChar(QLatin1Char(',')) : c;
+}
 
 bool FAceitaCaractere(const TCampoParametro& Campo, QChar c)
 {

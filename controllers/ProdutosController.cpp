@@ -10,6 +10,7 @@
 #include "controllers/ValoresCorrecao.h"
 #include "controllers/VigiaEscrita.h"
 #include "db/ConnectionString.h"
+#include "db/IBDatabase.h"
 #include "records/Produto.h"
 #include "records/ProdutoDetalhe.h"
 #include "runtime/Cancelamento.h"

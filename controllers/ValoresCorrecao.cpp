@@ -1,5 +1,8 @@
 #include "controllers/ValoresCorrecao.h"
 
+#include <variant>
+
+#include "controllers/CamposParametros.h"
 #include "controllers/ColunasImposto.h"
 #include "db/IBQuery.h"
 #include "records/Produto.h"
@@ -10,53 +13,71 @@
 
 namespace {
 
-double Numero(const TStringList& params, const char* key)
-{
-    const QString value = params.Values(QLatin1String(key));
-    return Trim(value).isEmpty() ? 0.0 : StrToFloat(value);
-}
+using D = TConverteProdutoDetalhe;
+using P = TConverteProduto;
 
-int Inteiro(const TStringList& params, const char* key)
-{
-    const QString value = params.Values(QLatin1String(key));
-    return Trim(value).isEmpty() ? 0 : StrToInt(value);
-}
+// Gives one parameter's value to the record its setter belongs to, when that record is
+// being filled.
+struct TAplicaValor {
+    D* Detalhe;
+    P* Produto;
+    const QString& Valor;
 
-QString Texto(const TStringList& params, const char* key)
+    void operator()(void (D::*set)(const QString&)) const
+    {
+        if (Detalhe)
+            (Detalhe->*set)(Valor);
+    }
+    void operator()(void (D::*set)(double)) const
+    {
+        if (Detalhe)
+            (Detalhe->*set)(FNumeroDoParametro(Valor));
+    }
+    void operator()(void (D::*set)(int)) const
+    {
+        if (Detalhe)
+            (Detalhe->*set)(FInteiroDoParametro(Valor));
+    }
+    void operator()(void (P::*set)(const QString&)) const
+    {
+        if (Produto)
+            (Produto->*set)(Valor);
+    }
+    void operator()(void (P::*set)(double)) const
+    {
+        if (Produto)
+            (Produto->*set)(FNumeroDoParametro(Valor));
+    }
+};
+
+void Preenche(D* detalhe, P* produto, const TStringList& params)
 {
-    return params.Values(QLatin1String(key));
+    for (const TCampoParametro* campo : FCamposNaOrdemDoPreenchimento())
+        std::visit(TAplicaValor{detalhe, produto, params.Values(QLatin1String(campo->Chave))}, campo->Setter);
 }
 
 }  // namespace
 
+double FNumeroDoParametro(const QString& Valor)
+{
+    return Trim(Valor).isEmpty() ? 0.0 : StrToFloat(Valor);
+}
+
+int FInteiroDoParametro(const QString& Valor)
+{
+    return Trim(Valor).isEmpty() ? 0 : StrToInt(Valor);
+}
+
 void PreencheDetalhe(TConverteProdutoDetalhe& Detalhe, const TStringList& MParams, const QString& CodProd)
 {
     Detalhe.SetCODPROD(CodProd);
-    Detalhe.SetCODCSOSN(Texto(MParams, "CODCSOSN"));
-    Detalhe.SetCOFINSENT_CST(Texto(MParams, "CSTCOFINSENT"));
-    Detalhe.SetCOFINS_CST(Texto(MParams, "CSTCOFINS"));
-    Detalhe.SetPISENT_CST(Texto(MParams, "CSTPISENT"));
-    Detalhe.SetPIS_CST(Texto(MParams, "CSTPIS"));
-    Detalhe.SetALIQPISENT(Numero(MParams, "ALIQPISENT"));
-    Detalhe.SetALIQPIS(Numero(MParams, "ALIQPIS"));
-    Detalhe.SetALIQCOFINSENT(Numero(MParams, "ALIQCOFINSENT"));
-    Detalhe.SetALIQCOFINS(Numero(MParams, "ALIQCOFINS"));
-    Detalhe.SetCOFINSENT_ST(Inteiro(MParams, "STCOFINSENT"));
-    Detalhe.SetCOFINS_ST(Inteiro(MParams, "STCOFINS"));
-    Detalhe.SetPISENT_ST(Inteiro(MParams, "STPISENT"));
-    Detalhe.SetPIS_ST(Inteiro(MParams, "STPIS"));
+    Preenche(&Detalhe, nullptr, MParams);
 }
 
 void PreencheProduto(TConverteProduto& Produto, const TStringList& MParams, const QString& CodProd)
 {
     Produto.SetCodProd(CodProd);
-    Produto.SetCodTribut00(Texto(MParams, "CST"));
-    Produto.SetAliqIcmsReg00(Numero(MParams, "ALIQICMS"));
-    Produto.SetBaseicmsReg00(Numero(MParams, "BASEICMS"));
-    Produto.SetAliqIcmsPdv(Numero(MParams, "ALIQECF"));
-    Produto.SetSubsTrib(Texto(MParams, "SUBSTRIB"));
-    Produto.SetLucroSubStrib(Numero(MParams, "LUCROST"));
-    Produto.SetAliqIss(Numero(MParams, "ALIQISS"));
+    Preenche(nullptr, &Produto, MParams);
 }
 
 void LigaValor(TParam& Param, const TValorColuna& Valor, bool ComoLiteral)

@@ -10,9 +10,14 @@ class TConverteProdutoDetalhe;
 class TParam;
 class TStringList;
 
-// Fill a record for one product from the parameter list, in the order of the conversion
-// table, so that of several invalid values the first one is reported. An empty (or blank)
-// number counts as 0; anything else must convert as typed.
+// A parameter's text as the run reads a number or an integer: empty (or blank) is 0;
+// anything else must convert as typed, else the conversion error is raised.
+double FNumeroDoParametro(const QString& Valor);
+int FInteiroDoParametro(const QString& Valor);
+
+// Fill a record for one product from the parameter list, through the setters of the
+// parameter table in the order of its filling, so that of several invalid values the
+// first one is reported.
 void PreencheDetalhe(TConverteProdutoDetalhe& Detalhe, const TStringList& MParams, const QString& CodProd);
 void PreencheProduto(TConverteProduto& Produto, const TStringList& MParams, const QString& CodProd);
 

@@ -236,6 +236,25 @@ void TIBDatabase::CancelPending() noexcept
     Handle()->cancelOperation(&status, fb_cancel_raise);
 }
 
+bool TIBDatabase::ReadOnly()
+{
+    if (!Connected())
+        return false;
+    const unsigned char items[] = {isc_info_db_read_only, isc_info_end};
+    unsigned char buffer[32] = {};
+    TFbStatus status(FCharset);
+    Handle()->getInfo(&status, sizeof items, items, sizeof buffer, buffer);
+    status.Check();
+    // The item, a two-byte length, then the flag in that many bytes.
+    if (buffer[0] != isc_info_db_read_only)
+        return false;
+    const int len = buffer[1] | (buffer[2] << 8);
+    int value = 0;
+    for (int i = 0; i < len && i < 4; ++i)
+        value |= buffer[3 + i] << (8 * i);
+    return value != 0;
+}
+
 void TIBDatabase::CancelOperation() noexcept
 {
     if (Connected())

@@ -53,6 +53,9 @@ public:
     // connection is force-closed and the answer is false.
     bool TestConnected();
 
+    // Whether the engine reports the database read-only (gfix -mode read_only): nothing
+    // can be written to it. False when not connected; a failed request raises.
+    bool ReadOnly();
     // From another thread than the one using the connection: the call it is in, or else
     // its next one, fails with the server's "operation was cancelled". Nothing while closed.
     void CancelOperation() noexcept;

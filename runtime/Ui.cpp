@@ -97,3 +97,8 @@ bool AskMessage(TMsgKind kind, const QString& text, const QString& confirm, cons
 {
     return MessageBoxes().Ask(kind, text, confirm, cancel);
 }
+
+bool AskQuestion(const TPergunta& pergunta)
+{
+    return MessageBoxes().Pergunta(pergunta);
+}

@@ -6,6 +6,16 @@
 
 enum class TMsgKind { Warning, Information, Error };
 
+// A question asked in a box with a title of its own, the question icon and two buttons;
+// ConfirmaPorPadrao says which of them Enter presses.
+struct TPergunta {
+    QString Titulo;
+    QString Texto;
+    QString Confirma;
+    QString Cancela;
+    bool ConfirmaPorPadrao = true;
+};
+
 // A modal box with one OK button: returns once the user has acknowledged it.
 class IMessageBox {
 public:
@@ -26,6 +36,13 @@ public:
         Show(kind, text);
         (void)confirm;
         (void)cancel;
+        return false;
+    }
+    // The question box: true when the user chose Confirma. Where nobody can answer, the
+    // answer is no.
+    virtual bool Pergunta(const TPergunta& pergunta)
+    {
+        Show(TMsgKind::Warning, pergunta.Texto);
         return false;
     }
 };
@@ -86,3 +103,4 @@ void ShowMessage(TMsgKind kind, const QString& text);
 void ShowMessage(TMsgKind kind, const QString& text, const QString& details);
 // Shortcut for a question.
 bool AskMessage(TMsgKind kind, const QString& text, const QString& confirm, const QString& cancel);
+bool AskQuestion(const TPergunta& pergunta);

@@ -2,8 +2,9 @@
 # Draws again the pictures of docs/guia.md, from the tool as it is built now: the window,
 # the file dialog with a server's database typed in its name field, the window with a
 # database open (its preview), its two check boxes, the settings window, the history window
-# over a journal of a few runs with the selected run's details, and the guide's own window
-# (F1). Run it after changing the window, look at each picture, and commit them.
+# over a journal of a few runs with the selected run's details, the guide's own window
+# (F1), and the refusal of values and the confirmation at "Converter". Run it after
+# changing the window, look at each picture, and commit them.
 #   scripts/guide-pictures.sh
 # BUILD_DIR chooses the build folder, as for scripts/screenshot.sh.
 set -euo pipefail
@@ -46,6 +47,12 @@ scripts/screenshot.sh --dialog 'loja01:/dados/ORVANTA.FB' docs/dialogo-abrir.png
 scripts/screenshot.sh --open "$folder/LOJA01.FB" docs/previa.png
 # The two check boxes and the path below them, cut from the window.
 convert docs/previa.png -crop 633x70+0+345 +repage docs/caixas.png
+# "Converter" with values typed (the middles of the fields in the window), the check box
+# of the product rows ticked first: values refused before anything, then the confirmation
+# with a code outside its table.
+scripts/screenshot.sh --converter "$folder/LOJA01.FB|60,360:|220,173:1,,5|220,316:165" docs/recusa.png
+scripts/screenshot.sh --converter \
+    "$folder/LOJA01.FB|60,360:|220,100:60|220,125:105|220,149:7.5|220,316:0.65|500,292:01" docs/confirmacao.png
 
 # A correction of each of two stores, the first one taken back with one product kept.
 cli="$build/cli/corrige-detalhes-cli"

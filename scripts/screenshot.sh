@@ -13,6 +13,9 @@
 #   scripts/screenshot.sh --failure DB OUT.png
 # or of the guide's window that F1 opens:
 #   scripts/screenshot.sh --guide OUT.png
+# or of the box "Converter" shows once "Abrir" opened DB and the fields were typed into,
+# each X,Y:TEXT a click at X,Y in the window (a field's middle, a check box) and TEXT typed:
+#   scripts/screenshot.sh --converter 'DB|220,125:105|220,316:0.65' OUT.png
 # Builds the tool when needed, starts it on a virtual X display (Xvfb), saves the
 # picture and stops the tool. BUILD_DIR chooses the build folder (default build);
 # PROGRAM runs that executable instead, built elsewhere. The journal the history shows is
@@ -21,7 +24,7 @@ set -eu
 
 mode=window
 text=
-if [ $# -eq 3 ] && { [ "$1" = --dialog ] || [ "$1" = --open ] || [ "$1" = --failure ]; }; then
+if [ $# -eq 3 ] && { [ "$1" = --dialog ] || [ "$1" = --open ] || [ "$1" = --failure ] || [ "$1" = --converter ]; }; then
     mode=${1#--}
     text=$2
     shift 2
@@ -30,7 +33,7 @@ elif [ $# -eq 2 ] && { [ "$1" = --history ] || [ "$1" = --settings ] || [ "$1" =
     shift
 fi
 if [ $# -ne 1 ]; then
-    echo "usage: $0 [--dialog TEXT | --open DB | --history | --settings | --guide | --failure DB] OUT.png" >&2
+    echo "usage: $0 [--dialog TEXT | --open DB | --history | --settings | --guide | --failure DB | --converter 'DB|X,Y:TEXT...'] OUT.png" >&2
     exit 2
 fi
 out=$(realpath -m "$1")
@@ -139,6 +142,29 @@ xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" sh -c '
             xdotool type --delay 20 "$4"
             sleep 1    # let the dialog react to the name and repaint
             import -window "$dialog" "$2" || status=1
+        elif [ "$3" = converter ]; then
+            sleep 1
+            xdotool type --delay 20 "${4%%|*}"
+            xdotool key Return
+            sleep 2    # the database opens and the preview is counted
+            rest=${4#*|}
+            while [ -n "$rest" ]; do
+                entry=${rest%%|*}
+                case $rest in *"|"*) rest=${rest#*|} ;; *) rest= ;; esac
+                xy=${entry%%:*}
+                xdotool mousemove --window "$id" "${xy%,*}" "${xy#*,}" click 1
+                xdotool type --delay 20 "${entry#*:}"
+            done
+            # The middle of "Converter" (445, 486, 83 x 25 in the window).
+            xdotool mousemove --window "$id" 486 498 click 1
+            box=$(other)
+            if [ -n "$box" ]; then
+                sleep 1
+                import -window "$box" "$2" || status=1
+            else
+                echo "no box came up" >&2
+                status=1
+            fi
         else
             sleep 1
             xdotool type --delay 20 "$4"

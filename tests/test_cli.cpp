@@ -79,7 +79,10 @@ TEST_P(SameAsWindow, WritesTheRowsTheWindowWrites)
     EXPECT_EQ(Database(cli), Database(window));
     ASSERT_EQ(boxes.Entries.size(), 1u);
     EXPECT_TRUE(run.EndsWith(boxes.Entries[0].Text)) << run.Err;
-    EXPECT_TRUE(run.Err.startsWith("Corrigindo Produtos - Registro 1 de 4 (")) << run.Err;
+    // The summary of what the run will do, then the progress from the first record.
+    EXPECT_TRUE(run.Err.startsWith("Banco: ")) << run.Err;
+    EXPECT_EQ(run.Err.indexOf("Corrigindo Produtos"), run.Err.indexOf("\nCorrigindo Produtos - Registro 1 de 4 (") + 1)
+        << run.Err;
     EXPECT_TRUE(run.Err.contains("\nCorrigindo Produtos - Registro 4 de 4 (100%")) << run.Err;
     EXPECT_EQ(Number(run.Out, "Linhas inseridas em PRODUTODETALHE"), 3);
     EXPECT_EQ(Number(run.Out, "Produtos atualizados"), c.UpdateProducts ? 3 : 0);
@@ -127,6 +130,19 @@ const TRejected kRejected[] = {
      {"arquivo de parâmetros", "nenhum.txt"}},
     {"PasswordOption", {"run", "--database", "%DB", "--password", "segredo"}, nullptr, {"ISC_PASSWORD"}},
     {"PasswordOptionWithItsValue", {"count", "--database", "%DB", "--password=segredo"}, nullptr, {"ISC_PASSWORD"}},
+    // A value the run could not convert, refused before the database is opened.
+    {"ValueThatIsNoNumber", {"run", "--database", "%DB", "--set", "ALIQPIS=,,"}, nullptr,
+     {"ALIQPIS (Alíq. PIS Saída): \",,\" não é um número (use a vírgula para os decimais)."}},
+    {"RateOver100InADryRun", {"run", "--database", "%DB", "--dry-run", "--set", "ALIQPIS=165"}, nullptr,
+     {"ALIQPIS (Alíq. PIS Saída): 165 passa de 100 %."}},
+    {"ProductValueWithTheProductRows", {"run", "--database", "%DB", "--update-products", "--set", "BASEICMS=1,,5",
+                                        "ALIQECF=101"}, nullptr,
+     {"BASEICMS (Base ICMS): \"1,,5\" não é um número (use a vírgula para os decimais).\n"
+      "ALIQECF (Alíq. ECF): 101 passa de 100 %.\n"}},
+    {"UnlistedCode", {"run", "--database", "%DB", "--set", "CODCSOSN=105", "CSTPIS=50"}, nullptr,
+     {"Cód. CSOSN: 105 não está na tabela do Simples Nacional (101, 102, 103, 201, 202, 203, 300, 400, 500, 900).\n"
+      "CST PIS Saída: 50 não está na tabela do PIS nas saídas (01 a 09, 49, 99).\n",
+      "--allow-unlisted-codes"}},
     {"NoCommand", {}, nullptr, {"Falta o comando"}},
     {"UnknownCommand", {"fix", "--database", "%DB"}, nullptr, {"Comando desconhecido", "fix"}},
     {"NoDatabase", {"run", "--set", "CST=60"}, nullptr, {"--database"}},
@@ -460,8 +476,7 @@ TEST_P(FailedRun, ExitsWithOneRollsBackWritesNoReportAndEndsWithTheWindowsMessag
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FailedRun,
-    ::testing::Values(TFailedRun{"ValueThatIsNoNumber", "ALIQPIS=,,", nullptr},
-                      TFailedRun{"DatabaseRefusesAProduct", "CST=60",
+    ::testing::Values(TFailedRun{"DatabaseRefusesAProduct", "CST=60",
                                  "CREATE TRIGGER RECUSA FOR PRODUTODETALHE BEFORE INSERT AS BEGIN "
                                  "IF (NEW.CODPROD = '000002') THEN EXCEPTION RECUSADO; END"}),
     [](const ::testing::TestParamInfo<TFailedRun>& info) { return info.param.Name; });

@@ -327,12 +327,10 @@ TEST_F(Journal, ADryRunIsJournalledAsSuchAndARunThatFailedAsRolledBackWithoutPro
            "IF (NEW.CODPROD = '000003') THEN EXCEPTION RECUSADO; END");
     t.Db().Close();
     const TCliRun dry = Run(RunArgs(t) << "--dry-run");
+    // A run the database refuses on its last product (a value that cannot convert is
+    // refused before the run, and journals nothing).
+    const TCliRun failed = Run(RunArgs(t));
     t.Exec("DROP TRIGGER RECUSA");
-    // A key is given once: the typical rate gives way to one the run cannot convert.
-    QStringList failing = RunArgs(t);
-    failing.replaceInStrings(QRegularExpression("^ALIQPIS=.*"), "ALIQPIS=,,");
-    ASSERT_TRUE(failing.contains("ALIQPIS=,,"));
-    const TCliRun failed = Run(failing);
     ASSERT_EQ(dry.Status, 1) << dry.Err;
     ASSERT_EQ(failed.Status, 1) << failed.Err;
     const TCliRun simulated = Run(RunArgs(t) << "--dry-run");

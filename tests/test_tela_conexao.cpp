@@ -301,13 +301,21 @@ TEST_F(Converter, SuccessfulRunFreezesTheControlsAndGivesThemBack)
 TEST_F(Converter, FailedRunShowsWhyAndGivesTheControlsBack)
 {
     ProdutosSemDetalhe({"000001"});
+    // A value the checks before the run let through, refused by the database during it.
+    banco.Exec(QStringLiteral("CREATE EXCEPTION RECUSADO 'produto recusado'"));
+    banco.Exec(QStringLiteral("CREATE TRIGGER RECUSA FOR PRODUTODETALHE BEFORE INSERT AS BEGIN "
+                              "IF (NEW.ALIQPISENT = 1.5) THEN EXCEPTION RECUSADO; END"));
     AbreArquivo(banco.FilePath());
-    QTest::keyClicks(Controle<QLineEdit>(tela, "edtAliqPISEnt"), "1,,5");
+    QTest::keyClicks(Controle<QLineEdit>(tela, "edtAliqPISEnt"), "1,5");
 
     Clica(Controle<QPushButton>(tela, "btnConverter"));
 
-    EsperaMensagens({{TMsgKind::Error, QStringLiteral("Ocorreu um erro durante a correção dos dados! Motivo: "
-                                                      "'1,,5' is not a valid floating point value")}});
+    ASSERT_EQ(mensagens.Entries.size(), 1u);
+    EXPECT_EQ(mensagens.Entries[0].Kind, TMsgKind::Error);
+    EXPECT_TRUE(mensagens.Entries[0].Text.startsWith(QStringLiteral("Ocorreu um erro durante a correção dos dados! "
+                                                                    "Motivo: ")))
+        << mensagens.Entries[0].Text;
+    EXPECT_TRUE(mensagens.Entries[0].Text.contains(QStringLiteral("produto recusado"))) << mensagens.Entries[0].Text;
     EsperaTudoHabilitado();
     // The progress is gone: the line says that nothing was written.
     EXPECT_EQ(Controle<QLabel>(tela, "lblInfo")->text(),

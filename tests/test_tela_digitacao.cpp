@@ -35,7 +35,10 @@ void PrintTo(const TCaso& caso, std::ostream* os)
 
 const TCaso kCasos[] = {
     {"AliqICMS_Comma", "edtAliqICMS", Entrada::Digita, "7,5", "7,5"},
-    {"AliqICMS_FullStopDiscarded", "edtAliqICMS", Entrada::Digita, "7.5", "75"},
+    {"AliqICMS_FullStopIsTheComma", "edtAliqICMS", Entrada::Digita, "7.5", "7,5"},
+    {"AliqPISSaida_FullStopIsTheComma", "edtAliqPISSaida", Entrada::Digita, "0.65", "0,65"},
+    {"AliqECF_FullStopRefused", "edtAliqECF", Entrada::Digita, "1.7", "17"},
+    {"CST_FullStopRefused", "edtCST", Entrada::Digita, "0.6", "06"},
     {"AliqICMS_LettersAndBlanksDiscarded", "edtAliqICMS", Entrada::Digita, "a1 b-2", "12"},
     {"BaseICMS_TwoCommas", "edtBaseICMS", Entrada::Digita, "1,,5", "1,,5"},
     {"AliqCOFINSSaida_LeadingComma", "edtAliqCOFINSSaida", Entrada::Digita, ",65", ",65"},
@@ -53,7 +56,7 @@ const TCaso kCasos[] = {
     {"CSOSN_Digits", "edtCSOSN", Entrada::Digita, "0102", "0102"},
     {"CSTCOFINSEnt_CommaAndBlankRefused", "edtCSTCOFINSEnt", Entrada::Digita, "0, 1", "01"},
     {"STPISSaida_ThirdRefused", "edtSTPISSaida", Entrada::Digita, "x123", "12"},
-    {"AliqICMS_ComposedFullStopDiscarded", "edtAliqICMS", Entrada::Compoe, "7.5", "75"},
+    {"AliqICMS_ComposedFullStopIsTheComma", "edtAliqICMS", Entrada::Compoe, "7.5", "7,5"},
     {"AliqICMS_ComposedAccentDiscarded", "edtAliqICMS", Entrada::Compoe, "1á2", "12"},
     {"AliqECF_ComposedCommaRefusedByDigitOnly", "edtAliqECF", Entrada::Compoe, "1,7", "17"},
     {"AliqISS_ComposedFifthRefused", "edtAliqISS", Entrada::Compoe, "12345", "1234"},
@@ -205,11 +208,15 @@ const TCampoDaChave kCamposDasChaves[] = {
 // blank and accented letters, each typed as one key.
 const char kAlfabeto[] = "0123456789aAbBnNsSxXzZ,.;-+/ \xC1\xE1\xC7\xE7\xC9\xE9\xD1\xF1";
 
-// The value the command line takes for the key from the text, or none when it refuses it.
+// The value the command line takes for the key from the text as the field enters it
+// typed (a full stop is the decimal comma where there is one), or none when it refuses it.
 std::optional<QString> AceitoPelaLinhaDeComando(const TCampoParametro& campo, const QString& texto)
 {
+    QString digitado;
+    for (const QChar c : texto)
+        digitado += FCaractereDigitado(campo, c);
     try {
-        return FValorCampo(campo, texto);
+        return FValorCampo(campo, digitado);
     } catch (const EParametroInvalido&) {
         return std::nullopt;
     }

@@ -21,6 +21,7 @@ namespace {
 
 const QString kMotivo = QStringLiteral("Ocorreu um erro durante a correção dos dados! Motivo: ");
 const QString kSucesso = QStringLiteral("Correção concluída com sucesso!");
+const QString kRecusa = QStringLiteral("Nada foi gravado. Corrija estes valores:\n\n");
 
 enum class TTipo { Texto, Numero, Inteiro };
 
@@ -223,11 +224,18 @@ TEST_P(Entradas, EachFieldStoresThePastedValueOrRefusesItWritingNothing)
         } else {
             ASSERT_EQ(mensagens.Entries.size(), 1u);
             const QString& erro = mensagens.Entries[0].Text;
-            EXPECT_EQ(mensagens.Entries[0].Kind, TMsgKind::Error);
+            // A number is refused before anything, by the field's caption; a text reaches
+            // the run, which fails on it.
+            const QByteArray nomeDoRotulo = QByteArray("lbl") + (campo.Nome + 3);
+            QString rotulo = Controle<QLabel>(tela, nomeDoRotulo.constData())->text();
+            if (!rotulo.endsWith(QLatin1Char(':')))
+                rotulo += QLatin1Char(':');
+            EXPECT_EQ(mensagens.Entries[0].Kind, campo.Tipo == TTipo::Texto ? TMsgKind::Error : TMsgKind::Warning);
             if (campo.Tipo == TTipo::Numero) {
-                EXPECT_EQ(erro, kMotivo + QStringLiteral("'%1' is not a valid floating point value").arg(valor));
+                EXPECT_EQ(erro, kRecusa + QStringLiteral("%1 \"%2\" não é um número (use a vírgula para os decimais).")
+                                              .arg(rotulo, valor));
             } else if (campo.Tipo == TTipo::Inteiro) {
-                EXPECT_EQ(erro, kMotivo + QStringLiteral("''%1'' is not a valid integer value").arg(valor));
+                EXPECT_EQ(erro, kRecusa + QStringLiteral("%1 \"%2\" não é um número inteiro.").arg(rotulo, valor));
             } else {
                 EXPECT_TRUE(erro.startsWith(kMotivo)) << erro;
                 EXPECT_TRUE(erro.contains(fora)) << erro;

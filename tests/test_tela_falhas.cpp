@@ -148,6 +148,7 @@ TEST_F(Falhas, ARowChangedByAnotherCommittedTransactionEndsTheRunWithTheServersC
     EsperaControlesDeVolta();
 }
 
+// Said in Portuguese with what to do, at "Abrir" and again at "Converter", before the run.
 TEST_F(Falhas, AReadOnlyDatabaseGivesAClearErrorAndNothingIsWritten)
 {
     TTestDatabase t;
@@ -159,8 +160,9 @@ TEST_F(Falhas, AReadOnlyDatabaseGivesAClearErrorAndNothingIsWritten)
 
     ASSERT_FALSE(mensagens.Entries.empty());
     const TMessageRecorder::TEntry& erro = mensagens.Entries.back();
-    EXPECT_EQ(erro.Kind, TMsgKind::Error);
-    EXPECT_TRUE(erro.Text.contains("read-only")) << erro.Text;
+    EXPECT_EQ(erro.Kind, TMsgKind::Warning);
+    EXPECT_TRUE(erro.Text.contains("somente para leitura")) << erro.Text;
+    EXPECT_TRUE(erro.Text.contains("gfix -mode read_write")) << erro.Text;
     EsperaControlesDeVolta();
     EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "3");
 }

@@ -4,7 +4,6 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -26,6 +25,8 @@ public:
     };
     TCaixasComJanela(const QWidget& janela, bool sai) : FJanela(janela), FSai(sai) {}
     void Show(TMsgKind kind, const QString& text) override { Caixas.push_back({kind, text, FJanela.isVisible()}); }
+    // The confirmation before the run is answered "Gravar".
+    bool Pergunta(const TPergunta&) override { return true; }
     bool Ask(TMsgKind kind, const QString& text, const QString&, const QString&) override
     {
         Show(kind, text);
@@ -73,8 +74,8 @@ private:
 
 struct TCaso {
     const char* Nome;
-    bool SomenteLeitura;   // the database refuses the run's writes: it fails and rolls back
-    bool Sai;              // the answer to "cancel and leave?"
+    bool Recusa;   // the database refuses the run's last write: it fails and rolls back
+    bool Sai;      // the answer to "cancel and leave?"
 };
 
 void PrintTo(const TCaso& c, std::ostream* os)
@@ -102,10 +103,12 @@ TEST_P(Fechamento, TheCloseBoxAsksThenCancelsAndLeavesOrLetsTheRunEnd)
     for (int i = 1; i <= 50; ++i)
         codigos << QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'));
     t.SeedProducts(codigos);
-    t.Db().Close();
-    if (c.SomenteLeitura) {
-        ASSERT_EQ(QProcess::execute("gfix", {"-user", "SYSDBA", "-mode", "read_only", t.FilePath()}), 0);
+    if (c.Recusa) {
+        t.Exec("CREATE EXCEPTION RECUSADO 'produto 000050 recusado'");
+        t.Exec("CREATE TRIGGER RECUSA_50 FOR PRODUTODETALHE BEFORE INSERT AS BEGIN "
+               "IF (NEW.CODPROD = '000050') THEN EXCEPTION RECUSADO; END");
     }
+    t.Db().Close();
     dialogo.Answers.push_back(t.ConnectionString());
     QTest::mouseClick(Controle<QPushButton>(tela, "btnAbrirOrvanta"), Qt::LeftButton);
     ASSERT_TRUE(mensagens.Entries.empty());
@@ -131,14 +134,14 @@ TEST_P(Fechamento, TheCloseBoxAsksThenCancelsAndLeavesOrLetsTheRunEnd)
     ASSERT_EQ(caixas.Caixas.size(), 2u);
     EXPECT_EQ(caixas.Caixas[0].Kind, TMsgKind::Warning);
     EXPECT_TRUE(caixas.Caixas[0].Text.contains(QStringLiteral("Cancelar o trabalho e sair?"))) << caixas.Caixas[0].Text;
-    const TMsgKind fim = c.Sai ? TMsgKind::Warning : c.SomenteLeitura ? TMsgKind::Error : TMsgKind::Information;
+    const TMsgKind fim = c.Sai ? TMsgKind::Warning : c.Recusa ? TMsgKind::Error : TMsgKind::Information;
     EXPECT_EQ(caixas.Caixas[1].Kind, fim) << caixas.Caixas[1].Text;
     if (c.Sai) {
         EXPECT_EQ(caixas.Caixas[1].Text, QStringLiteral("Correção cancelada: nada foi gravado."));
     }
     EXPECT_TRUE(caixas.Caixas[1].JanelaVisivel);
     EXPECT_EQ(tela.isVisible(), !c.Sai);
-    const char* escritos = c.SomenteLeitura || c.Sai ? "0" : "50";
+    const char* escritos = c.Recusa || c.Sai ? "0" : "50";
     EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), escritos);
     EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTO WHERE CODTRIBUT00 <> '000'"), escritos);
 }

@@ -33,6 +33,7 @@ protected:
         tela.findChild<QCheckBox*>(QStringLiteral("chkCopiaSeguranca"))->setChecked(false);
         tela.SetDiario({true, JournalDir()});
         tela.show();
+        boxes.ConfirmaPerguntas = true;
     }
 
     void Abre(const TTestDatabase& t)
@@ -583,8 +584,13 @@ TEST_F(Historico, EachRunIsSaidInTheTechniciansWordsWithItsDetails)
     const QDateTime antesDaReversao = QDateTime::currentDateTime();
     ASSERT_EQ(Run({"undo", "1"}).Status, 0);
     const QDateTime depoisDaReversao = QDateTime::currentDateTime();
-    // 3: a value no number can be made of, from the command line: it fails.
-    const TCliRun falha = Run({"run", "--database", b.ConnectionString(), "--set", "CST=060", "ALIQPIS=,,"});
+    // 3: from the command line, refused by the database on a product: it fails. (A value
+    // no number can be made of is refused before the run, and journals nothing.)
+    b.Exec("CREATE EXCEPTION RECUSADO 'produto recusado'");
+    b.Exec("CREATE TRIGGER RECUSA FOR PRODUTODETALHE BEFORE INSERT AS BEGIN "
+           "IF (NEW.CODPROD = '000003') THEN EXCEPTION RECUSADO; END");
+    const TCliRun falha = Run({"run", "--database", b.ConnectionString(), "--set", "CST=060", "ALIQPIS=1"});
+    b.Exec("DROP TRIGGER RECUSA");
     ASSERT_EQ(falha.Status, 1) << falha.Err;
     // 4: the window; two of its products are edited by hand, and 5 takes back the rest.
     Converte(b);
@@ -639,7 +645,7 @@ TEST_F(Historico, EachRunIsSaidInTheTechniciansWordsWithItsDetails)
         EXPECT_TRUE(falhou.contains(QString::fromUtf8("Lançar os valores também na tabela de PRODUTOS: não."))) << falhou;
         EXPECT_TRUE(falhou.contains(QString::fromUtf8("Gravadas: nenhuma linha de PRODUTODETALHE, nenhuma linha de PRODUTO.")))
             << falhou;
-        EXPECT_TRUE(falhou.contains(QString::fromUtf8("Valores digitados: CST=060  ALIQPIS=,,"))) << falhou;
+        EXPECT_TRUE(falhou.contains(QString::fromUtf8("Valores digitados: CST=060  ALIQPIS=1"))) << falhou;
         EXPECT_TRUE(falhou.contains(QString::fromUtf8("Mensagem: Ocorreu um erro durante a correção dos dados! Motivo: ")))
             << falhou;
 

@@ -52,6 +52,9 @@ void PrintTo(const TDigitado& digitado, std::ostream* os)
 
 class Servidor : public ::testing::TestWithParam<TDigitado> {
 protected:
+    // The confirmation before the run is answered "Gravar".
+    Servidor() { mensagens.ConfirmaPerguntas = true; }
+
     // Calls `responde` with the modal widget of class W as soon as one is shown: the code
     // under test is then waiting in its exec(), as it would for a person.
     template <class W>

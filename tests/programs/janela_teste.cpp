@@ -1,9 +1,10 @@
 // The real window program (app/Programa.h) for tests that need it as a process of its own:
 // it opens the database given as its argument through "Abrir" and, with "converter", ticks
 // the product update and clicks "Converter"; with "concluir" it does the same and then
-// closes the outcome box with its button. It tells its test what happens on standard
-// output, a line each: "aberto", "executando", "caixa: TEXT" for every modal message box
-// that comes up, and "caixa fechada" when one goes.
+// closes the outcome box with its button; the confirmation before the run it answers
+// "Gravar". It tells its test what happens on standard output, a line each: "aberto",
+// "executando", "caixa: TEXT" for every other modal message box that comes up, and
+// "caixa fechada" when one goes.
 //
 //   janela_teste DATABASE abrir|converter|concluir
 
@@ -55,8 +56,19 @@ int main(int argc, char* argv[])
     // Modal boxes run their own event loops, where this timer keeps firing.
     QTimer vigiaCaixas;
     QMessageBox* ultimaCaixa = nullptr;
+    QMessageBox* confirmacao = nullptr;
     QObject::connect(&vigiaCaixas, &QTimer::timeout, [&] {
         auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        // The confirmation before the run is answered "Gravar" unannounced: the run and
+        // its outcome are what the tests look at.
+        if (caixa && caixa->windowTitle() == QStringLiteral("Confirmar correção")) {
+            if (caixa != confirmacao)
+                for (QAbstractButton* botao : caixa->buttons())
+                    if (botao->text() == QStringLiteral("Gravar"))
+                        QTimer::singleShot(0, botao, &QAbstractButton::click);
+            confirmacao = caixa;
+            return;
+        }
         if (caixa && caixa != ultimaCaixa) {
             Anuncia(QStringLiteral("caixa: ") + caixa->text());
             if (conclui)

@@ -115,9 +115,14 @@ T* Controle(const QWidget& janela, const char* nome)
 
 // A fresh window per test, with the file dialog and message boxes recorded. The backup box
 // starts unticked: the tests of the run look at the run; the backup's own tests tick it.
+// The confirmation before a run is answered "Gravar" unless a test queues its answers.
 class TTelaTest : public ::testing::Test {
 protected:
-    TTelaTest() { Controle<QCheckBox>(tela, "chkCopiaSeguranca")->setChecked(false); }
+    TTelaTest()
+    {
+        Controle<QCheckBox>(tela, "chkCopiaSeguranca")->setChecked(false);
+        mensagens.ConfirmaPerguntas = true;
+    }
 
     TTestApplication application;
     TFileDialogRecorder dialogo;

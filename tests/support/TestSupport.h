@@ -73,8 +73,22 @@ public:
         Answers.pop_front();
         return answer;
     }
+    // The question boxes, answered from RespostasPerguntas, and when none is left by
+    // ConfirmaPerguntas.
+    bool Pergunta(const TPergunta& pergunta) override
+    {
+        Perguntas.push_back(pergunta);
+        if (RespostasPerguntas.empty())
+            return ConfirmaPerguntas;
+        const bool resposta = RespostasPerguntas.front();
+        RespostasPerguntas.pop_front();
+        return resposta;
+    }
     std::vector<TEntry> Entries;
     std::deque<bool> Answers;
+    std::vector<TPergunta> Perguntas;
+    std::deque<bool> RespostasPerguntas;
+    bool ConfirmaPerguntas = false;
 
 private:
     const TUiInstallation FInstallation{*this};
