@@ -1,6 +1,7 @@
 // run --backup: the database's backup through the services manager before the run writes.
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <algorithm>
 #include <poll.h>
 #include <signal.h>
@@ -105,7 +106,15 @@ TEST_P(Backup, RestoredItHoldsEveryTableAsBeforeTheRunAndTheJournalNamesIt)
     // server of another series writes copies only it reads.
     const QString restored = pasta + "/restaurado.fdb";
     const QString servidor = via == Access::Server ? ServerHost() : QString();
-    ASSERT_TRUE(RestoreCopy(servidor, backup, restored, output)) << output;
+    // A 2.5 server's services manager refuses a non-ASCII name of a copy to put back ("Bad
+    // international character in tag isc_spb_nbk_file") though it wrote the copy under it:
+    // the copy is put back under a plain name.
+    QString copia = backup;
+    if (via == Access::Server && OtherServer() && ServerSeries().section(QLatin1Char('.'), 0, 0).toInt() < 3) {
+        copia = pasta + "/antes-da-correcao" + GetParam().Extensao;
+        ASSERT_TRUE(QFile::rename(backup, copia));
+    }
+    ASSERT_TRUE(RestoreCopy(servidor, copia, restored, output)) << output;
     EXPECT_EQ(EveryTable(servidor.isEmpty() ? restored : servidor + ':' + restored), antes);
     TDiario diario(JournalDir());
     const std::vector<TExecucao> execucoes = diario.FExecucoes();
