@@ -90,6 +90,7 @@ TEST_P(Backup, RestoredItHoldsEveryTableAsBeforeTheRunAndTheJournalNamesIt)
     const TCliRun run = Run(args, via == Access::Server ? ServerEnvironment() : Environment());
 
     ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "5");
     EXPECT_NE(EveryTable(t.ConnectionString()), antes);
     EXPECT_TRUE(run.Err.contains(QString::fromUtf8("Cópia de segurança concluída: ") + backup)) << run.Err;
     EXPECT_LT(run.Err.indexOf(QString::fromUtf8("Cópia de segurança concluída")),
