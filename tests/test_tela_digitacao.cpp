@@ -176,33 +176,6 @@ TEST_F(DigitacaoTeclas, EditingKeysAreNotFiltered)
 
 // Each key of the parameter table against its field: typed key by key, a fixed alphabet
 // leaves exactly what the command line accepts for the key.
-struct TCampoDaChave {
-    const char* Chave;
-    const char* Campo;
-};
-
-const TCampoDaChave kCamposDasChaves[] = {
-    {"CST", "edtCST"},
-    {"CODCSOSN", "edtCSOSN"},
-    {"ALIQICMS", "edtAliqICMS"},
-    {"BASEICMS", "edtBaseICMS"},
-    {"ALIQECF", "edtAliqECF"},
-    {"SUBSTRIB", "edtSubstTrib"},
-    {"LUCROST", "edtLucroST"},
-    {"ALIQISS", "edtAliqISS"},
-    {"ALIQPISENT", "edtAliqPISEnt"},
-    {"ALIQPIS", "edtAliqPISSaida"},
-    {"ALIQCOFINSENT", "edtAliqCOFINSEnt"},
-    {"ALIQCOFINS", "edtAliqCOFINSSaida"},
-    {"CSTCOFINSENT", "edtCSTCOFINSEnt"},
-    {"STCOFINSENT", "edtSTCOFINSEnt"},
-    {"CSTCOFINS", "edtCSTCOFINSSaida"},
-    {"STCOFINS", "edtSTCOFINSSaida"},
-    {"CSTPISENT", "edtCSTPISEnt"},
-    {"STPISENT", "edtSTPISEnt"},
-    {"CSTPIS", "edtCSTPISSaida"},
-    {"STPIS", "edtSTPISSaida"},
-};
 
 // Digits, letters (S and N of both cases among them), the comma, the full stop, signs, a
 // blank and accented letters, each typed as one key.
@@ -220,14 +193,6 @@ std::optional<QString> AceitoPelaLinhaDeComando(const TCampoParametro& campo, co
     } catch (const EParametroInvalido&) {
         return std::nullopt;
     }
-}
-
-const char* NomeDoCampo(const char* chave)
-{
-    for (const TCampoDaChave& c : kCamposDasChaves)
-        if (std::string(c.Chave) == chave)
-            return c.Campo;
-    return "";
 }
 
 // One key press typing the character, with the key Qt gives it (its upper case), also for
@@ -249,7 +214,7 @@ protected:
 TEST_P(DigitacaoComoLinhaDeComando, EachTypedCharacterIsKeptExactlyWhenTheCommandLineAcceptsIt)
 {
     const TCampoParametro& parametro = GetParam();
-    auto* campo = tela.findChild<QLineEdit*>(QLatin1String(NomeDoCampo(parametro.Chave)));
+    auto* campo = tela.findChild<QLineEdit*>(QLatin1String(CampoDaChave(parametro.Chave)));
     ASSERT_NE(campo, nullptr);
     campo->setFocus();
 

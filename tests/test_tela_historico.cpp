@@ -46,21 +46,9 @@ protected:
     {
         Abre(t);
         for (const auto& [chave, valor] : kTypical)
-            QTest::keyClicks(tela.findChild<QLineEdit*>(CampoDaChave(QLatin1String(chave))), QString::fromUtf8(valor));
+            QTest::keyClicks(tela.findChild<QLineEdit*>(QLatin1String(CampoDaChave(chave))), QString::fromUtf8(valor));
         tela.findChild<QCheckBox*>(QStringLiteral("chkAtualizaProdutos"))->setChecked(true);
         QTest::mouseClick(Controle<QPushButton>(tela, "btnConverter"), Qt::LeftButton);
-    }
-    static QString CampoDaChave(const QString& chave)
-    {
-        static const QHash<QString, QString> campos = {
-            {"CST", "edtCST"}, {"CODCSOSN", "edtCSOSN"}, {"ALIQICMS", "edtAliqICMS"}, {"BASEICMS", "edtBaseICMS"},
-            {"ALIQECF", "edtAliqECF"}, {"SUBSTRIB", "edtSubstTrib"}, {"LUCROST", "edtLucroST"},
-            {"ALIQISS", "edtAliqISS"}, {"ALIQPISENT", "edtAliqPISEnt"}, {"ALIQPIS", "edtAliqPISSaida"},
-            {"ALIQCOFINSENT", "edtAliqCOFINSEnt"}, {"ALIQCOFINS", "edtAliqCOFINSSaida"},
-            {"CSTCOFINSENT", "edtCSTCOFINSEnt"}, {"STCOFINSENT", "edtSTCOFINSEnt"}, {"CSTCOFINS", "edtCSTCOFINSSaida"},
-            {"STCOFINS", "edtSTCOFINSSaida"}, {"CSTPISENT", "edtCSTPISEnt"}, {"STPISENT", "edtSTPISEnt"},
-            {"CSTPIS", "edtCSTPISSaida"}, {"STPIS", "edtSTPISSaida"}};
-        return campos.value(chave);
     }
 
     // Opens the history from the window, lets faz look at it and use it, then closes it
@@ -240,7 +228,7 @@ TEST_F(Historico, AfterAnUndoTheNextConverterCorrectsTheProductsTheUndoReopened)
     ASSERT_EQ(Controle<QLabel>(tela, "lblInfo")->text(), QStringLiteral("Produtos sem detalhe: 2 de 3"));
     boxes.Entries.clear();
     for (const auto& [chave, valor] : kTypical)
-        QTest::keyClicks(tela.findChild<QLineEdit*>(CampoDaChave(QLatin1String(chave))), QString::fromUtf8(valor));
+        QTest::keyClicks(tela.findChild<QLineEdit*>(QLatin1String(CampoDaChave(chave))), QString::fromUtf8(valor));
     tela.findChild<QCheckBox*>(QStringLiteral("chkAtualizaProdutos"))->setChecked(true);
 
     QTest::mouseClick(Controle<QPushButton>(tela, "btnConverter"), Qt::LeftButton);

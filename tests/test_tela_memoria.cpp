@@ -49,16 +49,8 @@ protected:
     }
     void DigitaTipicos(TFPrincipal& janela)
     {
-        static const QHash<QString, const char*> campos = {
-            {"CST", "edtCST"}, {"CODCSOSN", "edtCSOSN"}, {"ALIQICMS", "edtAliqICMS"}, {"BASEICMS", "edtBaseICMS"},
-            {"ALIQECF", "edtAliqECF"}, {"SUBSTRIB", "edtSubstTrib"}, {"LUCROST", "edtLucroST"},
-            {"ALIQISS", "edtAliqISS"}, {"ALIQPISENT", "edtAliqPISEnt"}, {"ALIQPIS", "edtAliqPISSaida"},
-            {"ALIQCOFINSENT", "edtAliqCOFINSEnt"}, {"ALIQCOFINS", "edtAliqCOFINSSaida"},
-            {"CSTCOFINSENT", "edtCSTCOFINSEnt"}, {"STCOFINSENT", "edtSTCOFINSEnt"}, {"CSTCOFINS", "edtCSTCOFINSSaida"},
-            {"STCOFINS", "edtSTCOFINSSaida"}, {"CSTPISENT", "edtCSTPISEnt"}, {"STPISENT", "edtSTPISEnt"},
-            {"CSTPIS", "edtCSTPISSaida"}, {"STPIS", "edtSTPISSaida"}};
         for (const auto& [chave, valor] : kTypical)
-            Digita(janela, campos.value(QLatin1String(chave)), QString::fromUtf8(valor));
+            Digita(janela, CampoDaChave(chave), QString::fromUtf8(valor));
     }
     static QStringList Tipicos()
     {

@@ -30,38 +30,6 @@ const QString kSucesso = QStringLiteral("Correção concluída com sucesso!");
 const QString kSomenteLeitura = QStringLiteral(
     "O banco está marcado somente para leitura: a correção não poderá gravar. (gfix -mode read_write)");
 
-// The key's field, by the window's names.
-const char* CampoDaChave(const char* chave)
-{
-    static const std::pair<const char*, const char*> campos[] = {
-        {"CST", "edtCST"},
-        {"CODCSOSN", "edtCSOSN"},
-        {"ALIQICMS", "edtAliqICMS"},
-        {"BASEICMS", "edtBaseICMS"},
-        {"ALIQECF", "edtAliqECF"},
-        {"SUBSTRIB", "edtSubstTrib"},
-        {"LUCROST", "edtLucroST"},
-        {"ALIQISS", "edtAliqISS"},
-        {"ALIQPISENT", "edtAliqPISEnt"},
-        {"ALIQPIS", "edtAliqPISSaida"},
-        {"ALIQCOFINSENT", "edtAliqCOFINSEnt"},
-        {"ALIQCOFINS", "edtAliqCOFINSSaida"},
-        {"CSTCOFINSENT", "edtCSTCOFINSEnt"},
-        {"STCOFINSENT", "edtSTCOFINSEnt"},
-        {"CSTCOFINS", "edtCSTCOFINSSaida"},
-        {"STCOFINS", "edtSTCOFINSSaida"},
-        {"CSTPISENT", "edtCSTPISEnt"},
-        {"STPISENT", "edtSTPISEnt"},
-        {"CSTPIS", "edtCSTPISSaida"},
-        {"STPIS", "edtSTPISSaida"},
-    };
-    for (const auto& [c, campo] : campos)
-        if (std::string(c) == chave)
-            return campo;
-    ADD_FAILURE() << "no field for " << chave;
-    return "";
-}
-
 QByteArray Hash(const QString& arquivo)
 {
     QFile f(arquivo);

@@ -7,10 +7,12 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -19,6 +21,39 @@
 #include "app/TelaPrincipal.h"
 #include "db/IBQuery.h"
 #include "support/TestSupport.h"
+
+// The window's field of each parameter key, written out here rather than read from the
+// window's own table, so that the tests check that table too.
+inline const char* CampoDaChave(const char* chave)
+{
+    static const std::pair<const char*, const char*> campos[] = {
+        {"CST", "edtCST"},
+        {"CODCSOSN", "edtCSOSN"},
+        {"ALIQICMS", "edtAliqICMS"},
+        {"BASEICMS", "edtBaseICMS"},
+        {"ALIQECF", "edtAliqECF"},
+        {"SUBSTRIB", "edtSubstTrib"},
+        {"LUCROST", "edtLucroST"},
+        {"ALIQISS", "edtAliqISS"},
+        {"ALIQPISENT", "edtAliqPISEnt"},
+        {"ALIQPIS", "edtAliqPISSaida"},
+        {"ALIQCOFINSENT", "edtAliqCOFINSEnt"},
+        {"ALIQCOFINS", "edtAliqCOFINSSaida"},
+        {"CSTCOFINSENT", "edtCSTCOFINSEnt"},
+        {"STCOFINSENT", "edtSTCOFINSEnt"},
+        {"CSTCOFINS", "edtCSTCOFINSSaida"},
+        {"STCOFINS", "edtSTCOFINSSaida"},
+        {"CSTPISENT", "edtCSTPISEnt"},
+        {"STPISENT", "edtSTPISEnt"},
+        {"CSTPIS", "edtCSTPISSaida"},
+        {"STPIS", "edtSTPISSaida"},
+    };
+    for (const auto& [c, campo] : campos)
+        if (std::strcmp(c, chave) == 0)
+            return campo;
+    ADD_FAILURE() << "no field for " << chave;
+    return "";
+}
 
 // The application object, made for one test and gone with it: widgets need one, and
 // letting it live until the program's static objects are destroyed crashes Qt. Put it
