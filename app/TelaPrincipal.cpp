@@ -235,7 +235,8 @@ TFPrincipal::TFPrincipal(const TConnectionSettings& settings, IFileDialog& fileD
     scrConteudo->setWidget(pnlConteudo);
     scrConteudo->viewport()->setAutoFillBackground(false);
 
-    ApplyConnectionSettings(ibdOrvanta, settings);
+    FConfiguracao.Password = FSenhaLidaNaJanela(settings.Password);
+    ApplyConnectionSettings(ibdOrvanta, FConfiguracao);
 
     CriaCabecalho();
     CriaCampos();
@@ -489,6 +490,7 @@ void TFPrincipal::LeConfiguracoes()
         return;
     const TConfiguracoes lidas = FLeConfiguracoes(FConfiguracoesLidas);
     FConfiguracao = lidas.Conexao;
+    FConfiguracao.Password = FSenhaLidaNaJanela(lidas.Conexao.Password);
     FDiario = lidas.Diario;
     FTipoCopia = lidas.Copia;
     ApplyConnectionSettings(ibdOrvanta, FConfiguracao);

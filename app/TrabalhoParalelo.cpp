@@ -252,6 +252,17 @@ void TAndamentoParalelo::Aplica(IGauge& Barra, ILabel& Rotulo)
         Rotulo.SetCaption(texto);
 }
 
+TLeSenha FSenhaLidaNaJanela(TLeSenha Le)
+{
+    if (!Le)
+        return Le;
+    return [Le = std::move(Le)] {
+        TSegredo lida;
+        FNaJanela([&] { lida = Le(); });
+        return lida;
+    };
+}
+
 QString FTextoAguardando(const QString& CodProd, int Segundos, int EsperaBloqueio)
 {
     const QString tempo = EsperaBloqueio > 0 ? QStringLiteral("%1 s de %2").arg(Segundos).arg(EsperaBloqueio)

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "controllers/ProdutosController.h"
+#include "runtime/Segredo.h"
 #include "runtime/Ui.h"
 
 class TCancelamento;
@@ -24,6 +25,9 @@ void FExecutaEmParalelo(const std::function<void()>& Trabalho, const std::functi
 // From the work's thread: runs Funcao on the window's thread and waits for it (at once on
 // the window's thread). Once the program is ending, it waits no more.
 void FNaJanela(const std::function<void()>& Funcao);
+// Le, read on the window's thread whichever thread asks: the system's keyring answers
+// there. Empty when Le is.
+TLeSenha FSenhaLidaNaJanela(TLeSenha Le);
 
 // The gauge, the label and the product being written, as the work on its thread sets them;
 // the window's thread reads them (Aplica) and shows them on its own gauge and label.

@@ -39,7 +39,7 @@ void Connect(TIBDatabase& db, const QString& name, bool server)
     db.SetDatabaseName(server ? host + name : name);
     db.SetParam(QStringLiteral("user_name"), QStringLiteral("SYSDBA"));
     if (server)
-        db.SetParam(QStringLiteral("password"), ServerPassword());
+        db.SetPassword(SenhaFixa(ServerPassword()));
     db.Open();
 }
 

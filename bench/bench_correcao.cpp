@@ -150,7 +150,7 @@ double TakeCopy(const QString& path, bool server, const QString& copy)
 {
     TConnectionSettings settings;
     if (server)
-        settings.Password = ServerPassword();
+        settings.Password = SenhaFixa(ServerPassword());
     TSilentLabel label;
     TSilentGauge gauge;
     TSilentBoxes boxes;
@@ -173,7 +173,7 @@ double RestoreCopy(const QString& copy, bool server, const QString& database)
     timer.start();
     if (copy.endsWith(QLatin1String(".nbk"))) {
         RestoreDatabasePages(server ? QStringLiteral("localhost") : QString(), {copy}, database,
-                             QStringLiteral("SYSDBA"), server ? ServerPassword() : QString());
+                             QStringLiteral("SYSDBA"), server ? SenhaFixa(ServerPassword()) : TLeSenha());
     } else {
         QProcess gbak;
         QStringList args = {QStringLiteral("-c"), copy, database, QStringLiteral("-user"), QStringLiteral("SYSDBA")};

@@ -28,7 +28,7 @@ QString FCodigoDaEscrita(const QString& Valor)
 
 TVigiaEscrita::TVigiaEscrita(TIBDatabase& Db, IProdutoEmEscrita& Destino)
     : FBanco(Db.DatabaseName()), FUsuario(Db.Param(QStringLiteral("user_name"))),
-      FSenha(Db.Param(QStringLiteral("password"))), FConjunto(Db.Param(QStringLiteral("lc_ctype"))),
+      FSenha(Db.Password() ? Db.Password()() : TSegredo()), FConjunto(Db.Param(QStringLiteral("lc_ctype"))),
       FDestino(Destino), FUltimaNovidadeMs(Agora())
 {
     TIBQuery q(&Db);
@@ -67,7 +67,8 @@ void TVigiaEscrita::Vigia()
             if (!db.Connected()) {
                 db.SetDatabaseName(FBanco);
                 db.SetParam(QStringLiteral("user_name"), FUsuario);
-                db.SetParam(QStringLiteral("password"), FSenha);
+                // Read here once, for this one connection, and gone with its attach block.
+                db.SetPassword([this] { return std::move(FSenha); });
                 if (!FConjunto.isEmpty())
                     db.SetParam(QStringLiteral("lc_ctype"), FConjunto);
                 db.Open();

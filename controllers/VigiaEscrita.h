@@ -6,6 +6,8 @@
 #include <mutex>
 #include <thread>
 
+#include "runtime/Segredo.h"
+
 class IProdutoEmEscrita;
 class TIBDatabase;
 
@@ -16,7 +18,8 @@ class TIBDatabase;
 // the monitoring tables), and tells Destino, each second while the silence lasts.
 class TVigiaEscrita {
 public:
-    // Db: the run's connection, open, on the caller's thread (read once here).
+    // Db: the run's connection, open, on the caller's thread (read once here, its password
+    // too).
     TVigiaEscrita(TIBDatabase& Db, IProdutoEmEscrita& Destino);
     ~TVigiaEscrita();
     TVigiaEscrita(const TVigiaEscrita&) = delete;
@@ -30,7 +33,7 @@ private:
 
     const QString FBanco;
     const QString FUsuario;
-    const QString FSenha;
+    TSegredo FSenha;   // until the watch connects, which it does once at most
     const QString FConjunto;
     int64_t FConexao = 0;
     IProdutoEmEscrita& FDestino;

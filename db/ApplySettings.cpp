@@ -7,8 +7,7 @@
 void ApplyConnectionSettings(TIBDatabase& Db, const TConnectionSettings& Settings)
 {
     Db.SetParam(QStringLiteral("user_name"), Settings.UserName);
-    if (!Settings.Password.isEmpty())
-        Db.SetParam(QStringLiteral("password"), Settings.Password);
+    Db.SetPassword(Settings.Password);
     Db.SetParam(QStringLiteral("lc_ctype"), Settings.Charset);
     Db.DefaultTransaction().SetLockTimeout(Settings.LockTimeout);
 }

@@ -9,6 +9,7 @@
 #include "db/IBTransaction.h"
 #include "db/OnDiskStructure.h"
 #include "db/ServiceLine.h"
+#include "db/internal/ConnectionBlock.h"
 #include "db/internal/FbApi.h"
 #include "runtime/Cancelamento.h"
 #include "runtime/Errors.h"
@@ -58,7 +59,7 @@ void EndBackupConnection(const TBackupRequest& request, const QString& processNa
     TIBDatabase db;
     db.SetDatabaseName(request.DatabaseName);
     db.SetParam(QStringLiteral("user_name"), request.UserName);
-    db.SetParam(QStringLiteral("password"), request.Password);
+    db.SetPassword(request.Password);
     db.Open();
     TIBQuery q(&db);
     q.SQL().SetText(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$REMOTE_PROCESS = :PROCESSO "
@@ -72,7 +73,7 @@ void EndBackupConnection(const TBackupRequest& request, const QString& processNa
 // engineFile (the database, or the copy put back) when it is local; its connections go by
 // processName. The file names go as UTF-8 whatever the system's character set.
 TFbRef<IService> AttachManager(const TConnectionTarget& target, const QString& engineFile, const QString& userName,
-                               const QString& password, const QString& processName = QString())
+                               const TLeSenha& password, const QString& processName = QString())
 {
     TFbStatus status;
     TFbRef<IXpbBuilder> attach(FbUtil()->getXpbBuilder(&status, IXpbBuilder::SPB_ATTACH, nullptr, 0));
@@ -80,17 +81,22 @@ TFbRef<IService> AttachManager(const TConnectionTarget& target, const QString& e
     attach->insertTag(&status, isc_spb_utf8_filename);
     if (!userName.isEmpty())
         attach->insertString(&status, isc_spb_user_name, userName.toUtf8().constData());
-    if (!password.isEmpty())
-        attach->insertString(&status, isc_spb_password, password.toUtf8().constData());
     if (!processName.isEmpty())
         attach->insertString(&status, isc_spb_process_name, processName.toUtf8().constData());
     NameTheFilesEngine(attach.get(), status, target, engineFile);
+    // Last, so that no later item moves the block's bytes, leaving a copy behind.
+    if (password) {
+        const TSegredo bytes = password();
+        if (!bytes.Vazio())
+            attach->insertString(&status, isc_spb_password, bytes.Bytes().data());
+    }
     status.Check();
 
     TFbRef<IProvider> provider(FbMaster()->getDispatcher());
     TFbRef<IService> service(provider->attachServiceManager(&status, ServiceManagerName(target).toUtf8().constData(),
                                                             attach->getBufferLength(&status),
                                                             attach->getBuffer(&status)));
+    WipeConnectionBlock(attach.get());
     status.Check();
     return service;
 }
@@ -166,7 +172,7 @@ void CopyDatabasePages(const TBackupRequest& request, const std::function<void()
 }
 
 void RestoreDatabasePages(const QString& serverOrEmpty, const QStringList& copies, const QString& database,
-                          const QString& userName, const QString& password)
+                          const QString& userName, const TLeSenha& password)
 {
     const TConnectionTarget target{serverOrEmpty, database};
     TFbRef<IService> service = AttachManager(target, copies.value(0), userName, password);

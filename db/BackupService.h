@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "runtime/Segredo.h"
+
 class TCancelamento;
 
 // What a backup needs: the database as the tool opens it, the backup file as the engine
@@ -13,7 +15,7 @@ struct TBackupRequest {
     QString DatabaseName;
     QString BackupFile;
     QString UserName;
-    QString Password;
+    TLeSenha Password;
 };
 
 // Takes a backup through the services manager, the action gbak runs, on the server or
@@ -39,4 +41,4 @@ void CopyDatabasePages(const TBackupRequest& request, const std::function<void()
 // Puts a physical copy back: the services manager's restore of nbackup's files (level 0
 // first) into a new database file, which must not exist.
 void RestoreDatabasePages(const QString& serverOrEmpty, const QStringList& copies, const QString& database,
-                          const QString& userName, const QString& password);
+                          const QString& userName, const TLeSenha& password);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "db/Charset.h"
+#include "runtime/Segredo.h"
 #include "runtime/Termination.h"
 
 namespace Firebird {
@@ -40,10 +41,13 @@ public:
     QString DatabaseName() const { return FDatabaseName; }
     void SetDatabaseName(const QString& name);   // closes an open connection first
 
-    // Connection parameters by their Firebird names: user_name, password, lc_ctype.
-    // The password is kept only for the attach call and never enters an error text.
+    // Connection parameters by their Firebird names: user_name, lc_ctype.
     void SetParam(const QString& name, const QString& value);
     QString Param(const QString& name) const;
+    // Where the password is read each time the connection is made; its bytes live only for
+    // the attach call and never enter an error text.
+    void SetPassword(TLeSenha Le) { FPassword = std::move(Le); }
+    const TLeSenha& Password() const { return FPassword; }
 
     void Open();                 // raises EDatabaseError with the server's text
     void Close();                // rolls back an open transaction, then detaches
@@ -88,6 +92,7 @@ private:
 
     QString FDatabaseName;
     std::map<QString, QString> FParams;
+    TLeSenha FPassword;
     int FDialect = 3;
     TServerVersion FServerVersion;
     TCharset FCharset = TCharset::Win1252;

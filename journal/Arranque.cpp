@@ -24,8 +24,14 @@ TConfiguracoes FLeConfiguracoes(const QString& Arquivo, const QString& Usuario)
         configuracoes.Conexao.UserName = Usuario;
     if (ambiente.value(QStringLiteral("ISC_PASSWORD")).isEmpty()) {
         const TKeyringAnswer guardada = ReadKeyringPassword(configuracoes.Conexao.UserName);
+        // The keyring that answered is asked again at each connection; one that did not is
+        // not asked again, the file's password standing instead.
         if (guardada.Outcome == TKeyringOutcome::Done)
-            configuracoes.Conexao.Password = guardada.Password;
+            configuracoes.Conexao.Password = [usuario = configuracoes.Conexao.UserName,
+                                              doArquivo = configuracoes.Conexao.Password] {
+                TKeyringAnswer lida = ReadKeyringPassword(usuario);
+                return lida.Outcome == TKeyringOutcome::Done ? std::move(lida.Password) : doArquivo();
+            };
         else if (guardada.Outcome == TKeyringOutcome::Failed)
             configuracoes.Avisos << QStringLiteral("A senha do usuário %1 não pôde ser lida do chaveiro do sistema (%2). "
                                                    "Vale a do arquivo de configurações, se houver.")

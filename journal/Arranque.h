@@ -31,7 +31,7 @@ struct TConfiguracoes {
 // Reads them from the settings file at Arquivo (creating it when missing), the environment
 // and the system's keyring. Usuario, when given, is the user instead of the settings' one.
 // The password: ISC_PASSWORD, as Firebird's tools take it; else the one the keyring keeps
-// for the user; else Senha in the file.
+// for the user; else Senha in the file; read again from there at each connection.
 TConfiguracoes FLeConfiguracoes(const QString& Arquivo, const QString& Usuario = QString());
 // The same from SettingsFilePath().
 TConfiguracoes FLeConfiguracoes();

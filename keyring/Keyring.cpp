@@ -45,6 +45,15 @@ TKeyringAnswer Run(QKeychain::Job& job)
     return answer;
 }
 
+// The job's own copy of the password, which binaryData() shares, overwritten before the
+// job goes.
+void WipeJobData(const QKeychain::ReadPasswordJob& job)
+{
+    const QByteArray data = job.binaryData();
+    if (!data.isEmpty())
+        explicit_bzero(const_cast<char*>(data.constData()), size_t(data.size()));
+}
+
 TKeyringAnswer NoKeyring()
 {
     TKeyringAnswer answer;
@@ -63,8 +72,11 @@ TKeyringAnswer ReadKeyringPassword(const QString& user)
     job.setAutoDelete(false);
     job.setKey(user);
     TKeyringAnswer answer = Run(job);
-    if (answer.Outcome == TKeyringOutcome::Done)
-        answer.Password = job.textData();
+    if (answer.Outcome == TKeyringOutcome::Done) {
+        const QByteArray data = job.binaryData();
+        answer.Password = TSegredo(data.constData(), size_t(data.size()));
+    }
+    WipeJobData(job);
     return answer;
 }
 

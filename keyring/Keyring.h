@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "runtime/Segredo.h"
+
 // The system's keyring, through QtKeychain: the freedesktop Secret Service (GNOME Keyring,
 // KWallet) on Linux, the credential store on Windows. It keeps the database password for
 // the user, under the tool's name and the database user's name.
@@ -15,7 +17,7 @@ enum class TKeyringOutcome {
 
 struct TKeyringAnswer {
     TKeyringOutcome Outcome = TKeyringOutcome::Failed;
-    QString Password;   // what was read
+    TSegredo Password;   // what was read
     QString Error;      // the keyring's words when it did not do it
 };
 

@@ -92,7 +92,6 @@ TSettingsLoad LoadConnectionSettings(const QString& path, const QProcessEnvironm
         return value.isEmpty() ? fallback : value;
     };
     result.Settings.UserName = valueOr(kUserKey, defaults.UserName);
-    result.Settings.Password = ini.value(QLatin1String(kPasswordKey));
     result.Settings.Charset = valueOr(kCharsetKey, defaults.Charset);
     const QString lockTimeout = ini.value(QLatin1String(kLockTimeoutKey));
     if (!lockTimeout.isEmpty()) {
@@ -110,8 +109,15 @@ TSettingsLoad LoadConnectionSettings(const QString& path, const QProcessEnvironm
     const QString envUser = env.value(QStringLiteral("ISC_USER"));
     if (!envUser.isEmpty())
         result.Settings.UserName = envUser;
-    const QString envPassword = env.value(QStringLiteral("ISC_PASSWORD"));
-    if (!envPassword.isEmpty())
-        result.Settings.Password = envPassword;
+    QString envPassword = env.value(QStringLiteral("ISC_PASSWORD"));
+    const bool passwordInEnv = !envPassword.isEmpty();
+    ApagaTexto(envPassword);
+    if (passwordInEnv)
+        result.Settings.Password = [env] {
+            QString password = env.value(QStringLiteral("ISC_PASSWORD"));
+            return TSegredo::DoTexto(password);
+        };
+    else
+        result.Settings.Password = [path] { return ReadIniSecret(path, QLatin1String(kPasswordKey)); };
     return result;
 }

@@ -3,29 +3,79 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStringList>
+#include <functional>
 
 #include "runtime/Errors.h"
+
+namespace {
+
+// The file's bytes, read in one piece into one buffer (a buffer grown on the way would
+// leave its earlier bytes behind). A line's carriage return goes with its blanks.
+QByteArray ReadWhole(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return QByteArray();
+    QByteArray bytes(file.size(), Qt::Uninitialized);
+    const qint64 read = file.read(bytes.data(), bytes.size());
+    bytes.truncate(read < 0 ? 0 : qsizetype(read));
+    return bytes;
+}
+
+// Each value of the file, by "section/key" in lower case, to Take, which may keep or
+// overwrite it. Every other copy of the file's text made here is overwritten before it
+// goes, since the file may hold the password.
+void ReadValues(const QString& path, const std::function<void(const QString& key, QString& value)>& Take)
+{
+    QByteArray bytes = ReadWhole(path);
+    QString text = QString::fromUtf8(bytes);
+    ApagaBytes(bytes);
+    QStringList lines = text.split(QLatin1Char('\n'));
+    ApagaTexto(text);
+    QString section;
+    for (QString& raw : lines) {
+        QString line = raw.trimmed();
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            section = line.mid(1, line.size() - 2).trimmed().toLower();
+        } else if (!line.startsWith(QLatin1Char(';')) && !line.startsWith(QLatin1Char('#'))) {
+            const int eq = line.indexOf(QLatin1Char('='));
+            if (eq > 0) {
+                QString value = line.mid(eq + 1).trimmed();
+                Take(section + QLatin1Char('/') + line.left(eq).trimmed().toLower(), value);
+                ApagaTexto(value);
+            }
+        }
+        // A line that needed no trimming shares its characters with raw until emptied.
+        ApagaTexto(line);
+        ApagaTexto(raw);
+    }
+}
+
+bool Secret(const QString& key)
+{
+    return key.endsWith(QLatin1String("/senha"));
+}
+
+}  // namespace
 
 QHash<QString, QString> ReadIniFile(const QString& path)
 {
     QHash<QString, QString> values;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return values;
-    QString section;
-    for (const QString& raw : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-        const QString line = raw.trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
-            continue;
-        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            section = line.mid(1, line.size() - 2).trimmed().toLower();
-            continue;
-        }
-        const int eq = line.indexOf(QLatin1Char('='));
-        if (eq > 0)
-            values.insert(section + QLatin1Char('/') + line.left(eq).trimmed().toLower(), line.mid(eq + 1).trimmed());
-    }
+    ReadValues(path, [&values](const QString& key, QString& value) {
+        if (!Secret(key))
+            values.insert(key, value);
+    });
     return values;
+}
+
+TSegredo ReadIniSecret(const QString& path, const QString& key)
+{
+    TSegredo secret;
+    ReadValues(path, [&](const QString& found, QString& value) {
+        if (found == key)
+            secret = TSegredo::DoTexto(value);
+    });
+    return secret;
 }
 
 namespace {
@@ -50,6 +100,7 @@ void ApplyChange(QStringList& lines, const TIniChange& change)
         if (trimmed.startsWith(QLatin1Char(';')) || trimmed.startsWith(QLatin1Char('#')) || eq <= 0
             || trimmed.left(eq).trimmed().compare(change.Key, Qt::CaseInsensitive) != 0)
             continue;
+        ApagaTexto(lines[i]);
         if (change.Value)
             lines[i] = change.Key + QLatin1Char('=') + *change.Value;
         else
@@ -72,22 +123,38 @@ void ApplyChange(QStringList& lines, const TIniChange& change)
 
 void WriteIniValues(const QString& path, const std::vector<TIniChange>& changes)
 {
+    // The file may hold the password: every copy of its text made here is overwritten
+    // before it goes, and neither file is buffered.
     QStringList lines;
-    QFile old(path);
-    if (old.open(QIODevice::ReadOnly | QIODevice::Text))
-        lines = QString::fromUtf8(old.readAll()).split(QLatin1Char('\n'));
-    old.close();
+    if (QFile::exists(path)) {
+        QByteArray bytes = ReadWhole(path);
+        QString text = QString::fromUtf8(bytes);
+        ApagaBytes(bytes);
+        lines = text.split(QLatin1Char('\n'));
+        ApagaTexto(text);
+    }
+    const auto wipe = [&lines] {
+        for (QString& line : lines)
+            ApagaTexto(line);
+    };
     while (!lines.isEmpty() && lines.constLast().trimmed().isEmpty())
         lines.removeLast();
     for (const TIniChange& change : changes)
         ApplyChange(lines, change);
 
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Unbuffered)) {
+        wipe();
         throw Exception(QStringLiteral("O arquivo de configurações %1 não pôde ser gravado: %2")
                             .arg(path, file.errorString()));
+    }
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    QString text = lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    wipe();
+    QByteArray bytes = text.toUtf8();
+    ApagaTexto(text);
+    file.write(bytes);
+    ApagaBytes(bytes);
     if (!file.commit())
         throw Exception(QStringLiteral("O arquivo de configurações %1 não pôde ser gravado: %2")
                             .arg(path, file.errorString()));

@@ -5,11 +5,16 @@
 #include <optional>
 #include <vector>
 
+#include "runtime/Segredo.h"
+
 // The settings file's values by "section/key", both in lower case; a missing file reads
 // as empty. Our own reading rather than QSettings', which cuts a value at ";" and treats
 // backslashes and quotes specially: a password may hold any of them. A value is the text
-// after the first "=", blanks around it removed.
+// after the first "=", blanks around it removed. The password ("Senha", in any section) is
+// left out: only ReadIniSecret reads it, for the call that needs it.
 QHash<QString, QString> ReadIniFile(const QString& path);
+// The value of the secret key ("section/key", lower case), empty when missing.
+TSegredo ReadIniSecret(const QString& path, const QString& key);
 
 // One change of the settings file: the key's new value, or without one, its line removed.
 struct TIniChange {

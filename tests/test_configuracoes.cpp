@@ -50,7 +50,7 @@ TEST_F(Configuracoes, MissingFileIsCreatedForItsOwnerOnlyWithTheDefaults)
 
     EXPECT_TRUE(lido.Warnings.isEmpty());
     EXPECT_EQ(lido.Settings.UserName, QStringLiteral("SYSDBA"));
-    EXPECT_EQ(lido.Settings.Password, QString());
+    EXPECT_EQ(SenhaLida(lido.Settings.Password), QString());
     EXPECT_EQ(lido.Settings.Charset, QStringLiteral("WIN1252"));
     ASSERT_TRUE(QFile::exists(Caminho()));
     EXPECT_EQ(QFile::permissions(Caminho()) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), kSoDono);
@@ -101,7 +101,7 @@ TEST_P(Leitura, ValuesComeFromFileThenEnvironment)
 
     EXPECT_TRUE(lido.Warnings.isEmpty());
     EXPECT_EQ(lido.Settings.UserName, QString::fromUtf8(caso.Usuario));
-    EXPECT_EQ(lido.Settings.Password, QString::fromUtf8(caso.Senha));
+    EXPECT_EQ(SenhaLida(lido.Settings.Password), QString::fromUtf8(caso.Senha));
     EXPECT_EQ(lido.Settings.Charset, QString::fromUtf8(caso.Charset));
 }
 
@@ -118,7 +118,7 @@ TEST_F(Configuracoes, FileReadableByOthersIsUsedButWarnedAbout)
         ASSERT_EQ(lido.Warnings.size(), 1);
         EXPECT_TRUE(lido.Warnings[0].contains(QDir::toNativeSeparators(Caminho())));
         EXPECT_FALSE(lido.Warnings[0].contains(QStringLiteral("s3gr")));
-        EXPECT_EQ(lido.Settings.Password, QStringLiteral("s3gr;edo"));
+        EXPECT_EQ(SenhaLida(lido.Settings.Password), QStringLiteral("s3gr;edo"));
     }
 }
 

@@ -30,7 +30,7 @@ QString OpenError(const QString& databaseName)
     TIBDatabase db;
     db.SetDatabaseName(databaseName);
     db.SetParam(QStringLiteral("user_name"), QStringLiteral("SYSDBA"));
-    db.SetParam(QStringLiteral("password"), kSenha);
+    db.SetPassword(SenhaFixa(kSenha));
     try {
         db.Open();
     } catch (const EDatabaseError& e) {
@@ -94,7 +94,7 @@ TEST(Segredos, SettingsWarningsDoNotShowThePassword)
     for (const auto& caso : casos) {
         const TSettingsLoad lido = LoadConnectionSettings(caso.Caminho, caso.Ambiente);
         ASSERT_EQ(lido.Warnings.size(), 1) << caso.Caminho;
-        EXPECT_EQ(lido.Settings.Password, kSenha);
+        EXPECT_EQ(SenhaLida(lido.Settings.Password), kSenha);
         ExpectNoPassword(lido.Warnings.join(QLatin1Char('\n')));
     }
 }

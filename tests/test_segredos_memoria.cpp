@@ -1,8 +1,11 @@
-// Once the attachment is made, the process keeps no copy of the password as the
-// connection block carried it (UTF-8): the block and the bytes it was built from are
-// wiped, so that a memory image of the running program does not give it away there.
+// Once an attachment or a backup is made, the process keeps no copy of the password, as
+// the settings file, the settings, the connection and the attach blocks held it (UTF-8 or
+// the text's UTF-16): it is read again when a connection needs it, so that a memory image
+// of the running program does not give it away.
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <cstring>
@@ -10,7 +13,10 @@
 #include <unistd.h>
 #include <algorithm>
 
+#include "db/ApplySettings.h"
+#include "db/BackupService.h"
 #include "db/IBDatabase.h"
+#include "journal/Arranque.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -63,6 +69,9 @@ int Occurrences(const QByteArray& needle)
 }
 
 // The password kept masked, so that the test's own copy is only the one it searches with.
+// What is searched for are the copies in use: a block freed unwiped by the engine itself
+// keeps its bytes, where ours are overwritten, and this length leaves a freed block of
+// either to the allocator, which writes its own words over its start.
 const QByteArray kMasked = [] {
     QByteArray masked("Zq7\xC3\xBF" "cinza#9410-senha");
     for (char& c : masked)
@@ -78,34 +87,98 @@ QByteArray Unmasked()
     return clear;
 }
 
-// Copies in memory besides the one searched with.
+// Copies in memory besides the one searched with, as UTF-8 and as a QString holds it.
 int PasswordCopies()
 {
-    QByteArray needle = Unmasked();
-    const int found = Occurrences(needle) - 1;
-    explicit_bzero(needle.data(), size_t(needle.size()));
+    QByteArray clear = Unmasked();
+    QString text = QString::fromUtf8(clear);
+    QByteArray utf16 = QByteArrayView(reinterpret_cast<const char*>(text.constData()),
+                                      text.size() * qsizetype(sizeof(QChar)))
+                           .toByteArray();
+    explicit_bzero(text.data(), size_t(text.size()) * sizeof(QChar));
+    // Each search finds its own needle once.
+    const int found = Occurrences(clear) - 1 + Occurrences(utf16) - 1;
+    explicit_bzero(clear.data(), size_t(clear.size()));
+    explicit_bzero(utf16.data(), size_t(utf16.size()));
     return found;
 }
 
-TEST(SegredosMemoria, NoCopyOfThePasswordsConnectionBytesOutlivesTheAttachment)
+// The settings file, with the password in it, written without a copy left in memory.
+class SegredosMemoria : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(FPasta.isValid());
+        // The environment's password would come first, and no keyring is asked.
+        qunsetenv("ISC_PASSWORD");
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        FArquivo = FPasta.filePath(QStringLiteral("corrige-detalhes.ini"));
+        const int fd = ::open(QFile::encodeName(FArquivo).constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        ASSERT_GE(fd, 0);
+        QByteArray content("[Conexao]\nUsuario=SYSDBA\nSenha=");
+        content.reserve(256);
+        QByteArray password = Unmasked();
+        content.append(password).append('\n');
+        explicit_bzero(password.data(), size_t(password.size()));
+        const bool written = ::write(fd, content.constData(), size_t(content.size())) == content.size();
+        explicit_bzero(content.data(), size_t(content.size()));
+        ::close(fd);
+        ASSERT_TRUE(written);
+        ASSERT_EQ(PasswordCopies(), 0) << "the test's own copies";
+    }
+
+    QTemporaryDir FPasta;
+    QString FArquivo;
+};
+
+TEST_F(SegredosMemoria, NoCopyOutlivesTheAttachmentAndTheNextOneReadsItAgain)
 {
     TTestDatabase t;
     t.Db().Close();
     TIBDatabase db;
     db.SetDatabaseName(t.FilePath());
-    db.SetParam(QStringLiteral("user_name"), QStringLiteral("SYSDBA"));
     {
-        QByteArray password = Unmasked();
-        db.SetParam(QStringLiteral("password"), QString::fromUtf8(password));
-        explicit_bzero(password.data(), size_t(password.size()));
+        const TConfiguracoes lidas = FLeConfiguracoes(FArquivo);
+        ApplyConnectionSettings(db, lidas.Conexao);
     }
-    ASSERT_EQ(PasswordCopies(), 0) << "the test's own copies";
+    EXPECT_EQ(PasswordCopies(), 0) << "read";
 
     db.Open();
-
-    EXPECT_EQ(PasswordCopies(), 0);
+    EXPECT_EQ(PasswordCopies(), 0) << "attached";
     db.Close();
-    EXPECT_EQ(PasswordCopies(), 0);
+    EXPECT_EQ(PasswordCopies(), 0) << "detached";
+    // A reconnection reads it again from the file.
+    db.Open();
+    EXPECT_TRUE(db.Connected());
+    db.Close();
+    EXPECT_EQ(PasswordCopies(), 0) << "attached again";
+}
+
+TEST_F(SegredosMemoria, NoCopyOutlivesTheBackupsAndTheRestore)
+{
+    TTestDatabase t;
+    t.Db().Close();
+    const TConfiguracoes lidas = FLeConfiguracoes(FArquivo);
+    const TLeSenha& senha = lidas.Conexao.Password;
+    QTemporaryDir copias;
+    ASSERT_TRUE(copias.isValid());
+
+    int duranteACopia = -1;
+    BackupDatabase({t.FilePath(), copias.filePath(QStringLiteral("COPIA.FBK")), QStringLiteral("SYSDBA"), senha},
+                   [&](const QString&) {
+                       if (duranteACopia < 0)
+                           duranteACopia = PasswordCopies();
+                   });
+    EXPECT_EQ(duranteACopia, 0) << "while the backup runs";
+    EXPECT_EQ(PasswordCopies(), 0) << "portable backup";
+    const QString fisica = copias.filePath(QStringLiteral("COPIA.NBK"));
+    CopyDatabasePages({t.FilePath(), fisica, QStringLiteral("SYSDBA"), senha}, {});
+    EXPECT_EQ(PasswordCopies(), 0) << "physical copy";
+    const QString restaurado = copias.filePath(QStringLiteral("RESTAURADO.FDB"));
+    RestoreDatabasePages(QString(), {fisica}, restaurado, QStringLiteral("SYSDBA"), senha);
+    EXPECT_EQ(PasswordCopies(), 0) << "restore";
+    EXPECT_TRUE(QFileInfo(copias.filePath(QStringLiteral("COPIA.FBK"))).size() > 0);
+    EXPECT_TRUE(QFileInfo::exists(restaurado));
 }
 
 } // namespace

@@ -95,7 +95,7 @@ protected:
     {
         // The server's account; the embedded engine takes any.
         TTelaPrivada::Banco(tela).SetParam(QStringLiteral("user_name"), ServerUser());
-        TTelaPrivada::Banco(tela).SetParam(QStringLiteral("password"), ServerPassword());
+        TTelaPrivada::Banco(tela).SetPassword(SenhaFixa(ServerPassword()));
         dialogo.Answers.push_back(t.ConnectionString());
         QTest::mouseClick(Controle<QPushButton>(tela, "btnAbrirOrvanta"), Qt::LeftButton);
         ASSERT_TRUE(mensagens.Entries.empty()) << mensagens.Entries[0].Text.toStdString();

@@ -96,7 +96,7 @@ TEST_F(Chaveiro, APasswordStoredByThePasswordCommandOpensTheServersDatabaseWitho
     EXPECT_TRUE(saida.contains(QString::fromUtf8("A senha do usuário SYSDBA foi guardada no chaveiro do sistema.")))
         << saida.toStdString();
     EXPECT_FALSE(saida.contains(senhaDoServidor));
-    EXPECT_EQ(ReadIniFile(SettingsFile()).value("conexao/senha"), QString());
+    EXPECT_TRUE(ReadIniSecret(SettingsFile(), QStringLiteral("conexao/senha")).Vazio());
 
     const TCliRun contagem = Run({"count", "--database", banco.ConnectionString()});
     EXPECT_EQ(contagem.Status, 0) << contagem.Err.toStdString();
@@ -147,7 +147,7 @@ TEST_P(Precedencia, ThePasswordComesFromTheEnvironmentThenTheKeyringThenTheFile)
         ASSERT_EQ(StoreKeyringPassword(usuario, QString::fromUtf8(caso.Chaveiro)).Outcome, TKeyringOutcome::Done);
     const TVariavel ambiente("ISC_PASSWORD", caso.Ambiente ? std::optional<QByteArray>(caso.Ambiente) : std::nullopt);
     const TConfiguracoes lidas = FLeConfiguracoes(SettingsFile());
-    EXPECT_EQ(lidas.Conexao.Password, QString::fromUtf8(caso.Usada));
+    EXPECT_EQ(SenhaLida(lidas.Conexao.Password), QString::fromUtf8(caso.Usada));
     EXPECT_TRUE(lidas.Avisos.isEmpty()) << lidas.Avisos.join('\n').toStdString();
 }
 
@@ -182,7 +182,7 @@ TEST_F(Chaveiro, SavingFromTheSettingsWindowKeepsThePasswordInTheKeyringAndRemov
     EXPECT_FALSE(QFile::permissions(SettingsFile()) & outros);
     const TKeyringAnswer guardada = ReadKeyringPassword(QStringLiteral("SYSDBA"));
     EXPECT_EQ(guardada.Outcome, TKeyringOutcome::Done) << guardada.Error.toStdString();
-    EXPECT_EQ(guardada.Password, senhaDoServidor);
+    EXPECT_EQ(QString::fromUtf8(guardada.Password.Bytes().data()), senhaDoServidor);
 
     TFileDialogRecorder dialogo;
     TFPrincipal tela(TConnectionSettings{}, dialogo);

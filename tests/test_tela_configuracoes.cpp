@@ -191,7 +191,7 @@ TEST_F(JanelaConfiguracoes, WithoutAKeyringThePasswordGoesToTheFileOnlyWhenTheUs
         EXPECT_FALSE(caixas.Entries[0].Text.contains("p;e#r")) << caixas.Entries[0].Text.toStdString();
         if (aceita) {
             EXPECT_EQ(janela.result(), QDialog::Accepted);
-            EXPECT_EQ(ReadIniFile(SettingsFile()).value("conexao/senha"), QString::fromUtf8("p;e#r'o\"la"));
+            EXPECT_EQ(ReadIniSecret(SettingsFile(), QStringLiteral("conexao/senha")).Bytes(), std::string_view("p;e#r'o\"la"));
         } else {
             EXPECT_TRUE(janela.isVisible());
             EXPECT_EQ(Conteudo(), QString::fromUtf8(kArquivo));

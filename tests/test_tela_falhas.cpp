@@ -40,7 +40,7 @@ protected:
     Falhas()
     {
         FormatSettings() = BrazilianFormatSettings();
-        TTelaPrivada::Banco(tela).SetParam(QStringLiteral("password"), ServerPassword());
+        TTelaPrivada::Banco(tela).SetPassword(SenhaFixa(ServerPassword()));
         tela.show();
     }
     void Clica(QPushButton* botao) { QTest::mouseClick(botao, Qt::LeftButton); }

@@ -150,7 +150,7 @@ QString TextoDoServidor(const TPreparado& preparado)
     TIBDatabase db;
     db.SetDatabaseName(preparado.Conexao);
     db.SetParam(QStringLiteral("user_name"), QStringLiteral("SYSDBA"));
-    db.SetParam(QStringLiteral("password"), preparado.Senha);
+    db.SetPassword(SenhaFixa(preparado.Senha));
     try {
         db.Open();
     } catch (const EDatabaseError& e) {
@@ -195,7 +195,7 @@ TEST_P(Mensagens, TheWindowAndTheCommandLineTellTheFailureInPortugueseWithTheSer
         TFileDialogRecorder dialogo;
         TMessageRecorder caixas;
         TConnectionSettings configuracao;
-        configuracao.Password = preparado.Senha;
+        configuracao.Password = SenhaFixa(preparado.Senha);
         TFPrincipal tela(configuracao, dialogo);
         dialogo.Answers.push_back(preparado.Conexao);
         QTest::mouseClick(Controle<QPushButton>(tela, "btnAbrirOrvanta"), Qt::LeftButton);

@@ -82,7 +82,7 @@ protected:
     TTestApplication application;
     TMessageRecorder mensagens;
     TQtFileDialog dialogo;
-    TFPrincipal tela{TConnectionSettings{ServerUser(), ServerPassword()}, dialogo};
+    TFPrincipal tela{TConnectionSettings{ServerUser(), SenhaFixa(ServerPassword())}, dialogo};
     std::list<QTimer> vigias;
 };
 

@@ -34,11 +34,10 @@ TFbRef<IXpbBuilder> ConnectionBlock(const TIBDatabase& db)
     const QString user = db.Param(QStringLiteral("user_name"));
     if (!user.isEmpty())
         dpb->insertString(&status, isc_dpb_user_name, user.toUtf8().constData());
-    const QString password = db.Param(QStringLiteral("password"));
-    if (!password.isEmpty()) {
-        QByteArray bytes = password.toUtf8();
-        dpb->insertString(&status, isc_dpb_password, bytes.constData());
-        explicit_bzero(bytes.data(), size_t(bytes.size()));
+    if (db.Password()) {
+        const TSegredo password = db.Password()();
+        if (!password.Vazio())
+            dpb->insertString(&status, isc_dpb_password, password.Bytes().data());
     }
     status.Check();
     return dpb;

@@ -9,5 +9,5 @@ class TIBDatabase;
 // password when set. Each adds its own items.
 TFbRef<Firebird::IXpbBuilder> ConnectionBlock(const TIBDatabase& db);
 // Overwrites the block's bytes (the password among them) once the call that needed it
-// returned; the block is not used again.
+// returned; the block is not used again. The same for a services manager's attach block.
 void WipeConnectionBlock(Firebird::IXpbBuilder* block);

@@ -22,7 +22,7 @@ bool RestoreCopy(const QString& server, const QString& copy, const QString& data
         return finished && nbackup.exitStatus() == QProcess::NormalExit && nbackup.exitCode() == 0;
     }
     try {
-        RestoreDatabasePages(server, {copy}, database, ServerUser(), ServerPassword());
+        RestoreDatabasePages(server, {copy}, database, ServerUser(), SenhaFixa(ServerPassword()));
         return true;
     } catch (const std::exception& e) {
         output = QString::fromUtf8(e.what());
@@ -36,7 +36,7 @@ QString EveryTable(const QString& database)
     db.SetDatabaseName(database);
     db.SetParam(QStringLiteral("user_name"), ServerUser());
     if (database.contains(QLatin1String("localhost")))
-        db.SetParam(QStringLiteral("password"), ServerPassword());
+        db.SetPassword(SenhaFixa(ServerPassword()));
     db.Open();
     TIBQuery tables(&db);
     tables.SQL().SetText(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE "

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "support/Senhas.h"
+
 // The local server the tests and the benchmarks use: the Firebird series whose server
 // Debian installed (the folder of /etc/firebird holding SYSDBA.password, "3.0" on Debian
 // 12, "4.0" on Debian 13), the port that series' configuration gives it and its account:

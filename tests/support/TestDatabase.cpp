@@ -53,7 +53,7 @@ QString TemplateFile(const TSchemaShape& shape, bool throughOtherServer)
         if (throughOtherServer) {
             db.SetDatabaseName(ServerHost() + QStringLiteral(":%1/template.fdb").arg(serversFolder->path()));
             db.SetParam(QStringLiteral("user_name"), ServerUser());
-            db.SetParam(QStringLiteral("password"), ServerPassword());
+            db.SetPassword(SenhaFixa(ServerPassword()));
         } else {
             db.SetDatabaseName(building);
             db.SetParam(QStringLiteral("user_name"), QStringLiteral("SYSDBA"));
@@ -111,7 +111,7 @@ std::unique_ptr<TIBDatabase> TTestDatabase::Connect() const
     db->SetDatabaseName(FConnectionString);
     if (FAccess == Access::Server) {
         db->SetParam(QStringLiteral("user_name"), ServerUser());
-        db->SetParam(QStringLiteral("password"), ServerPassword());
+        db->SetPassword(SenhaFixa(ServerPassword()));
     } else {
         db->SetParam(QStringLiteral("user_name"), QStringLiteral("SYSDBA"));
     }
