@@ -14,7 +14,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QThread>
 #include <algorithm>
+#include <thread>
 
 #include "app/TelaHistorico.h"
 #include "app/TrabalhoParalelo.h"
@@ -305,4 +307,26 @@ TEST(TextoAguardando, SaysTheProductAndTheWait)
     // No limit: only how long so far.
     EXPECT_EQ(FTextoAguardando(QStringLiteral("000150"), 75, 0),
               QStringLiteral("Aguardando o produto 000150, em uso por outro programa (75 s)..."));
+}
+
+// The work's connections and backups read the password on the window's thread, where the
+// system's keyring answers, whichever thread asks for it.
+TEST(SenhaNaJanela, IsReadOnTheWindowsThreadWhenTheWorkAsks)
+{
+    const TTestApplication application;
+    QThread* lidaEm = nullptr;
+    const TLeSenha le = FSenhaLidaNaJanela([&lidaEm] {
+        lidaEm = QThread::currentThread();
+        return TSegredo("s3nha", 5);
+    });
+    std::string lida;
+    std::thread::id pedidaEm;
+    FExecutaEmParalelo([&] {
+        pedidaEm = std::this_thread::get_id();
+        lida = std::string(le().Bytes());
+    });
+    EXPECT_NE(pedidaEm, std::this_thread::get_id());
+    EXPECT_EQ(lidaEm, qApp->thread());
+    EXPECT_EQ(lida, "s3nha");
+    EXPECT_FALSE(FSenhaLidaNaJanela(TLeSenha()));
 }

@@ -113,13 +113,16 @@ TEST_F(Chaveiro, APasswordStoredByThePasswordCommandOpensTheServersDatabaseWitho
     EXPECT_TRUE(TTelaPrivada::Banco(tela).Connected());
 }
 
-// Which password a connection takes: ISC_PASSWORD, then the keyring, then the file.
+// Which password a connection takes: ISC_PASSWORD, then the keyring, then the file; and
+// the next connection's, once the keyring's and the file's have changed: it is read again
+// from where the first came.
 struct TPrecedencia {
     const char* Caso;
     const char* Ambiente;   // nullptr: not set
     const char* Chaveiro;   // nullptr: nothing kept
     const char* Arquivo;
     const char* Usada;
+    const char* Depois;
 };
 
 // GoogleTest names a case by its name rather than by its bytes.
@@ -129,10 +132,10 @@ void PrintTo(const TPrecedencia& caso, std::ostream* os)
 }
 
 const TPrecedencia kPrecedencias[] = {
-    {"AmbienteAntesDeTudo", "do-ambiente", "do-chaveiro", "do-arquivo", "do-ambiente"},
-    {"ChaveiroAntesDoArquivo", nullptr, "do-chaveiro", "do-arquivo", "do-chaveiro"},
-    {"ArquivoSemChaveiro", nullptr, nullptr, "do-arquivo", "do-arquivo"},
-    {"ChaveiroComArquivoVazio", nullptr, "do-chaveiro", "", "do-chaveiro"},
+    {"AmbienteAntesDeTudo", "do-ambiente", "do-chaveiro", "do-arquivo", "do-ambiente", "do-ambiente"},
+    {"ChaveiroAntesDoArquivo", nullptr, "do-chaveiro", "do-arquivo", "do-chaveiro", "novo-do-chaveiro"},
+    {"ArquivoSemChaveiro", nullptr, nullptr, "do-arquivo", "do-arquivo", "novo-do-arquivo"},
+    {"ChaveiroComArquivoVazio", nullptr, "do-chaveiro", "", "do-chaveiro", "novo-do-chaveiro"},
 };
 
 class Precedencia : public Chaveiro, public ::testing::WithParamInterface<TPrecedencia> {};
@@ -149,6 +152,11 @@ TEST_P(Precedencia, ThePasswordComesFromTheEnvironmentThenTheKeyringThenTheFile)
     const TConfiguracoes lidas = FLeConfiguracoes(SettingsFile());
     EXPECT_EQ(SenhaLida(lidas.Conexao.Password), QString::fromUtf8(caso.Usada));
     EXPECT_TRUE(lidas.Avisos.isEmpty()) << lidas.Avisos.join('\n').toStdString();
+
+    if (caso.Chaveiro)
+        ASSERT_EQ(StoreKeyringPassword(usuario, QStringLiteral("novo-do-chaveiro")).Outcome, TKeyringOutcome::Done);
+    EscreveConfiguracoes(QStringLiteral("novo-do-arquivo"), usuario);
+    EXPECT_EQ(SenhaLida(lidas.Conexao.Password), QString::fromUtf8(caso.Depois));
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, Precedencia, ::testing::ValuesIn(kPrecedencias),
