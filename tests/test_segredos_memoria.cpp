@@ -69,9 +69,9 @@ int Occurrences(const QByteArray& needle)
 }
 
 // The password kept masked, so that the test's own copy is only the one it searches with.
-// What is searched for are the copies in use: a block freed unwiped by the engine itself
-// keeps its bytes, where ours are overwritten, and this length leaves a freed block of
-// either to the allocator, which writes its own words over its start.
+// It is shorter than the 32 bytes the engine's strings hold inside themselves: a longer one
+// the embedded engine copies into a block of its own memory pool, which it frees without
+// overwriting, beyond this program's reach.
 const QByteArray kMasked = [] {
     QByteArray masked("Zq7\xC3\xBF" "cinza#9410-senha");
     for (char& c : masked)
