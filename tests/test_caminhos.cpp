@@ -11,6 +11,7 @@
 #include "journal/ArquivoRelatorio.h"
 #include "journal/ArquivosProtegidos.h"
 #include "journal/Diario.h"
+#include "journal/Sqlite.h"
 #include "support/CliSupport.h"
 
 namespace {
@@ -37,7 +38,7 @@ struct TTarget {
 };
 
 // %DB is the run's database, %LINKDB a symbolic link to it, %HARDDB a second name of its
-// file, %COPY another Firebird database, %JOURNAL the journal.
+// file, %COPY another Firebird database, %SQLITE an SQLite database, %JOURNAL the journal.
 const TTarget kTargets[] = {
     {"RunOverItsDatabase", {"run", "--database", "%DB", "--set", "CST=60", "--report", "%DB"}, "%DB",
      "é o banco de dados"},
@@ -57,6 +58,8 @@ const TTarget kTargets[] = {
      "não é um arquivo comum"},
     {"RunOverAnotherDatabase", {"run", "--database", "%DB", "--set", "CST=60", "--report", "%COPY"}, "%COPY",
      "é um banco de dados Firebird"},
+    {"RunOverAnSqliteDatabase", {"run", "--database", "%DB", "--set", "CST=60", "--report", "%SQLITE"}, "%SQLITE",
+     "é um banco de dados SQLite"},
     // Refused for its header before the journal names the run's database.
     {"HistoryOverTheRunsDatabase", {"history", "--report", "1", "%DB"}, "%DB", "é um banco de dados Firebird"},
     {"HistoryOverTheJournal", {"history", "--report", "1", "%JOURNAL"}, "%JOURNAL", "é o diário de correções"},
@@ -81,6 +84,7 @@ TEST_P(ReportTarget, IsRefusedBeforeAnythingRunsAndStaysAsItWas)
     t.SeedProducts({"000004"});
     const QString dir = home.path();
     ASSERT_EQ(mkfifo(QFile::encodeName(dir + "/fifo").constData(), 0600), 0);
+    TBancoSqlite(dir + "/outro.sqlite").Executa("CREATE TABLE T (A INTEGER)");
     ASSERT_TRUE(QFile::link(t.FilePath(), dir + "/ligado.fdb"));
     ASSERT_EQ(::link(QFile::encodeName(t.FilePath()).constData(), QFile::encodeName(dir + "/outro-nome.fdb").constData()),
               0);
@@ -92,6 +96,7 @@ TEST_P(ReportTarget, IsRefusedBeforeAnythingRunsAndStaysAsItWas)
             .replace("%HARDDB", dir + "/outro-nome.fdb")
             .replace("%COPY", other.FilePath())
             .replace("%FIFO", dir + "/fifo")
+            .replace("%SQLITE", dir + "/outro.sqlite")
             .replace("%JOURNAL", journal);
     };
     QStringList args;

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <cmath>
 
+#include "controllers/ContagemProdutos.h"
 #include "db/IBQuery.h"
 #include "db/IBTransaction.h"
 #include "db/ParamScanner.h"
@@ -369,3 +370,51 @@ TEST_P(AccessLayer, ARowFetchedAheadReachesTheReaderWithoutWaitingForMore)
 
 INSTANTIATE_TEST_SUITE_P(Engines, AccessLayer, ::testing::Values(Access::Embedded, Access::Server),
                          [](const auto& info) { return info.param == Access::Embedded ? "Embedded" : "Server"; });
+
+// A transaction asked read-only is so on the engine, with a lock wait or without: a
+// write in it is refused, and the engine lists it as read-only.
+TEST_P(AccessLayer, AReadOnlyTransactionRefusesWritesWithOrWithoutALockWait)
+{
+    TIBTransaction& tr = db().DefaultTransaction();
+    for (const int espera : {0, 20}) {
+        SCOPED_TRACE(espera);
+        tr.SetLockTimeout(espera);
+        tr.SetReadOnly(true);
+        tr.StartTransaction();
+        TIBQuery q(&db());
+        q.SQL().SetText("SELECT MON$READ_ONLY FROM MON$TRANSACTIONS WHERE MON$TRANSACTION_ID = CURRENT_TRANSACTION");
+        q.Open();
+        EXPECT_EQ(q.Fields(0).AsInteger(), 1);
+        q.Close();
+        q.SQL().SetText("INSERT INTO UNIDADES (UNIDADE) VALUES ('KG')");
+        EXPECT_THROW(q.ExecSQL(), EDatabaseError);
+        tr.Rollback();
+        tr.SetReadOnly(false);
+    }
+    EXPECT_EQ(t->Scalar("SELECT COUNT(*) FROM UNIDADES"), "0");
+}
+
+// The counts run in the open transaction when there is one, seeing its own writes, and
+// leave it open; without one, theirs is ended before they return.
+TEST_P(AccessLayer, TheShortCountsRunInTheOpenTransactionAndLeaveItOpen)
+{
+    t->SeedProducts({"000001", "000002"}, {"000001"});
+    TIBTransaction& tr = db().DefaultTransaction();
+    ASSERT_FALSE(tr.Active());
+    const TContagemProdutos fora = FContaEmLeituraCurta(db());
+    EXPECT_EQ(fora.Produtos, 2);
+    EXPECT_EQ(fora.SemDetalhe, 1);
+    EXPECT_FALSE(tr.Active());
+
+    TIBQuery q(&db());
+    q.SQL().SetText("DELETE FROM PRODUTODETALHE");
+    q.ExecSQL();
+    ASSERT_TRUE(tr.Active());
+    const TContagemProdutos dentro = FContaEmLeituraCurta(db());
+
+    EXPECT_EQ(dentro.Produtos, 2);
+    EXPECT_EQ(dentro.SemDetalhe, 2) << "its own uncommitted delete seen";
+    EXPECT_TRUE(tr.Active());
+    tr.Rollback();
+    EXPECT_EQ(FContaEmLeituraCurta(db()).SemDetalhe, 1);
+}

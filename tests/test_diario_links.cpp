@@ -3,9 +3,11 @@
 // it and its companions are readable by their owner only, whatever the umask.
 
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <sys/stat.h>
 
 #include "journal/Diario.h"
+#include "journal/Sqlite.h"
 #include "support/CliSupport.h"
 
 namespace {
@@ -73,5 +75,51 @@ TEST_F(Cli, TheJournalAndItsCompanionsAreTheOwnersAlone)
     }
     umask(before);
 }
+
+} // namespace
+
+namespace {
+
+// Whoever opens the journal (not only a run, which stops before), a link at its name is
+// refused, and nothing is opened or made where it points.
+struct TLigacaoSqlite {
+    const char* Name;
+    bool TargetExists;
+};
+
+const TLigacaoSqlite kLigacoesSqlite[] = {
+    {"ToAJournalThatExists", true},
+    {"Dangling", false},
+};
+
+class SqliteLink : public ::testing::TestWithParam<TLigacaoSqlite> {};
+
+QByteArray LeBytes(const QString& caminho)
+{
+    QFile arquivo(caminho);
+    return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray("unreadable");
+}
+
+TEST_P(SqliteLink, IsNotOpenedAndWhereItPointsIsLeftAsItWas)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QString alvo = pasta.filePath("alvo.sqlite");
+    if (GetParam().TargetExists)
+        TBancoSqlite(alvo).Executa("CREATE TABLE T (A INTEGER)");
+    const QByteArray antes = GetParam().TargetExists ? LeBytes(alvo) : QByteArray();
+    const QString ligacao = pasta.filePath("diario.sqlite");
+    ASSERT_TRUE(QFile::link(alvo, ligacao));
+
+    EXPECT_THROW(TBancoSqlite{ligacao}, EDiario);
+
+    EXPECT_EQ(QFileInfo::exists(alvo), GetParam().TargetExists);
+    if (GetParam().TargetExists)
+        EXPECT_EQ(LeBytes(alvo), antes);
+    EXPECT_TRUE(QFileInfo(ligacao).isSymLink());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SqliteLink, ::testing::ValuesIn(kLigacoesSqlite),
+                         [](const ::testing::TestParamInfo<TLigacaoSqlite>& info) { return info.param.Name; });
 
 } // namespace

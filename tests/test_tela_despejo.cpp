@@ -96,4 +96,13 @@ TEST(Despejo, TheCommandLineWaitingForItsServerHasNoCoreDumps)
     close(mudo);
 }
 
+// The window program, as it runs, is not dumpable: it says so itself.
+TEST(Despejo, TheWindowProgramIsNotDumpable)
+{
+    QTemporaryDir home;
+    TProgramProcess janela(QStringLiteral(JANELA_TESTE), {"-", "despejo"}, Environment(home));
+
+    EXPECT_TRUE(janela.WaitForLine(QString::fromUtf8("despejável: 0"), 10000)) << janela.Out() << janela.Err();
+}
+
 } // namespace

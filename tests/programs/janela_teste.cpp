@@ -4,9 +4,10 @@
 // closes the outcome box with its button; the confirmation before the run it answers
 // "Gravar". It tells its test what happens on standard output, a line each: "aberto",
 // "executando", "caixa: TEXT" for every other modal message box that comes up, and
-// "caixa fechada" when one goes.
+// "caixa fechada" when one goes. With "despejo" it only says whether it can be dumped,
+// "despejável: N" (prctl's answer), once the window is up.
 //
-//   janela_teste DATABASE abrir|converter|concluir
+//   janela_teste DATABASE abrir|converter|concluir|despejo
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,6 +16,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <optional>
+#include <sys/prctl.h>
 
 #include "app/FileDialog.h"
 #include "app/Programa.h"
@@ -47,7 +49,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments();
     if (args.size() != 3) {
-        std::fputs("uso: janela_teste BANCO abrir|converter|concluir\n", stderr);
+        std::fputs("uso: janela_teste BANCO abrir|converter|concluir|despejo\n", stderr);
         return 2;
     }
     const bool conclui = args[2] == QLatin1String("concluir");
@@ -82,7 +84,11 @@ int main(int argc, char* argv[])
 
     TDialogoFixo dialogo(args[1]);
     return ExecutaPrograma(app, dialogo, [&](TFPrincipal& tela) {
-        QTimer::singleShot(0, &tela, [&tela, converte] {
+        QTimer::singleShot(0, &tela, [&tela, converte, despejo = args[2] == QLatin1String("despejo")] {
+            if (despejo) {
+                Anuncia(QString::fromUtf8("despejável: %1").arg(prctl(PR_GET_DUMPABLE, 0, 0, 0, 0)));
+                return;
+            }
             tela.findChild<QPushButton*>(QStringLiteral("btnAbrirOrvanta"))->click();
             Anuncia(QStringLiteral("aberto"));
             if (!converte)
