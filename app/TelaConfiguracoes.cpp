@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -157,7 +158,12 @@ void TFConfiguracoes::btnSalvarClick(QObject*)
         }
     }
     WriteIniValues(FArquivo, mudancas);
-    senha.fill(QChar(0));
+    // The field's own characters, which senha and the change share, overwritten before the
+    // field lets them go: a memory image of the program would show them.
+    mudancas.clear();
+    if (!senha.isEmpty())
+        explicit_bzero(const_cast<QChar*>(senha.constData()), size_t(senha.size()) * sizeof(QChar));
+    senha.clear();
     edtSenha->clear();
     accept();
 }

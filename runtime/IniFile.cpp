@@ -149,7 +149,9 @@ void WriteIniValues(const QString& path, const std::vector<TIniChange>& changes)
                             .arg(path, file.errorString()));
     }
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QString text = lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    // The last line's end from an empty last line, so that the text is made in one piece.
+    lines << QString();
+    QString text = lines.join(QLatin1Char('\n'));
     wipe();
     QByteArray bytes = text.toUtf8();
     ApagaTexto(text);

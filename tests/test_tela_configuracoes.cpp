@@ -16,12 +16,14 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <signal.h>
+#include <cstring>
 
 #include "app/TelaConfiguracoes.h"
 #include "app/TelaPrincipal.h"
 #include "db/IBTransaction.h"
 #include "runtime/IniFile.h"
 #include "support/CliSupport.h"
+#include "support/MemoriaDoProcesso.h"
 #include "support/TelaSupport.h"
 #include "support/TestSupport.h"
 
@@ -197,6 +199,43 @@ TEST_F(JanelaConfiguracoes, WithoutAKeyringThePasswordGoesToTheFileOnlyWhenTheUs
             EXPECT_EQ(Conteudo(), QString::fromUtf8(kArquivo));
         }
     }
+}
+
+// Saved, the password typed leaves no copy of itself in memory: the field's characters,
+// the change and the settings file's lines are overwritten before they go.
+TEST_F(JanelaConfiguracoes, SavingThePasswordLeavesNoCopyOfItInMemory)
+{
+    // Kept masked, so that the test's own copy is only the one it searches with.
+    QByteArray mascarada("\x2a\x3f\x28\x35\x36\x3b\x77\x63\x6e\x6b\x6a\x7b\x2e\x3f\x36\x3b");
+    const auto copias = [&mascarada] {
+        QByteArray utf8 = mascarada;
+        for (char& c : utf8)
+            c = char(c ^ 0x5A);
+        QString texto = QString::fromUtf8(utf8);
+        QByteArray utf16(reinterpret_cast<const char*>(texto.constData()), texto.size() * qsizetype(sizeof(QChar)));
+        explicit_bzero(texto.data(), size_t(texto.size()) * sizeof(QChar));
+        const int achadas = OccurrencesInMemory(utf8) - 1 + OccurrencesInMemory(utf16) - 1;
+        explicit_bzero(utf8.data(), size_t(utf8.size()));
+        explicit_bzero(utf16.data(), size_t(utf16.size()));
+        return achadas;
+    };
+    Escreve(kArquivo);
+    TMessageRecorder caixas;
+    caixas.Answers.push_back(true);
+    {
+        TFConfiguracoes janela(SettingsFile());
+        janela.show();
+        QLineEdit* campo = Controle<QLineEdit>(janela, "edtSenha");
+        for (const char c : mascarada)
+            QTest::keyClick(campo, char(c ^ 0x5A));
+        ASSERT_EQ(copias(), 1) << "in the field";
+
+        QTest::mouseClick(Controle<QPushButton>(janela, "btnSalvar"), Qt::LeftButton);
+        ASSERT_EQ(janela.result(), QDialog::Accepted);
+    }
+
+    EXPECT_EQ(copias(), 0);
+    EXPECT_FALSE(ReadIniSecret(SettingsFile(), QStringLiteral("conexao/senha")).Vazio());
 }
 
 // "Configurações" takes Alt+G, which no other control of the window takes, and opens the
