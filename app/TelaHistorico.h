@@ -29,7 +29,7 @@ class TFHistorico : public QDialog {
     Q_OBJECT
 
 public:
-    // Banco: only the runs of this database (as the journal keeps it, FConexaoDoBanco);
+    // Banco: only the runs of this database (as the journal keeps it, ConexaoDoBanco);
     // empty, every run. The file dialog is borrowed.
     TFHistorico(const TConfiguracaoDiario& Diario, const TAcessoBancos& Acesso, const QString& Banco,
                 IFileDialog& FileDialog, QWidget* parent = nullptr);

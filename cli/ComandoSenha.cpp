@@ -102,7 +102,7 @@ void Apaga(std::string& texto)
 
 }  // namespace
 
-int FGuardaSenha(const TOpcoes& Opcoes)
+int GuardaSenha(const TOpcoes& Opcoes)
 {
     QString usuario = Opcoes.Usuario;
     if (usuario.isEmpty())

@@ -4,7 +4,7 @@
 
 // One member of the generated-code lookup family: look a text up in a reference table,
 // and when it is missing store it under the greatest code as a number + 1. The members
-// differ only by this description, made by the two makers at the end; TConversao::FConsultaCodigo
+// differ only by this description, made by the two makers at the end; TConversao::ConsultaCodigo
 // runs it.
 
 enum class TComparacao {

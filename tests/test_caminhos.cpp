@@ -84,7 +84,7 @@ TEST_P(ReportTarget, IsRefusedBeforeAnythingRunsAndStaysAsItWas)
     ASSERT_TRUE(QFile::link(t.FilePath(), dir + "/ligado.fdb"));
     ASSERT_EQ(::link(QFile::encodeName(t.FilePath()).constData(), QFile::encodeName(dir + "/outro-nome.fdb").constData()),
               0);
-    const QString journal = TDiario::FArquivoDoDiario(JournalDir());
+    const QString journal = TDiario::ArquivoDoDiario(JournalDir());
     const auto expand = [&](const char* text) {
         return QString::fromUtf8(text)
             .replace("%DB", t.FilePath())
@@ -128,7 +128,7 @@ TEST_F(Cli, AProtectedFileAddedLaterIsComparedByItsInode)
     TArquivoRelatorio relatorio(outroNome);
     ASSERT_TRUE(relatorio.Abre({})) << relatorio.Erro();
 
-    EXPECT_FALSE(relatorio.Protege({FBancoProtegido(banco)}));
+    EXPECT_FALSE(relatorio.Protege({BancoProtegido(banco)}));
 
     EXPECT_EQ(relatorio.Erro(), QString::fromUtf8("é o banco de dados %1, que o relatório substituiria").arg(banco));
     EXPECT_FALSE(relatorio.Confirma());

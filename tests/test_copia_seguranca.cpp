@@ -268,7 +268,7 @@ protected:
     }
     bool Copia(const QString& arquivo, const TCancelamento* cancelamento = nullptr)
     {
-        return FFazCopiaSeguranca(t.FilePath(), arquivo, TConnectionSettings{}, label, false, &gauge, cancelamento);
+        return FazCopiaSeguranca(t.FilePath(), arquivo, TConnectionSettings{}, label, false, &gauge, cancelamento);
     }
     TTestDatabase t;
     QString pasta;
@@ -437,7 +437,7 @@ TEST_F(Cli, ABackupThatFailsExitsWithFiveAndWritesNothing)
     EXPECT_FALSE(run.Err.contains("Corrigindo Produtos")) << run.Err;
     EXPECT_EQ(run.Out, "");
     EXPECT_EQ(Database(t), before);
-    EXPECT_FALSE(QFile::exists(TDiario::FArquivoDoDiario(JournalDir())));
+    EXPECT_FALSE(QFile::exists(TDiario::ArquivoDoDiario(JournalDir())));
 }
 
 // Through a server, a backup the manager refuses, at its start (a name no file system
@@ -492,12 +492,12 @@ TEST_F(Cli, TheWindowsBackupIsNamedNextToTheDatabaseAndNeverOverAFile)
         {"loja01/3051:/dados/sem-extensao", "/dados/sem-extensao-antes-20261217-103015.fbk"},
     };
     for (const auto& c : casos)
-        EXPECT_EQ(FCopiaAoLado(c.Banco, momento, TTipoCopia::Portatil), c.Copia) << c.Banco;
+        EXPECT_EQ(CopiaAoLado(c.Banco, momento, TTipoCopia::Portatil), c.Copia) << c.Banco;
 
     // A file of this machine already there is never the backup's.
     File("LOJA01-antes-20261217-103015.fbk", "ontem");
     File("LOJA01-antes-20261217-103015-2.fbk", "anteontem");
-    EXPECT_EQ(FCopiaAoLado(local, momento, TTipoCopia::Portatil), home.path() + "/LOJA01-antes-20261217-103015-3.fbk");
+    EXPECT_EQ(CopiaAoLado(local, momento, TTipoCopia::Portatil), home.path() + "/LOJA01-antes-20261217-103015-3.fbk");
 }
 
 }  // namespace

@@ -109,11 +109,11 @@ TEST(Diario, ProductsComeBackExactlyInWalkOrderOrFromTheLastBlockByBlock)
     for (int copia = 0; copia < 80; ++copia)
         produtos.insert(produtos.end(), produtos.begin(), produtos.begin() + distintos);
     for (const bool emSegundoPlano : {false, true}) {
-        const int64_t id = diario.FInsere(execucao, TStringList());
+        const int64_t id = diario.Insere(execucao, TStringList());
         {
             // Blocks of another run in between do not mix in.
-            TGravadorProdutos gravador = diario.FGravadorProdutos(id, emSegundoPlano);
-            TGravadorProdutos outro = diario.FGravadorProdutos(id + 100, emSegundoPlano);
+            TGravadorProdutos gravador = diario.GravadorProdutos(id, emSegundoPlano);
+            TGravadorProdutos outro = diario.GravadorProdutos(id + 100, emSegundoPlano);
             for (int bloco = 0; bloco < 2; ++bloco) {
                 for (const TProdutoDiario& p : produtos)
                     gravador.Grava(p);
@@ -147,12 +147,12 @@ TEST(Diario, AWriterThatStartsAgainKeepsOnlyWhatItIsToldAfter)
     TDiario diario(pasta.path());
     const TExecucao execucao = UmaExecucao();
     for (const bool emSegundoPlano : {false, true}) {
-        const int64_t id = diario.FInsere(execucao, TStringList());
-        const int64_t outro = diario.FInsere(execucao, TStringList());
+        const int64_t id = diario.Insere(execucao, TStringList());
+        const int64_t outro = diario.Insere(execucao, TStringList());
         std::vector<TProdutoDiario> depois(3);
         {
-            TGravadorProdutos gravador = diario.FGravadorProdutos(id, emSegundoPlano);
-            TGravadorProdutos vizinho = diario.FGravadorProdutos(outro, emSegundoPlano);
+            TGravadorProdutos gravador = diario.GravadorProdutos(id, emSegundoPlano);
+            TGravadorProdutos vizinho = diario.GravadorProdutos(outro, emSegundoPlano);
             TProdutoDiario antes;
             antes.Produto = {1, "000001", QByteArray("\x81\0\0\0\x01\0\0\0", 8), {Linha("AAAAAAAA", true, true, 0)}};
             // Before the other writer's thread has the connection.
@@ -179,7 +179,7 @@ TEST(Diario, AWriterThatStartsAgainKeepsOnlyWhatItIsToldAfter)
         for (std::size_t i = 0; i < depois.size(); ++i)
             EXPECT_TRUE(Igual(lidos[i], depois[i])) << "product " << i << (emSegundoPlano ? ", on a thread" : "");
         // The blocks start again at the run's first place, so the checksums hold.
-        TLeitorBlocos blocos = diario.FLeitorBlocos(id);
+        TLeitorBlocos blocos = diario.LeitorBlocos(id);
         TBlocoArmazenado bloco;
         ASSERT_TRUE(blocos.Proximo(bloco));
         EXPECT_EQ(bloco.Posicao, 0);
@@ -219,7 +219,7 @@ TEST_P(Configuracao, SectionDiarioTurnsTheJournalOffOrMovesIt)
     f.close();
     QStringList avisos;
 
-    const TConfiguracaoDiario lida = FLeConfiguracaoDiario(arquivo, avisos);
+    const TConfiguracaoDiario lida = LeConfiguracaoDiario(arquivo, avisos);
 
     EXPECT_EQ(lida.Ativo, c.Ativo);
     EXPECT_EQ(lida.Pasta, c.Pasta ? QString(c.Pasta).replace("%DIR", pasta.path()) : PastaPadraoDiario());
@@ -370,7 +370,7 @@ TEST_F(Journal, ABlockTheJournalCannotWriteStopsTheRunAndTheUndoAndNothingStays)
     ASSERT_EQ(Run(RunArgs(t)).Status, 0);
     const QString corrected = Database(t);
     {
-        TBancoSqlite journal(TDiario::FArquivoDoDiario(JournalDir()));
+        TBancoSqlite journal(TDiario::ArquivoDoDiario(JournalDir()));
         // The third, the last full one: nothing the run hands the journal after it can
         // bring its failure back, only the end of the run.
         journal.Executa("CREATE TRIGGER cheio BEFORE INSERT ON produtos WHEN (NEW.id & 4294967295) = 2 "
@@ -536,7 +536,7 @@ TEST_F(Journal, HistoryShowsEveryRunItCanReadAndFlagsAStateItDoesNotKnow)
     ASSERT_EQ(Run(RunArgs(t)).Status, 0);
     ASSERT_EQ(Run(RunArgs(t)).Status, 0);
     {
-        TBancoSqlite journal(TDiario::FArquivoDoDiario(JournalDir()));
+        TBancoSqlite journal(TDiario::ArquivoDoDiario(JournalDir()));
         journal.Executa("UPDATE execucao SET estado = 'arquivada' WHERE id = 1");
     }
 
@@ -562,7 +562,7 @@ TEST_F(Journal, ARunReadInProgressIsSettledByItsDatabase)
     ASSERT_EQ(Run(RunArgs(t) << "--dry-run").Status, 0);
     ASSERT_EQ(Run(RunArgs(t)).Status, 0);
     {
-        TBancoSqlite journal(TDiario::FArquivoDoDiario(JournalDir()));
+        TBancoSqlite journal(TDiario::ArquivoDoDiario(JournalDir()));
         journal.Executa("UPDATE execucao SET estado = 'andamento', fim = NULL");
     }
 
@@ -595,7 +595,7 @@ TEST_F(Journal, APendingRunWhoseTransactionNumberCameBackStaysUnsettledSayingWhy
     ASSERT_EQ(runs.size(), 2u);
     ASSERT_EQ(runs[0].Transacao, runs[1].Transacao);
     {
-        TBancoSqlite journal(TDiario::FArquivoDoDiario(JournalDir()));
+        TBancoSqlite journal(TDiario::ArquivoDoDiario(JournalDir()));
         journal.Executa("UPDATE execucao SET estado = 'pendente', fim = NULL WHERE id = 1");
     }
 
@@ -622,7 +622,7 @@ TEST_F(Journal, APendingRunOnAServerBeforeFirebird3StaysUnsettledSayingWhy)
     t.Db().Close();
     ASSERT_EQ(Run(RunArgs(t) << "--user" << ServerUser(), ServerEnvironment()).Status, 0);
     {
-        TBancoSqlite journal(TDiario::FArquivoDoDiario(JournalDir()));
+        TBancoSqlite journal(TDiario::ArquivoDoDiario(JournalDir()));
         journal.Executa("UPDATE execucao SET estado = 'pendente', fim = NULL WHERE id = 1");
     }
 
@@ -748,7 +748,7 @@ TEST_P(Killed, AroundItsCommitHistoryShowsTheRunsTrueState)
 
     std::unique_ptr<TBancoSqlite> journalLock;
     if (c.Committed) {
-        journalLock = std::make_unique<TBancoSqlite>(TDiario::FArquivoDoDiario(JournalDir()));
+        journalLock = std::make_unique<TBancoSqlite>(TDiario::ArquivoDoDiario(JournalDir()));
         if (c.JournalFull) {
             const rlimit none{0, 0};
             ASSERT_EQ(::prlimit(cli.processId(), RLIMIT_FSIZE, &none, nullptr), 0);
@@ -866,7 +866,7 @@ TEST_P(KilledEmbedded, WalkingOrPendingTheRunIsSettledAsRolledBack)
     timer.start();
     std::vector<TExecucao> runs;
     while (timer.elapsed() < 30000) {
-        if (QFile::exists(TDiario::FArquivoDoDiario(JournalDir())) && !(runs = Runs()).empty()
+        if (QFile::exists(TDiario::ArquivoDoDiario(JournalDir())) && !(runs = Runs()).empty()
             && FPalavraEstado(runs[0].Estado) == QString::fromUtf8(c.WhileRunning))
             break;
         QThread::msleep(50);

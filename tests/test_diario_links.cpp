@@ -39,7 +39,7 @@ TEST_P(JournalLink, StopsTheRunBeforeItWritesAndCreatesNothingWhereItPoints)
     ASSERT_EQ(mkfifo(QFile::encodeName(home.path() + "/fifo").constData(), 0600), 0);
     const QString target = QString::fromUtf8(c.Target) == "%FIFO" ? home.path() + "/fifo"
                                                                   : home.path() + '/' + QString::fromUtf8(c.Target);
-    const QString link = TDiario::FArquivoDoDiario(JournalDir()) + QString::fromUtf8(c.At);
+    const QString link = TDiario::ArquivoDoDiario(JournalDir()) + QString::fromUtf8(c.At);
     ASSERT_TRUE(QFile::link(target, link));
     const QStringList homeBefore = QDir(home.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
 
@@ -63,7 +63,7 @@ TEST_F(Cli, TheJournalAndItsCompanionsAreTheOwnersAlone)
     const mode_t before = umask(022);
     {
         TDiario diario(home.path() + "/diario");
-        const QString arquivo = TDiario::FArquivoDoDiario(home.path() + "/diario");
+        const QString arquivo = TDiario::ArquivoDoDiario(home.path() + "/diario");
         for (const QString& nome : {arquivo, arquivo + "-wal", arquivo + "-shm"}) {
             SCOPED_TRACE(nome.toStdString());
             struct stat info {};

@@ -384,7 +384,7 @@ int64_t Block(qint64 run, int place)
 
 class DamagedJournal : public Undo {
 protected:
-    TBancoSqlite Journal() const { return TBancoSqlite(TDiario::FArquivoDoDiario(JournalDir())); }
+    TBancoSqlite Journal() const { return TBancoSqlite(TDiario::ArquivoDoDiario(JournalDir())); }
 };
 
 TEST_F(DamagedJournal, AChangedByteAnywhereInABlockIsRefusedBeforeAnythingIsWritten)

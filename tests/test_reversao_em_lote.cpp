@@ -114,7 +114,7 @@ int64_t Corrige(TTestDatabase& t, const QString& pasta, TRecordingGauge& gauge, 
     // Products whose values before the run are not their batch's others'.
     t.Exec("UPDATE PRODUTO SET ALIQISS = 3 WHERE CODPROD IN ('AB005', 'AB070')");
     TOpcoesCorrecao opcoes;
-    const std::unique_ptr<TDiarioExecucao> diario = FLigaDiario(opcoes, {true, pasta});
+    const std::unique_ptr<TDiarioExecucao> diario = LigaDiario(opcoes, {true, pasta});
     EXPECT_TRUE(TClassesConversaoController().FEfetuaConversao(TypicalList(), true, t.Db(), t.Db().DefaultTransaction(),
                                                                 gauge, label, opcoes));
     return diario->Id();
