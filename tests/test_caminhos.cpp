@@ -66,9 +66,9 @@ const TTarget kTargets[] = {
     {"UndoOverTheJournal", {"undo", "1", "--report", "%JOURNAL"}, "%JOURNAL", "é o diário de correções"},
 };
 
-class ReportTarget : public Cli, public ::testing::WithParamInterface<TTarget> {};
+class DestinoDoRelatorio : public Cli, public ::testing::WithParamInterface<TTarget> {};
 
-TEST_P(ReportTarget, IsRefusedBeforeAnythingRunsAndStaysAsItWas)
+TEST_P(DestinoDoRelatorio, IsRefusedBeforeAnythingRunsAndStaysAsItWas)
 {
     const TTarget& c = GetParam();
     TTestDatabase t;
@@ -114,7 +114,7 @@ TEST_P(ReportTarget, IsRefusedBeforeAnythingRunsAndStaysAsItWas)
     EXPECT_EQ(historyAfter.Out, historyBefore.Out) << "the journal lists what it listed";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ReportTarget, ::testing::ValuesIn(kTargets),
+INSTANTIATE_TEST_SUITE_P(Casos, DestinoDoRelatorio, ::testing::ValuesIn(kTargets),
                          [](const ::testing::TestParamInfo<TTarget>& info) { return info.param.Name; });
 
 // A database known only once the journal is read (the run's, for history and undo) is
@@ -176,7 +176,7 @@ const TUnresolvable kUnresolvable[] = {
     {"WindowsDriveWithSlashes", "d:/loja/dados.fb", "caminho do Windows (a unidade d:)"},
 };
 
-class Unresolvable : public Cli, public ::testing::WithParamInterface<TUnresolvable> {
+class Irresoluvel : public Cli, public ::testing::WithParamInterface<TUnresolvable> {
 protected:
     QString Path() const { return Path(GetParam()); }
     QString Path(const TUnresolvable& c) const
@@ -200,7 +200,7 @@ protected:
     }
 };
 
-TEST_P(Unresolvable, DatabaseIsRefusedInPortugueseWithStatus3)
+TEST_P(Irresoluvel, DatabaseIsRefusedInPortugueseWithStatus3)
 {
     const QString path = Path();
     for (const QStringList& args : {QStringList{"count", "--database", path},
@@ -216,7 +216,7 @@ TEST_P(Unresolvable, DatabaseIsRefusedInPortugueseWithStatus3)
     }
 }
 
-TEST_P(Unresolvable, DatabaseIsRefusedByTheLayerForTheWindowToo)
+TEST_P(Irresoluvel, DatabaseIsRefusedByTheLayerForTheWindowToo)
 {
     TIBDatabase db;
     db.SetDatabaseName(Path());
@@ -230,7 +230,7 @@ TEST_P(Unresolvable, DatabaseIsRefusedByTheLayerForTheWindowToo)
     EXPECT_FALSE(db.Connected());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Unresolvable, ::testing::ValuesIn(kUnresolvable),
+INSTANTIATE_TEST_SUITE_P(Casos, Irresoluvel, ::testing::ValuesIn(kUnresolvable),
                          [](const ::testing::TestParamInfo<TUnresolvable>& info) { return info.param.Name; });
 
 // A journal the system cannot reach is not an empty one: history, its report and undo say

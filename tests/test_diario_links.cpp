@@ -24,9 +24,9 @@ const TLink kLinks[] = {
     {"DanglingLinkAtTheRollbackFile", "-journal", "alvo-journal"},
 };
 
-class JournalLink : public Cli, public ::testing::WithParamInterface<TLink> {};
+class LinkDoDiario : public Cli, public ::testing::WithParamInterface<TLink> {};
 
-TEST_P(JournalLink, StopsTheRunBeforeItWritesAndCreatesNothingWhereItPoints)
+TEST_P(LinkDoDiario, StopsTheRunBeforeItWritesAndCreatesNothingWhereItPoints)
 {
     const TLink& c = GetParam();
     TTestDatabase t;
@@ -54,7 +54,7 @@ TEST_P(JournalLink, StopsTheRunBeforeItWritesAndCreatesNothingWhereItPoints)
     EXPECT_TRUE(QFileInfo(link).isSymLink());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, JournalLink, ::testing::ValuesIn(kLinks),
+INSTANTIATE_TEST_SUITE_P(Casos, LinkDoDiario, ::testing::ValuesIn(kLinks),
                          [](const ::testing::TestParamInfo<TLink>& info) { return info.param.Name; });
 
 // Under the usual umask SQLite would give the journal and its companions 644.

@@ -157,7 +157,7 @@ TEST_P(CopiaDoTipo, AnExistingFileIsNeverReplaced)
     EXPECT_TRUE(lido.FExecucoes()[0].Copia.endsWith("-2" + Extensao())) << lido.FExecucoes()[0].Copia;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CopiaDoTipo,
+INSTANTIATE_TEST_SUITE_P(Casos, CopiaDoTipo,
                          ::testing::Values(TTipoDaJanela{"NoSettingTheQuickCopy", nullptr, ".nbk"},
                                            TTipoDaJanela{"Nbackup", "[Copia]\nTipoCopia=nbackup\n", ".nbk"},
                                            TTipoDaJanela{"Gbak", "[Copia]\nTipoCopia=gbak\n", ".fbk"}),
