@@ -57,12 +57,13 @@
 #include "runtime/Ui.h"
 
 using KeyFilter = void (TFPrincipal::*)(QLineEdit*, char16_t&);
+using TEditorDaJanela = QLineEdit* TFPrincipal::*;
 
 // One of the twenty parameter fields: its row of the parameter table (key, caption, what it
 // takes), its widget and its key filter.
 struct TFPrincipal::TCampo {
     const TCampoParametro* Parametro;
-    QLineEdit* TFPrincipal::*Campo;
+    TEditorDaJanela Campo;
     const char* Nome;
     KeyFilter KeyPress;
 };
@@ -172,7 +173,7 @@ const std::vector<TFPrincipal::TCampo>& TFPrincipal::Campos()
     // In the parameter table's order, which is the window's: the left column top to
     // bottom, then the right.
     struct TEditor {
-        QLineEdit* TFPrincipal::*Campo;
+        TEditorDaJanela Campo;
         const char* Nome;
         KeyFilter KeyPress;
     };

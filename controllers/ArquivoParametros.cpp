@@ -35,7 +35,7 @@ void Abre(QFile& arquivo, const QString& caminho)
     const int fd = ::open(QFile::encodeName(caminho).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         throw NaoLido(caminho, QString::fromLocal8Bit(std::strerror(errno)));
-    struct stat estado {};
+    struct stat estado = {};
     if (::fstat(fd, &estado) != 0 || !S_ISREG(estado.st_mode)) {
         ::close(fd);
         throw NaoComum(caminho);

@@ -68,10 +68,13 @@ QString RotuloComDoisPontos(const TCampoParametro& Campo);
 // -Wdangling-reference cannot see that and is told so.
 #if defined(__has_cpp_attribute)
 #if __has_cpp_attribute(gnu::no_dangling)
-[[gnu::no_dangling]]
+#define CD_NO_DANGLING [[gnu::no_dangling]]
 #endif
 #endif
-const TCampoParametro& CampoParametro(const QString& Chave);
+#ifndef CD_NO_DANGLING
+#define CD_NO_DANGLING
+#endif
+CD_NO_DANGLING const TCampoParametro& CampoParametro(const QString& Chave);
 
 // Whether the field takes the character when typed: the one rule of the window's key
 // filters and of the values the command line accepts.

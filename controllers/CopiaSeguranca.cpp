@@ -107,7 +107,8 @@ void CopiaRapida(const TBackupRequest& Pedido, const QString& Banco, const QStri
                  IGauge* Barra, const TCancelamento* Cancelamento)
 {
     TAndamentoCopia andamento(Banco, Pedido.BackupFile, Titulo, lblInfo, Barra);
-    CopyDatabasePages(Pedido, [&] { andamento.Mostra(); }, Cancelamento);
+    const auto mostra = [&] { andamento.Mostra(); };
+    CopyDatabasePages(Pedido, mostra, Cancelamento);
 }
 
 } // namespace

@@ -44,7 +44,9 @@ struct TConsultaCodigo {
     // Named changes to what a maker below gives, so that a member reads as what sets it apart.
     // Com comes first: clang evaluates it in a constant only once it is defined above.
     template <class V>
-    constexpr TConsultaCodigo Com(V TConsultaCodigo::*Campo, V Valor) const
+    using TMembro = V TConsultaCodigo::*;
+    template <class V>
+    constexpr TConsultaCodigo Com(TMembro<V> Campo, V Valor) const
     {
         TConsultaCodigo c = *this;
         c.*Campo = Valor;

@@ -18,7 +18,7 @@ namespace {
 // A regular file's bytes; any other file only by its kind, never opened (a fifo would wait).
 QByteArray Digest(const QString& path)
 {
-    struct stat info {};
+    struct stat info = {};
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
         return "missing";
     if (!S_ISREG(info.st_mode))

@@ -343,7 +343,7 @@ TEST_P(Relatorio, BeforeAndAfterAreTheDatabasesValuesAndADryRunIsMarked)
     if (updateProducts)
         args << "--update-products";
 
-    const TCliRun dry = Run(QStringList(args) << "--dry-run" << "--report" << home.path() + "/simulacao.csv");
+    const TCliRun dry = Run(args + QStringList{"--dry-run", "--report", home.path() + "/simulacao.csv"});
     const TCliRun real = Run(QStringList(args) << "--report" << home.path() + "/correcao.csv");
 
     ASSERT_EQ(dry.Status, 0) << dry.Err;
@@ -677,7 +677,7 @@ private:
 
 int Mode(const QString& path)
 {
-    struct stat st {};
+    struct stat st = {};
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }
 

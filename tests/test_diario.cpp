@@ -721,7 +721,7 @@ TEST_P(Morte, AroundItsCommitHistoryShowsTheRunsTrueState)
     cli.setProcessEnvironment(ServerEnvironment());
     // A file that may not grow fails the write instead of ending the program.
     cli.setChildProcessModifier([] { ::signal(SIGXFSZ, SIG_IGN); });
-    cli.start(QStringLiteral(CLI_EXECUTABLE), args << "--user" << ServerUser() << "--lock-timeout" << "0");
+    cli.start(QStringLiteral(CLI_EXECUTABLE), args + QStringList{"--user", ServerUser(), "--lock-timeout", "0"});
     ASSERT_TRUE(cli.waitForStarted());
     // Walking, journalled "andamento" and not yet pending; history's listing may follow
     // the program's start by a moment its settling missed.

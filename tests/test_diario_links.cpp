@@ -66,7 +66,7 @@ TEST_F(Cli, TheJournalAndItsCompanionsAreTheOwnersAlone)
         const QString arquivo = TDiario::ArquivoDoDiario(home.path() + "/diario");
         for (const QString& nome : {arquivo, arquivo + "-wal", arquivo + "-shm"}) {
             SCOPED_TRACE(nome.toStdString());
-            struct stat info {};
+            struct stat info = {};
             ASSERT_EQ(::stat(QFile::encodeName(nome).constData(), &info), 0);
             EXPECT_EQ(info.st_mode & 0777, 0600u);
         }
