@@ -35,9 +35,6 @@ public:
                 IFileDialog& FileDialog, QWidget* parent = nullptr);
     ~TFHistorico() override;
 
-    void btnDesfazerClick(QObject* Sender);
-    void btnSalvarRelatorioClick(QObject* Sender);
-
     // Whether an undo committed since the window opened: the database has changed.
     bool Reverteu() const { return FReverteu; }
     // The safety copy an undo takes first, beside the run's database (the main window's
@@ -49,6 +46,8 @@ protected:
     void reject() override;
 
 private:
+    void btnDesfazerClick(QObject* Sender);
+    void btnSalvarRelatorioClick(QObject* Sender);
     // Settles the runs a program left unfinished, then lists the runs again.
     void Atualiza();
     // The run of the selected line; none when the list is empty.
