@@ -697,7 +697,7 @@ void TFPrincipal::btnConverterClick(QObject*)
     FBarra->SetPosition(0);
     FBarra->SetMax(0);
     if (gravada && diario && !diario->FimRegistrado())
-        ShowMessage(TMsgKind::Warning, FFimNaoRegistrado(diario->Id()));
+        ShowMessage(TMsgKind::Warning, FFimNaoRegistrado(diario->Id(), PalavrasJanela()));
     if (!resultado && !cancelada) {
         // The backup failed, and said so: nothing was started.
         lblInfo->setText(QStringLiteral("Nada foi gravado."));

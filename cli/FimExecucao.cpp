@@ -1,10 +1,10 @@
 #include "cli/FimExecucao.h"
 
 #include "cli/Console.h"
+#include "cli/Palavras.h"
 #include "cli/Progresso.h"
 #include "cli/Saida.h"
 #include "journal/ArquivoRelatorio.h"
-#include "journal/RegistroExecucao.h"
 
 int FTerminaExecucao(const TFimExecucao& Fim, TArquivoRelatorio* Relatorio, TProgressoConsole& Progresso)
 {
@@ -22,7 +22,7 @@ int FTerminaExecucao(const TFimExecucao& Fim, TArquivoRelatorio* Relatorio, TPro
         return kRelatorioNaoEscrito;
     }
     if (!Fim.Simulacao && !Fim.FimRegistrado) {
-        Progresso.Show(TMsgKind::Error, FFimNaoRegistrado(Fim.Id));
+        Progresso.Show(TMsgKind::Error, FFimNaoRegistrado(Fim.Id, PalavrasLinhaComando()));
         return kRelatorioNaoEscrito;
     }
     return kSucesso;

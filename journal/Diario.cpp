@@ -14,7 +14,7 @@ namespace {
 
 // The journal's layout; user_version tells a journal of this layout from an older or a
 // newer one. Version 1 kept no checksum of the product blocks: its blocks stay readable,
-// and its runs cannot be undone (see FExecucaoReversivel).
+// and its runs cannot be undone (see undo/Reversao.h).
 const int kVersaoEsquema = 2;
 
 const char* const kEstados[] = {"andamento", "pendente", "confirmada", "desfeita", "simulada", "revertida"};

@@ -1,4 +1,4 @@
-#include "journal/ReversaoPorProduto.h"
+#include "undo/ReversaoPorProduto.h"
 
 #include "controllers/ColunasImposto.h"
 #include "controllers/ValoresCorrecao.h"

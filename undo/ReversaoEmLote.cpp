@@ -1,4 +1,4 @@
-#include "journal/ReversaoEmLote.h"
+#include "undo/ReversaoEmLote.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -9,7 +9,7 @@
 #include "controllers/ColunasImposto.h"
 #include "controllers/ValoresCorrecao.h"
 #include "db/IBDatabase.h"
-#include "journal/ReversaoPorProduto.h"
+#include "undo/ReversaoPorProduto.h"
 
 namespace {
 

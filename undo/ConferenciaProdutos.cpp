@@ -1,4 +1,4 @@
-#include "journal/ConferenciaProdutos.h"
+#include "undo/ConferenciaProdutos.h"
 
 #include "journal/Diario.h"
 #include "journal/LinhasDiario.h"
