@@ -7,8 +7,10 @@
 #include <memory>
 
 #include "controllers/ColunasImposto.h"
+#include "controllers/CorrecaoEmBloco.h"
 #include "controllers/ValoresCorrecao.h"
 #include "db/IBDatabase.h"
+#include "runtime/SqlTemplate.h"
 #include "undo/ReversaoPorProduto.h"
 
 namespace {
@@ -59,148 +61,208 @@ bool MesmosValores(const std::array<TFieldValue, 7>& a, const std::array<TFieldV
     });
 }
 
-// What each product's steps check and write, on the names of its parameters or variables
-// ({N} its number, or nothing in the loop): its detail row's key DK and code CD, its changed
-// PRODUTO row's key PK and code CP, that row's seven values as the run left them (A) and as
-// they were before (R).
-struct TPassos {
-    QStringList Entradas;   // the run's detail values, and the seven after and before when shared
-    QStringList Lugar;      // one product's own parameters
-    QString ConfereDetalhe;
-    QString ConfereLinha;
-    QString Restaura;
-};
+// One product's check and write-back, on the names of its parameters or variables, each
+// followed by {N}: the product's number, or nothing in the loop. Its detail row's key DK
+// and code CD, its changed PRODUTO row's key PK and code CP, that row's seven values as
+// the run left them (A) and as they were before (R). {PARA} ends the statement at a
+// product that may have changed, {FEITO} counts one done. While it writes, the
+// transaction's context says which product, for whoever asks who waits for a row
+// another program holds (as the run's block does).
+const char* const kPassos = R"SQL(  SELECT CAST(D.RDB$RECORD_VERSION AS VARCHAR(20)) FROM PRODUTODETALHE D
+    WHERE {CONFERE_DETALHE} INTO :VERSAO{N};
+  IF (VERSAO{N} IS NULL) THEN {PARA}
+  IF (PK{N} IS NOT NULL) THEN
+    IF (NOT EXISTS (SELECT 1 FROM PRODUTO P WHERE {CONFERE_LINHA})) THEN
+    BEGIN
+      VERSAO{N} = NULL;
+      {PARA}
+    END
+  IF (ESCREVE = 1) THEN
+  BEGIN
+    ESCREVENDO = RDB$SET_CONTEXT('USER_TRANSACTION', '{CONTEXTO_ESCRITA}', '0 ' || COALESCE(CD{N}, ''));
+    DELETE FROM PRODUTODETALHE WHERE RDB$DB_KEY = :DK{N};
+    IF (PK{N} IS NOT NULL) THEN UPDATE PRODUTO SET {RESTAURA} WHERE RDB$DB_KEY = :PK{N};
+    ESCREVENDO = RDB$SET_CONTEXT('USER_TRANSACTION', '{CONTEXTO_ESCRITA}', NULL);
+  END
+  {FEITO}
+)SQL";
 
-TPassos PassosDoLote(TIBDatabase& db, const TValoresCorrecao& valores, bool comuns)
-{
-    const TLarguras detalhe = ColunasDeTexto(db, QStringLiteral("PRODUTODETALHE"));
-    const TLarguras produto = ColunasDeTexto(db, QStringLiteral("PRODUTO"));
-    TPassos p;
-    p.Entradas << QStringLiteral("ESCREVE SMALLINT = ?");
-    QStringList confereDetalhe{QStringLiteral("D.RDB$DB_KEY = :DK{N}"),
-                               Igual(detalhe, "CODPROD", QStringLiteral("D.CODPROD"), QStringLiteral(":CD{N}"))};
-    for (const TValorColuna& v : valores.Detalhe) {
-        const QString nome = QStringLiteral("V_") + QLatin1String(v.Coluna);
-        p.Entradas << nome + QLatin1Char(' ') + TipoDe(QStringLiteral("PRODUTODETALHE"), v.Coluna)
-                          + QStringLiteral(" = ?");
-        // As the one-product undo compares them: by the database.
-        confereDetalhe << QStringLiteral("D.%1 IS NOT DISTINCT FROM :%2").arg(QLatin1String(v.Coluna), nome);
-    }
-    p.Lugar = QStringList{QStringLiteral("DK{N} ") + kChave + QStringLiteral(" = ?"),
-                          QStringLiteral("CD{N} ") + TipoDe(QStringLiteral("PRODUTODETALHE"), "CODPROD")
-                              + QStringLiteral(" = ?"),
-                          QStringLiteral("PK{N} ") + kChave + QStringLiteral(" = ?"),
-                          QStringLiteral("CP{N} ") + TipoDe(QStringLiteral("PRODUTO"), "CODPROD") + QStringLiteral(" = ?")};
-    QStringList confereLinha{QStringLiteral("P.RDB$DB_KEY = :PK{N}"),
-                             Igual(produto, "CODPROD", QStringLiteral("P.CODPROD"), QStringLiteral(":CP{N}"))};
-    QStringList restaura;
-    const QString deQuem = comuns ? QString() : QStringLiteral("{N}");
-    for (const char* prefixo : {"A", "R"})
-        for (const TColunaImposto& c : ColunasImposto())
-            (comuns ? p.Entradas : p.Lugar)
-                << QStringLiteral("%1%2_%3 %4 = ?")
-                       .arg(QLatin1String(prefixo), deQuem, QLatin1String(c.Coluna),
-                            TipoDe(QStringLiteral("PRODUTO"), c.Coluna));
-    for (const TColunaImposto& c : ColunasImposto()) {
-        const QString coluna = QLatin1String(c.Coluna);
-        confereLinha << Igual(produto, c.Coluna, QStringLiteral("P.") + coluna,
-                              QStringLiteral(":A%1_%2").arg(deQuem, coluna));
-        restaura << QStringLiteral("PRODUTO.%1 = :R%2_%1").arg(coluna, deQuem);
-    }
-    p.ConfereDetalhe = confereDetalhe.join(QStringLiteral(" AND "));
-    p.ConfereLinha = confereLinha.join(QStringLiteral(" AND "));
-    p.Restaura = restaura.join(QStringLiteral(", "));
-    return p;
-}
-
-// One product's check and write-back; {PARA} what ends the statement at a product that may
-// have changed, {FEITO} what counts one done.
-QString Passos(const TPassos& p)
-{
-    return QStringLiteral("  SELECT CAST(D.RDB$RECORD_VERSION AS VARCHAR(20)) FROM PRODUTODETALHE D\n"
-                          "    WHERE {CONFERE_DETALHE} INTO :VERSAO{N};\n"
-                          "  IF (VERSAO{N} IS NULL) THEN {PARA}\n"
-                          "  IF (PK{N} IS NOT NULL) THEN\n"
-                          "    IF (NOT EXISTS (SELECT 1 FROM PRODUTO P WHERE {CONFERE_LINHA})) THEN\n"
-                          "    BEGIN\n"
-                          "      VERSAO{N} = NULL;\n"
-                          "      {PARA}\n"
-                          "    END\n"
-                          "  IF (ESCREVE = 1) THEN\n"
-                          "  BEGIN\n"
-                          "    DELETE FROM PRODUTODETALHE WHERE RDB$DB_KEY = :DK{N};\n"
-                          "    IF (PK{N} IS NOT NULL) THEN UPDATE PRODUTO SET {RESTAURA} WHERE RDB$DB_KEY = :PK{N};\n"
-                          "  END\n"
-                          "  {FEITO}\n")
-        .replace(QStringLiteral("{CONFERE_DETALHE}"), p.ConfereDetalhe)
-        .replace(QStringLiteral("{CONFERE_LINHA}"), p.ConfereLinha)
-        .replace(QStringLiteral("{RESTAURA}"), p.Restaura);
-}
-
-// The block of steps written out per product, on its own parameters: passing them to a
+// The steps written out per product, on its own parameters: passing them to a
 // sub-procedure cost more than the steps. It answers how many products it took and their
-// detail rows' record versions.
-QString TextoPorLugar(const TPassos& p, int lugares)
-{
-    const QString passos = QStringLiteral("  IF (DK{N} IS NULL) THEN BEGIN SUSPEND; EXIT; END\n")
-                           + QString(Passos(p))
-                                 .replace(QStringLiteral("{PARA}"), QStringLiteral("BEGIN SUSPEND; EXIT; END"))
-                                 .replace(QStringLiteral("{FEITO}"), QStringLiteral("FEITOS = {N};"));
-    const QString declaracoes = p.Lugar.join(QStringLiteral(", "));
-    QStringList entradas = p.Entradas;
-    QStringList saidas{QStringLiteral("FEITOS INTEGER")};
-    QString corpo;
-    for (int k = 1; k <= lugares; ++k) {
-        const QString n = QString::number(k);
-        entradas << QString(declaracoes).replace(QStringLiteral("{N}"), n);
-        saidas << QStringLiteral("VERSAO") + n + QStringLiteral(" VARCHAR(20)");
-        corpo += QString(passos).replace(QStringLiteral("{N}"), n);
-    }
-    return QStringLiteral("EXECUTE BLOCK (") + entradas.join(QStringLiteral(", ")) + QStringLiteral(")\nRETURNS (")
-           + saidas.join(QStringLiteral(", ")) + QStringLiteral(")\nAS\nBEGIN\n  FEITOS = 0;\n") + corpo
-           + QStringLiteral("  SUSPEND;\nEND");
-}
+// detail rows' record versions; a product without its key ends it.
+const char* const kPorLugar = R"SQL(EXECUTE BLOCK ({ENTRADAS})
+RETURNS ({SAIDAS})
+AS
+  DECLARE ESCREVENDO INTEGER;
+BEGIN
+  FEITOS = 0;
+{LUGARES}  SUSPEND;
+END)SQL";
+
+const char* const kLugar = R"SQL(  IF (DK{N} IS NULL) THEN BEGIN SUSPEND; EXIT; END
+{PASSOS})SQL";
 
 // The loop over products that share their seven values: how many, their keys (16 bytes
 // each: the detail row's, then the PRODUTO row's or zeros) and their codes (each after its
 // length in three digits, in the connection's character set). It answers how many it took
 // and their detail rows' record versions, each followed by a comma.
-QString TextoEmLaco(const TPassos& p, int bytesDasChaves, int caracteresDosCodigos, int bytesDasVersoes)
+const char* const kEmLaco = R"SQL(EXECUTE BLOCK ({ENTRADAS}, QUANTOS INTEGER = ?, CHAVES VARCHAR({BYTES_CHAVES}) CHARACTER SET OCTETS = ?, CODIGOS VARCHAR({CARACTERES_CODIGOS}) = ?)
+RETURNS (FEITOS INTEGER, VERSOES VARCHAR({BYTES_VERSOES}) CHARACTER SET OCTETS)
+AS
+{VARIAVEIS}  DECLARE VERSAO VARCHAR(20);
+  DECLARE POSICAO INTEGER = 1;
+  DECLARE COMPRIMENTO INTEGER;
+  DECLARE ESCREVENDO INTEGER;
+BEGIN
+  FEITOS = 0;
+  VERSOES = '';
+  WHILE (FEITOS < QUANTOS) DO
+  BEGIN
+  DK = SUBSTRING(CHAVES FROM FEITOS * 16 + 1 FOR 8);
+  PK = SUBSTRING(CHAVES FROM FEITOS * 16 + 9 FOR 8);
+  IF (PK = x'0000000000000000') THEN PK = NULL;
+  COMPRIMENTO = CAST(SUBSTRING(CODIGOS FROM POSICAO FOR 3) AS INTEGER);
+  CD = SUBSTRING(CODIGOS FROM POSICAO + 3 FOR COMPRIMENTO);
+  CP = SUBSTRING(CODIGOS FROM POSICAO + 3 FOR COMPRIMENTO);
+  POSICAO = POSICAO + 3 + COMPRIMENTO;
+  VERSAO = NULL;
+{PASSOS}  END
+  SUSPEND;
+END)SQL";
+
+QString Preenche(const char* modelo, const QHash<QString, QString>& valores)
 {
-    QStringList entradas = p.Entradas;
-    entradas << QStringLiteral("QUANTOS INTEGER = ?")
-             << QStringLiteral("CHAVES VARCHAR(%1) CHARACTER SET OCTETS = ?").arg(bytesDasChaves)
-             << QStringLiteral("CODIGOS VARCHAR(%1) = ?").arg(caracteresDosCodigos);
-    QStringList variaveis;
-    for (QString lugar : p.Lugar)
-        variaveis << QStringLiteral("  DECLARE ") + lugar.replace(QStringLiteral("{N}"), QString()).chopped(4)
-                         + QStringLiteral(";\n");
-    const QString passos = QString(Passos(p))
-                               .replace(QStringLiteral("{PARA}"), QStringLiteral("LEAVE;"))
-                               .replace(QStringLiteral("{FEITO}"),
-                                        QStringLiteral("VERSOES = VERSOES || VERSAO || ','; FEITOS = FEITOS + 1;"))
-                               .replace(QStringLiteral("{N}"), QString());
-    return QStringLiteral("EXECUTE BLOCK (") + entradas.join(QStringLiteral(", "))
-           + QStringLiteral(")\nRETURNS (FEITOS INTEGER, VERSOES VARCHAR(%1) CHARACTER SET OCTETS)\nAS\n")
-                 .arg(bytesDasVersoes)
-           + variaveis.join(QString())
-           + QStringLiteral("  DECLARE VERSAO VARCHAR(20);\n"
-                            "  DECLARE POSICAO INTEGER = 1;\n"
-                            "  DECLARE COMPRIMENTO INTEGER;\n"
-                            "BEGIN\n"
-                            "  FEITOS = 0;\n"
-                            "  VERSOES = '';\n"
-                            "  WHILE (FEITOS < QUANTOS) DO\n"
-                            "  BEGIN\n"
-                            "  DK = SUBSTRING(CHAVES FROM FEITOS * 16 + 1 FOR 8);\n"
-                            "  PK = SUBSTRING(CHAVES FROM FEITOS * 16 + 9 FOR 8);\n"
-                            "  IF (PK = x'0000000000000000') THEN PK = NULL;\n"
-                            "  COMPRIMENTO = CAST(SUBSTRING(CODIGOS FROM POSICAO FOR 3) AS INTEGER);\n"
-                            "  CD = SUBSTRING(CODIGOS FROM POSICAO + 3 FOR COMPRIMENTO);\n"
-                            "  CP = SUBSTRING(CODIGOS FROM POSICAO + 3 FOR COMPRIMENTO);\n"
-                            "  POSICAO = POSICAO + 3 + COMPRIMENTO;\n"
-                            "  VERSAO = NULL;\n")
-           + passos + QStringLiteral("  END\n  SUSPEND;\nEND");
+    return TSqlTemplate(QString::fromUtf8(modelo)).Fill(valores);
+}
+
+// The columns the steps compare, as the database has them.
+struct TColunasLote {
+    TLarguras Detalhe;
+    TLarguras Produto;
+};
+
+// A parameter or variable of the block: its name and type.
+using TDeclaracoes = QList<std::pair<QString, QString>>;
+
+QString Entradas(const TDeclaracoes& declaracoes)
+{
+    QStringList entradas;
+    for (const auto& [nome, tipo] : declaracoes)
+        entradas << nome + QLatin1Char(' ') + tipo + QStringLiteral(" = ?");
+    return entradas.join(QStringLiteral(", "));
+}
+
+// The seven values after (A) and before (R) of a product n, or shared (n empty).
+TDeclaracoes Sete(const QString& n)
+{
+    TDeclaracoes sete;
+    for (const char* prefixo : {"A", "R"})
+        for (const TColunaImposto& c : ColunasImposto())
+            sete.append({QStringLiteral("%1%2_%3").arg(QLatin1String(prefixo), n, QLatin1String(c.Coluna)),
+                         TipoDe(QStringLiteral("PRODUTO"), c.Coluna)});
+    return sete;
+}
+
+// What the block takes once: whether it writes, the run's detail values, and the seven
+// values after and before where they are shared.
+TDeclaracoes Comuns(const TValoresCorrecao& valores, bool compartilhados)
+{
+    TDeclaracoes comuns{{QStringLiteral("ESCREVE"), QStringLiteral("SMALLINT")}};
+    for (const TValorColuna& v : valores.Detalhe)
+        comuns.append({QStringLiteral("V_") + QLatin1String(v.Coluna), TipoDe(QStringLiteral("PRODUTODETALHE"), v.Coluna)});
+    if (compartilhados)
+        comuns += Sete(QString());
+    return comuns;
+}
+
+// One product's own: its keys and codes, and its seven values unless they are shared.
+TDeclaracoes Proprios(const QString& n, bool compartilhados)
+{
+    TDeclaracoes proprios{{QStringLiteral("DK") + n, kChave},
+                          {QStringLiteral("CD") + n, TipoDe(QStringLiteral("PRODUTODETALHE"), "CODPROD")},
+                          {QStringLiteral("PK") + n, kChave},
+                          {QStringLiteral("CP") + n, TipoDe(QStringLiteral("PRODUTO"), "CODPROD")}};
+    if (!compartilhados)
+        proprios += Sete(n);
+    return proprios;
+}
+
+// The detail row is the one the run inserted: its key, its code, and each value the run
+// gave it, compared by the database as the one-product undo compares them.
+QString ConfereDetalhe(const TColunasLote& colunas, const TValoresCorrecao& valores, const QString& n)
+{
+    QStringList confere{QStringLiteral("D.RDB$DB_KEY = :DK") + n,
+                        Igual(colunas.Detalhe, "CODPROD", QStringLiteral("D.CODPROD"), QStringLiteral(":CD") + n)};
+    for (const TValorColuna& v : valores.Detalhe)
+        confere << QStringLiteral("D.%1 IS NOT DISTINCT FROM :V_%1").arg(QLatin1String(v.Coluna));
+    return confere.join(QStringLiteral(" AND "));
+}
+
+// The PRODUTO row holds its code and the seven values the run wrote (m: whose values).
+QString ConfereLinha(const TColunasLote& colunas, const QString& n, const QString& m)
+{
+    QStringList confere{QStringLiteral("P.RDB$DB_KEY = :PK") + n,
+                        Igual(colunas.Produto, "CODPROD", QStringLiteral("P.CODPROD"), QStringLiteral(":CP") + n)};
+    for (const TColunaImposto& c : ColunasImposto())
+        confere << Igual(colunas.Produto, c.Coluna, QStringLiteral("P.") + QLatin1String(c.Coluna),
+                         QStringLiteral(":A%1_%2").arg(m, QLatin1String(c.Coluna)));
+    return confere.join(QStringLiteral(" AND "));
+}
+
+QString Restaura(const QString& m)
+{
+    QStringList restaura;
+    for (const TColunaImposto& c : ColunasImposto())
+        restaura << QStringLiteral("PRODUTO.%1 = :R%2_%1").arg(QLatin1String(c.Coluna), m);
+    return restaura.join(QStringLiteral(", "));
+}
+
+QString Passos(const TColunasLote& colunas, const TValoresCorrecao& valores, const QString& n, bool compartilhados,
+               const QString& para, const QString& feito)
+{
+    const QString m = compartilhados ? QString() : n;
+    return Preenche(kPassos, {{QStringLiteral("N"), n},
+                              {QStringLiteral("CONFERE_DETALHE"), ConfereDetalhe(colunas, valores, n)},
+                              {QStringLiteral("CONFERE_LINHA"), ConfereLinha(colunas, n, m)},
+                              {QStringLiteral("RESTAURA"), Restaura(m)},
+                              {QStringLiteral("CONTEXTO_ESCRITA"), QLatin1String(TCorrecaoEmBloco::ContextoEscrita)},
+                              {QStringLiteral("PARA"), para},
+                              {QStringLiteral("FEITO"), feito}});
+}
+
+QString TextoPorLugar(const TColunasLote& colunas, const TValoresCorrecao& valores, int lugares)
+{
+    TDeclaracoes entradas = Comuns(valores, false);
+    QStringList saidas{QStringLiteral("FEITOS INTEGER")};
+    QString corpo;
+    for (int k = 1; k <= lugares; ++k) {
+        const QString n = QString::number(k);
+        entradas += Proprios(n, false);
+        saidas << QStringLiteral("VERSAO") + n + QStringLiteral(" VARCHAR(20)");
+        corpo += Preenche(kLugar, {{QStringLiteral("N"), n},
+                                   {QStringLiteral("PASSOS"),
+                                    Passos(colunas, valores, n, false, QStringLiteral("BEGIN SUSPEND; EXIT; END"),
+                                           QStringLiteral("FEITOS = ") + n + QLatin1Char(';'))}});
+    }
+    return Preenche(kPorLugar, {{QStringLiteral("ENTRADAS"), Entradas(entradas)},
+                                {QStringLiteral("SAIDAS"), saidas.join(QStringLiteral(", "))},
+                                {QStringLiteral("LUGARES"), corpo}});
+}
+
+QString TextoEmLaco(const TColunasLote& colunas, const TValoresCorrecao& valores, int capacidade, int largura)
+{
+    QString variaveis;
+    for (const auto& [nome, tipo] : Proprios(QString(), true))
+        variaveis += QStringLiteral("  DECLARE ") + nome + QLatin1Char(' ') + tipo + QStringLiteral(";\n");
+    return Preenche(kEmLaco,
+                    {{QStringLiteral("ENTRADAS"), Entradas(Comuns(valores, true))},
+                     {QStringLiteral("BYTES_CHAVES"), QString::number(16 * capacidade)},
+                     {QStringLiteral("CARACTERES_CODIGOS"), QString::number((3 + largura) * capacidade)},
+                     {QStringLiteral("BYTES_VERSOES"), QString::number(21 * capacidade)},
+                     {QStringLiteral("VARIAVEIS"), variaveis},
+                     {QStringLiteral("PASSOS"),
+                      Passos(colunas, valores, QString(), true, QStringLiteral("LEAVE;"),
+                             QStringLiteral("VERSOES = VERSOES || VERSAO || ','; FEITOS = FEITOS + 1;"))}});
 }
 
 // The characters a code of the detail table may have.
@@ -228,6 +290,23 @@ bool TReversaoEmLote::Cabe(const TProdutoCorrigido& Produto)
     return FLinhasAlteradas(Produto).size() <= 1;
 }
 
+QString TReversaoEmLote::TextoDoLote(TIBDatabase& Db, const TValoresCorrecao& Valores, const TFormaLote& Forma)
+{
+    const TColunasLote colunas{ColunasDeTexto(Db, QStringLiteral("PRODUTODETALHE")),
+                               ColunasDeTexto(Db, QStringLiteral("PRODUTO"))};
+    return Forma.EmLaco ? TextoEmLaco(colunas, Valores, Forma.Produtos, LarguraDoCodigo(Db))
+                        : TextoPorLugar(colunas, Valores, Forma.Produtos);
+}
+
+int TReversaoEmLote::CapacidadeDoLaco(TIBDatabase& Db)
+{
+    // Each packed parameter within the 32 765 bytes of a VARCHAR, both well within the
+    // 64 KB of a message.
+    const int largura = LarguraDoCodigo(Db);
+    const int bytesPorCaractere = Db.Charset() == TCharset::Utf8 ? 4 : 1;
+    return std::max(1, std::min({Tamanho, 30000 / 16, 30000 / ((3 + largura) * bytesPorCaractere), 30000 / 21}));
+}
+
 TReversaoEmLote::TReversaoEmLote(TIBDatabase& Db, const TValoresCorrecao& Valores) : FDb(Db), FValores(Valores) {}
 
 TReversaoEmLote::~TReversaoEmLote() = default;
@@ -241,7 +320,7 @@ TReversaoEmLote::TComandoLote& TReversaoEmLote::Comando()
     TIBQuery& bloco = comando.Bloco;
     bloco.SetParamCheck(false);
     bloco.SetUnidirectional(true);
-    bloco.SQL().SetText(TextoPorLugar(PassosDoLote(FDb, FValores, false), Lugares));
+    bloco.SQL().SetText(TextoDoLote(FDb, FValores, {false, Lugares}));
     int posicao = 1;
     const auto proximo = [&]() { return &bloco.ParamByName(QString::number(posicao++)); };
     comando.Escreve = proximo();
@@ -267,16 +346,11 @@ TReversaoEmLote::TComandoLaco& TReversaoEmLote::Laco()
         return *FLaco;
     FLaco = std::make_unique<TComandoLaco>(&FDb);
     TComandoLaco& laco = *FLaco;
-    // Each packed parameter within the 32 765 bytes of a VARCHAR, both well within the
-    // 64 KB of a message.
-    const int largura = LarguraDoCodigo(FDb);
-    const int bytesPorCaractere = FDb.Charset() == TCharset::Utf8 ? 4 : 1;
-    laco.Capacidade = std::max(1, std::min({Tamanho, 30000 / 16, 30000 / ((3 + largura) * bytesPorCaractere), 30000 / 21}));
+    laco.Capacidade = CapacidadeDoLaco(FDb);
     TIBQuery& bloco = laco.Bloco;
     bloco.SetParamCheck(false);
     bloco.SetUnidirectional(true);
-    bloco.SQL().SetText(TextoEmLaco(PassosDoLote(FDb, FValores, true), 16 * laco.Capacidade,
-                                    (3 + largura) * laco.Capacidade, 21 * laco.Capacidade));
+    bloco.SQL().SetText(TextoDoLote(FDb, FValores, {true, laco.Capacidade}));
     int posicao = 1;
     const auto proximo = [&]() { return &bloco.ParamByName(QString::number(posicao++)); };
     laco.Escreve = proximo();
