@@ -359,7 +359,7 @@ void TFHistorico::btnSalvarRelatorioClick(QObject*)
     TArquivoRelatorio saida(*arquivo);
     // Never over the database the window holds, the run's own, or the journal.
     if (!saida.Abre(FArquivosProtegidos(FDiario, {FBanco, selecionada->Conexao}))) {
-        ShowMessage(TMsgKind::Error, QStringLiteral("O relatório %1 não pode ser criado: %2").arg(*arquivo, saida.Erro()));
+        ShowMessage(TMsgKind::Error, saida.TextoNaoCriado());
         return;
     }
     TIBDatabase banco;
@@ -370,7 +370,7 @@ void TFHistorico::btnSalvarRelatorioClick(QObject*)
     TDiario diario(FDiario.Pasta);
     PEscreveRelatorioDaExecucao(diario, *selecionada, saida.Saida(), descricoes ? &*descricoes : nullptr);
     if (!saida.Confirma()) {
-        ShowMessage(TMsgKind::Error, QStringLiteral("O relatório %1 não pôde ser escrito: %2").arg(*arquivo, saida.Erro()));
+        ShowMessage(TMsgKind::Error, saida.TextoNaoEscrito());
         return;
     }
     if (!descricoes) {

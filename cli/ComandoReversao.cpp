@@ -94,7 +94,7 @@ int FReverte(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TCo
     }
 
     if (Relatorio && !Relatorio->Protege({FBancoProtegido(execucao.Conexao)})) {
-        Escreve(stderr, QStringLiteral("O relatório %1 não pode ser criado: %2").arg(Relatorio->Caminho(), Relatorio->Erro()));
+        Escreve(stderr, Relatorio->TextoNaoCriado());
         return kUso;
     }
     TIBDatabase banco;

@@ -17,8 +17,7 @@ int FTerminaExecucao(const TFimExecucao& Fim, TArquivoRelatorio* Relatorio, TPro
     Progresso.Show(TMsgKind::Information, Fim.Mensagem);
 
     if (Relatorio && !Relatorio->Confirma()) {
-        Progresso.Show(TMsgKind::Error, QStringLiteral("O relatório %1 não pôde ser escrito: %2")
-                                            .arg(Relatorio->Caminho(), Relatorio->Erro()));
+        Progresso.Show(TMsgKind::Error, Relatorio->TextoNaoEscrito());
         return kRelatorioNaoEscrito;
     }
     if (!Fim.Simulacao && !Fim.FimRegistrado) {
