@@ -117,6 +117,8 @@ protected:
             tela.grab().save(QDir(QString::fromLocal8Bit(pasta)).filePath(QLatin1String(nome) + ".png"));
     }
 
+    void EsperaNaReversao(bool DuasLinhas);
+
     TFormatSettingsGuard formatos;
     QTemporaryDir pasta;
 };
@@ -194,11 +196,14 @@ TEST_P(Cancelamento, AWaitForAHeldRowIsSaidAndCancelarEndsItWritingNothing)
 
 // A till holds product 000151 while an undo from the history writes it back: the
 // history's label names it and counts the wait, as the run's does; Cancelar ends the wait
-// at once and the undo writes nothing.
-TEST_P(Cancelamento, AnUndoWaitingForAHeldRowSaysWhichProductAndCancelarEndsIt)
+// at once and the undo writes nothing. In a batch, and by itself (a code on two PRODUTO
+// rows, which no batch takes).
+void Cancelamento::EsperaNaReversao(bool DuasLinhas)
 {
     TTestDatabase t(GetParam());
     Semeia(t, 300);
+    if (DuasLinhas)
+        t.Exec("INSERT INTO PRODUTO (CODPROD, DESCRICAO, CODTRIBUT00) VALUES ('000151', 'OUTRA LINHA', '000')");
     Abre(t);
     Controle<QCheckBox>(tela, "chkAtualizaProdutos")->setChecked(true);
     QTest::keyClicks(Controle<QLineEdit>(tela, "edtCST"), "60");
@@ -227,7 +232,7 @@ TEST_P(Cancelamento, AnUndoWaitingForAHeldRowSaysWhichProductAndCancelarEndsIt)
                              const QByteArray fotos = qgetenv("SCREENSHOT_DIR");
                              if (!fotos.isEmpty())
                                  historico.grab().save(
-                                     QDir(QString::fromLocal8Bit(fotos)).filePath("historico-aguardando.png"));
+                                     QDir(QString::fromLocal8Bit(fotos)).filePath(DuasLinhas ? "historico-aguardando-sozinho.png" : "historico-aguardando.png"));
                              desdeOCancelar.start();
                              QTest::mouseClick(Controle<QPushButton>(historico, "btnCancelar"), Qt::LeftButton);
                          });
@@ -245,12 +250,22 @@ TEST_P(Cancelamento, AnUndoWaitingForAHeldRowSaysWhichProductAndCancelarEndsIt)
     EXPECT_EQ(mensagens.Entries[1].Text, QStringLiteral("Reversão cancelada: nada foi gravado."));
     caixa->DefaultTransaction().Rollback();
     EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "300");
-    EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTO WHERE CODTRIBUT00 <> '000'"), "150");
+    EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTO WHERE CODTRIBUT00 <> '000'"), DuasLinhas ? "151" : "150");
     const std::vector<TExecucao> execucoes = TDiario(pasta.path()).FExecucoes();
     ASSERT_EQ(execucoes.size(), 2u);
     EXPECT_EQ(execucoes[0].Estado, TEstadoExecucao::Confirmada);
     EXPECT_EQ(execucoes[1].Estado, TEstadoExecucao::Desfeita);
     EXPECT_EQ(execucoes[1].Tipo, TTipoExecucao::Reversao);
+}
+
+TEST_P(Cancelamento, AnUndoWaitingForAHeldRowInABatchSaysWhichProductAndCancelarEndsIt)
+{
+    EsperaNaReversao(false);
+}
+
+TEST_P(Cancelamento, AnUndoWaitingForAHeldRowOfAProductByItselfSaysWhichProductAndCancelarEndsIt)
+{
+    EsperaNaReversao(true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Acessos, Cancelamento,
