@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "controllers/ValoresCorrecao.h"
-#include "db/IBQuery.h"
 #include "db/IBTransaction.h"
 #include "records/Produto.h"
 #include "records/ProdutoDetalhe.h"
 #include "runtime/FormatSettings.h"
+#include "support/BlockPreparation.h"
 #include "support/TestSupport.h"
 #include "support/TypicalValues.h"
 #include "undo/ReversaoEmLote.h"
@@ -25,7 +25,10 @@ using TForma = TReversaoEmLote::TFormaLote;
 // their longest); each with no detail value typed, and with the typical ones.
 std::vector<TForma> Formas(TIBDatabase& db)
 {
-    return {{false, 1}, {false, 2}, {false, TReversaoEmLote::Lugares}, {true, 1},
+    return {{false, 1},
+            {false, 2},
+            {false, TReversaoEmLote::Lugares},
+            {true, 1},
             {true, TReversaoEmLote::CapacidadeDoLaco(db)}};
 }
 
@@ -46,38 +49,20 @@ void PreparaTodas(TTestDatabase& t)
     TConverteProduto produto(t.Db());
     for (const bool comValores : {false, true}) {
         // The undo takes the run's values as the journal keeps them, never the update's.
-        const TValoresCorrecao valores =
-            FValoresCorrecao(comValores ? TypicalList() : TStringList(), false, detalhe, produto);
-        for (const TForma& forma : Formas(t.Db())) {
-            QString texto;
-            try {
-                texto = TReversaoEmLote::TextoDoLote(t.Db(), valores, forma);
-                TIBQuery bloco(&t.Db());
-                bloco.SetParamCheck(false);
-                bloco.SQL().SetText(texto);
-                bloco.Prepare();
-            } catch (const std::exception& e) {
-                ADD_FAILURE() << NomeForma(forma, comValores) << ": " << ErrorText(e) << "\n" << texto;
-            }
-        }
+        const TValoresCorrecao valores = FValoresCorrecao(comValores ? TypicalList() : TStringList(), false, detalhe,
+                                                          produto);
+        for (const TForma& forma : Formas(t.Db()))
+            PrepareBlock(t.Db(), NomeForma(forma, comValores),
+                         [&] { return TReversaoEmLote::TextoDoLote(t.Db(), valores, forma); });
     }
     t.Db().DefaultTransaction().Rollback();
 }
 
-} // namespace
+}  // namespace
 
 TEST(ReversaoBloco, EveryVariantOfTheBatchCompilesOnEveryShapeOfTheSchema)
 {
-    for (const TSchemaShape& formato : SchemaShapes()) {
-        SCOPED_TRACE(formato.Name);
-        TTestDatabase t(Access::Embedded, formato);
-        PreparaTodas(t);
-    }
-    for (const TSchemaShape* formato : {&KeyedSchema(), &InsensitiveProductCodeSchema()}) {
-        SCOPED_TRACE(formato->Name);
-        TTestDatabase t(Access::Embedded, *formato);
-        PreparaTodas(t);
-    }
+    ForEachSchemaShape(PreparaTodas);
 }
 
 TEST(ReversaoBloco, EveryVariantOfTheBatchCompilesThroughTheLocalServer)

@@ -10,7 +10,7 @@ QString EntreParenteses(const QString& palavra)
     return palavra.isEmpty() ? QString() : QStringLiteral(" (") + palavra + QLatin1Char(')');
 }
 
-} // namespace
+}  // namespace
 
 QString TextoDaRecusa(const TRecusaReversao& Recusa, const TPalavrasFrente& Palavras)
 {
@@ -40,7 +40,9 @@ QString TextoDaRecusa(const TRecusaReversao& Recusa, const TPalavrasFrente& Pala
             .arg(id)
             .arg(FPalavraEstado(Recusa.Estado));
     case TMotivo::ProdutosIncompletos:
-        return QStringLiteral("A correção %1 não pode ser revertida: %2. Nada foi gravado.").arg(id).arg(Recusa.Problema);
+        return QStringLiteral("A correção %1 não pode ser revertida: %2. Nada foi gravado.")
+            .arg(id)
+            .arg(Recusa.Problema);
     }
     return QString();
 }

@@ -9,14 +9,14 @@
 // Why a run cannot be undone, known from the journal alone.
 struct TRecusaReversao {
     enum class TMotivo {
-        ForaDoDiario,          // no such run in the journal
-        EReversao,             // an undo itself
-        Simulacao,             // a dry run: it wrote nothing
-        JaRevertida,           // taken back already, by Outra
-        Falhou,                // rolled back: it wrote nothing
-        Incerta,               // Estado: not known yet whether it committed
-        ReversaoAberta,        // the undo Outra of it is in Estado
-        ProdutosIncompletos,   // the journal's record of its products is not whole: Problema
+        ForaDoDiario,         // no such run in the journal
+        EReversao,            // an undo itself
+        Simulacao,            // a dry run: it wrote nothing
+        JaRevertida,          // taken back already, by Outra
+        Falhou,               // rolled back: it wrote nothing
+        Incerta,              // Estado: not known yet whether it committed
+        ReversaoAberta,       // the undo Outra of it is in Estado
+        ProdutosIncompletos,  // the journal's record of its products is not whole: Problema
     };
     TMotivo Motivo = TMotivo::ForaDoDiario;
     int64_t Execucao = 0;

@@ -35,7 +35,7 @@ TRecusaReversao Recusa(TRecusaReversao::TMotivo motivo, int64_t id, int64_t outr
     return TRecusaReversao{motivo, id, outra, estado, problema};
 }
 
-} // namespace
+}  // namespace
 
 EReversaoRecusada::EReversaoRecusada(const TRecusaReversao& Recusa)
     : Exception(TextoDaRecusa(Recusa, TPalavrasFrente())), FRecusa(Recusa)
@@ -127,7 +127,8 @@ TResultadoReversao TReversao::Executa()
     resultado.Id = registro.Id();
     // The run reads "revertida" in the same journal transaction as the undo's end.
     resultado.FimRegistrado = registro.FimRegistrado();
-    resultado.RecusadaPorAlterados = !resultado.Concluida && resultado.Contagem.Ignorados > 0 && !FOpcoes.IgnoraAlterados;
+    resultado.RecusadaPorAlterados = !resultado.Concluida && resultado.Contagem.Ignorados > 0
+                                     && !FOpcoes.IgnoraAlterados;
     return resultado;
 }
 

@@ -36,11 +36,11 @@ private:
 };
 
 struct TOpcoesReversao {
-    bool Simulacao = false;         // walk to the end, then roll back
-    bool IgnoraAlterados = false;   // leave the products changed since the run, undo the rest
-    bool PorProduto = false;        // one product a statement even where batches run
-    TCancelamento* Cancelamento = nullptr;   // stops the undo, and the call it waits in
-    QString Copia;                  // the safety copy taken before, for the journal; empty: none
+    bool Simulacao = false;                 // walk to the end, then roll back
+    bool IgnoraAlterados = false;           // leave the products changed since the run, undo the rest
+    bool PorProduto = false;                // one product a statement even where batches run
+    TCancelamento* Cancelamento = nullptr;  // stops the undo, and the call it waits in
+    QString Copia;                          // the safety copy taken before, for the journal; empty: none
     // Told the product whose rows the undo writes, for the wait for a row another program
     // holds; nullptr: nobody asks.
     IProdutoEmEscrita* EmEscrita = nullptr;
@@ -50,8 +50,8 @@ struct TOpcoesReversao {
 
 // The undo's end and counts (Ignorados: the products changed since the run).
 struct TResultadoReversao : TResultadoQuadro {
-    int64_t Id = 0;               // the undo's own number in the journal
-    bool FimRegistrado = true;    // false: the journal could not record the undo's end
+    int64_t Id = 0;             // the undo's own number in the journal
+    bool FimRegistrado = true;  // false: the journal could not record the undo's end
     // Nothing written because products changed since the run (Contagem.Ignorados of
     // them) and IgnoraAlterados was not given.
     bool RecusadaPorAlterados = false;
@@ -72,8 +72,8 @@ TExecucao ExecucaoReversivel(TDiario& Diario, int64_t Id);
 // batch stops at and every other one by itself (TReversaoPorProduto).
 class TReversao {
 public:
-    TReversao(TDiario& Diario, const TExecucao& Execucao, TIBDatabase& Db, const TOpcoesReversao& Opcoes,
-              IGauge& Barra, ILabel& lblInfo, IProdutosRevertidos* Revertidos);
+    TReversao(TDiario& Diario, const TExecucao& Execucao, TIBDatabase& Db, const TOpcoesReversao& Opcoes, IGauge& Barra,
+              ILabel& lblInfo, IProdutosRevertidos* Revertidos);
     ~TReversao();
     TReversao(const TReversao&) = delete;
     TReversao& operator=(const TReversao&) = delete;
