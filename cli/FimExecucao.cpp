@@ -4,7 +4,7 @@
 #include "cli/Palavras.h"
 #include "cli/Progresso.h"
 #include "cli/Saida.h"
-#include "journal/ArquivoRelatorio.h"
+#include "reports/ArquivoRelatorio.h"
 
 int FTerminaExecucao(const TFimExecucao& Fim, TArquivoRelatorio* Relatorio, TProgressoConsole& Progresso)
 {
