@@ -55,7 +55,7 @@ double ThroughTheWindow(const QString& path, bool journalled, bool withCopy = fa
     TFPrincipal window(settings, dialog);
     if (journalled) {
         QStringList warnings;
-        window.SetDiario(FLeConfiguracaoDiario(SettingsFilePath(), warnings));
+        window.SetDiario(LeConfiguracaoDiario(SettingsFilePath(), warnings));
     }
     TSilentBoxes boxes;
     TQtMessagePump pump;
