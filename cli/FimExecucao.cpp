@@ -6,7 +6,7 @@
 #include "cli/Saida.h"
 #include "reports/ArquivoRelatorio.h"
 
-int FTerminaExecucao(const TFimExecucao& Fim, TArquivoRelatorio* Relatorio, TProgressoConsole& Progresso)
+int TerminaExecucao(const TFimExecucao& Fim, TArquivoRelatorio* Relatorio, TProgressoConsole& Progresso)
 {
     // A report on standard output has it to itself.
     FILE* const contagens = Relatorio && Relatorio->NaSaidaPadrao() ? stderr : stdout;
@@ -21,7 +21,7 @@ int FTerminaExecucao(const TFimExecucao& Fim, TArquivoRelatorio* Relatorio, TPro
         return kRelatorioNaoEscrito;
     }
     if (!Fim.Simulacao && !Fim.FimRegistrado) {
-        Progresso.Show(TMsgKind::Error, FFimNaoRegistrado(Fim.Id, PalavrasLinhaComando()));
+        Progresso.Show(TMsgKind::Error, FimNaoRegistrado(Fim.Id, PalavrasLinhaComando()));
         return kRelatorioNaoEscrito;
     }
     return kSucesso;

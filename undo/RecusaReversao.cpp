@@ -51,7 +51,7 @@ QString TextoAlterados(int64_t Correcao, int Alterados)
 {
     return Alterados == 1 ? QStringLiteral("1 produto mudou depois da correção %1 e nada foi gravado").arg(Correcao)
                           : QStringLiteral("%1 produtos mudaram depois da correção %2 e nada foi gravado")
-                                .arg(FNumeroComMilhar(Alterados))
+                                .arg(NumeroComMilhar(Alterados))
                                 .arg(Correcao);
 }
 

@@ -71,7 +71,7 @@ TExecucao ExecucaoReversivel(TDiario& Diario, int64_t Id)
             throw EReversaoRecusada(Recusa(TMotivo::ReversaoAberta, Id, outra.Id, outra.Estado));
     }
     // What the undo would write back comes from the journal alone: it must be whole.
-    const QString problema = FProblemaNosProdutos(Diario, *execucao);
+    const QString problema = ProblemaNosProdutos(Diario, *execucao);
     if (!problema.isEmpty())
         throw EReversaoRecusada(Recusa(TMotivo::ProdutosIncompletos, Id, 0, TEstadoExecucao::Desconhecido, problema));
     return *execucao;
@@ -234,7 +234,7 @@ void TReversao::Descarrega()
             const TProdutoCorrigido& produto = FFila.front().Produto;
             Mostra();
             if (grava) {
-                FContagem->Produtos += int(FLinhasAlteradas(produto).size());
+                FContagem->Produtos += int(LinhasAlteradas(produto).size());
                 ++FContagem->Detalhes;
             }
             Conclui(produto, versao, QStringList());

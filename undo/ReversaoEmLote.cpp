@@ -287,7 +287,7 @@ bool TReversaoEmLote::Suportado(const TIBDatabase& Db)
 
 bool TReversaoEmLote::Cabe(const TProdutoCorrigido& Produto)
 {
-    return FLinhasAlteradas(Produto).size() <= 1;
+    return LinhasAlteradas(Produto).size() <= 1;
 }
 
 QString TReversaoEmLote::TextoDoLote(TIBDatabase& Db, const TValoresCorrecao& Valores, const TFormaLote& Forma)
@@ -454,7 +454,7 @@ std::vector<int64_t> TReversaoEmLote::Reverte(const std::deque<TProdutoDiario>& 
     // The one changed PRODUTO row of each product, if any.
     std::vector<const TLinhaCorrigida*> linhas(quantos, nullptr);
     for (std::size_t k = 0; k < quantos; ++k) {
-        const std::vector<const TLinhaCorrigida*> alteradas = FLinhasAlteradas(Produtos[k].Produto);
+        const std::vector<const TLinhaCorrigida*> alteradas = LinhasAlteradas(Produtos[k].Produto);
         if (!alteradas.empty())
             linhas[k] = alteradas.front();
     }
