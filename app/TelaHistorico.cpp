@@ -332,9 +332,10 @@ void TFHistorico::btnDesfazerClick(QObject*)
     // Changed products refused the undo, which wrote nothing: the technician chooses.
     if (tentativa.Resultado.RecusadaPorAlterados) {
         const int n = tentativa.Resultado.Contagem.Ignorados;
-        const QString pergunta = TextoAlterados(execucao.Id, n) + QStringLiteral(":\n\n") + ListaAlterados(tentativa.Alterados) + QStringLiteral("\n\n")
-            + (n == 1 ? QStringLiteral("Reverter os demais produtos e deixar esse como está?")
-                      : QStringLiteral("Reverter os demais produtos e deixar esses como estão?"));
+        const QString pergunta = TextoAlterados(execucao.Id, n) + QStringLiteral(":\n\n")
+                                 + ListaAlterados(tentativa.Alterados) + QStringLiteral("\n\n")
+                                 + (n == 1 ? QStringLiteral("Reverter os demais produtos e deixar esse como está?")
+                                           : QStringLiteral("Reverter os demais produtos e deixar esses como estão?"));
         if (!AskMessage(TMsgKind::Warning, pergunta, QStringLiteral("Reverter os demais"), QStringLiteral("Cancelar")))
             return;
         tentativa = Reverte(execucao, banco, true, copia);

@@ -127,8 +127,7 @@ TResultadoReversao TReversao::Executa()
     resultado.Id = registro.Id();
     // The run reads "revertida" in the same journal transaction as the undo's end.
     resultado.FimRegistrado = registro.FimRegistrado();
-    resultado.RecusadaPorAlterados = !resultado.Concluida && resultado.Contagem.Ignorados > 0
-                                     && !FOpcoes.IgnoraAlterados;
+    resultado.RecusadaPorAlterados = FRecusada && !resultado.Concluida;
     return resultado;
 }
 
@@ -176,6 +175,7 @@ QString TReversao::Percorre()
     FLblInfo.SetCaption(QString());
     if (FContagem->Ignorados == 0 || FOpcoes.IgnoraAlterados)
         return QString();
+    FRecusada = true;
     return TextoRecusaPorAlterados(FExecucao.Id, FContagem->Ignorados, FOpcoes.Palavras);
 }
 

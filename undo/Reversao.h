@@ -52,8 +52,8 @@ struct TOpcoesReversao {
 struct TResultadoReversao : TResultadoQuadro {
     int64_t Id = 0;             // the undo's own number in the journal
     bool FimRegistrado = true;  // false: the journal could not record the undo's end
-    // Nothing written because products changed since the run (Contagem.Ignorados of
-    // them) and IgnoraAlterados was not given.
+    // Refused, nothing written, because products changed since the run (Contagem.Ignorados
+    // of them) and IgnoraAlterados was not given; not when it failed otherwise.
     bool RecusadaPorAlterados = false;
 };
 
@@ -120,4 +120,5 @@ private:
     std::deque<TProdutoDiario> FFila;
     QString FDeTotal;
     int FNumero = 0;
+    bool FRecusada = false;  // the body refused, products having changed
 };
