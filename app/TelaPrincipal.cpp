@@ -27,6 +27,7 @@
 
 #include "app/FileDialog.h"
 #include "app/Resources.h"
+#include "app/RotulosCaixas.h"
 #include "app/SinalRecusa.h"
 #include "app/TelaConfiguracoes.h"
 #include "app/TelaAjuda.h"
@@ -365,13 +366,12 @@ QPushButton* TFPrincipal::CriaBotao(const char* name, const QString& caption, co
 
 void TFPrincipal::CriaRodape()
 {
-    chkAtualizaProdutos = new QCheckBox(
-        QStringLiteral("Lançar valores informados acima também na tabela de PRODUTOS (Ex.: CST)"), pnlConteudo);
+    chkAtualizaProdutos = new QCheckBox(QString::fromUtf8(kRotuloAtualizaProdutos), pnlConteudo);
     chkAtualizaProdutos->setObjectName(QStringLiteral("chkAtualizaProdutos"));
     chkAtualizaProdutos->setFont(Negrito(font()));
     chkAtualizaProdutos->setGeometry(48, 352, 489, 17);
 
-    chkCopiaSeguranca = new QCheckBox(QStringLiteral("Fazer cópia de segurança antes de gravar"), pnlConteudo);
+    chkCopiaSeguranca = new QCheckBox(QString::fromUtf8(kRotuloCopiaSeguranca), pnlConteudo);
     chkCopiaSeguranca->setObjectName(QStringLiteral("chkCopiaSeguranca"));
     chkCopiaSeguranca->setFont(Negrito(font()));
     chkCopiaSeguranca->setGeometry(48, 372, 489, 17);
