@@ -568,6 +568,7 @@ void TFPrincipal::MostraPrevia(const QString& Antes)
     // waits: "Converter" starts the run's own.
     TContagemProdutos contagem;
     bool contados = false;
+    bool cancelada = false;
     try {
         Trabalha([&](TAndamentoParalelo&, TCancelamento& cancelamento) {
             try {
@@ -578,6 +579,7 @@ void TFPrincipal::MostraPrevia(const QString& Antes)
                 // Stopped by Cancelar: the line says only what is known.
                 if (!cancelamento.Pedido())
                     throw;
+                cancelada = true;
             }
         });
     } catch (const std::exception&) {
@@ -588,7 +590,9 @@ void TFPrincipal::MostraPrevia(const QString& Antes)
             throw;
         return;
     }
-    const QString previa = contados ? FTextoPrevia(contagem.SemDetalhe, contagem.Produtos) : QString();
+    const QString previa = contados   ? FTextoPrevia(contagem.SemDetalhe, contagem.Produtos)
+                           : cancelada ? FTextoPreviaCancelada()
+                                       : QString();
     lblInfo->setText(Antes.isEmpty() || previa.isEmpty() ? Antes + previa : Antes + QLatin1Char(' ') + previa + QLatin1Char('.'));
 }
 

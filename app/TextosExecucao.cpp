@@ -7,6 +7,11 @@ QString FTextoPrevia(int SemDetalhe, int Produtos)
     return QStringLiteral("Produtos sem detalhe: %1 de %2").arg(FNumeroComMilhar(SemDetalhe), FNumeroComMilhar(Produtos));
 }
 
+QString FTextoPreviaCancelada()
+{
+    return QStringLiteral("Contagem cancelada: os produtos sem detalhe não foram contados");
+}
+
 QString FTextoCorrigidos(int Produtos, int64_t Execucao)
 {
     QString texto = FQuantidade(Produtos, "produto corrigido", "produtos corrigidos", "nenhum produto corrigido");
