@@ -47,7 +47,6 @@
 #include "db/ApplySettings.h"
 #include "db/ParadaBanco.h"
 #include "db/FailureMessages.h"
-#include "journal/Arranque.h"
 #include "journal/DiarioExecucao.h"
 #include "journal/RegistroExecucao.h"
 #include "runtime/Cancelamento.h"
@@ -56,6 +55,7 @@
 #include "runtime/Quantidades.h"
 #include "runtime/StringList.h"
 #include "runtime/Ui.h"
+#include "startup/Arranque.h"
 
 using KeyFilter = void (TFPrincipal::*)(QLineEdit*, char16_t&);
 

@@ -3,7 +3,6 @@
 #include <QFile>
 #include <memory>
 
-#include "journal/ArquivoRelatorio.h"
 #include "cli/Console.h"
 #include "cli/FimExecucao.h"
 #include "cli/Opcoes.h"
@@ -12,13 +11,14 @@
 #include "controllers/CopiaSeguranca.h"
 #include "db/FailureMessages.h"
 #include "db/IBDatabase.h"
-#include "journal/ArquivosProtegidos.h"
 #include "journal/BancoDaExecucao.h"
 #include "journal/ConfiguracaoDiario.h"
 #include "journal/Diario.h"
-#include "journal/RelatorioReversao.h"
 #include "journal/ResolucaoPendentes.h"
 #include "journal/Sqlite.h"
+#include "reports/ArquivoRelatorio.h"
+#include "reports/ArquivosProtegidos.h"
+#include "reports/RelatorioReversao.h"
 #include "runtime/ConnectionSettings.h"
 #include "runtime/Ui.h"
 

@@ -3,8 +3,8 @@
 #include "cli/Console.h"
 #include "cli/Progresso.h"
 #include "cli/Saida.h"
-#include "journal/ArquivoRelatorio.h"
 #include "journal/RegistroExecucao.h"
+#include "reports/ArquivoRelatorio.h"
 
 int FTerminaExecucao(const TFimExecucao& Fim, TArquivoRelatorio* Relatorio, TProgressoConsole& Progresso)
 {

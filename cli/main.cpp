@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "journal/ArquivoRelatorio.h"
 #include "cli/Ajuda.h"
 #include "cli/ComandoReversao.h"
 #include "cli/ComandoSenha.h"
@@ -24,17 +23,18 @@
 #include "db/ApplySettings.h"
 #include "db/FailureMessages.h"
 #include "db/IBDatabase.h"
-#include "journal/ArquivosProtegidos.h"
-#include "journal/Arranque.h"
 #include "journal/ConfiguracaoDiario.h"
 #include "journal/DiarioExecucao.h"
-#include "journal/Relatorio.h"
+#include "reports/ArquivoRelatorio.h"
+#include "reports/ArquivosProtegidos.h"
+#include "reports/Relatorio.h"
 #include "runtime/ConnectionSettings.h"
 #include "runtime/CoreDumps.h"
 #include "runtime/Termination.h"
 #include "runtime/TerminationCapture.h"
 #include "runtime/Ui.h"
 #include "runtime/Version.h"
+#include "startup/Arranque.h"
 
 namespace {
 

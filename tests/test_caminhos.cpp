@@ -8,9 +8,9 @@
 #include <unistd.h>
 
 #include "db/IBDatabase.h"
-#include "journal/ArquivoRelatorio.h"
-#include "journal/ArquivosProtegidos.h"
 #include "journal/Diario.h"
+#include "reports/ArquivoRelatorio.h"
+#include "reports/ArquivosProtegidos.h"
 #include "support/CliSupport.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "journal/Arranque.h"
 #include "runtime/ConnectionSettings.h"
 #include "runtime/FormatSettings.h"
+#include "startup/Arranque.h"
 #include "support/TestSupport.h"
 
 namespace {

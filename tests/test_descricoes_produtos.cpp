@@ -4,7 +4,7 @@
 #include "db/IBDatabase.h"
 #include "db/IBQuery.h"
 #include "db/IBTransaction.h"
-#include "journal/DescricoesProdutos.h"
+#include "reports/DescricoesProdutos.h"
 #include "support/SchemaShape.h"
 #include "support/TestSupport.h"
 

@@ -13,9 +13,9 @@
 
 #include "app/TelaConfiguracoes.h"
 #include "app/TelaPrincipal.h"
-#include "journal/Arranque.h"
 #include "keyring/Keyring.h"
 #include "runtime/IniFile.h"
+#include "startup/Arranque.h"
 #include "support/CliSupport.h"
 #include "support/TelaSupport.h"
 #include "support/TestSupport.h"

@@ -1,7 +1,7 @@
-#include "journal/LinhasComDescricao.h"
+#include "reports/LinhasComDescricao.h"
 
-#include "journal/Csv.h"
-#include "journal/DescricoesProdutos.h"
+#include "reports/Csv.h"
+#include "reports/DescricoesProdutos.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "journal/Arranque.h"
+#include "startup/Arranque.h"
 
 #include <QDir>
 #include <QLocale>

@@ -1,4 +1,4 @@
-#include "journal/DescricoesProdutos.h"
+#include "reports/DescricoesProdutos.h"
 
 #include "db/IBDatabase.h"
 #include "db/IBQuery.h"

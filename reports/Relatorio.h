@@ -1,8 +1,8 @@
 #pragma once
 
 #include "controllers/ProdutoCorrigido.h"
-#include "journal/DescricoesProdutos.h"
-#include "journal/LinhasComDescricao.h"
+#include "reports/DescricoesProdutos.h"
+#include "reports/LinhasComDescricao.h"
 
 class QFileDevice;
 

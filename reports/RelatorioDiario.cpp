@@ -1,12 +1,12 @@
-#include "journal/RelatorioDiario.h"
+#include "reports/RelatorioDiario.h"
 
 #include <QFileDevice>
 
 #include "journal/Diario.h"
 #include "journal/LinhasDiario.h"
 #include "journal/ProdutoDiario.h"
-#include "journal/Relatorio.h"
-#include "journal/RelatorioReversao.h"
+#include "reports/Relatorio.h"
+#include "reports/RelatorioReversao.h"
 
 void PEscreveRelatorioDaExecucao(TDiario& Diario, const TExecucao& Execucao, QFileDevice& Saida,
                                  IDescricoesProdutos* Descricoes)

@@ -1,4 +1,4 @@
-#include "journal/ArquivoRelatorio.h"
+#include "reports/ArquivoRelatorio.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "journal/ArquivosProtegidos.h"
+#include "reports/ArquivosProtegidos.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "journal/ArquivosProtegidos.h"
+#include "reports/ArquivosProtegidos.h"
 
 #include <QDir>
 #include <QFile>

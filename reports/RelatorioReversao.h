@@ -1,8 +1,8 @@
 #pragma once
 
-#include "journal/DescricoesProdutos.h"
-#include "journal/LinhasComDescricao.h"
 #include "journal/Reversao.h"
+#include "reports/DescricoesProdutos.h"
+#include "reports/LinhasComDescricao.h"
 
 class QIODevice;
 
