@@ -92,14 +92,15 @@ int main(int argc, char* argv[])
     try {
         QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/cd-bench-XXXXXX"));
         // The server's account reads the file too.
-        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                              QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                              | QFileDevice::ReadOther | QFileDevice::WriteOther
+                                              | QFileDevice::ExeOther);
         const QString database = dir.path() + QStringLiteral("/relatorio.fdb");
         std::printf("making a database of %d products, half without their detail row...\n", products);
         std::fflush(stdout);
         MakeDatabase(database, products);
-        QFile::setPermissions(database, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther |
-                                            QFileDevice::WriteOther);
+        QFile::setPermissions(database, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther
+                                            | QFileDevice::WriteOther);
         const QString journalDir = dir.path() + QStringLiteral("/diario");
         int64_t runId = 0;
         RunCorrection(database, false, journalDir, &runId);

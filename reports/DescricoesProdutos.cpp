@@ -35,7 +35,7 @@ QString TextoDaPergunta()
         .arg(kBytesChave);
 }
 
-} // namespace
+}  // namespace
 
 TDescricoesDoBanco::TDescricoesDoBanco(TIBDatabase& Db) : FDb(Db) {}
 

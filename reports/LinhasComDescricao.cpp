@@ -8,7 +8,7 @@ namespace {
 // Lines held at most before their descriptions are asked: one question of the database's.
 const std::size_t kLinhasRetidas = 3000;
 
-} // namespace
+}  // namespace
 
 TLinhasComDescricao::TLinhasComDescricao(QIODevice& Saida, IDescricoesProdutos* Descricoes)
     : FSaida(Saida), FDescricoes(Descricoes)

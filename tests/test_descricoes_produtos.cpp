@@ -90,4 +90,4 @@ std::string Nome(const ::testing::TestParamInfo<TCaso>& info)
 
 INSTANTIATE_TEST_SUITE_P(Formas, Descricoes, ::testing::ValuesIn(Casos()), Nome);
 
-} // namespace
+}  // namespace
