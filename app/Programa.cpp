@@ -23,7 +23,7 @@ int ExecutaPrograma(QApplication& app, IFileDialog& fileDialog, const std::funct
     const TTerminationCapture termination(DisplayConnectionFd(app));
 
     try {
-        const TConfiguracoes settings = FLeConfiguracoes();
+        const TConfiguracoes settings = LeConfiguracoes();
         TFPrincipal window(settings.Conexao, fileDialog);
         window.SetDiario(settings.Diario);
         window.SetArquivoConfiguracoes(SettingsFilePath());

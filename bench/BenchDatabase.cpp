@@ -194,7 +194,7 @@ double RunCorrection(const QString& path, bool server, const QString& journalDir
     timer.start();
     // Timed from before the journal opens until after it closes.
     TOpcoesCorrecao options;
-    std::unique_ptr<TDiarioExecucao> journal = FLigaDiario(options, {!journalDir.isEmpty(), journalDir});
+    std::unique_ptr<TDiarioExecucao> journal = LigaDiario(options, {!journalDir.isEmpty(), journalDir});
     TClassesConversaoController().FEfetuaConversao(TypicalList(), true, db, db.DefaultTransaction(), gauge, label, options);
     if (runId)
         *runId = journal ? journal->Id() : 0;

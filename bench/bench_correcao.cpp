@@ -158,7 +158,7 @@ double TakeCopy(const QString& path, bool server, const QString& copy)
     QElapsedTimer timer;
     timer.start();
     const bool made =
-        FFazCopiaSeguranca(server ? QStringLiteral("localhost:") + path : path, copy, settings, label, false, &gauge);
+        FazCopiaSeguranca(server ? QStringLiteral("localhost:") + path : path, copy, settings, label, false, &gauge);
     const double seconds = timer.nsecsElapsed() / 1e9;
     if (!made)
         throw Exception(QStringLiteral("the copy failed: ") + copy);

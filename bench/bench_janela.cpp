@@ -48,7 +48,7 @@ double ThroughTheWindow(const QString& path, bool journalled)
     TFPrincipal window(settings, dialog);
     if (journalled) {
         QStringList warnings;
-        window.SetDiario(FLeConfiguracaoDiario(SettingsFilePath(), warnings));
+        window.SetDiario(LeConfiguracaoDiario(SettingsFilePath(), warnings));
     }
     TSilentBoxes boxes;
     TQtMessagePump pump;

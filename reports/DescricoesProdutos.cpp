@@ -76,10 +76,10 @@ std::vector<QString> TDescricoesDoBanco::Descricoes(const std::vector<QByteArray
     return descricoes;
 }
 
-bool FAbreParaDescricoes(TIBDatabase& Db, const TExecucao& Execucao, const TAcessoBancos& Acesso, QString& Motivo)
+bool AbreParaDescricoes(TIBDatabase& Db, const TExecucao& Execucao, const TAcessoBancos& Acesso, QString& Motivo)
 {
     try {
-        PAbreBancoDaExecucao(Db, Execucao, Acesso);
+        AbreBancoDaExecucao(Db, Execucao, Acesso);
         return true;
     } catch (const std::exception& e) {
         Motivo = ErrorText(e);

@@ -8,7 +8,7 @@
 #include "reports/Relatorio.h"
 #include "reports/RelatorioReversao.h"
 
-void PEscreveRelatorioDaExecucao(TDiario& Diario, const TExecucao& Execucao, QFileDevice& Saida,
+void EscreveRelatorioDaExecucao(TDiario& Diario, const TExecucao& Execucao, QFileDevice& Saida,
                                  IDescricoesProdutos* Descricoes)
 {
     TLeitorProdutos leitor = Diario.FLeitorProdutos(Execucao.Id, false);

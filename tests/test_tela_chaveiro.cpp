@@ -146,7 +146,7 @@ TEST_P(Precedencia, ThePasswordComesFromTheEnvironmentThenTheKeyringThenTheFile)
     if (caso.Chaveiro)
         ASSERT_EQ(StoreKeyringPassword(usuario, QString::fromUtf8(caso.Chaveiro)).Outcome, TKeyringOutcome::Done);
     const TVariavel ambiente("ISC_PASSWORD", caso.Ambiente ? std::optional<QByteArray>(caso.Ambiente) : std::nullopt);
-    const TConfiguracoes lidas = FLeConfiguracoes(SettingsFile());
+    const TConfiguracoes lidas = LeConfiguracoes(SettingsFile());
     EXPECT_EQ(lidas.Conexao.Password, QString::fromUtf8(caso.Usada));
     EXPECT_TRUE(lidas.Avisos.isEmpty()) << lidas.Avisos.join('\n').toStdString();
 }
