@@ -172,6 +172,8 @@ QString TReversao::Percorre()
         }
     }
     Descarrega();
+    if (FRevertidos)
+        FRevertidos->Concluidos();
     FLblInfo.SetCaption(QString());
     if (FContagem->Ignorados == 0 || FOpcoes.IgnoraAlterados)
         return QString();
