@@ -74,7 +74,7 @@ QString DetalhesExecucao(TDiario& Diario, const TExecucao& Execucao)
     // Last, as the longest part (the pane wraps it): each value after its field's caption,
     // in the window's order.
     if (correcao) {
-        const TStringList parametros = Diario.FParametros(Execucao.Id);
+        const TStringList parametros = Diario.Parametros(Execucao.Id);
         QStringList valores;
         for (const TCampoParametro& campo : CamposParametros()) {
             const QString valor = parametros.Values(QLatin1String(campo.Chave));

@@ -191,7 +191,7 @@ void TFHistorico::Atualiza()
     QStringList abertas;
     for (const TPendenteAberta& aberta : ResolvePendentes(diario, FAcesso, FBanco))
         abertas << QStringLiteral("A situação da execução %1 não pôde ser apurada: %2.").arg(aberta.Id).arg(aberta.Motivo);
-    FExecucoes = diario.FExecucoes(FBanco);
+    FExecucoes = diario.Execucoes(FBanco);
     std::reverse(FExecucoes.begin(), FExecucoes.end());
     grdExecucoes->setRowCount(int(FExecucoes.size()));
     for (int linha = 0; linha < int(FExecucoes.size()); ++linha) {

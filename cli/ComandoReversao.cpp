@@ -84,7 +84,7 @@ int Reverte(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TCon
         }
         diario = std::make_unique<TDiario>(Diario.Pasta);
         // A run a program left unfinished is settled first: it may have committed.
-        if (const std::optional<TExecucao> lida = diario->FExecucao(Opcoes.Execucao))
+        if (const std::optional<TExecucao> lida = diario->Execucao(Opcoes.Execucao))
             for (const TPendenteAberta& aberta : ResolvePendentes(*diario, acesso, lida->Conexao))
                 Escreve(stderr, QStringLiteral("Aviso: a situação da execução %1 não pôde ser apurada: %2.")
                                     .arg(aberta.Id)

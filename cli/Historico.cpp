@@ -42,7 +42,7 @@ int Relata(qint64 Id, const TConfiguracaoDiario& Diario, const TAcessoBancos& Ac
         return kFalhou;
     }
     TDiario diario(Diario.Pasta);
-    const std::optional<TExecucao> execucao = diario.FExecucao(Id);
+    const std::optional<TExecucao> execucao = diario.Execucao(Id);
     if (!execucao)
         return naoEsta();
     if (!Relatorio.Protege({BancoProtegido(execucao->Conexao)})) {
@@ -100,7 +100,7 @@ int Historico(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TC
         Escreve(stdout, Linha(QStringLiteral("Nº"), QStringLiteral("Início"), QStringLiteral("Tipo"),
                               QStringLiteral("Situação"), QStringLiteral("Detalhes"), QStringLiteral("Produtos"),
                               QStringLiteral("Banco")));
-        for (const TExecucao& e : diario.FExecucoes(banco)) {
+        for (const TExecucao& e : diario.Execucoes(banco)) {
             if (e.Estado == TEstadoExecucao::Desconhecido)
                 Escreve(stderr, QStringLiteral("Aviso: a execução %1 tem no diário um estado que esta versão da "
                                                "ferramenta não conhece: \"%2\".")

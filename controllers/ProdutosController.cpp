@@ -135,7 +135,7 @@ void TProdutosController::PreencheDadosProdutos(const TStringList& MParams, bool
     std::optional<TValoresCorrecao> valores;
     std::exception_ptr erroValores;
     try {
-        valores = FValoresCorrecao(MParams, pAtualizaProdutos, detalhe, produto);
+        valores = ValoresCorrecao(MParams, pAtualizaProdutos, detalhe, produto);
     } catch (const EConvertError&) {
         erroValores = std::current_exception();
     }

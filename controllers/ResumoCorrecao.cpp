@@ -53,7 +53,7 @@ TPlanoCorrecao PlanoCorrecao(TIBDatabase& Banco, const TStringList& MParams, boo
     if (pAtualizaProdutos) {
         TConverteProdutoDetalhe detalhe(Banco);
         TConverteProduto produto(Banco);
-        plano.ColunasProduto = FValoresCorrecao(MParams, true, detalhe, produto).Produto;
+        plano.ColunasProduto = ValoresCorrecao(MParams, true, detalhe, produto).Produto;
         // Named by their columns, not by the update's parameters.
         for (std::size_t i = 0; i < plano.ColunasProduto.size(); ++i)
             plano.ColunasProduto[i].Coluna = ColunasImposto()[i].Coluna;

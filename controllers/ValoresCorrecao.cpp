@@ -95,7 +95,7 @@ void LigaValor(TParam& Param, const TValorColuna& Valor, bool ComoLiteral)
     }
 }
 
-TValoresCorrecao FValoresCorrecao(const TStringList& MParams, bool pAtualizaProdutos,
+TValoresCorrecao ValoresCorrecao(const TStringList& MParams, bool pAtualizaProdutos,
                                   TConverteProdutoDetalhe& Detalhe, TConverteProduto& Produto)
 {
     TValoresCorrecao valores;

@@ -33,5 +33,5 @@ struct TValoresCorrecao {
 void LigaValor(TParam& Param, const TValorColuna& Valor, bool ComoLiteral);
 
 // Raises the conversion error of the first invalid value.
-TValoresCorrecao FValoresCorrecao(const TStringList& MParams, bool pAtualizaProdutos,
+TValoresCorrecao ValoresCorrecao(const TStringList& MParams, bool pAtualizaProdutos,
                                   TConverteProdutoDetalhe& Detalhe, TConverteProduto& Produto);

@@ -31,7 +31,7 @@ void AbreBancoDaExecucao(TIBDatabase& Db, const TExecucao& Execucao, const TAces
     Db.Open();
 }
 
-bool FMesmoCodigo(const QString& A, const QString& B)
+bool MesmoCodigo(const QString& A, const QString& B)
 {
     return SemBrancosFinais(A) == SemBrancosFinais(B);
 }

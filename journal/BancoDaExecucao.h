@@ -19,4 +19,4 @@ struct TAcessoBancos {
 void AbreBancoDaExecucao(TIBDatabase& Db, const TExecucao& Execucao, const TAcessoBancos& Acesso);
 
 // Whether two codes are the same as stored, CHAR padding aside.
-bool FMesmoCodigo(const QString& A, const QString& B);
+bool MesmoCodigo(const QString& A, const QString& B);

@@ -224,7 +224,7 @@ TDiario::TDiario(const QString& Pasta) : FPasta(Pasta), FArquivo(ArquivoDoDiario
 
 TDiario::~TDiario() = default;
 
-std::vector<TExecucao> TDiario::FExecucoes(const QString& Banco)
+std::vector<TExecucao> TDiario::Execucoes(const QString& Banco)
 {
     TComandoSqlite c(*FBanco, QStringLiteral("SELECT %1 %2 ORDER BY e.id")
                                   .arg(QLatin1String(kColunasExecucao),
@@ -237,7 +237,7 @@ std::vector<TExecucao> TDiario::FExecucoes(const QString& Banco)
     return execucoes;
 }
 
-std::optional<TExecucao> TDiario::FExecucao(int64_t Id)
+std::optional<TExecucao> TDiario::Execucao(int64_t Id)
 {
     TComandoSqlite c(*FBanco,
                      QStringLiteral("SELECT %1 WHERE e.id = ?").arg(QLatin1String(kColunasExecucao)));
@@ -248,7 +248,7 @@ std::optional<TExecucao> TDiario::FExecucao(int64_t Id)
     return execucao;
 }
 
-TStringList TDiario::FParametros(int64_t Id)
+TStringList TDiario::Parametros(int64_t Id)
 {
     TComandoSqlite c(*FBanco, QStringLiteral("SELECT chave, valor FROM parametro WHERE execucao = ?"));
     c.LigaInteiro(1, Id);
@@ -258,7 +258,7 @@ TStringList TDiario::FParametros(int64_t Id)
     return parametros;
 }
 
-int TDiario::FProdutosDaExecucao(int64_t Id)
+int TDiario::ProdutosDaExecucao(int64_t Id)
 {
     TComandoSqlite c(*FBanco, QStringLiteral("SELECT TOTAL(quantidade) FROM produtos WHERE ") + FaixaProdutos());
     LigaFaixaProdutos(c, Id);
@@ -351,7 +351,7 @@ TGravadorProdutos TDiario::GravadorProdutos(int64_t Id, bool EmSegundoPlano)
     return TGravadorProdutos(*FBanco, Id, EmSegundoPlano);
 }
 
-TLeitorProdutos TDiario::FLeitorProdutos(int64_t Id, bool DoUltimo)
+TLeitorProdutos TDiario::LeitorProdutos(int64_t Id, bool DoUltimo)
 {
     return TLeitorProdutos(*FBanco, Id, DoUltimo);
 }

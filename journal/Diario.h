@@ -72,12 +72,12 @@ public:
     QString Pasta() const { return FPasta; }
 
     // Every run, oldest first; with Banco, only the runs of that database.
-    std::vector<TExecucao> FExecucoes(const QString& Banco = QString());
-    std::optional<TExecucao> FExecucao(int64_t Id);
+    std::vector<TExecucao> Execucoes(const QString& Banco = QString());
+    std::optional<TExecucao> Execucao(int64_t Id);
     // The twenty values typed for a correction.
-    TStringList FParametros(int64_t Id);
+    TStringList Parametros(int64_t Id);
     // How many products a run changed.
-    int FProdutosDaExecucao(int64_t Id);
+    int ProdutosDaExecucao(int64_t Id);
 
     // A new run in state Andamento with its typed values, made from this workstation
     // (Estacao is not read: the journal records its own host); its id.
@@ -93,7 +93,7 @@ public:
     // A run's products (see journal/LinhasDiario.h): written as they come, read back in
     // walk order or from the last one, and their blocks as stored, in walk order.
     TGravadorProdutos GravadorProdutos(int64_t Id, bool EmSegundoPlano);
-    TLeitorProdutos FLeitorProdutos(int64_t Id, bool DoUltimo);
+    TLeitorProdutos LeitorProdutos(int64_t Id, bool DoUltimo);
     TLeitorBlocos LeitorBlocos(int64_t Id);
 
 private:

@@ -18,7 +18,7 @@ QString TipoExecucao(const TExecucao& Execucao)
                                                     : QStringLiteral("correção");
 }
 
-QString FPalavraEstado(TEstadoExecucao Estado)
+QString PalavraEstado(TEstadoExecucao Estado)
 {
     switch (Estado) {
     case TEstadoExecucao::Andamento:
@@ -55,7 +55,7 @@ QString SituacaoExecucao(const TExecucao& Execucao)
     default:
         break;
     }
-    QString situacao = FPalavraEstado(Execucao.Estado);
+    QString situacao = PalavraEstado(Execucao.Estado);
     if (Execucao.Ignorados > 0)
         situacao += QStringLiteral(" (%1)").arg(Quantidade(Execucao.Ignorados, "mantido", "mantidos"));
     return situacao;

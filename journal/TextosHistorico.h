@@ -12,7 +12,7 @@ QString DataHoraHistorico(const QDateTime& Momento);
 QString InicioExecucao(const TExecucao& Execucao);
 QString TipoExecucao(const TExecucao& Execucao);      // "correção" or "reversão de N"
 // The state's word alone: "gravada", "falhou (nada gravado)", "desfeita", "pendente"...
-QString FPalavraEstado(TEstadoExecucao Estado);
+QString PalavraEstado(TEstadoExecucao Estado);
 // The state as the list shows it: when a correction was taken back and what that undo
 // kept, what settles a pending run, the products an undo kept.
 QString SituacaoExecucao(const TExecucao& Execucao);

@@ -11,7 +11,7 @@
 void EscreveRelatorioDaExecucao(TDiario& Diario, const TExecucao& Execucao, QFileDevice& Saida,
                                  IDescricoesProdutos* Descricoes)
 {
-    TLeitorProdutos leitor = Diario.FLeitorProdutos(Execucao.Id, false);
+    TLeitorProdutos leitor = Diario.LeitorProdutos(Execucao.Id, false);
     TProdutoDiario lido;
     if (Execucao.Tipo == TTipoExecucao::Correcao) {
         TRelatorioCsv relatorio(Saida, Execucao.Simulacao, Descricoes);
@@ -22,7 +22,7 @@ void EscreveRelatorioDaExecucao(TDiario& Diario, const TExecucao& Execucao, QFil
     }
     TRelatorioReversaoCsv relatorio(Saida, Execucao.Simulacao, Descricoes);
     while (leitor.Proximo(lido)) {
-        PInverteLinhas(lido.Produto);
+        InverteLinhas(lido.Produto);
         const QStringList alteracoes =
             lido.Ignorado ? QStringList{QStringLiteral("alterado depois da correção")} : QStringList();
         relatorio.ProdutoRevertido(lido.Produto, alteracoes);

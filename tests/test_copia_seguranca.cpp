@@ -118,7 +118,7 @@ TEST_P(CopiaSeguranca, RestoredItHoldsEveryTableAsBeforeTheRunAndTheJournalNames
     ASSERT_TRUE(RestoreCopy(servidor, copia, restored, output)) << output;
     EXPECT_EQ(EveryTable(servidor.isEmpty() ? restored : servidor + ':' + restored), antes);
     TDiario diario(JournalDir());
-    const std::vector<TExecucao> execucoes = diario.FExecucoes();
+    const std::vector<TExecucao> execucoes = diario.Execucoes();
     ASSERT_EQ(execucoes.size(), 1u);
     EXPECT_EQ(execucoes[0].Copia, backup);
 }
@@ -343,7 +343,7 @@ TEST_F(Cli, NoCopyWhenNothingWillBeWritten)
     for (const char* nome : {"a.nbk", "b.nbk", "c.nbk"})
         EXPECT_FALSE(QFileInfo::exists(pasta + '/' + nome)) << nome;
     TDiario diario(JournalDir());
-    for (const TExecucao& e : diario.FExecucoes())
+    for (const TExecucao& e : diario.Execucoes())
         EXPECT_EQ(e.Copia, QString()) << e.Id;
 }
 
@@ -375,7 +375,7 @@ TEST_F(Cli, AnUndoTakesItsCopyFirst)
     EXPECT_EQ(EveryTable(pasta + "/restaurado.fdb"), corrigido);
     // The undo's journal record names its copy, as the history's details show it.
     TDiario diario(JournalDir());
-    const std::vector<TExecucao> execucoes = diario.FExecucoes();
+    const std::vector<TExecucao> execucoes = diario.Execucoes();
     ASSERT_EQ(execucoes.size(), 2u);
     EXPECT_EQ(execucoes[1].Tipo, TTipoExecucao::Reversao);
     EXPECT_EQ(execucoes[1].Copia, copia);

@@ -277,7 +277,7 @@ TEST(ColunasImposto, TheTableIsWhatTheProductUpdateAssigns)
         EXPECT_STREQ(ColunasImposto()[i].Parametro, esperadas[i][1]) << i;
     }
 
-    const QString atualizacao = FAtualizaColunasImposto(QStringLiteral("PRODUTO.CODPROD = :PCODPROD"));
+    const QString atualizacao = AtualizaColunasImposto(QStringLiteral("PRODUTO.CODPROD = :PCODPROD"));
     const QString inicio = QStringLiteral("UPDATE PRODUTO SET ");
     const QString fim = QStringLiteral(" WHERE PRODUTO.CODPROD = :PCODPROD");
     ASSERT_TRUE(atualizacao.startsWith(inicio)) << atualizacao.toStdString();

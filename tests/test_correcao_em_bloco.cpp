@@ -59,7 +59,7 @@ void PreparaTodas(TTestDatabase& t)
     TConverteProduto produto(t.Db());
     const TStringList parametros = TypicalList();
     for (const TVariante& v : Variantes()) {
-        const TValoresCorrecao valores = FValoresCorrecao(parametros, v.AtualizaProdutos, detalhe, produto);
+        const TValoresCorrecao valores = ValoresCorrecao(parametros, v.AtualizaProdutos, detalhe, produto);
         const TCorrecaoEmBloco::TFormaBloco forma{v.Linhas, v.DepoisPorLinha, v.AtualizaProdutos,
                                                   v.ComValores ? &valores : nullptr, t.Db().Charset()};
         PrepareBlock(t.Db(), NomeVariante(v), [&] { return TCorrecaoEmBloco::Comando(forma); });

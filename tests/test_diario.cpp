@@ -127,7 +127,7 @@ TEST(BlocosDoDiario, ProductsComeBackExactlyInWalkOrderOrFromTheLastBlockByBlock
         std::vector<TProdutoDiario> escritos = produtos;
         escritos.insert(escritos.end(), produtos.begin(), produtos.end());
         for (const bool doUltimo : {false, true}) {
-            TLeitorProdutos leitor = diario.FLeitorProdutos(id, doUltimo);
+            TLeitorProdutos leitor = diario.LeitorProdutos(id, doUltimo);
             std::vector<TProdutoDiario> lidos;
             for (TProdutoDiario p; leitor.Proximo(p);)
                 lidos.push_back(p);
@@ -136,7 +136,7 @@ TEST(BlocosDoDiario, ProductsComeBackExactlyInWalkOrderOrFromTheLastBlockByBlock
                 EXPECT_TRUE(Igual(lidos[i], escritos[doUltimo ? escritos.size() - 1 - i : i]))
                     << "product " << i << (doUltimo ? " from the last" : "") << (emSegundoPlano ? ", on a thread" : "");
         }
-        EXPECT_EQ(diario.FProdutosDaExecucao(id), int(escritos.size()));
+        EXPECT_EQ(diario.ProdutosDaExecucao(id), int(escritos.size()));
     }
 }
 
@@ -172,7 +172,7 @@ TEST(BlocosDoDiario, AWriterThatStartsAgainKeepsOnlyWhatItIsToldAfter)
             }
             gravador.Descarrega();
         }
-        TLeitorProdutos leitor = diario.FLeitorProdutos(id, false);
+        TLeitorProdutos leitor = diario.LeitorProdutos(id, false);
         std::vector<TProdutoDiario> lidos;
         for (TProdutoDiario p; leitor.Proximo(p);)
             lidos.push_back(p);
@@ -185,7 +185,7 @@ TEST(BlocosDoDiario, AWriterThatStartsAgainKeepsOnlyWhatItIsToldAfter)
         ASSERT_TRUE(blocos.Proximo(bloco));
         EXPECT_EQ(bloco.Posicao, 0);
         EXPECT_TRUE(bloco.SomaConfere);
-        EXPECT_EQ(diario.FProdutosDaExecucao(outro), 1);
+        EXPECT_EQ(diario.ProdutosDaExecucao(outro), 1);
     }
 }
 
@@ -243,7 +243,7 @@ protected:
     std::vector<TExecucao> Runs() const
     {
         TDiario diario(JournalDir());
-        return diario.FExecucoes();
+        return diario.Execucoes();
     }
     void Settings(const QByteArray& content) const
     {
@@ -289,7 +289,7 @@ TEST_F(Diario, KeepsTheRunItsValuesAndEveryProductsColumnsBeforeAndAfterButNoPas
     EXPECT_TRUE(start <= e.Inicio && e.Inicio <= e.Fim && e.Fim <= QDateTime::currentDateTimeUtc());
     EXPECT_EQ(e.Mensagem, QString::fromUtf8("Correção concluída com sucesso!"));
     TDiario diario(JournalDir());
-    const TStringList valores = diario.FParametros(e.Id);
+    const TStringList valores = diario.Parametros(e.Id);
     for (const auto& kv : kTypical)
         EXPECT_EQ(valores.Values(kv[0]), QString::fromUtf8(kv[1]).toUpper()) << kv[0];
 
@@ -298,7 +298,7 @@ TEST_F(Diario, KeepsTheRunItsValuesAndEveryProductsColumnsBeforeAndAfterButNoPas
     for (std::size_t r = 1; r < before.size(); ++r)
         expected.insert({before[r][0], before[r].mid(1) + after[r].mid(1)});
     std::multimap<QString, QStringList> journalled;
-    TLeitorProdutos leitor = diario.FLeitorProdutos(e.Id, false);
+    TLeitorProdutos leitor = diario.LeitorProdutos(e.Id, false);
     for (TProdutoDiario p; leitor.Proximo(p);) {
         EXPECT_FALSE(p.Produto.ChaveDetalhe.isEmpty());
         for (const TLinhaCorrigida& l : p.Produto.Linhas) {
@@ -383,7 +383,7 @@ TEST_F(Diario, ADryRunIsJournalledAsSuchAndARunThatFailedAsRolledBackWithoutProd
     for (const TExecucao& e : {runs[0], runs[1]}) {
         EXPECT_EQ(e.Estado, TEstadoExecucao::Desfeita);
         EXPECT_EQ(e.Detalhes, 0);
-        EXPECT_EQ(diario.FProdutosDaExecucao(e.Id), 0);
+        EXPECT_EQ(diario.ProdutosDaExecucao(e.Id), 0);
     }
     EXPECT_TRUE(runs[0].Simulacao);
     EXPECT_TRUE(runs[0].Mensagem.contains(QString::fromUtf8("Produto não é válido: 000003"))) << runs[0].Mensagem;
@@ -393,7 +393,7 @@ TEST_F(Diario, ADryRunIsJournalledAsSuchAndARunThatFailedAsRolledBackWithoutProd
     EXPECT_EQ(runs[2].Estado, TEstadoExecucao::Simulada);
     EXPECT_EQ(runs[2].Detalhes, 3);
     EXPECT_EQ(runs[2].Produtos, 3);
-    EXPECT_EQ(diario.FProdutosDaExecucao(runs[2].Id), 3);
+    EXPECT_EQ(diario.ProdutosDaExecucao(runs[2].Id), 3);
 }
 
 // The journal refuses a block of a run's products, as a full disk would: whether
@@ -440,7 +440,7 @@ TEST_F(Diario, ABlockTheJournalCannotWriteStopsTheRunAndTheUndoAndNothingStays)
     for (std::size_t i = 1; i < runs.size(); ++i) {
         EXPECT_EQ(runs[i].Estado, TEstadoExecucao::Desfeita) << i;
         EXPECT_EQ(runs[i].Detalhes, 0) << i;
-        EXPECT_EQ(diario.FProdutosDaExecucao(runs[i].Id), 0) << i;
+        EXPECT_EQ(diario.ProdutosDaExecucao(runs[i].Id), 0) << i;
         EXPECT_TRUE(runs[i].Mensagem.contains(QStringLiteral("disco cheio"))) << runs[i].Mensagem;
     }
 }
@@ -855,7 +855,7 @@ TEST_P(Morte, AroundItsCommitHistoryShowsTheRunsTrueState)
     const std::vector<TExecucao> runs = Runs();
     ASSERT_EQ(runs.size(), 1u);
     TDiario diario(JournalDir());
-    EXPECT_EQ(diario.FProdutosDaExecucao(runs[0].Id), c.Committed ? 2 : 0);
+    EXPECT_EQ(diario.ProdutosDaExecucao(runs[0].Id), c.Committed ? 2 : 0);
     // Settled as committed, the run can be undone.
     if (c.Committed) {
         const TCliRun undo = Run({"undo", "1", "--user", ServerUser()}, ServerEnvironment());
@@ -907,12 +907,12 @@ TEST_P(MorteEmbutida, WalkingOrPendingTheRunIsSettledAsRolledBack)
     std::vector<TExecucao> runs;
     while (timer.elapsed() < 30000) {
         if (QFile::exists(TDiario::ArquivoDoDiario(JournalDir())) && !(runs = Runs()).empty()
-            && FPalavraEstado(runs[0].Estado) == QString::fromUtf8(c.WhileRunning))
+            && PalavraEstado(runs[0].Estado) == QString::fromUtf8(c.WhileRunning))
             break;
         QThread::msleep(50);
     }
     ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(FPalavraEstado(runs[0].Estado), QString::fromUtf8(c.WhileRunning));
+    EXPECT_EQ(PalavraEstado(runs[0].Estado), QString::fromUtf8(c.WhileRunning));
     EXPECT_FALSE(cli.waitForFinished(200)) << QString::fromUtf8(cli.readAllStandardError());
     cli.kill();
     ASSERT_TRUE(cli.waitForFinished(10000));

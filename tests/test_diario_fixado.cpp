@@ -117,7 +117,7 @@ TEST_F(DiarioFixado, ARunWhoseBlocksTheJournalLostIsSettledByTheRowsItsTransacti
 
     EXPECT_EQ(historico.Status, 0) << historico.Err;
     EXPECT_EQ(historico.Err, "");
-    const std::vector<TExecucao> execucoes = TDiario(JournalDir()).FExecucoes();
+    const std::vector<TExecucao> execucoes = TDiario(JournalDir()).Execucoes();
     ASSERT_EQ(execucoes.size(), 1u);
     EXPECT_EQ(execucoes[0].Estado, TEstadoExecucao::Confirmada) << execucoes[0].Mensagem;
     EXPECT_EQ(execucoes[0].Mensagem, QString::fromUtf8("O programa terminou sem registrar o fim; o banco mostra que a "

@@ -49,7 +49,7 @@ void PreparaTodas(TTestDatabase& t)
     TConverteProduto produto(t.Db());
     for (const bool comValores : {false, true}) {
         // The undo takes the run's values as the journal keeps them, never the update's.
-        const TValoresCorrecao valores = FValoresCorrecao(comValores ? TypicalList() : TStringList(), false, detalhe,
+        const TValoresCorrecao valores = ValoresCorrecao(comValores ? TypicalList() : TStringList(), false, detalhe,
                                                           produto);
         for (const TForma& forma : Formas(t.Db()))
             PrepareBlock(t.Db(), NomeForma(forma, comValores),

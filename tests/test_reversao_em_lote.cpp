@@ -189,14 +189,14 @@ TEST_F(Lote, ABatchTakesTheProductsBeforeAChangedOneAndNothingOfIt)
     t.Exec("UPDATE PRODUTODETALHE SET CODPROD = 'ab100' WHERE CODPROD = 'AB100'");
 
     TDiario diario(pasta);
-    TLeitorProdutos leitor = diario.FLeitorProdutos(id, true);
+    TLeitorProdutos leitor = diario.LeitorProdutos(id, true);
     std::deque<TProdutoDiario> fila;
     for (TProdutoDiario lido; int(fila.size()) < TReversaoEmLote::Lugares && leitor.Proximo(lido);)
         fila.push_back(std::move(lido));
     ASSERT_EQ(fila[3].Produto.CodProd, "AB100");
     TConverteProdutoDetalhe detalhe(t.Db());
     TConverteProduto produto(t.Db());
-    const TValoresCorrecao valores = FValoresCorrecao(diario.FParametros(id), false, detalhe, produto);
+    const TValoresCorrecao valores = ValoresCorrecao(diario.Parametros(id), false, detalhe, produto);
     TReversaoEmLote lote(t.Db(), valores);
 
     const std::vector<int64_t> versoes = lote.Reverte(fila, true);

@@ -105,7 +105,7 @@ protected:
     // The one journalled run's state.
     TEstadoExecucao Estado() const
     {
-        const std::vector<TExecucao> execucoes = TDiario(pasta.path()).FExecucoes();
+        const std::vector<TExecucao> execucoes = TDiario(pasta.path()).Execucoes();
         EXPECT_EQ(execucoes.size(), 1u);
         return execucoes.empty() ? TEstadoExecucao::Desconhecido : execucoes[0].Estado;
     }
@@ -251,7 +251,7 @@ void Cancelamento::EsperaNaReversao(bool DuasLinhas)
     caixa->DefaultTransaction().Rollback();
     EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "300");
     EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTO WHERE CODTRIBUT00 <> '000'"), DuasLinhas ? "151" : "150");
-    const std::vector<TExecucao> execucoes = TDiario(pasta.path()).FExecucoes();
+    const std::vector<TExecucao> execucoes = TDiario(pasta.path()).Execucoes();
     ASSERT_EQ(execucoes.size(), 2u);
     EXPECT_EQ(execucoes[0].Estado, TEstadoExecucao::Confirmada);
     EXPECT_EQ(execucoes[1].Estado, TEstadoExecucao::Desfeita);
@@ -330,7 +330,7 @@ TEST_F(Cancelamento, CancelarStopsALargeBackupAndRemovesItsFile)
     std::cout << "worst lateness of a 10 ms timer during the backup: " << atraso.Pior << " ms\n";
     ASSERT_EQ(mensagens.Entries.size(), 1u);
     EXPECT_EQ(mensagens.Entries[0].Text, QStringLiteral("Correção cancelada: nada foi gravado."));
-    EXPECT_TRUE(TDiario(pasta.path()).FExecucoes().empty());
+    EXPECT_TRUE(TDiario(pasta.path()).Execucoes().empty());
     EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "100000");
 }
 
@@ -367,7 +367,7 @@ TEST_F(Cancelamento, CancelarStopsAnUndoWritingNothing)
     EXPECT_EQ(mensagens.Entries[1].Text, QStringLiteral("Reversão cancelada: nada foi gravado."));
     EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "60000");
     EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTO WHERE CODTRIBUT00 = '000'"), "60000");
-    const std::vector<TExecucao> execucoes = TDiario(pasta.path()).FExecucoes();
+    const std::vector<TExecucao> execucoes = TDiario(pasta.path()).Execucoes();
     ASSERT_EQ(execucoes.size(), 2u);
     EXPECT_EQ(execucoes[0].Estado, TEstadoExecucao::Confirmada);
     EXPECT_EQ(execucoes[1].Estado, TEstadoExecucao::Desfeita);
@@ -416,7 +416,7 @@ TEST_P(Cancelamento, CancelarOrEscapeStopsTheCountsAtAbrirLeavingTheDatabaseOpen
         EXPECT_FALSE(TTelaPrivada::Transacao(tela).Active());
         Foto("janela-contagem-cancelada");
     }
-    EXPECT_TRUE(TDiario(pasta.path()).FExecucoes().empty());
+    EXPECT_TRUE(TDiario(pasta.path()).Execucoes().empty());
     EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "10000");
     EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTO WHERE CODTRIBUT00 <> '000'"), "0");
 

@@ -207,7 +207,7 @@ TEST_F(Historico, WithTheBackupBoxTheUndoTakesACopyFirst)
     ASSERT_TRUE(RestoreCopy(QString(), pasta.filePath(copias[0]), pasta.filePath("restaurado.fdb"), saida)) << saida;
     EXPECT_EQ(EveryTable(pasta.filePath("restaurado.fdb")), corrigido);
     TDiario diario(JournalDir());
-    const std::vector<TExecucao> execucoes = diario.FExecucoes();
+    const std::vector<TExecucao> execucoes = diario.Execucoes();
     ASSERT_EQ(execucoes.size(), 2u);
     EXPECT_EQ(execucoes[1].Copia, pasta.filePath(copias[0]));
 }

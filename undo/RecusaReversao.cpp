@@ -33,12 +33,12 @@ QString TextoDaRecusa(const TRecusaReversao& Recusa, const TPalavrasFrente& Pala
         return QStringLiteral("A correção %1 está %2: ainda não se sabe se foi gravada. "
                               "Veja o histórico%3 quando o banco estiver acessível.")
             .arg(id)
-            .arg(FPalavraEstado(Recusa.Estado), EntreParenteses(Palavras.Historico));
+            .arg(PalavraEstado(Recusa.Estado), EntreParenteses(Palavras.Historico));
     case TMotivo::ReversaoAberta:
         return QStringLiteral("A reversão %1 da correção %2 está %3.")
             .arg(Recusa.Outra)
             .arg(id)
-            .arg(FPalavraEstado(Recusa.Estado));
+            .arg(PalavraEstado(Recusa.Estado));
     case TMotivo::ProdutosIncompletos:
         return QStringLiteral("A correção %1 não pode ser revertida: %2. Nada foi gravado.")
             .arg(id)

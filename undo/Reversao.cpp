@@ -25,7 +25,7 @@ namespace {
 TProdutoDiario ComoReversao(const TProdutoCorrigido& produto, int64_t versao, bool ignorado)
 {
     TProdutoDiario revertido{produto, versao, ignorado};
-    PInverteLinhas(revertido.Produto);
+    InverteLinhas(revertido.Produto);
     return revertido;
 }
 
@@ -45,7 +45,7 @@ EReversaoRecusada::EReversaoRecusada(const TRecusaReversao& Recusa)
 TExecucao ExecucaoReversivel(TDiario& Diario, int64_t Id)
 {
     using TMotivo = TRecusaReversao::TMotivo;
-    const std::optional<TExecucao> execucao = Diario.FExecucao(Id);
+    const std::optional<TExecucao> execucao = Diario.Execucao(Id);
     if (!execucao)
         throw EReversaoRecusada(Recusa(TMotivo::ForaDoDiario, Id));
     if (execucao->Tipo == TTipoExecucao::Reversao)
@@ -62,7 +62,7 @@ TExecucao ExecucaoReversivel(TDiario& Diario, int64_t Id)
     default:
         throw EReversaoRecusada(Recusa(TMotivo::Incerta, Id, 0, execucao->Estado));
     }
-    for (const TExecucao& outra : Diario.FExecucoes()) {
+    for (const TExecucao& outra : Diario.Execucoes()) {
         if (outra.Reverte != Id || outra.Simulacao)
             continue;
         if (outra.Estado == TEstadoExecucao::Confirmada)
@@ -80,7 +80,7 @@ TExecucao ExecucaoReversivel(TDiario& Diario, int64_t Id)
 TReversao::TReversao(TDiario& Diario, const TExecucao& Execucao, TIBDatabase& Db, const TOpcoesReversao& Opcoes,
                      IGauge& Barra, ILabel& lblInfo, IProdutosRevertidos* Revertidos)
     : FDiario(Diario), FExecucao(Execucao), FDb(Db), FOpcoes(Opcoes), FBarra(Barra), FLblInfo(lblInfo),
-      FRevertidos(Revertidos), FTotal(Diario.FProdutosDaExecucao(Execucao.Id))
+      FRevertidos(Revertidos), FTotal(Diario.ProdutosDaExecucao(Execucao.Id))
 {
 }
 
@@ -109,7 +109,7 @@ TResultadoReversao TReversao::Executa()
     TConverteProdutoDetalhe detalhe(FDb);
     TConverteProduto produto(FDb);
     FValores = std::make_unique<TValoresCorrecao>(
-        FValoresCorrecao(FDiario.FParametros(FExecucao.Id), false, detalhe, produto));
+        ValoresCorrecao(FDiario.Parametros(FExecucao.Id), false, detalhe, produto));
 
     TQuadroExecucao quadro(FDb.DefaultTransaction(), FOpcoes.Simulacao,
                            {QStringLiteral("Reversão da correção %1 concluída com sucesso!").arg(FExecucao.Id),
@@ -157,7 +157,7 @@ QString TReversao::Percorre()
     // Its own connection, so that reading the run's products does not stand in the way of
     // the batches the undo writes.
     TDiario leitura(FDiario.Pasta());
-    TLeitorProdutos leitor = leitura.FLeitorProdutos(FExecucao.Id, true);
+    TLeitorProdutos leitor = leitura.LeitorProdutos(FExecucao.Id, true);
     FBarra.SetMax(FTotal);
     FDeTotal = QStringLiteral(" de ") + QString::number(FTotal);
     FNumero = 0;

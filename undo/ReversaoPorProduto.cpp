@@ -35,7 +35,7 @@ TReversaoPorProduto::TReversaoPorProduto(TIBDatabase& db, const TValoresCorrecao
     for (const TValorColuna& v : FValores.Detalhe)
         colunas << QStringLiteral("CASE WHEN D.%1 IS NOT DISTINCT FROM ? THEN 0 ELSE 1 END").arg(QLatin1String(v.Coluna));
     const QStringList linha{QStringLiteral("P.RDB$DB_KEY"), QStringLiteral("P.CODPROD"),
-                            FListaColunasImposto(QStringLiteral("P."))};
+                            ListaColunasImposto(QStringLiteral("P."))};
     FVerifica.SetParamCheck(false);
     FVerifica.SQL().SetText(QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) + QStringLiteral(", ")
                             + linha.join(QStringLiteral(", "))
@@ -55,7 +55,7 @@ TReversaoPorProduto::TReversaoPorProduto(TIBDatabase& db, const TValoresCorrecao
     FChaveLinha = &FLinha.ParamByName(QStringLiteral("K"));
     FRemove.SQL().SetText(QStringLiteral("DELETE FROM PRODUTODETALHE WHERE RDB$DB_KEY = :K"));
     FChaveRemove = &FRemove.ParamByName(QStringLiteral("K"));
-    FRestaura.SQL().SetText(FAtualizaColunasImposto(QStringLiteral("RDB$DB_KEY = :K")));
+    FRestaura.SQL().SetText(AtualizaColunasImposto(QStringLiteral("RDB$DB_KEY = :K")));
     for (const TColunaImposto& c : ColunasImposto())
         FValoresRestaura.push_back(&FRestaura.ParamByName(QLatin1String(c.Parametro)));
     FChaveRestaura = &FRestaura.ParamByName(QStringLiteral("K"));
@@ -74,7 +74,7 @@ QStringList TReversaoPorProduto::Verifica(const TProdutoCorrigido& produto, int6
     FVerifica.Open();
     if (FVerifica.Fields(0).IsNull()) {
         alteracoes << QStringLiteral("a linha de PRODUTODETALHE que a correção inseriu foi excluída");
-    } else if (!FMesmoCodigo(FVerifica.Fields(1).AsString(), produto.CodProd)) {
+    } else if (!MesmoCodigo(FVerifica.Fields(1).AsString(), produto.CodProd)) {
         alteracoes << QStringLiteral("a linha de PRODUTODETALHE que a correção inseriu agora é do produto \"%1\"")
                           .arg(FVerifica.Fields(1).AsString());
     } else {
@@ -117,7 +117,7 @@ void TReversaoPorProduto::ComparaLinha(const TIBQuery& q, int primeira, const TL
     const QString chave = QString::fromLatin1(linha.Chave.toHex());
     if (q.Eof() || q.Fields(primeira).IsNull()) {
         alteracoes << QStringLiteral("a linha de PRODUTO %1 foi excluída").arg(chave);
-    } else if (!FMesmoCodigo(q.Fields(primeira + 1).AsString(), produto.CodProd)) {
+    } else if (!MesmoCodigo(q.Fields(primeira + 1).AsString(), produto.CodProd)) {
         alteracoes << QStringLiteral("a linha de PRODUTO %1 agora é do produto \"%2\"")
                           .arg(chave, q.Fields(primeira + 1).AsString());
     } else {
