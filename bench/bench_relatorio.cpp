@@ -105,7 +105,7 @@ int main(int argc, char* argv[])
         int64_t runId = 0;
         RunCorrection(database, false, journalDir, &runId);
         TDiario journal(journalDir);
-        const TExecucao run = *journal.FExecucao(runId);
+        const TExecucao run = *journal.Execucao(runId);
         std::printf("report of run %lld: %d rows\n\n", static_cast<long long>(runId), run.Produtos);
         std::printf("| engine | without descriptions | one question a row | batched |\n|---|---|---|---|\n");
         for (const TEngine& engine : engines) {
@@ -124,7 +124,7 @@ int main(int argc, char* argv[])
                         throw Exception(QStringLiteral("the report could not be written"));
                     QElapsedTimer timer;
                     timer.start();
-                    PEscreveRelatorioDaExecucao(journal, run, out, ways[w]);
+                    EscreveRelatorioDaExecucao(journal, run, out, ways[w]);
                     out.close();
                     best[w] = std::min(best[w], timer.nsecsElapsed() / 1e9);
                     if (!out.open(QIODevice::ReadOnly))
