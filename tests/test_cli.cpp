@@ -409,7 +409,7 @@ TEST_F(Cli, EveryReportLineHasItsOwnRowsDescriptionAcrossBatches)
     const QString dry = home.path() + "/simulacao.csv";
     QStringList args = {"run", "--database", t.ConnectionString(), "--update-products", "--set"};
     args << TypicalAssignments();
-    ASSERT_EQ(Run(QStringList(args) << "--dry-run" << "--report" << dry).Status, 0);
+    ASSERT_EQ(Run(args + QStringList{"--dry-run", "--report", dry}).Status, 0);
     ASSERT_EQ(Run(QStringList(args) << "--report" << run).Status, 0);
 
     const QStringList lines = ReadLines(run).mid(1);
