@@ -21,14 +21,14 @@ QString SimOuNao(bool valor)
 
 }  // namespace
 
-QString FDetalhesExecucao(TDiario& Diario, const TExecucao& Execucao)
+QString DetalhesExecucao(TDiario& Diario, const TExecucao& Execucao)
 {
     const bool correcao = Execucao.Tipo == TTipoExecucao::Correcao;
     QStringList linhas;
     linhas << QStringLiteral("Execução %1: %2, %3.")
                   .arg(Execucao.Id)
                   .arg(correcao ? QStringLiteral("correção") : QStringLiteral("reversão da correção %1").arg(Execucao.Reverte),
-                       FSituacaoExecucao(Execucao));
+                       SituacaoExecucao(Execucao));
     linhas << QStringLiteral("Início: %1. Fim: %2.").arg(Momento(Execucao.Inicio), Momento(Execucao.Fim));
     linhas << QStringLiteral("Banco: %1").arg(Execucao.Banco);
     linhas << QStringLiteral("Servidor: %1. Usuário: %2.")
@@ -41,8 +41,8 @@ QString FDetalhesExecucao(TDiario& Diario, const TExecucao& Execucao)
         linhas << QStringLiteral("Lançar os valores também na tabela de PRODUTOS: %1.")
                       .arg(SimOuNao(Execucao.AtualizaProdutos));
         linhas << QStringLiteral("Gravadas: %1 de PRODUTODETALHE, %2 de PRODUTO.")
-                      .arg(FQuantidade(Execucao.Detalhes, "linha", "linhas", "nenhuma linha"),
-                           FQuantidade(Execucao.Produtos, "linha", "linhas", "nenhuma linha"));
+                      .arg(Quantidade(Execucao.Detalhes, "linha", "linhas", "nenhuma linha"),
+                           Quantidade(Execucao.Produtos, "linha", "linhas", "nenhuma linha"));
         const TStringList parametros = Diario.FParametros(Execucao.Id);
         QStringList valores;
         for (const TCampoParametro& campo : CamposParametros()) {
@@ -54,21 +54,21 @@ QString FDetalhesExecucao(TDiario& Diario, const TExecucao& Execucao)
                       .arg(valores.isEmpty() ? QStringLiteral("nenhum") : valores.join(QStringLiteral("  ")));
     } else {
         linhas << QStringLiteral("Excluídas: %1 de PRODUTODETALHE; devolvidas aos valores de antes: %2 de PRODUTO.")
-                      .arg(FQuantidade(Execucao.Detalhes, "linha", "linhas", "nenhuma linha"),
-                           FQuantidade(Execucao.Produtos, "linha", "linhas", "nenhuma linha"));
+                      .arg(Quantidade(Execucao.Detalhes, "linha", "linhas", "nenhuma linha"),
+                           Quantidade(Execucao.Produtos, "linha", "linhas", "nenhuma linha"));
         if (Execucao.Ignorados > 0)
             linhas << QStringLiteral("Mantidos como estavam (alterados depois da correção): %1.")
-                          .arg(FQuantidade(Execucao.Ignorados, "produto", "produtos"));
+                          .arg(Quantidade(Execucao.Ignorados, "produto", "produtos"));
     }
     if (!Execucao.Mensagem.isEmpty())
         linhas << QStringLiteral("Mensagem: %1").arg(Execucao.Mensagem);
     if (Execucao.RevertidaPor != 0) {
         QString desfeita = QStringLiteral("Desfeita pela execução %1, em %2")
                                .arg(Execucao.RevertidaPor)
-                               .arg(FDataHoraHistorico(Execucao.RevertidaEm));
+                               .arg(DataHoraHistorico(Execucao.RevertidaEm));
         if (Execucao.MantidosNaReversao > 0)
             desfeita += QStringLiteral(", que manteve %1 como estavam")
-                            .arg(FQuantidade(Execucao.MantidosNaReversao, "produto", "produtos"));
+                            .arg(Quantidade(Execucao.MantidosNaReversao, "produto", "produtos"));
         linhas << desfeita + QLatin1Char('.');
     }
     return linhas.join(QLatin1Char('\n'));

@@ -2,15 +2,18 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <fcntl.h>
 #include <memory>
 #include <pthread.h>
 #include <sched.h>
 #include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 
 #include "controllers/ClassesConversaoController.h"
 #include "db/IBDatabase.h"
@@ -182,6 +185,37 @@ QString ProcessorSpeeds()
     return speeds.join(QStringLiteral(", "));
 }
 
+namespace {
+
+void SyncPath(const QString& path, int flags)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+    if (fd < 0)
+        throw Exception(QStringLiteral("could not open ") + path);
+    const int synced = ::fsync(fd);
+    ::close(fd);
+    if (synced != 0)
+        throw Exception(QStringLiteral("could not write out ") + path);
+}
+
+} // namespace
+
+double CopyFileSeconds(const QString& from, const QString& to, bool durable)
+{
+    QFile::remove(to);
+    QElapsedTimer timer;
+    timer.start();
+    if (!QFile::copy(from, to))
+        throw Exception(QStringLiteral("could not copy ") + from + QStringLiteral(" to ") + to);
+    if (durable) {
+        SyncPath(to, O_RDONLY);
+        SyncPath(QFileInfo(to).absolutePath(), O_RDONLY | O_DIRECTORY);
+    }
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    QFile::remove(to);
+    return seconds;
+}
+
 double RunCorrection(const QString& path, bool server, const QString& journalDir, int64_t* runId)
 {
     TIBDatabase db;
@@ -194,7 +228,7 @@ double RunCorrection(const QString& path, bool server, const QString& journalDir
     timer.start();
     // Timed from before the journal opens until after it closes.
     TOpcoesCorrecao options;
-    std::unique_ptr<TDiarioExecucao> journal = FLigaDiario(options, {!journalDir.isEmpty(), journalDir});
+    std::unique_ptr<TDiarioExecucao> journal = LigaDiario(options, {!journalDir.isEmpty(), journalDir});
     TClassesConversaoController().FEfetuaConversao(TypicalList(), true, db, db.DefaultTransaction(), gauge, label, options);
     if (runId)
         *runId = journal ? journal->Id() : 0;

@@ -3,7 +3,6 @@
 #include <QFile>
 #include <memory>
 
-#include "journal/ArquivoRelatorio.h"
 #include "cli/Console.h"
 #include "cli/FimExecucao.h"
 #include "cli/Opcoes.h"
@@ -12,13 +11,14 @@
 #include "controllers/CopiaSeguranca.h"
 #include "db/FailureMessages.h"
 #include "db/IBDatabase.h"
-#include "journal/ArquivosProtegidos.h"
 #include "journal/BancoDaExecucao.h"
 #include "journal/ConfiguracaoDiario.h"
 #include "journal/Diario.h"
-#include "journal/RelatorioReversao.h"
 #include "journal/ResolucaoPendentes.h"
 #include "journal/Sqlite.h"
+#include "reports/ArquivoRelatorio.h"
+#include "reports/ArquivosProtegidos.h"
+#include "reports/RelatorioReversao.h"
 #include "runtime/ConnectionSettings.h"
 #include "runtime/Ui.h"
 
@@ -49,7 +49,7 @@ private:
 
 } // namespace
 
-int FReverte(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TConnectionSettings& Configuracao,
+int Reverte(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TConnectionSettings& Configuracao,
              TArquivoRelatorio* Relatorio)
 {
     // An undo reads what the run wrote from the journal and is journalled itself, so that
@@ -66,8 +66,8 @@ int FReverte(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TCo
     std::unique_ptr<TDiario> diario;
     TExecucao execucao;
     try {
-        if (!QFile::exists(TDiario::FArquivoDoDiario(Diario.Pasta))) {
-            const QString inacessivel = TDiario::FDiarioInacessivel(Diario.Pasta);
+        if (!QFile::exists(TDiario::ArquivoDoDiario(Diario.Pasta))) {
+            const QString inacessivel = TDiario::DiarioInacessivel(Diario.Pasta);
             if (!inacessivel.isEmpty())
                 throw EDiario(inacessivel);
             throw EReversaoRecusada(
@@ -76,7 +76,7 @@ int FReverte(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TCo
         diario = std::make_unique<TDiario>(Diario.Pasta);
         // A run a program left unfinished is settled first: it may have committed.
         if (const std::optional<TExecucao> lida = diario->FExecucao(Opcoes.Execucao))
-            for (const TPendenteAberta& aberta : FResolvePendentes(*diario, acesso, lida->Conexao))
+            for (const TPendenteAberta& aberta : ResolvePendentes(*diario, acesso, lida->Conexao))
                 Escreve(stderr, QStringLiteral("Aviso: a situação da execução %1 não pôde ser apurada: %2.")
                                     .arg(aberta.Id)
                                     .arg(aberta.Motivo));
@@ -89,13 +89,13 @@ int FReverte(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TCo
         return kFalhou;
     }
 
-    if (Relatorio && !Relatorio->Protege({FBancoProtegido(execucao.Conexao)})) {
+    if (Relatorio && !Relatorio->Protege({BancoProtegido(execucao.Conexao)})) {
         Escreve(stderr, QStringLiteral("O relatório %1 não pode ser criado: %2").arg(Relatorio->Caminho(), Relatorio->Erro()));
         return kUso;
     }
     TIBDatabase banco;
     try {
-        PAbreBancoDaExecucao(banco, execucao, acesso);
+        AbreBancoDaExecucao(banco, execucao, acesso);
     } catch (const std::exception& e) {
         EscreveFalha(ExplainOpenFailure(e, banco));
         return kBancoNaoAbriu;
@@ -111,11 +111,11 @@ int FReverte(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TCo
             configuracao.UserName = Opcoes.Usuario;
         if (Opcoes.Simulacao || execucao.Detalhes + execucao.Produtos == 0)
             Escreve(stderr, QStringLiteral("Nada será gravado no banco: a cópia de segurança não foi feita."));
-        else if (!FFazCopiaSeguranca(execucao.Conexao, Opcoes.CopiaSeguranca, configuracao, progresso, true,
+        else if (!FazCopiaSeguranca(execucao.Conexao, Opcoes.CopiaSeguranca, configuracao, progresso, true,
                                      &progresso))
             return kCopiaFalhou;
         else
-            reversao.Copia = FArquivoDaCopia(execucao.Conexao, Opcoes.CopiaSeguranca);
+            reversao.Copia = ArquivoDaCopia(execucao.Conexao, Opcoes.CopiaSeguranca);
     }
     TDescricoesDoBanco descricoes(banco);
     std::unique_ptr<TRelatorioReversaoCsv> linhas;
@@ -144,5 +144,5 @@ int FReverte(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TCo
                          .arg(resultado.Contagem.Produtos)
                   << QStringLiteral("Produtos mantidos por terem mudado depois da correção: %1")
                          .arg(resultado.Contagem.Ignorados);
-    return FTerminaExecucao(fim, Relatorio, progresso);
+    return TerminaExecucao(fim, Relatorio, progresso);
 }

@@ -3,10 +3,10 @@
 #include "cli/Console.h"
 #include "cli/Progresso.h"
 #include "cli/Saida.h"
-#include "journal/ArquivoRelatorio.h"
 #include "journal/RegistroExecucao.h"
+#include "reports/ArquivoRelatorio.h"
 
-int FTerminaExecucao(const TFimExecucao& Fim, TArquivoRelatorio* Relatorio, TProgressoConsole& Progresso)
+int TerminaExecucao(const TFimExecucao& Fim, TArquivoRelatorio* Relatorio, TProgressoConsole& Progresso)
 {
     // A report on standard output has it to itself.
     FILE* const contagens = Relatorio && Relatorio->NaSaidaPadrao() ? stderr : stdout;
@@ -22,7 +22,7 @@ int FTerminaExecucao(const TFimExecucao& Fim, TArquivoRelatorio* Relatorio, TPro
         return kRelatorioNaoEscrito;
     }
     if (!Fim.Simulacao && !Fim.FimRegistrado) {
-        Progresso.Show(TMsgKind::Error, FFimNaoRegistrado(Fim.Id));
+        Progresso.Show(TMsgKind::Error, FimNaoRegistrado(Fim.Id));
         return kRelatorioNaoEscrito;
     }
     return kSucesso;

@@ -6,16 +6,16 @@
 #include "cli/Console.h"
 #include "cli/Opcoes.h"
 #include "cli/Saida.h"
-#include "journal/ArquivoRelatorio.h"
-#include "journal/ArquivosProtegidos.h"
 #include "journal/BancoDaExecucao.h"
 #include "journal/ConfiguracaoDiario.h"
 #include "db/IBDatabase.h"
-#include "journal/DescricoesProdutos.h"
 #include "journal/Diario.h"
-#include "journal/RelatorioDiario.h"
 #include "journal/ResolucaoPendentes.h"
 #include "journal/TextosHistorico.h"
+#include "reports/ArquivoRelatorio.h"
+#include "reports/ArquivosProtegidos.h"
+#include "reports/DescricoesProdutos.h"
+#include "reports/RelatorioDiario.h"
 #include "runtime/ConnectionSettings.h"
 
 namespace {
@@ -34,8 +34,8 @@ int Relata(qint64 Id, const TConfiguracaoDiario& Diario, const TAcessoBancos& Ac
         Escreve(stderr, QStringLiteral("A execução %1 não está no diário de correções.").arg(Id));
         return kUso;
     };
-    if (!QFile::exists(TDiario::FArquivoDoDiario(Diario.Pasta))) {
-        const QString inacessivel = TDiario::FDiarioInacessivel(Diario.Pasta);
+    if (!QFile::exists(TDiario::ArquivoDoDiario(Diario.Pasta))) {
+        const QString inacessivel = TDiario::DiarioInacessivel(Diario.Pasta);
         if (inacessivel.isEmpty())
             return naoEsta();
         Escreve(stderr, inacessivel);
@@ -45,20 +45,20 @@ int Relata(qint64 Id, const TConfiguracaoDiario& Diario, const TAcessoBancos& Ac
     const std::optional<TExecucao> execucao = diario.FExecucao(Id);
     if (!execucao)
         return naoEsta();
-    if (!Relatorio.Protege({FBancoProtegido(execucao->Conexao)})) {
+    if (!Relatorio.Protege({BancoProtegido(execucao->Conexao)})) {
         Escreve(stderr, QStringLiteral("O relatório %1 não pode ser criado: %2").arg(Relatorio.Caminho(), Relatorio.Erro()));
         return kUso;
     }
     TIBDatabase banco;
     QString motivo;
     std::optional<TDescricoesDoBanco> descricoes;
-    if (FAbreParaDescricoes(banco, *execucao, Acesso, motivo))
+    if (AbreParaDescricoes(banco, *execucao, Acesso, motivo))
         descricoes.emplace(banco);
     else
         Escreve(stderr, QStringLiteral("Aviso: o banco de dados %1 não pôde ser aberto (%2): o relatório sai sem as "
                                        "descrições dos produtos.")
                             .arg(execucao->Banco, motivo));
-    PEscreveRelatorioDaExecucao(diario, *execucao, Relatorio.Saida(), descricoes ? &*descricoes : nullptr);
+    EscreveRelatorioDaExecucao(diario, *execucao, Relatorio.Saida(), descricoes ? &*descricoes : nullptr);
     if (!Relatorio.Confirma()) {
         Escreve(stderr, QStringLiteral("O relatório %1 não pôde ser escrito: %2")
                             .arg(Relatorio.Caminho(), Relatorio.Erro()));
@@ -69,7 +69,7 @@ int Relata(qint64 Id, const TConfiguracaoDiario& Diario, const TAcessoBancos& Ac
 
 } // namespace
 
-int FHistorico(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TConnectionSettings& Configuracao,
+int Historico(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TConnectionSettings& Configuracao,
                TArquivoRelatorio* Relatorio)
 {
     // Off means neither written nor read: history would settle unfinished runs in it.
@@ -82,9 +82,9 @@ int FHistorico(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const T
     try {
         if (Relatorio)
             return Relata(Opcoes.Execucao, Diario, {Configuracao, Opcoes.Usuario}, *Relatorio);
-        if (!QFile::exists(TDiario::FArquivoDoDiario(Diario.Pasta))) {
+        if (!QFile::exists(TDiario::ArquivoDoDiario(Diario.Pasta))) {
             // Empty only when nothing stands in the way: a closed folder is no empty journal.
-            const QString inacessivel = TDiario::FDiarioInacessivel(Diario.Pasta);
+            const QString inacessivel = TDiario::DiarioInacessivel(Diario.Pasta);
             if (!inacessivel.isEmpty()) {
                 Escreve(stderr, inacessivel);
                 return kFalhou;
@@ -93,8 +93,8 @@ int FHistorico(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const T
             return kSucesso;
         }
         TDiario diario(Diario.Pasta);
-        const QString banco = Opcoes.Banco.isEmpty() ? QString() : FConexaoDoBanco(Opcoes.Banco);
-        for (const TPendenteAberta& aberta : FResolvePendentes(diario, {Configuracao, Opcoes.Usuario}, banco))
+        const QString banco = Opcoes.Banco.isEmpty() ? QString() : ConexaoDoBanco(Opcoes.Banco);
+        for (const TPendenteAberta& aberta : ResolvePendentes(diario, {Configuracao, Opcoes.Usuario}, banco))
             Escreve(stderr, QStringLiteral("Aviso: a situação da execução %1 não pôde ser apurada: %2.")
                                 .arg(aberta.Id)
                                 .arg(aberta.Motivo));
@@ -107,7 +107,7 @@ int FHistorico(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const T
                                                "ferramenta não conhece: \"%2\".")
                                     .arg(e.Id)
                                     .arg(e.EstadoGravado));
-            Escreve(stdout, Linha(QString::number(e.Id), FInicioExecucao(e), FTipoExecucao(e), FSituacaoExecucao(e),
+            Escreve(stdout, Linha(QString::number(e.Id), InicioExecucao(e), TipoExecucao(e), SituacaoExecucao(e),
                                   QString::number(e.Detalhes), QString::number(e.Produtos), e.Banco));
         }
         return kSucesso;

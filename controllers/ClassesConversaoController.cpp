@@ -21,7 +21,7 @@ public:
     void ProdutoCorrigido(const TProdutoCorrigido& produto) override
     {
         ++FContagem.Detalhes;
-        FContagem.Produtos += FLinhasAtualizadas(produto, FAtualiza);
+        FContagem.Produtos += LinhasAtualizadas(produto, FAtualiza);
         if (FCorrigidos)
             FCorrigidos->ProdutoCorrigido(produto);
         if (FDiario)
@@ -50,7 +50,7 @@ bool TClassesConversaoController::FEfetuaConversao(const TStringList& MParams, b
                                                    ILabel& lblInfo, const TOpcoesCorrecao& Opcoes)
 {
     const TResultadoCorrecao resultado =
-        FExecutaCorrecao(MParams, pAtualizaProdutos, BDDestino, Transacao, Barra, lblInfo, Opcoes);
+        ExecutaCorrecao(MParams, pAtualizaProdutos, BDDestino, Transacao, Barra, lblInfo, Opcoes);
     ShowMessage(resultado.Concluida ? TMsgKind::Information : TMsgKind::Error, resultado.Mensagem, resultado.Detalhes);
     Barra.SetPosition(0);
     if (!resultado.Concluida)
@@ -58,7 +58,7 @@ bool TClassesConversaoController::FEfetuaConversao(const TStringList& MParams, b
     return resultado.Concluida;
 }
 
-TResultadoCorrecao TClassesConversaoController::FExecutaCorrecao(const TStringList& MParams, bool pAtualizaProdutos,
+TResultadoCorrecao TClassesConversaoController::ExecutaCorrecao(const TStringList& MParams, bool pAtualizaProdutos,
                                                                  TIBDatabase& BDDestino, TIBTransaction& Transacao,
                                                                  IGauge& Barra, ILabel& lblInfo,
                                                                  const TOpcoesCorrecao& Opcoes)

@@ -350,10 +350,10 @@ QString TCorrecaoEmBloco::Comando(const TFormaBloco& Forma)
 void TCorrecaoEmBloco::Percorre(IAndamentoCorrecao& Andamento)
 {
     try {
-        const TCodigoProduto codigo = FCodigoProduto(FParametros.Db);
+        const TCodigoProduto codigo = CodigoProduto(FParametros.Db);
         const bool atualiza = FParametros.Valores && FParametros.AtualizaProdutos;
         const TGatilhosCorrecao gatilhos =
-            atualiza || !codigo.Unico ? FGatilhosCorrecao(FParametros.Db) : TGatilhosCorrecao();
+            atualiza || !codigo.Unico ? GatilhosCorrecao(FParametros.Db) : TGatilhosCorrecao();
         const bool depoisPorLinha = atualiza && gatilhos.ProdutoNaAlteracao;
         if (codigo.Unico)
             Caminha(Andamento, TLinhasDoCodigo::Unica, depoisPorLinha, 0);

@@ -27,7 +27,7 @@ struct TProdutoCorrigido {
 
 // The PRODUTO rows of the product the run's update wrote: those it found, when it was
 // asked to update them.
-int FLinhasAtualizadas(const TProdutoCorrigido& Produto, bool pAtualizaProdutos);
+int LinhasAtualizadas(const TProdutoCorrigido& Produto, bool pAtualizaProdutos);
 
 // Told of every product the run corrects, in walk order, as the database reports it.
 class IProdutosCorrigidos {

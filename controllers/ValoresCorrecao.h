@@ -12,8 +12,8 @@ class TStringList;
 
 // A parameter's text as the run reads a number or an integer: empty (or blank) is 0;
 // anything else must convert as typed, else the conversion error is raised.
-double FNumeroDoParametro(const QString& Valor);
-int FInteiroDoParametro(const QString& Valor);
+double NumeroDoParametro(const QString& Valor);
+int InteiroDoParametro(const QString& Valor);
 
 // Fill a record for one product from the parameter list, through the setters of the
 // parameter table in the order of its filling, so that of several invalid values the

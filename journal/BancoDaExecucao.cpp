@@ -16,7 +16,7 @@ QString SemBrancosFinais(const QString& texto)
 
 } // namespace
 
-void PAbreBancoDaExecucao(TIBDatabase& Db, const TExecucao& Execucao, const TAcessoBancos& Acesso)
+void AbreBancoDaExecucao(TIBDatabase& Db, const TExecucao& Execucao, const TAcessoBancos& Acesso)
 {
     TConnectionSettings configuracao = Acesso.Configuracao;
     if (!Acesso.Usuario.isEmpty())

@@ -5,7 +5,7 @@
 
 QString FProblemaNosProdutos(TDiario& Diario, const TExecucao& Execucao)
 {
-    TLeitorBlocos leitor = Diario.FLeitorBlocos(Execucao.Id);
+    TLeitorBlocos leitor = Diario.LeitorBlocos(Execucao.Id);
     int64_t esperado = 0;
     int produtos = 0;
     int linhas = 0;
@@ -21,7 +21,7 @@ QString FProblemaNosProdutos(TDiario& Diario, const TExecucao& Execucao)
             return QStringLiteral("o bloco de produtos %1 não confere com a sua soma de verificação").arg(numero);
         std::vector<TProdutoDiario> lidos;
         try {
-            lidos = FDesempacota(bloco.Dados);
+            lidos = Desempacota(bloco.Dados);
         } catch (const EDiario& e) {
             return QStringLiteral("o bloco de produtos %1 não pôde ser lido: %2").arg(numero).arg(e.Message());
         }
@@ -32,7 +32,7 @@ QString FProblemaNosProdutos(TDiario& Diario, const TExecucao& Execucao)
                 .arg(bloco.Quantidade);
         produtos += int(lidos.size());
         for (const TProdutoDiario& p : lidos)
-            linhas += FLinhasAtualizadas(p.Produto, Execucao.AtualizaProdutos);
+            linhas += LinhasAtualizadas(p.Produto, Execucao.AtualizaProdutos);
     }
     if (produtos != Execucao.Detalhes)
         return QStringLiteral("os blocos guardam %1 produtos e a execução registrou %2 linhas inseridas em "

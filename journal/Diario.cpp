@@ -123,28 +123,28 @@ QString Pragma(TBancoSqlite& banco, const char* pragma)
 
 } // namespace
 
-QString FConexaoDoBanco(const QString& Banco)
+QString ConexaoDoBanco(const QString& Banco)
 {
     if (!ParseConnectionString(Banco).Server.isEmpty())
         return Banco;
     return QFileInfo(Banco).absoluteFilePath();
 }
 
-QString TDiario::FArquivoDoDiario(const QString& Pasta)
+QString TDiario::ArquivoDoDiario(const QString& Pasta)
 {
     return Pasta + QStringLiteral("/diario.sqlite");
 }
 
-QString TDiario::FDiarioInacessivel(const QString& Pasta)
+QString TDiario::DiarioInacessivel(const QString& Pasta)
 {
-    const QString arquivo = FArquivoDoDiario(Pasta);
+    const QString arquivo = ArquivoDoDiario(Pasta);
     const QString motivo = UnreachablePathReason(arquivo);
     return motivo.isEmpty() ? QString()
                             : QStringLiteral("O diário de correções %1 não pode ser lido: %2.")
                                   .arg(QDir::toNativeSeparators(arquivo), motivo);
 }
 
-TDiario::TDiario(const QString& Pasta) : FPasta(Pasta), FArquivo(FArquivoDoDiario(Pasta))
+TDiario::TDiario(const QString& Pasta) : FPasta(Pasta), FArquivo(ArquivoDoDiario(Pasta))
 {
     // The journal names databases and users: a folder of its own, for its owner only.
     if (!QDir(Pasta).exists()) {
@@ -243,7 +243,7 @@ TStringList TDiario::FParametros(int64_t Id)
 
 int TDiario::FProdutosDaExecucao(int64_t Id)
 {
-    TComandoSqlite c(*FBanco, QStringLiteral("SELECT TOTAL(quantidade) FROM produtos WHERE ") + FFaixaProdutos());
+    TComandoSqlite c(*FBanco, QStringLiteral("SELECT TOTAL(quantidade) FROM produtos WHERE ") + FaixaProdutos());
     LigaFaixaProdutos(c, Id);
     int produtos = 0;
     while (c.Proxima())
@@ -251,7 +251,7 @@ int TDiario::FProdutosDaExecucao(int64_t Id)
     return produtos;
 }
 
-int64_t TDiario::FInsere(const TExecucao& Execucao, const TStringList& Parametros)
+int64_t TDiario::Insere(const TExecucao& Execucao, const TStringList& Parametros)
 {
     TTransacaoSqlite transacao(*FBanco);
     TComandoSqlite c(*FBanco, QStringLiteral("INSERT INTO execucao (tipo, simulacao, estado, inicio, banco, conexao, "
@@ -288,7 +288,7 @@ int64_t TDiario::FInsere(const TExecucao& Execucao, const TStringList& Parametro
     return id;
 }
 
-void TDiario::PTermina(const TExecucao& Execucao, TGravadorProdutos* Gravador)
+void TDiario::Termina(const TExecucao& Execucao, TGravadorProdutos* Gravador)
 {
     if (Gravador)
         Gravador->Aguarda();
@@ -297,7 +297,7 @@ void TDiario::PTermina(const TExecucao& Execucao, TGravadorProdutos* Gravador)
         sincronizado.emplace(*FBanco);
     TTransacaoSqlite transacao(*FBanco);
     if (Execucao.Estado == TEstadoExecucao::Desfeita)
-        PApagaBlocos(*FBanco, Execucao.Id);
+        ApagaBlocos(*FBanco, Execucao.Id);
     else if (Gravador)
         Gravador->Descarrega();
     TComandoSqlite c(*FBanco, QStringLiteral("UPDATE execucao SET estado = ?, fim = ?, detalhes = ?, produtos = ?, "
@@ -315,11 +315,11 @@ void TDiario::PTermina(const TExecucao& Execucao, TGravadorProdutos* Gravador)
     c.Executa();
     if (Execucao.Tipo == TTipoExecucao::Reversao && !Execucao.Simulacao
         && Execucao.Estado == TEstadoExecucao::Confirmada)
-        PMarcaRevertida(Execucao.Reverte, Execucao.Id);
+        MarcaRevertida(Execucao.Reverte, Execucao.Id);
     transacao.Confirma();
 }
 
-void TDiario::PMarcaRevertida(int64_t Id, int64_t Reversao)
+void TDiario::MarcaRevertida(int64_t Id, int64_t Reversao)
 {
     TComandoSqlite c(*FBanco, QStringLiteral("UPDATE execucao SET estado = ?, revertida_por = ? WHERE id = ?"));
     c.LigaTexto(1, CodigoEstado(TEstadoExecucao::Revertida));
@@ -328,7 +328,7 @@ void TDiario::PMarcaRevertida(int64_t Id, int64_t Reversao)
     c.Executa();
 }
 
-TGravadorProdutos TDiario::FGravadorProdutos(int64_t Id, bool EmSegundoPlano)
+TGravadorProdutos TDiario::GravadorProdutos(int64_t Id, bool EmSegundoPlano)
 {
     return TGravadorProdutos(*FBanco, Id, EmSegundoPlano);
 }
@@ -338,7 +338,7 @@ TLeitorProdutos TDiario::FLeitorProdutos(int64_t Id, bool DoUltimo)
     return TLeitorProdutos(*FBanco, Id, DoUltimo);
 }
 
-TLeitorBlocos TDiario::FLeitorBlocos(int64_t Id)
+TLeitorBlocos TDiario::LeitorBlocos(int64_t Id)
 {
     return TLeitorBlocos(*FBanco, Id, false);
 }

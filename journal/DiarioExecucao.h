@@ -41,5 +41,5 @@ private:
 // Journals the run of these options as the settings say: the options point at the journal
 // returned, which must outlive the run; nothing when the settings turn the journal off.
 // CopiaSeguranca as above.
-std::unique_ptr<TDiarioExecucao> FLigaDiario(TOpcoesCorrecao& Opcoes, const TConfiguracaoDiario& Configuracao,
+std::unique_ptr<TDiarioExecucao> LigaDiario(TOpcoesCorrecao& Opcoes, const TConfiguracaoDiario& Configuracao,
                                              const QString& CopiaSeguranca = QString());

@@ -38,4 +38,4 @@ private:
 };
 
 // What a run that committed says when the journal could not record its end.
-QString FFimNaoRegistrado(int64_t Id);
+QString FimNaoRegistrado(int64_t Id);

@@ -88,7 +88,7 @@ void Registra(TDiario& diario, TExecucao execucao, bool confirmada)
         execucao.Produtos = 0;
         execucao.Ignorados = 0;
     }
-    diario.PTermina(execucao);
+    diario.Termina(execucao);
 }
 
 // Settles one run, or says why it cannot be settled now.
@@ -96,7 +96,7 @@ QString Resolve(TDiario& diario, const TExecucao& execucao, const TAcessoBancos&
 {
     TIBDatabase db;
     try {
-        PAbreBancoDaExecucao(db, execucao, acesso);
+        AbreBancoDaExecucao(db, execucao, acesso);
     } catch (const std::exception& e) {
         return QStringLiteral("o banco %1 não pôde ser aberto: %2").arg(execucao.Banco, ErrorText(e));
     }
@@ -123,7 +123,7 @@ QString Resolve(TDiario& diario, const TExecucao& execucao, const TAcessoBancos&
 
 } // namespace
 
-std::vector<TPendenteAberta> FResolvePendentes(TDiario& Diario, const TAcessoBancos& Acesso, const QString& Banco)
+std::vector<TPendenteAberta> ResolvePendentes(TDiario& Diario, const TAcessoBancos& Acesso, const QString& Banco)
 {
     std::vector<TPendenteAberta> abertas;
     for (const TExecucao& execucao : Diario.FExecucoes(Banco)) {

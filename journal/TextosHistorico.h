@@ -8,11 +8,11 @@
 // the journal keeps states and times, these say them.
 
 // A moment as the history shows it: local time, dd/mm/aaaa hh:mm.
-QString FDataHoraHistorico(const QDateTime& Momento);
-QString FInicioExecucao(const TExecucao& Execucao);
-QString FTipoExecucao(const TExecucao& Execucao);      // "correção" or "reversão de N"
+QString DataHoraHistorico(const QDateTime& Momento);
+QString InicioExecucao(const TExecucao& Execucao);
+QString TipoExecucao(const TExecucao& Execucao);      // "correção" or "reversão de N"
 // The state's word alone: "gravada", "falhou (nada gravado)", "desfeita", "pendente"...
 QString FPalavraEstado(TEstadoExecucao Estado);
 // The state as the list shows it: when a correction was taken back and what that undo
 // kept, what settles a pending run, the products an undo kept.
-QString FSituacaoExecucao(const TExecucao& Execucao);
+QString SituacaoExecucao(const TExecucao& Execucao);

@@ -20,7 +20,7 @@ protected:
                       + TypicalAssignments())
                       .Status,
                   0);
-        TBancoSqlite diario(TDiario::FArquivoDoDiario(JournalDir()));
+        TBancoSqlite diario(TDiario::ArquivoDoDiario(JournalDir()));
         diario.Executa("UPDATE produtos SET primeiro = primeiro + 1");
     }
 };
@@ -47,7 +47,7 @@ TEST_F(DiarioFixado, ADryRunWhoseEndTheJournalCannotRecordExitsZeroAndSaysNothin
     t.Db().Close();
     const QString antes = Database(t);
     TDiario{JournalDir()};
-    TBancoSqlite diario(TDiario::FArquivoDoDiario(JournalDir()));
+    TBancoSqlite diario(TDiario::ArquivoDoDiario(JournalDir()));
     diario.Executa("CREATE TRIGGER sem_fim BEFORE UPDATE ON execucao WHEN NEW.fim IS NOT NULL "
                    "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END");
 
@@ -108,7 +108,7 @@ TEST_F(DiarioFixado, ARunWhoseBlocksTheJournalLostIsSettledByTheRowsItsTransacti
     t.Db().Close();
     ASSERT_EQ(Run(QStringList{"run", "--database", t.ConnectionString(), "--set"} + TypicalAssignments()).Status, 0);
     {
-        TBancoSqlite diario(TDiario::FArquivoDoDiario(JournalDir()));
+        TBancoSqlite diario(TDiario::ArquivoDoDiario(JournalDir()));
         diario.Executa("UPDATE execucao SET estado = 'andamento', fim = NULL");
         diario.Executa("DELETE FROM produtos");
     }

@@ -24,9 +24,9 @@ const TLink kLinks[] = {
     {"DanglingLinkAtTheRollbackFile", "-journal", "alvo-journal"},
 };
 
-class JournalLink : public Cli, public ::testing::WithParamInterface<TLink> {};
+class LinkDoDiario : public Cli, public ::testing::WithParamInterface<TLink> {};
 
-TEST_P(JournalLink, StopsTheRunBeforeItWritesAndCreatesNothingWhereItPoints)
+TEST_P(LinkDoDiario, StopsTheRunBeforeItWritesAndCreatesNothingWhereItPoints)
 {
     const TLink& c = GetParam();
     TTestDatabase t;
@@ -39,7 +39,7 @@ TEST_P(JournalLink, StopsTheRunBeforeItWritesAndCreatesNothingWhereItPoints)
     ASSERT_EQ(mkfifo(QFile::encodeName(home.path() + "/fifo").constData(), 0600), 0);
     const QString target = QString::fromUtf8(c.Target) == "%FIFO" ? home.path() + "/fifo"
                                                                   : home.path() + '/' + QString::fromUtf8(c.Target);
-    const QString link = TDiario::FArquivoDoDiario(JournalDir()) + QString::fromUtf8(c.At);
+    const QString link = TDiario::ArquivoDoDiario(JournalDir()) + QString::fromUtf8(c.At);
     ASSERT_TRUE(QFile::link(target, link));
     const QStringList homeBefore = QDir(home.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
 
@@ -54,7 +54,7 @@ TEST_P(JournalLink, StopsTheRunBeforeItWritesAndCreatesNothingWhereItPoints)
     EXPECT_TRUE(QFileInfo(link).isSymLink());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, JournalLink, ::testing::ValuesIn(kLinks),
+INSTANTIATE_TEST_SUITE_P(Casos, LinkDoDiario, ::testing::ValuesIn(kLinks),
                          [](const ::testing::TestParamInfo<TLink>& info) { return info.param.Name; });
 
 // Under the usual umask SQLite would give the journal and its companions 644.
@@ -63,10 +63,10 @@ TEST_F(Cli, TheJournalAndItsCompanionsAreTheOwnersAlone)
     const mode_t before = umask(022);
     {
         TDiario diario(home.path() + "/diario");
-        const QString arquivo = TDiario::FArquivoDoDiario(home.path() + "/diario");
+        const QString arquivo = TDiario::ArquivoDoDiario(home.path() + "/diario");
         for (const QString& nome : {arquivo, arquivo + "-wal", arquivo + "-shm"}) {
             SCOPED_TRACE(nome.toStdString());
-            struct stat info {};
+            struct stat info = {};
             ASSERT_EQ(::stat(QFile::encodeName(nome).constData(), &info), 0);
             EXPECT_EQ(info.st_mode & 0777, 0600u);
         }

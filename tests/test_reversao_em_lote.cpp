@@ -114,13 +114,13 @@ int64_t Corrige(TTestDatabase& t, const QString& pasta, TRecordingGauge& gauge, 
     // Products whose values before the run are not their batch's others'.
     t.Exec("UPDATE PRODUTO SET ALIQISS = 3 WHERE CODPROD IN ('AB005', 'AB070')");
     TOpcoesCorrecao opcoes;
-    const std::unique_ptr<TDiarioExecucao> diario = FLigaDiario(opcoes, {true, pasta});
+    const std::unique_ptr<TDiarioExecucao> diario = LigaDiario(opcoes, {true, pasta});
     EXPECT_TRUE(TClassesConversaoController().FEfetuaConversao(TypicalList(), true, t.Db(), t.Db().DefaultTransaction(),
                                                                 gauge, label, opcoes));
     return diario->Id();
 }
 
-class UndoByBatches : public Cli, public ::testing::WithParamInterface<TCasoLote> {
+class ReversaoEmLote : public Cli, public ::testing::WithParamInterface<TCasoLote> {
 protected:
     // A database of the case's shape, corrected, edited as the case says, then undone.
     TDesfecho Desfaz(Access via, bool porProduto)
@@ -164,21 +164,21 @@ protected:
     }
 };
 
-TEST_P(UndoByBatches, EndsAsTheUndoOfOneProductAtATime)
+TEST_P(ReversaoEmLote, EndsAsTheUndoOfOneProductAtATime)
 {
     ExpectSame(Access::Embedded);
 }
 
-TEST_P(UndoByBatches, EndsAsTheUndoOfOneProductAtATimeThroughTheServer)
+TEST_P(ReversaoEmLote, EndsAsTheUndoOfOneProductAtATimeThroughTheServer)
 {
     NEEDS_LOCAL_SERVER(Access::Server);
     ExpectSame(Access::Server);
 }
 
 // The batch itself: it takes every product up to the one that changed, and none of that one.
-class BatchUndo : public Cli {};
+class Lote : public Cli {};
 
-TEST_F(BatchUndo, ABatchTakesTheProductsBeforeAChangedOneAndNothingOfIt)
+TEST_F(Lote, ABatchTakesTheProductsBeforeAChangedOneAndNothingOfIt)
 {
     TTestDatabase t(Access::Embedded, SchemaShapes().back());
     const QString pasta = QDir(home.path()).filePath("diario");
@@ -212,7 +212,7 @@ TEST_F(BatchUndo, ABatchTakesTheProductsBeforeAChangedOneAndNothingOfIt)
               QString::number(kProdutos - kProdutos / 7 + 1 - (TReversaoEmLote::Lugares - 1)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, UndoByBatches, ::testing::ValuesIn(kCasos),
+INSTANTIATE_TEST_SUITE_P(Casos, ReversaoEmLote, ::testing::ValuesIn(kCasos),
                          [](const ::testing::TestParamInfo<TCasoLote>& info) { return info.param.Name; });
 
 } // namespace

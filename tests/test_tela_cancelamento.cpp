@@ -300,9 +300,9 @@ TEST_F(Cancelamento, CancelarStopsAnUndoWritingNothing)
 
 TEST(TextoAguardando, SaysTheProductAndTheWait)
 {
-    EXPECT_EQ(FTextoAguardando(QStringLiteral("000150"), 12, 20),
+    EXPECT_EQ(TextoAguardando(QStringLiteral("000150"), 12, 20),
               QStringLiteral("Aguardando o produto 000150, em uso por outro programa (12 s de 20)..."));
     // No limit: only how long so far.
-    EXPECT_EQ(FTextoAguardando(QStringLiteral("000150"), 75, 0),
+    EXPECT_EQ(TextoAguardando(QStringLiteral("000150"), 75, 0),
               QStringLiteral("Aguardando o produto 000150, em uso por outro programa (75 s)..."));
 }

@@ -157,7 +157,7 @@ TEST_P(CopiaDoTipo, AnExistingFileIsNeverReplaced)
     EXPECT_TRUE(lido.FExecucoes()[0].Copia.endsWith("-2" + Extensao())) << lido.FExecucoes()[0].Copia;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CopiaDoTipo,
+INSTANTIATE_TEST_SUITE_P(Casos, CopiaDoTipo,
                          ::testing::Values(TTipoDaJanela{"NoSettingTheQuickCopy", nullptr, ".nbk"},
                                            TTipoDaJanela{"Nbackup", "[Copia]\nTipoCopia=nbackup\n", ".nbk"},
                                            TTipoDaJanela{"Gbak", "[Copia]\nTipoCopia=gbak\n", ".fbk"}),
@@ -201,7 +201,7 @@ TEST_F(CopiaSeguranca, AFailedBackupShowsWhyAndWritesNothing)
     EXPECT_TRUE(mensagens.Entries[0].Text.contains(QString::fromUtf8("falhou; nada foi gravado no banco")))
         << mensagens.Entries[0].Text;
     EXPECT_EQ(Conta(banco, "PRODUTODETALHE"), 1);
-    EXPECT_FALSE(QFile::exists(TDiario::FArquivoDoDiario(diario.path())) && !TDiario(diario.path()).FExecucoes().empty());
+    EXPECT_FALSE(QFile::exists(TDiario::ArquivoDoDiario(diario.path())) && !TDiario(diario.path()).FExecucoes().empty());
     EXPECT_TRUE(Controle<QPushButton>(tela, "btnConverter")->isEnabled());
 }
 

@@ -248,7 +248,7 @@ TEST_F(Historico, AJournalThatCannotRecordTheEndAfterTheCommitIsSaidForTheRunAnd
     t.Db().Close();
     const QString antes = Database(t);
     TDiario{JournalDir()};
-    TBancoSqlite diario(TDiario::FArquivoDoDiario(JournalDir()));
+    TBancoSqlite diario(TDiario::ArquivoDoDiario(JournalDir()));
     const auto semFim = [&] {
         diario.Executa("CREATE TRIGGER sem_fim BEFORE UPDATE ON execucao WHEN NEW.fim IS NOT NULL "
                        "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END");
@@ -395,7 +395,7 @@ TEST_F(Historico, TheSavedReportRefusesTheJournalAndTheOpenDatabase)
     ASSERT_EQ(CliRun(t).Status, 0);
     const QString outroNome = home.path() + "/outro-nome.fdb";
     ASSERT_EQ(::link(QFile::encodeName(t.FilePath()).constData(), QFile::encodeName(outroNome).constData()), 0);
-    const QString diario = TDiario::FArquivoDoDiario(JournalDir());
+    const QString diario = TDiario::ArquivoDoDiario(JournalDir());
     const struct {
         QString Arquivo;
         const char* Motivo;
@@ -454,7 +454,7 @@ TEST_F(Historico, TheSavedReportRefusesABlockWhoseChecksumFails)
     t.SeedProducts({"000001", "000002", "000003"});
     t.Db().Close();
     ASSERT_EQ(CliRun(t).Status, 0);
-    TBancoSqlite(TDiario::FArquivoDoDiario(JournalDir())).Executa("UPDATE produtos SET primeiro = primeiro + 1");
+    TBancoSqlite(TDiario::ArquivoDoDiario(JournalDir())).Executa("UPDATE produtos SET primeiro = primeiro + 1");
     const QString salvo = home.path() + "/salvo.csv";
     dialogo.SaveAnswers = {salvo};
     boxes.Entries.clear();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "journal/DescricoesProdutos.h"
 #include "journal/Reversao.h"
+#include "reports/DescricoesProdutos.h"
 
 class QIODevice;
 

@@ -1,7 +1,7 @@
-#include "journal/RelatorioReversao.h"
+#include "reports/RelatorioReversao.h"
 
 #include "controllers/ColunasImposto.h"
-#include "journal/Csv.h"
+#include "reports/Csv.h"
 
 TRelatorioReversaoCsv::TRelatorioReversaoCsv(QIODevice& Saida, bool pSimulacao, IDescricoesProdutos* Descricoes)
     : FSaida(Saida), FSimulacao(pSimulacao), FDescricoes(Descricoes)

@@ -1,4 +1,4 @@
-#include "journal/Arranque.h"
+#include "startup/Arranque.h"
 
 #include <QDir>
 #include <QLocale>
@@ -13,7 +13,7 @@ TArranque::TArranque() : FTraducoes(StartupLanguage(QLocale::system()))
     FormatSettings() = StartupFormatSettings(FormatSettingsFromLocale());
 }
 
-TConfiguracoes FLeConfiguracoes(const QString& Arquivo, const QString& Usuario)
+TConfiguracoes LeConfiguracoes(const QString& Arquivo, const QString& Usuario)
 {
     const QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     const TSettingsLoad conexao = LoadConnectionSettings(Arquivo, ambiente);
@@ -31,9 +31,9 @@ TConfiguracoes FLeConfiguracoes(const QString& Arquivo, const QString& Usuario)
                                                    "Vale a do arquivo de configurações, se houver.")
                                         .arg(configuracoes.Conexao.UserName, guardada.Error);
     }
-    configuracoes.Diario = FLeConfiguracaoDiario(Arquivo, configuracoes.Avisos);
+    configuracoes.Diario = LeConfiguracaoDiario(Arquivo, configuracoes.Avisos);
     const QString tipo = ReadIniFile(Arquivo).value(QStringLiteral("copia/tipocopia"));
-    if (const std::optional<TTipoCopia> lido = FTipoCopiaConfigurado(tipo))
+    if (const std::optional<TTipoCopia> lido = TipoCopiaConfigurado(tipo))
         configuracoes.Copia = *lido;
     else
         configuracoes.Avisos << QStringLiteral("TipoCopia=%1 no arquivo de configurações %2 não é \"nbackup\" nem "
@@ -42,7 +42,7 @@ TConfiguracoes FLeConfiguracoes(const QString& Arquivo, const QString& Usuario)
     return configuracoes;
 }
 
-TConfiguracoes FLeConfiguracoes()
+TConfiguracoes LeConfiguracoes()
 {
-    return FLeConfiguracoes(SettingsFilePath());
+    return LeConfiguracoes(SettingsFilePath());
 }

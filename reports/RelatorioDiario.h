@@ -10,5 +10,5 @@ struct TExecucao;
 // A run that wrote nothing (rolled back) kept no products: its report is the header.
 // Descricoes: the products' descriptions, from the run's database (see
 // FDescricoesDaExecucao); none, the column is empty.
-void PEscreveRelatorioDaExecucao(TDiario& Diario, const TExecucao& Execucao, QFileDevice& Saida,
+void EscreveRelatorioDaExecucao(TDiario& Diario, const TExecucao& Execucao, QFileDevice& Saida,
                                  IDescricoesProdutos* Descricoes);

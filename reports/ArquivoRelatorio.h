@@ -18,7 +18,7 @@ public:
     TArquivoRelatorio& operator=(const TArquivoRelatorio&) = delete;
 
     // False, with Erro(), when the report cannot be written there: also where it would
-    // replace one of the protected files (see FDestinoRecusado), checked again at Confirma.
+    // replace one of the protected files (see DestinoRecusado), checked again at Confirma.
     bool Abre(const QList<TProtectedFile>& Protegidos);
     // More protected files, known once the journal has been read (a run's database). False,
     // with Erro(), when the report's name is one of them.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controllers/ProdutoCorrigido.h"
-#include "journal/DescricoesProdutos.h"
+#include "reports/DescricoesProdutos.h"
 
 class QFileDevice;
 

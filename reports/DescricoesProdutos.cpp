@@ -1,4 +1,4 @@
-#include "journal/DescricoesProdutos.h"
+#include "reports/DescricoesProdutos.h"
 
 #include "db/IBDatabase.h"
 #include "controllers/ProdutoCorrigido.h"
@@ -28,10 +28,10 @@ QString TDescricoesDoBanco::Descricao(const TLinhaCorrigida& Linha)
     return descricao;
 }
 
-bool FAbreParaDescricoes(TIBDatabase& Db, const TExecucao& Execucao, const TAcessoBancos& Acesso, QString& Motivo)
+bool AbreParaDescricoes(TIBDatabase& Db, const TExecucao& Execucao, const TAcessoBancos& Acesso, QString& Motivo)
 {
     try {
-        PAbreBancoDaExecucao(Db, Execucao, Acesso);
+        AbreBancoDaExecucao(Db, Execucao, Acesso);
         return true;
     } catch (const std::exception& e) {
         Motivo = ErrorText(e);

@@ -1,4 +1,4 @@
-#include "journal/ArquivoRelatorio.h"
+#include "reports/ArquivoRelatorio.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "journal/ArquivosProtegidos.h"
+#include "reports/ArquivosProtegidos.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ bool TArquivoRelatorio::Abre(const QList<TProtectedFile>& Protegidos)
 {
     FProtegidos = Protegidos;
     if (!NaSaidaPadrao()) {
-        FErro = FDestinoRecusado(FCaminho, FProtegidos);
+        FErro = DestinoRecusado(FCaminho, FProtegidos);
         if (!FErro.isEmpty())
             return false;
         const QFileInfo destino(FCaminho);
@@ -49,7 +49,7 @@ bool TArquivoRelatorio::Abre(const QList<TProtectedFile>& Protegidos)
 bool TArquivoRelatorio::Protege(const QList<TProtectedFile>& Protegidos)
 {
     FProtegidos += Protegidos;
-    FErro = NaSaidaPadrao() ? QString() : FDestinoRecusado(FCaminho, FProtegidos);
+    FErro = NaSaidaPadrao() ? QString() : DestinoRecusado(FCaminho, FProtegidos);
     return FErro.isEmpty();
 }
 
@@ -73,7 +73,7 @@ bool TArquivoRelatorio::Confirma()
         return true;
     }
     // What may have taken the name since Abre is asked again just before it is replaced.
-    FErro = FDestinoRecusado(FCaminho, FProtegidos);
+    FErro = DestinoRecusado(FCaminho, FProtegidos);
     if (!FErro.isEmpty())
         return false;
     FTemporario.close();

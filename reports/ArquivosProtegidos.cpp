@@ -1,4 +1,4 @@
-#include "journal/ArquivosProtegidos.h"
+#include "reports/ArquivosProtegidos.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,26 +18,26 @@ bool EhBancoSqlite(const QString& Caminho)
 
 } // namespace
 
-TProtectedFile FBancoProtegido(const QString& Banco)
+TProtectedFile BancoProtegido(const QString& Banco)
 {
     return {ParseConnectionString(Banco).Path, QStringLiteral("o banco de dados %1").arg(QDir::toNativeSeparators(Banco))};
 }
 
-QList<TProtectedFile> FArquivosProtegidos(const TConfiguracaoDiario& Diario, const QStringList& Bancos)
+QList<TProtectedFile> ArquivosProtegidos(const TConfiguracaoDiario& Diario, const QStringList& Bancos)
 {
     QList<TProtectedFile> protegidos;
     for (const QString& banco : Bancos)
         if (!banco.isEmpty())
-            protegidos.append(FBancoProtegido(banco));
+            protegidos.append(BancoProtegido(banco));
     // Also when the journal is off: one kept before is still there.
-    const QString diario = TDiario::FArquivoDoDiario(Diario.Pasta);
+    const QString diario = TDiario::ArquivoDoDiario(Diario.Pasta);
     protegidos.append({diario, QStringLiteral("o diário de correções")});
     for (const char* companheiro : {"-wal", "-shm", "-journal"})
         protegidos.append({diario + QLatin1String(companheiro), QStringLiteral("um arquivo do diário de correções")});
     return protegidos;
 }
 
-QString FDestinoRecusado(const QString& Caminho, const QList<TProtectedFile>& Protegidos)
+QString DestinoRecusado(const QString& Caminho, const QList<TProtectedFile>& Protegidos)
 {
     const QString recusa = WriteTargetRefusal(Caminho, Protegidos);
     if (!recusa.isEmpty())

@@ -32,6 +32,6 @@ struct TConfiguracoes {
 // and the system's keyring. Usuario, when given, is the user instead of the settings' one.
 // The password: ISC_PASSWORD, as Firebird's tools take it; else the one the keyring keeps
 // for the user; else Senha in the file.
-TConfiguracoes FLeConfiguracoes(const QString& Arquivo, const QString& Usuario = QString());
+TConfiguracoes LeConfiguracoes(const QString& Arquivo, const QString& Usuario = QString());
 // The same from SettingsFilePath().
-TConfiguracoes FLeConfiguracoes();
+TConfiguracoes LeConfiguracoes();

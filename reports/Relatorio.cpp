@@ -1,10 +1,10 @@
-#include "journal/Relatorio.h"
+#include "reports/Relatorio.h"
 
 #include <QFileDevice>
 #include <QStringList>
 
 #include "controllers/ColunasImposto.h"
-#include "journal/Csv.h"
+#include "reports/Csv.h"
 
 TRelatorioCsv::TRelatorioCsv(QFileDevice& Saida, bool pSimulacao, IDescricoesProdutos* Descricoes)
     : FSaida(Saida), FSimulacao(pSimulacao), FDescricoes(Descricoes)

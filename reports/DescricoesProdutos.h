@@ -36,4 +36,4 @@ private:
 // A journalled run's report written later (history --report, "Salvar relatório...") asks
 // the run's database: opened into Db, or, when it cannot be, false with the reason, and
 // the report goes without the descriptions.
-bool FAbreParaDescricoes(TIBDatabase& Db, const TExecucao& Execucao, const TAcessoBancos& Acesso, QString& Motivo);
+bool AbreParaDescricoes(TIBDatabase& Db, const TExecucao& Execucao, const TAcessoBancos& Acesso, QString& Motivo);

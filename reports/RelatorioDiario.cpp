@@ -1,14 +1,14 @@
-#include "journal/RelatorioDiario.h"
+#include "reports/RelatorioDiario.h"
 
 #include <QFileDevice>
 
 #include "journal/Diario.h"
 #include "journal/LinhasDiario.h"
 #include "journal/ProdutoDiario.h"
-#include "journal/Relatorio.h"
-#include "journal/RelatorioReversao.h"
+#include "reports/Relatorio.h"
+#include "reports/RelatorioReversao.h"
 
-void PEscreveRelatorioDaExecucao(TDiario& Diario, const TExecucao& Execucao, QFileDevice& Saida,
+void EscreveRelatorioDaExecucao(TDiario& Diario, const TExecucao& Execucao, QFileDevice& Saida,
                                  IDescricoesProdutos* Descricoes)
 {
     TLeitorProdutos leitor = Diario.FLeitorProdutos(Execucao.Id, false);

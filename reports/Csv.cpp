@@ -1,4 +1,4 @@
-#include "journal/Csv.h"
+#include "reports/Csv.h"
 
 #include <QIODevice>
 #include <cmath>
