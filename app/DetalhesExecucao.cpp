@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "app/RotulosCaixas.h"
 #include "controllers/CamposParametros.h"
 #include "journal/TextosHistorico.h"
 #include "runtime/Quantidades.h"
@@ -12,6 +13,11 @@ QString Momento(const QDateTime& momento)
 {
     return momento.isValid() ? momento.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))
                              : QStringLiteral("não terminou");
+}
+
+QString RegistradoOuNao(const QString& valor)
+{
+    return valor.isEmpty() ? QStringLiteral("(não registrado)") : valor;
 }
 
 QString SimOuNao(bool valor)
@@ -31,27 +37,21 @@ QString DetalhesExecucao(TDiario& Diario, const TExecucao& Execucao)
                        SituacaoExecucao(Execucao));
     linhas << QStringLiteral("Início: %1. Fim: %2.").arg(Momento(Execucao.Inicio), Momento(Execucao.Fim));
     linhas << QStringLiteral("Banco: %1").arg(Execucao.Banco);
-    linhas << QStringLiteral("Servidor: %1. Usuário: %2.")
+    linhas << QStringLiteral("Servidor: %1. Usuário: %2. Computador: %3.")
                   .arg(Execucao.Servidor.isEmpty() ? QStringLiteral("nenhum (arquivo aberto neste computador)")
                                                    : Execucao.Servidor,
-                       Execucao.Usuario.isEmpty() ? QStringLiteral("(não registrado)") : Execucao.Usuario);
-    linhas << QStringLiteral("Cópia de segurança: %1")
-                  .arg(Execucao.Copia.isEmpty() ? QStringLiteral("nenhuma") : Execucao.Copia);
+                       RegistradoOuNao(Execucao.Usuario), RegistradoOuNao(Execucao.Estacao));
+    // Ticked, the box takes no copy of a database the run would not write to.
+    linhas << QStringLiteral("%1: %2.")
+                  .arg(QString::fromUtf8(kRotuloCopiaSeguranca),
+                       Execucao.Copia.isEmpty() ? QStringLiteral("nenhuma cópia feita")
+                                                : QStringLiteral("sim, em %1").arg(Execucao.Copia));
     if (correcao) {
-        linhas << QStringLiteral("Lançar os valores também na tabela de PRODUTOS: %1.")
-                      .arg(SimOuNao(Execucao.AtualizaProdutos));
+        linhas << QStringLiteral("%1: %2.").arg(QString::fromUtf8(kRotuloAtualizaProdutos),
+                                                SimOuNao(Execucao.AtualizaProdutos));
         linhas << QStringLiteral("Gravadas: %1 de PRODUTODETALHE, %2 de PRODUTO.")
                       .arg(Quantidade(Execucao.Detalhes, "linha", "linhas", "nenhuma linha"),
                            Quantidade(Execucao.Produtos, "linha", "linhas", "nenhuma linha"));
-        const TStringList parametros = Diario.FParametros(Execucao.Id);
-        QStringList valores;
-        for (const TCampoParametro& campo : CamposParametros()) {
-            const QString chave = QLatin1String(campo.Chave);
-            if (!parametros.Values(chave).isEmpty())
-                valores << chave + QLatin1Char('=') + parametros.Values(chave);
-        }
-        linhas << QStringLiteral("Valores digitados: %1")
-                      .arg(valores.isEmpty() ? QStringLiteral("nenhum") : valores.join(QStringLiteral("  ")));
     } else {
         linhas << QStringLiteral("Excluídas: %1 de PRODUTODETALHE; devolvidas aos valores de antes: %2 de PRODUTO.")
                       .arg(Quantidade(Execucao.Detalhes, "linha", "linhas", "nenhuma linha"),
@@ -70,6 +70,19 @@ QString DetalhesExecucao(TDiario& Diario, const TExecucao& Execucao)
             desfeita += QStringLiteral(", que manteve %1 como estavam")
                             .arg(Quantidade(Execucao.MantidosNaReversao, "produto", "produtos"));
         linhas << desfeita + QLatin1Char('.');
+    }
+    // Last, as the longest part (the pane wraps it): each value after its field's caption,
+    // in the window's order.
+    if (correcao) {
+        const TStringList parametros = Diario.FParametros(Execucao.Id);
+        QStringList valores;
+        for (const TCampoParametro& campo : CamposParametros()) {
+            const QString valor = parametros.Values(QLatin1String(campo.Chave));
+            if (!valor.isEmpty())
+                valores << QStringLiteral("%1 %2").arg(RotuloComDoisPontos(campo), valor);
+        }
+        linhas << QStringLiteral("Valores digitados: %1.")
+                      .arg(valores.isEmpty() ? QStringLiteral("nenhum") : valores.join(QStringLiteral("; ")));
     }
     return linhas.join(QLatin1Char('\n'));
 }

@@ -48,6 +48,7 @@ public:
         if (!Alteracoes.isEmpty())
             Lista << QStringLiteral("Produto \"%1\": %2.").arg(Produto.CodProd, Alteracoes.join(QStringLiteral("; ")));
     }
+    void Concluidos() override {}
     QStringList Lista;
 };
 

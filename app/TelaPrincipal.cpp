@@ -27,6 +27,7 @@
 
 #include "app/FileDialog.h"
 #include "app/Resources.h"
+#include "app/RotulosCaixas.h"
 #include "app/SinalRecusa.h"
 #include "app/TelaConfiguracoes.h"
 #include "app/TelaAjuda.h"
@@ -366,13 +367,12 @@ QPushButton* TFPrincipal::CriaBotao(const char* name, const QString& caption, co
 
 void TFPrincipal::CriaRodape()
 {
-    chkAtualizaProdutos = new QCheckBox(
-        QStringLiteral("Lançar valores informados acima também na tabela de PRODUTOS (Ex.: CST)"), pnlConteudo);
+    chkAtualizaProdutos = new QCheckBox(QString::fromUtf8(kRotuloAtualizaProdutos), pnlConteudo);
     chkAtualizaProdutos->setObjectName(QStringLiteral("chkAtualizaProdutos"));
     chkAtualizaProdutos->setFont(Negrito(font()));
     chkAtualizaProdutos->setGeometry(48, 352, 489, 17);
 
-    chkCopiaSeguranca = new QCheckBox(QStringLiteral("Fazer cópia de segurança antes de gravar"), pnlConteudo);
+    chkCopiaSeguranca = new QCheckBox(QString::fromUtf8(kRotuloCopiaSeguranca), pnlConteudo);
     chkCopiaSeguranca->setObjectName(QStringLiteral("chkCopiaSeguranca"));
     chkCopiaSeguranca->setFont(Negrito(font()));
     chkCopiaSeguranca->setGeometry(48, 372, 489, 17);
@@ -569,6 +569,7 @@ void TFPrincipal::MostraPrevia(const QString& Antes)
     // waits: "Converter" starts the run's own.
     TContagemProdutos contagem;
     bool contados = false;
+    bool cancelada = false;
     try {
         Trabalha([&](TAndamentoParalelo&, TCancelamento& cancelamento) {
             try {
@@ -579,6 +580,7 @@ void TFPrincipal::MostraPrevia(const QString& Antes)
                 // Stopped by Cancelar: the line says only what is known.
                 if (!cancelamento.Pedido())
                     throw;
+                cancelada = true;
             }
         });
     } catch (const std::exception&) {
@@ -589,7 +591,9 @@ void TFPrincipal::MostraPrevia(const QString& Antes)
             throw;
         return;
     }
-    const QString previa = contados ? TextoPrevia(contagem.SemDetalhe, contagem.Produtos) : QString();
+    const QString previa = contados   ? TextoPrevia(contagem.SemDetalhe, contagem.Produtos)
+                           : cancelada ? TextoPreviaCancelada()
+                                       : QString();
     lblInfo->setText(Antes.isEmpty() || previa.isEmpty() ? Antes + previa : Antes + QLatin1Char(' ') + previa + QLatin1Char('.'));
 }
 

@@ -7,6 +7,11 @@ QString TextoPrevia(int SemDetalhe, int Produtos)
     return QStringLiteral("Produtos sem detalhe: %1 de %2").arg(NumeroComMilhar(SemDetalhe), NumeroComMilhar(Produtos));
 }
 
+QString TextoPreviaCancelada()
+{
+    return QStringLiteral("Contagem cancelada: os produtos sem detalhe não foram contados");
+}
+
 QString TextoCorrigidos(int Produtos, int64_t Execucao)
 {
     QString texto = Quantidade(Produtos, "produto corrigido", "produtos corrigidos", "nenhum produto corrigido");

@@ -7,6 +7,8 @@
 
 // "Produtos sem detalhe: 2 de 3".
 QString TextoPrevia(int SemDetalhe, int Produtos);
+// In its place when Cancelar stopped the counts.
+QString TextoPreviaCancelada();
 // "100 produtos corrigidos (execução 2)." ("1 produto corrigido", "Nenhum produto
 // corrigido"); without the run's number when the journal is off (Execucao 0).
 QString TextoCorrigidos(int Produtos, int64_t Execucao);

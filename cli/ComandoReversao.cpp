@@ -41,6 +41,11 @@ public:
         if (FRelatorio)
             FRelatorio->ProdutoRevertido(Produto, Alteracoes);
     }
+    void Concluidos() override
+    {
+        if (FRelatorio)
+            FRelatorio->Concluidos();
+    }
 
 private:
     TProgressoConsole& FProgresso;

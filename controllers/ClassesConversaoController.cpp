@@ -35,6 +35,12 @@ public:
         if (FDiario)
             FDiario->Recomeca();
     }
+    // The journal's blocks are finished by its own VaiConfirmar.
+    void Concluidos() override
+    {
+        if (FCorrigidos)
+            FCorrigidos->Concluidos();
+    }
 
 private:
     TContagemExecucao& FContagem;
@@ -96,4 +102,5 @@ void TClassesConversaoController::PConverteProdutos(const TStringList& MParams, 
     percurso.Corrigidos = &contagem;
     percurso.Diario = nullptr;
     TProdutosController().PreencheDadosProdutos(MParams, pAtualizaProdutos, BDDestino, Barra, lblInfo, percurso);
+    contagem.Concluidos();
 }

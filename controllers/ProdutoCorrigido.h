@@ -37,4 +37,7 @@ public:
     // The walk starts again from its first product, none of its writes kept: the products
     // told so far are told again, or others instead.
     virtual void Recomeca() = 0;
+    // The walk has told its last product and the run's transaction is still open: what
+    // was held back to be asked of the database in one go is finished now.
+    virtual void Concluidos() = 0;
 };

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
 
 #include "controllers/CamposParametros.h"
 #include "db/ConnectionString.h"
@@ -14,8 +15,9 @@ namespace {
 
 // The journal's layout; user_version tells a journal of this layout from an older or a
 // newer one. Version 1 kept no checksum of the product blocks: its blocks stay readable,
-// and its runs cannot be undone (see FExecucaoReversivel).
-const int kVersaoEsquema = 2;
+// and its runs cannot be undone (see FExecucaoReversivel). Version 2 kept no workstation
+// of its runs: they read as not recorded.
+const int kVersaoEsquema = 3;
 
 const char* const kEstados[] = {"andamento", "pendente", "confirmada", "desfeita", "simulada", "revertida"};
 
@@ -80,7 +82,7 @@ void LigaIdOuNulo(TComandoSqlite& comando, int posicao, int64_t id)
 const char* const kColunasExecucao =
     "e.id, e.tipo, e.simulacao, e.estado, e.inicio, e.fim, e.banco, e.conexao, e.servidor, e.usuario, e.conjunto, "
     "e.atualiza_produtos, e.transacao, e.detalhes, e.produtos, e.ignorados, e.copia, e.mensagem, e.reverte, "
-    "e.revertida_por, COALESCE(r.fim, r.inicio), r.ignorados FROM execucao e LEFT JOIN execucao r ON r.id = e.revertida_por";
+    "e.revertida_por, COALESCE(r.fim, r.inicio), r.ignorados, e.estacao FROM execucao e LEFT JOIN execucao r ON r.id = e.revertida_por";
 
 TExecucao LeExecucao(const TComandoSqlite& c)
 {
@@ -109,6 +111,7 @@ TExecucao LeExecucao(const TComandoSqlite& c)
     e.RevertidaPor = c.Inteiro(19);
     e.RevertidaEm = QDateTime::fromString(c.Texto(20), Qt::ISODateWithMs);
     e.MantidosNaReversao = int(c.Inteiro(21));
+    e.Estacao = c.Texto(22);
     return e;
 }
 
@@ -119,6 +122,17 @@ QString Pragma(TBancoSqlite& banco, const char* pragma)
     while (c.Proxima())
         valor = c.Texto(0);
     return valor;
+}
+
+bool TemColuna(TBancoSqlite& banco, const QString& tabela, const QString& coluna)
+{
+    TComandoSqlite c(banco, QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE name = ?"));
+    c.LigaTexto(1, tabela);
+    c.LigaTexto(2, coluna);
+    bool tem = false;
+    while (c.Proxima())
+        tem = true;
+    return tem;
 }
 
 } // namespace
@@ -193,7 +207,10 @@ TDiario::TDiario(const QString& Pasta) : FPasta(Pasta), FArquivo(ArquivoDoDiario
                         " copia TEXT,"
                         " mensagem TEXT,"
                         " reverte INTEGER REFERENCES execucao (id),"
-                        " revertida_por INTEGER REFERENCES execucao (id))");
+                        " revertida_por INTEGER REFERENCES execucao (id),"
+                        " estacao TEXT)");
+        if (!TemColuna(*FBanco, QStringLiteral("execucao"), QStringLiteral("estacao")))
+            FBanco->Executa("ALTER TABLE execucao ADD COLUMN estacao TEXT");
         FBanco->Executa("CREATE TABLE IF NOT EXISTS parametro ("
                         " execucao INTEGER NOT NULL REFERENCES execucao (id),"
                         " chave TEXT NOT NULL,"
@@ -256,7 +273,7 @@ int64_t TDiario::Insere(const TExecucao& Execucao, const TStringList& Parametros
     TTransacaoSqlite transacao(*FBanco);
     TComandoSqlite c(*FBanco, QStringLiteral("INSERT INTO execucao (tipo, simulacao, estado, inicio, banco, conexao, "
                                              "servidor, usuario, conjunto, atualiza_produtos, transacao, copia, "
-                                             "reverte) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                                             "reverte, estacao) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     c.LigaTexto(1, Execucao.Tipo == TTipoExecucao::Reversao ? QStringLiteral("reversao") : QStringLiteral("correcao"));
     c.LigaInteiro(2, Execucao.Simulacao ? 1 : 0);
     c.LigaTexto(3, CodigoEstado(TEstadoExecucao::Andamento));
@@ -270,6 +287,7 @@ int64_t TDiario::Insere(const TExecucao& Execucao, const TStringList& Parametros
     LigaIdOuNulo(c, 11, Execucao.Transacao);
     LigaTextoOuNulo(c, 12, Execucao.Copia);
     LigaIdOuNulo(c, 13, Execucao.Reverte);
+    LigaTextoOuNulo(c, 14, QSysInfo::machineHostName());
     c.Executa();
     const int64_t id = FBanco->UltimoId();
     // A correction keeps the twenty values as typed, the empty ones too.

@@ -40,6 +40,7 @@ struct TExecucao {
     QString Conexao;              // what to open to reach it again (a local file by its absolute path)
     QString Servidor;             // the server's host ("host" or "host/port"); empty for the embedded engine
     QString Usuario;              // never the password
+    QString Estacao;              // the workstation's host name, where the run was made; empty in older journals
     QString Conjunto;             // the connection's character set
     bool AtualizaProdutos = false;
     int64_t Transacao = 0;        // the server's number of the run's transaction
@@ -78,7 +79,8 @@ public:
     // How many products a run changed.
     int FProdutosDaExecucao(int64_t Id);
 
-    // A new run in state Andamento with its typed values; its id.
+    // A new run in state Andamento with its typed values, made from this workstation
+    // (Estacao is not read: the journal records its own host); its id.
     int64_t Insere(const TExecucao& Execucao, const TStringList& Parametros);
     // The run's state, counts, end time and message, in one commit of the journal: first
     // Gravador, when given, finishes the blocks it handed to its thread and writes the

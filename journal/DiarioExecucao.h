@@ -22,6 +22,8 @@ public:
     void Comeca(const TIBDatabase& Db, const TStringList& MParams, bool pAtualizaProdutos, bool pSimulacao) override;
     void ProdutoCorrigido(const TProdutoCorrigido& Produto) override;
     void Recomeca() override;
+    // Nothing held: the products' last block is written by VaiConfirmar.
+    void Concluidos() override {}
     void VaiConfirmar(const TContagemExecucao& Contagem) override;
     void Terminou(TFimCorrecao Fim, const QString& Mensagem, const TContagemExecucao& Contagem) noexcept override;
 

@@ -183,6 +183,8 @@ TResultadoReversao FReverteCorrecao(TDiario& Diario, const TExecucao& Execucao, 
             }
         }
         descarrega();
+        if (Revertidos)
+            Revertidos->Concluidos();
         lblInfo.SetCaption(QString());
         if (contagem.Ignorados == 0 || Opcoes.IgnoraAlterados)
             return QString();

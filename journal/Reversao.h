@@ -36,6 +36,9 @@ class IProdutosRevertidos {
 public:
     virtual ~IProdutosRevertidos() = default;
     virtual void ProdutoRevertido(const TProdutoCorrigido& Produto, const QStringList& Alteracoes) = 0;
+    // The last product was told and the undo's transaction is still open: what was held
+    // back to be asked of the database in one go is finished now.
+    virtual void Concluidos() = 0;
 };
 
 // The undo's end and counts (Ignorados: the products changed since the run).

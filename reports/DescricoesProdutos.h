@@ -1,10 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <memory>
+#include <vector>
 
 class TIBDatabase;
-struct TLinhaCorrigida;
 class TIBQuery;
 struct TAcessoBancos;
 struct TExecucao;
@@ -16,7 +17,9 @@ struct TExecucao;
 class IDescricoesProdutos {
 public:
     virtual ~IDescricoesProdutos() = default;
-    virtual QString Descricao(const TLinhaCorrigida& Linha) = 0;
+    // The rows' descriptions, in the keys' order: empty for an empty key or a row the
+    // database no longer has. A failure of the question raises.
+    virtual std::vector<QString> Descricoes(const std::vector<QByteArray>& Chaves) = 0;
 };
 
 class TDescricoesDoBanco final : public IDescricoesProdutos {
@@ -25,8 +28,8 @@ public:
     // its transaction is the one the caller wants.
     explicit TDescricoesDoBanco(TIBDatabase& Db);
     ~TDescricoesDoBanco() override;
-    // A row the database no longer has: empty. A failure of the question raises.
-    QString Descricao(const TLinhaCorrigida& Linha) override;
+    // Thousands of keys a question, each row found by its key inside the server.
+    std::vector<QString> Descricoes(const std::vector<QByteArray>& Chaves) override;
 
 private:
     TIBDatabase& FDb;

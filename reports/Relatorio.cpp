@@ -7,7 +7,7 @@
 #include "reports/Csv.h"
 
 TRelatorioCsv::TRelatorioCsv(QFileDevice& Saida, bool pSimulacao, IDescricoesProdutos* Descricoes)
-    : FSaida(Saida), FSimulacao(pSimulacao), FDescricoes(Descricoes)
+    : FSaida(Saida), FSimulacao(pSimulacao), FLinhas(Saida, Descricoes)
 {
     QStringList cabecalho{QStringLiteral("CODPROD"), QStringLiteral("DESCRICAO"), QStringLiteral("DETALHE_INSERIDO")};
     for (const TColunaImposto& c : ColunasImposto())
@@ -19,6 +19,7 @@ TRelatorioCsv::TRelatorioCsv(QFileDevice& Saida, bool pSimulacao, IDescricoesPro
 
 void TRelatorioCsv::Recomeca()
 {
+    FLinhas.Descarta();
     // A failure stays in the file's error, which refuses the report at its end.
     if (FSaida.seek(FFimCabecalho))
         FSaida.resize(FFimCabecalho);
@@ -27,12 +28,16 @@ void TRelatorioCsv::Recomeca()
 void TRelatorioCsv::ProdutoCorrigido(const TProdutoCorrigido& Produto)
 {
     for (const TLinhaCorrigida& linha : Produto.Linhas) {
-        QStringList campos{CampoCsv(Produto.CodProd),
-                           FDescricoes ? CampoCsv(FDescricoes->Descricao(linha)) : QString(), SimNao(true)};
+        QStringList campos{CampoCsv(Produto.CodProd), SimNao(true)};
         for (std::size_t c = 0; c < ColunasImposto().size(); ++c)
             campos << (linha.TemAntes ? CampoCsv(linha.Antes[c]) : QString())
                    << (linha.TemDepois ? CampoCsv(linha.Depois[c]) : QString());
         campos << SimNao(FSimulacao);
-        EscreveLinhaCsv(FSaida, campos);
+        FLinhas.Acrescenta(linha.Chave, std::move(campos));
     }
+}
+
+void TRelatorioCsv::Concluidos()
+{
+    FLinhas.Descarrega();
 }

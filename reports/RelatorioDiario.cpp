@@ -17,6 +17,7 @@ void EscreveRelatorioDaExecucao(TDiario& Diario, const TExecucao& Execucao, QFil
         TRelatorioCsv relatorio(Saida, Execucao.Simulacao, Descricoes);
         while (leitor.Proximo(lido))
             relatorio.ProdutoCorrigido(lido.Produto);
+        relatorio.Concluidos();
         return;
     }
     TRelatorioReversaoCsv relatorio(Saida, Execucao.Simulacao, Descricoes);
@@ -26,4 +27,5 @@ void EscreveRelatorioDaExecucao(TDiario& Diario, const TExecucao& Execucao, QFil
             lido.Ignorado ? QStringList{QStringLiteral("alterado depois da correção")} : QStringList();
         relatorio.ProdutoRevertido(lido.Produto, alteracoes);
     }
+    relatorio.Concluidos();
 }

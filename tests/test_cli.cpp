@@ -393,6 +393,61 @@ TEST_F(Cli, AWalkThatStartsAgainReportsAndCountsEachRowOnce)
     EXPECT_EQ(Number(run.Out, "Produtos atualizados"), 3);
 }
 
+// More rows than one question of the descriptions takes, a code on two rows far apart
+// (the walk starts again once it has reported thousands), a dry run and the real one:
+// every line carries its own row's description, the last batch too, and the report from
+// the journal and the undo's are the same lines.
+TEST_F(Cli, EveryReportLineHasItsOwnRowsDescriptionAcrossBatches)
+{
+    TTestDatabase t;
+    t.Exec("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 7000) DO BEGIN "
+           "INSERT INTO PRODUTO (CODPROD, DESCRICAO, CODTRIBUT00) VALUES (LPAD(:I, 6, '0'), 'PRODUTO ' || :I, '000'); "
+           "I = I + 1; END END");
+    t.Exec("INSERT INTO PRODUTO (CODPROD, DESCRICAO, CODTRIBUT00) VALUES ('006500', 'OUTRA LINHA', '000')");
+    t.Db().Close();
+    const QString run = home.path() + "/correcao.csv";
+    const QString dry = home.path() + "/simulacao.csv";
+    QStringList args = {"run", "--database", t.ConnectionString(), "--update-products", "--set"};
+    args << TypicalAssignments();
+    ASSERT_EQ(Run(QStringList(args) << "--dry-run" << "--report" << dry).Status, 0);
+    ASSERT_EQ(Run(QStringList(args) << "--report" << run).Status, 0);
+
+    const QStringList lines = ReadLines(run).mid(1);
+    ASSERT_EQ(lines.size(), 7001);
+    QStringList wrong;
+    for (const QString& line : lines) {
+        const QString code = line.section(';', 0, 0);
+        const QString description = line.section(';', 1, 1);
+        if (description != QStringLiteral("PRODUTO %1").arg(code.toInt())
+            && !(code == "006500" && description == "OUTRA LINHA"))
+            wrong << line.section(';', 0, 1);
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " lines, the first: " << wrong.value(0).toStdString();
+    EXPECT_EQ(lines.filter(QRegularExpression("^006500;OUTRA LINHA;")).size(), 1);
+    QStringList dryLines = ReadLines(dry).mid(1);
+    for (QString& line : dryLines)
+        line.chop(1);
+    QStringList runLines = lines;
+    for (QString& line : runLines)
+        line.chop(1);
+    EXPECT_EQ(dryLines, runLines);
+
+    const QString fromJournal = home.path() + "/historico.csv";
+    ASSERT_EQ(Run({"history", "--report", "2", fromJournal}).Status, 0);
+    EXPECT_EQ(ReadLines(fromJournal).mid(1), lines);
+    const QString undo = home.path() + "/reversao.csv";
+    ASSERT_EQ(Run({"undo", "2", "--report", undo}).Status, 0);
+    QStringList undone;
+    for (const QString& line : ReadLines(undo).mid(1))
+        undone << line.section(';', 0, 1);
+    QStringList written;
+    for (const QString& line : lines)
+        written << line.section(';', 0, 1);
+    undone.sort();
+    written.sort();
+    EXPECT_EQ(undone, written);
+}
+
 INSTANTIATE_TEST_SUITE_P(Casos, Relatorio, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "WithProducts" : "DetailOnly";

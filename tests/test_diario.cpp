@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QSysInfo>
 #include <QThread>
 #include <csignal>
 #include <sys/resource.h>
@@ -277,6 +278,9 @@ TEST_F(Diario, KeepsTheRunItsValuesAndEveryProductsColumnsBeforeAndAfterButNoPas
     EXPECT_EQ(e.Banco, t.ConnectionString());
     EXPECT_EQ(e.Servidor, ServerHost());
     EXPECT_EQ(e.Usuario, ServerUser());
+    // The workstation the run was made from, beside the server it wrote to.
+    EXPECT_EQ(e.Estacao, QSysInfo::machineHostName());
+    EXPECT_FALSE(e.Estacao.isEmpty());
     EXPECT_EQ(e.Conjunto, "WIN1252");
     EXPECT_TRUE(e.AtualizaProdutos);
     EXPECT_EQ(e.Detalhes, 2);
@@ -316,6 +320,42 @@ TEST_F(Diario, KeepsTheRunItsValuesAndEveryProductsColumnsBeforeAndAfterButNoPas
         const QByteArray bytes = f.readAll();
         EXPECT_FALSE(bytes.contains(password.toUtf8())) << name.toStdString();
     }
+}
+
+// A journal from before the workstation was recorded (its layout as that version made
+// it): it opens, lists and undoes its run, the run's workstation not recorded, the
+// undo's recorded.
+TEST_F(Diario, AJournalFromBeforeTheWorkstationListsAndUndoesItsRunsAndRecordsItFromThen)
+{
+    TTestDatabase t;
+    t.SeedProducts({"000001", "000002"});
+    t.Db().Close();
+    const std::vector<QStringList> original = TaxRows(t);
+    ASSERT_EQ(Run(RunArgs(t)).Status, 0);
+    {
+        TBancoSqlite journal(TDiario::ArquivoDoDiario(JournalDir()));
+        journal.Executa("ALTER TABLE execucao DROP COLUMN estacao");
+        journal.Executa("PRAGMA user_version = 2");
+    }
+
+    const TCliRun history = Run({"history"});
+    ASSERT_EQ(history.Status, 0) << history.Err;
+    EXPECT_TRUE(history.Out.contains(QRegularExpression(QString::fromUtf8("\\n1 .* correção +gravada +2 +2 "))))
+        << history.Out;
+    const TCliRun undo = Run({"undo", "1"});
+    ASSERT_EQ(undo.Status, 0) << undo.Err;
+    EXPECT_EQ(TaxRows(t), original);
+
+    const std::vector<TExecucao> runs = Runs();
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].Estado, TEstadoExecucao::Revertida);
+    EXPECT_EQ(runs[0].Estacao, QString());
+    EXPECT_EQ(runs[0].Usuario, "SYSDBA");
+    EXPECT_EQ(runs[1].Estacao, QSysInfo::machineHostName());
+    TBancoSqlite journal(TDiario::ArquivoDoDiario(JournalDir()));
+    TComandoSqlite versao(journal, QStringLiteral("PRAGMA user_version"));
+    ASSERT_TRUE(versao.Proxima());
+    EXPECT_EQ(versao.Inteiro(0), 3);
 }
 
 TEST_F(Diario, ADryRunIsJournalledAsSuchAndARunThatFailedAsRolledBackWithoutProducts)

@@ -96,6 +96,7 @@ public:
     {
         Vistos << Produto.CodProd + QLatin1Char(':') + Alteracoes.join(QLatin1Char(';'));
     }
+    void Concluidos() override {}
     QStringList Vistos;
 };
 

@@ -298,6 +298,58 @@ TEST_F(Cancelamento, CancelarStopsAnUndoWritingNothing)
     EXPECT_EQ(execucoes[1].Tipo, TTipoExecucao::Reversao);
 }
 
+// "Abrir" on a store whose counts take long (its detail table has lost its key, so each
+// product's search reads the whole table): Cancelar, and Escape on the next "Abrir", stop
+// them at once; the window says so, the database stays open with no transaction, nothing
+// is written, and once the key is back "Abrir" counts to the end.
+TEST_P(Cancelamento, CancelarOrEscapeStopsTheCountsAtAbrirLeavingTheDatabaseOpenAndUnchanged)
+{
+    TTestDatabase t(GetParam());
+    Semeia(t, 20000);
+    t.Exec("ALTER TABLE PRODUTODETALHE DROP CONSTRAINT PK_PRODUTODETALHE");
+    for (const bool porEscape : {false, true}) {
+        SCOPED_TRACE(porEscape ? "Escape" : "Cancelar");
+        QElapsedTimer desdeOInicio, desdeOCancelar;
+        bool cancelarHabilitado = false;
+        bool converterHabilitado = true;
+        const TAtraso atraso;
+        // Well into the counts: a second after they began.
+        const TQuando contando([&] { return Cancelar()->isEnabled() && desdeOInicio.elapsed() > 1000; },
+                               [&] {
+                                   cancelarHabilitado = Cancelar()->isEnabled();
+                                   converterHabilitado = Controle<QPushButton>(tela, "btnConverter")->isEnabled();
+                                   desdeOCancelar.start();
+                                   if (porEscape)
+                                       QTest::keyClick(&tela, Qt::Key_Escape);
+                                   else
+                                       QTest::mouseClick(Cancelar(), Qt::LeftButton);
+                               });
+        desdeOInicio.start();
+        Abre(t);
+
+        ASSERT_TRUE(contando.Feito) << "the counts ended before a second: " << desdeOInicio.elapsed() << " ms";
+        EXPECT_LT(desdeOCancelar.elapsed(), 2000);
+        EXPECT_LT(atraso.Pior, 100);
+        EXPECT_TRUE(cancelarHabilitado);
+        EXPECT_FALSE(converterHabilitado);
+        EXPECT_EQ(Info(), QString::fromUtf8("Contagem cancelada: os produtos sem detalhe não foram contados"));
+        EXPECT_FALSE(Cancelar()->isEnabled());
+        EXPECT_TRUE(Controle<QPushButton>(tela, "btnConverter")->isEnabled());
+        EXPECT_EQ(Controle<QLineEdit>(tela, "edtCaminhoBDDestino")->text(), t.ConnectionString());
+        EXPECT_TRUE(TTelaPrivada::Banco(tela).Connected());
+        EXPECT_FALSE(TTelaPrivada::Transacao(tela).Active());
+        Foto("janela-contagem-cancelada");
+    }
+    EXPECT_TRUE(TDiario(pasta.path()).FExecucoes().empty());
+    EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "10000");
+    EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTO WHERE CODTRIBUT00 <> '000'"), "0");
+
+    t.Exec("ALTER TABLE PRODUTODETALHE ADD CONSTRAINT PK_PRODUTODETALHE PRIMARY KEY (CODPROD)");
+    Abre(t);
+    EXPECT_EQ(Info(), QStringLiteral("Produtos sem detalhe: 10.000 de 20.000"));
+    EXPECT_FALSE(TTelaPrivada::Transacao(tela).Active());
+}
+
 TEST(TextoAguardando, SaysTheProductAndTheWait)
 {
     EXPECT_EQ(TextoAguardando(QStringLiteral("000150"), 12, 20),
