@@ -19,6 +19,7 @@
 #include "app/FileDialog.h"
 #include "app/MemoriaJanela.h"
 #include "app/QtAdapters.h"
+#include "app/TextosExecucao.h"
 #include "app/TrabalhoParalelo.h"
 #include "app/TrataErros.h"
 #include "db/FailureMessages.h"
@@ -26,7 +27,6 @@
 #include "db/IBTransaction.h"
 #include "journal/RegistroExecucao.h"
 #include "journal/ResolucaoPendentes.h"
-#include "journal/Reversao.h"
 #include "journal/TextosHistorico.h"
 #include "reports/ArquivoRelatorio.h"
 #include "reports/ArquivosProtegidos.h"
@@ -34,6 +34,8 @@
 #include "reports/RelatorioDiario.h"
 #include "runtime/Cancelamento.h"
 #include "runtime/Quantidades.h"
+#include "undo/RecusaReversao.h"
+#include "undo/Reversao.h"
 
 namespace {
 
@@ -265,7 +267,9 @@ TFHistorico::TTentativa TFHistorico::Reverte(const TExecucao& Execucao, TIBDatab
             opcoes.IgnoraAlterados = IgnoraAlterados;
             opcoes.Cancelamento = &cancelamento;
             opcoes.Copia = Copia;
-            tentativa.Resultado = FReverteCorrecao(diario, Execucao, Db, opcoes, andamento, andamento, &alterados);
+            opcoes.EmEscrita = &andamento;
+            opcoes.Palavras = PalavrasJanela();
+            tentativa.Resultado = TReversao(diario, Execucao, Db, opcoes, andamento, andamento, &alterados).Executa();
             tentativa.Alterados = alterados.Lista;
         },
         [&] { andamento.Aplica(*FBarra, *FLblInfo); }, &cancelamento);
@@ -281,9 +285,9 @@ void TFHistorico::btnDesfazerClick(QObject*)
     {
         TDiario diario(FDiario.Pasta);
         try {
-            execucao = FExecucaoReversivel(diario, selecionada->Id);
+            execucao = ExecucaoReversivel(diario, selecionada->Id);
         } catch (const EReversaoRecusada& e) {
-            ShowMessage(TMsgKind::Warning, e.Message());
+            ShowMessage(TMsgKind::Warning, TextoDaRecusa(e.Recusa(), PalavrasJanela()));
             return;
         }
     }
@@ -327,16 +331,12 @@ void TFHistorico::btnDesfazerClick(QObject*)
     }
     TTentativa tentativa = Reverte(execucao, banco, false, copia);
     // Changed products refused the undo, which wrote nothing: the technician chooses.
-    if (!tentativa.Resultado.Concluida && tentativa.Resultado.Contagem.Ignorados > 0) {
+    if (tentativa.Resultado.RecusadaPorAlterados) {
         const int n = tentativa.Resultado.Contagem.Ignorados;
-        const QString pergunta =
-            (n == 1 ? QStringLiteral("1 produto mudou depois da correção %1 e nada foi gravado:").arg(execucao.Id)
-                    : QStringLiteral("%1 produtos mudaram depois da correção %2 e nada foi gravado:")
-                          .arg(NumeroComMilhar(n))
-                          .arg(execucao.Id))
-            + QStringLiteral("\n\n") + ListaAlterados(tentativa.Alterados) + QStringLiteral("\n\n")
-            + (n == 1 ? QStringLiteral("Reverter os demais produtos e deixar esse como está?")
-                      : QStringLiteral("Reverter os demais produtos e deixar esses como estão?"));
+        const QString pergunta = TextoAlterados(execucao.Id, n) + QStringLiteral(":\n\n")
+                                 + ListaAlterados(tentativa.Alterados) + QStringLiteral("\n\n")
+                                 + (n == 1 ? QStringLiteral("Reverter os demais produtos e deixar esse como está?")
+                                           : QStringLiteral("Reverter os demais produtos e deixar esses como estão?"));
         if (!AskMessage(TMsgKind::Warning, pergunta, QStringLiteral("Reverter os demais"), QStringLiteral("Cancelar")))
             return;
         tentativa = Reverte(execucao, banco, true, copia);
@@ -345,7 +345,7 @@ void TFHistorico::btnDesfazerClick(QObject*)
     ShowMessage(tentativa.Resultado.Concluida ? TMsgKind::Information : TMsgKind::Error, tentativa.Resultado.Mensagem,
                 tentativa.Resultado.Detalhes);
     if (tentativa.Resultado.Concluida && !tentativa.Resultado.FimRegistrado)
-        ShowMessage(TMsgKind::Warning, FimNaoRegistrado(tentativa.Resultado.Id));
+        ShowMessage(TMsgKind::Warning, FimNaoRegistrado(tentativa.Resultado.Id, PalavrasJanela()));
 }
 
 void TFHistorico::btnSalvarRelatorioClick(QObject*)
@@ -361,7 +361,7 @@ void TFHistorico::btnSalvarRelatorioClick(QObject*)
     TArquivoRelatorio saida(*arquivo);
     // Never over the database the window holds, the run's own, or the journal.
     if (!saida.Abre(ArquivosProtegidos(FDiario, {FBanco, selecionada->Conexao}))) {
-        ShowMessage(TMsgKind::Error, QStringLiteral("O relatório %1 não pode ser criado: %2").arg(*arquivo, saida.Erro()));
+        ShowMessage(TMsgKind::Error, saida.TextoNaoCriado());
         return;
     }
     TIBDatabase banco;
@@ -372,7 +372,7 @@ void TFHistorico::btnSalvarRelatorioClick(QObject*)
     TDiario diario(FDiario.Pasta);
     EscreveRelatorioDaExecucao(diario, *selecionada, saida.Saida(), descricoes ? &*descricoes : nullptr);
     if (!saida.Confirma()) {
-        ShowMessage(TMsgKind::Error, QStringLiteral("O relatório %1 não pôde ser escrito: %2").arg(*arquivo, saida.Erro()));
+        ShowMessage(TMsgKind::Error, saida.TextoNaoEscrito());
         return;
     }
     if (!descricoes) {

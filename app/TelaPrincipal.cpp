@@ -702,7 +702,7 @@ void TFPrincipal::btnConverterClick(QObject*)
     FBarra->SetPosition(0);
     FBarra->SetMax(0);
     if (gravada && diario && !diario->FimRegistrado())
-        ShowMessage(TMsgKind::Warning, FimNaoRegistrado(diario->Id()));
+        ShowMessage(TMsgKind::Warning, FimNaoRegistrado(diario->Id(), PalavrasJanela()));
     if (!resultado && !cancelada) {
         // The backup failed, and said so: nothing was started.
         lblInfo->setText(QStringLiteral("Nada foi gravado."));

@@ -37,3 +37,10 @@ QString TextoNadaGravado(bool Cancelada)
     return Cancelada ? QStringLiteral("Correção cancelada: nada foi gravado.")
                      : QStringLiteral("A correção falhou: nada foi gravado.");
 }
+
+const TPalavrasFrente& PalavrasJanela()
+{
+    static const TPalavrasFrente palavras{QStringLiteral("history"), QStringLiteral("--dry-run"),
+                                          QStringLiteral("\"Reverter os demais\"")};
+    return palavras;
+}

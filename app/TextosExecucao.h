@@ -3,6 +3,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "journal/TextosHistorico.h"
+
 // What the window says after its work: the status line and the outcome box.
 
 // "Produtos sem detalhe: 2 de 3".
@@ -17,3 +19,8 @@ QString TextoCorrigidos(int Produtos, int64_t Execucao);
 QString TextoSucesso(int Produtos, int64_t Execucao, const QString& Copia);
 // The status line after a run that wrote nothing.
 QString TextoNadaGravado(bool Cancelada);
+
+// What the window's messages send the technician to. The history's command and a dry run's
+// option keep their command-line names: a dry run is made only there, and the window's
+// texts naming them stay as they were.
+const TPalavrasFrente& PalavrasJanela();

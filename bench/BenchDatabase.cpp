@@ -22,7 +22,7 @@
 #include "db/SqlScript.h"
 #include "journal/Diario.h"
 #include "journal/DiarioExecucao.h"
-#include "journal/Reversao.h"
+#include "undo/Reversao.h"
 #include "runtime/Errors.h"
 #include "tests/support/SchemaShape.h"
 #include "tests/support/ServerAccount.h"
@@ -249,7 +249,7 @@ double RunUndo(const QString& path, bool server, const QString& journalDir, int6
     timer.start();
     TDiario journal(journalDir);
     const TResultadoReversao result =
-        FReverteCorrecao(journal, FExecucaoReversivel(journal, runId), db, TOpcoesReversao(), gauge, label, nullptr);
+        TReversao(journal, ExecucaoReversivel(journal, runId), db, TOpcoesReversao(), gauge, label, nullptr).Executa();
     const double seconds = timer.nsecsElapsed() / 1e9;
     if (!result.Concluida)
         throw Exception(QStringLiteral("the undo failed: ") + result.Mensagem);

@@ -6,6 +6,7 @@
 #include "cli/Console.h"
 #include "cli/FimExecucao.h"
 #include "cli/Opcoes.h"
+#include "cli/Palavras.h"
 #include "cli/Progresso.h"
 #include "cli/Saida.h"
 #include "controllers/CopiaSeguranca.h"
@@ -21,6 +22,7 @@
 #include "reports/RelatorioReversao.h"
 #include "runtime/ConnectionSettings.h"
 #include "runtime/Ui.h"
+#include "undo/Reversao.h"
 
 namespace {
 
@@ -75,8 +77,10 @@ int Reverte(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TCon
             const QString inacessivel = TDiario::DiarioInacessivel(Diario.Pasta);
             if (!inacessivel.isEmpty())
                 throw EDiario(inacessivel);
-            throw EReversaoRecusada(
-                QStringLiteral("A execução %1 não está no diário de correções.").arg(Opcoes.Execucao));
+            TRecusaReversao recusa;
+            recusa.Motivo = TRecusaReversao::TMotivo::ForaDoDiario;
+            recusa.Execucao = Opcoes.Execucao;
+            throw EReversaoRecusada(recusa);
         }
         diario = std::make_unique<TDiario>(Diario.Pasta);
         // A run a program left unfinished is settled first: it may have committed.
@@ -85,9 +89,9 @@ int Reverte(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TCon
                 Escreve(stderr, QStringLiteral("Aviso: a situação da execução %1 não pôde ser apurada: %2.")
                                     .arg(aberta.Id)
                                     .arg(aberta.Motivo));
-        execucao = FExecucaoReversivel(*diario, Opcoes.Execucao);
+        execucao = ExecucaoReversivel(*diario, Opcoes.Execucao);
     } catch (const EReversaoRecusada& e) {
-        Escreve(stderr, e.Message());
+        Escreve(stderr, TextoDaRecusa(e.Recusa(), PalavrasLinhaComando()));
         return kUso;
     } catch (const std::exception& e) {
         Escreve(stderr, ErrorText(e));
@@ -95,7 +99,7 @@ int Reverte(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TCon
     }
 
     if (Relatorio && !Relatorio->Protege({BancoProtegido(execucao.Conexao)})) {
-        Escreve(stderr, QStringLiteral("O relatório %1 não pode ser criado: %2").arg(Relatorio->Caminho(), Relatorio->Erro()));
+        Escreve(stderr, Relatorio->TextoNaoCriado());
         return kUso;
     }
     TIBDatabase banco;
@@ -108,7 +112,10 @@ int Reverte(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TCon
 
     TProgressoConsole progresso;
     // No copy when the undo will write nothing: a dry run, or a run that wrote nothing.
-    TOpcoesReversao reversao{Opcoes.Simulacao, Opcoes.IgnoraAlterados, false, nullptr, QString()};
+    TOpcoesReversao reversao;
+    reversao.Simulacao = Opcoes.Simulacao;
+    reversao.IgnoraAlterados = Opcoes.IgnoraAlterados;
+    reversao.Palavras = PalavrasLinhaComando();
     if (!Opcoes.CopiaSeguranca.isEmpty()) {
         const TUiInstallation caixas(progresso);
         TConnectionSettings configuracao = Configuracao;
@@ -129,7 +136,7 @@ int Reverte(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TCon
     TListaAlterados alterados(progresso, linhas.get());
     TResultadoReversao resultado;
     try {
-        resultado = FReverteCorrecao(*diario, execucao, banco, reversao, progresso, progresso, &alterados);
+        resultado = TReversao(*diario, execucao, banco, reversao, progresso, progresso, &alterados).Executa();
     } catch (const std::exception& e) {
         // Before the undo began: its transaction or its journal record could not be started.
         progresso.Show(TMsgKind::Error, ErrorText(e));

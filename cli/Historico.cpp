@@ -46,7 +46,7 @@ int Relata(qint64 Id, const TConfiguracaoDiario& Diario, const TAcessoBancos& Ac
     if (!execucao)
         return naoEsta();
     if (!Relatorio.Protege({BancoProtegido(execucao->Conexao)})) {
-        Escreve(stderr, QStringLiteral("O relatório %1 não pode ser criado: %2").arg(Relatorio.Caminho(), Relatorio.Erro()));
+        Escreve(stderr, Relatorio.TextoNaoCriado());
         return kUso;
     }
     TIBDatabase banco;
@@ -60,8 +60,7 @@ int Relata(qint64 Id, const TConfiguracaoDiario& Diario, const TAcessoBancos& Ac
                             .arg(execucao->Banco, motivo));
     EscreveRelatorioDaExecucao(diario, *execucao, Relatorio.Saida(), descricoes ? &*descricoes : nullptr);
     if (!Relatorio.Confirma()) {
-        Escreve(stderr, QStringLiteral("O relatório %1 não pôde ser escrito: %2")
-                            .arg(Relatorio.Caminho(), Relatorio.Erro()));
+        Escreve(stderr, Relatorio.TextoNaoEscrito());
         return kRelatorioNaoEscrito;
     }
     return kSucesso;

@@ -174,8 +174,7 @@ int main(int argc, char* argv[])
         // journal's place is read from the settings, which are not made yet for a refusal.
         QStringList avisos;
         if (!relatorio->Abre(ArquivosProtegidos(LeConfiguracaoDiario(SettingsFilePath(), avisos), {opcoes.Banco}))) {
-            Escreve(stderr, QStringLiteral("O relatório %1 não pode ser criado: %2")
-                                .arg(opcoes.Relatorio, relatorio->Erro()));
+            Escreve(stderr, relatorio->TextoNaoCriado());
             return kUso;
         }
     }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <vector>
 
@@ -39,5 +40,17 @@ public:
     virtual void Recomeca() = 0;
     // The walk has told its last product and the run's transaction is still open: what
     // was held back to be asked of the database in one go is finished now.
+    virtual void Concluidos() = 0;
+};
+
+// Told of every product of a run as its undo reaches it, from the last one the run wrote:
+// with what was changed since the run (the product is then left as it is), or with
+// nothing when the undo takes it back.
+class IProdutosRevertidos {
+public:
+    virtual ~IProdutosRevertidos() = default;
+    virtual void ProdutoRevertido(const TProdutoCorrigido& Produto, const QStringList& Alteracoes) = 0;
+    // The last product was told and the undo's transaction is still open: what was held
+    // back to be asked of the database in one go is finished now.
     virtual void Concluidos() = 0;
 };

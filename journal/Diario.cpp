@@ -15,7 +15,7 @@ namespace {
 
 // The journal's layout; user_version tells a journal of this layout from an older or a
 // newer one. Version 1 kept no checksum of the product blocks: its blocks stay readable,
-// and its runs cannot be undone (see FExecucaoReversivel). Version 2 kept no workstation
+// and its runs cannot be undone (see undo/Reversao.h). Version 2 kept no workstation
 // of its runs: they read as not recorded.
 const int kVersaoEsquema = 3;
 

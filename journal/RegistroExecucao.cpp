@@ -60,10 +60,3 @@ void TRegistroExecucao::Terminou(TFimCorrecao Fim, const QString& Mensagem, cons
         FFimRegistrado = false;
     }
 }
-
-QString FimNaoRegistrado(int64_t Id)
-{
-    return QStringLiteral("A execução %1 foi gravada no banco, mas o diário de correções não pôde registrar o seu "
-                          "fim: ela fica pendente no diário até que o histórico (history) a confira com o banco.")
-        .arg(Id);
-}

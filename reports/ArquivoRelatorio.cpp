@@ -88,3 +88,13 @@ bool TArquivoRelatorio::Confirma()
     FTemporario.setAutoRemove(false);
     return true;
 }
+
+QString TArquivoRelatorio::TextoNaoCriado() const
+{
+    return QStringLiteral("O relatório %1 não pode ser criado: %2").arg(FCaminho, FErro);
+}
+
+QString TArquivoRelatorio::TextoNaoEscrito() const
+{
+    return QStringLiteral("O relatório %1 não pôde ser escrito: %2").arg(FCaminho, FErro);
+}

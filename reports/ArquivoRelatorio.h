@@ -30,6 +30,10 @@ public:
     const QString& Caminho() const { return FCaminho; }
     bool NaSaidaPadrao() const;
     const QString& Erro() const { return FErro; }
+    // The same words in the window and on the command line: after Abre or Protege refused,
+    // and after Confirma failed.
+    QString TextoNaoCriado() const;
+    QString TextoNaoEscrito() const;
 
 private:
     QString FCaminho;

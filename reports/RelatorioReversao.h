@@ -1,6 +1,6 @@
 #pragma once
 
-#include "journal/Reversao.h"
+#include "controllers/ProdutoCorrigido.h"
 #include "reports/DescricoesProdutos.h"
 #include "reports/LinhasComDescricao.h"
 

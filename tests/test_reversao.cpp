@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "journal/Diario.h"
-#include "journal/Reversao.h"
+#include "undo/Reversao.h"
 #include "journal/Sqlite.h"
 #include "support/CliSupport.h"
 #include "support/ProcessSupport.h"
@@ -417,7 +417,7 @@ TEST_F(DiarioDanificado, AChangedByteAnywhereInABlockIsRefusedBeforeAnythingIsWr
         }
         TDiario diario(JournalDir());
         try {
-            FExecucaoReversivel(diario, id);
+            ExecucaoReversivel(diario, id);
             ADD_FAILURE() << "a change at byte " << i << " was taken";
         } catch (const EReversaoRecusada& e) {
             EXPECT_EQ(e.Message(), refused) << "byte " << i;

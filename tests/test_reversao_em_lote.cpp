@@ -9,8 +9,8 @@
 #include "journal/Diario.h"
 #include "journal/DiarioExecucao.h"
 #include "journal/LinhasDiario.h"
-#include "journal/Reversao.h"
-#include "journal/ReversaoEmLote.h"
+#include "undo/Reversao.h"
+#include "undo/ReversaoEmLote.h"
 #include "records/Produto.h"
 #include "records/ProdutoDetalhe.h"
 #include "support/CliSupport.h"
@@ -141,7 +141,7 @@ protected:
         opcoes.IgnoraAlterados = c.SkipChanged;
         opcoes.PorProduto = porProduto;
         const TResultadoReversao r =
-            FReverteCorrecao(diario, FExecucaoReversivel(diario, id), t.Db(), opcoes, gauge, label, &contados);
+            TReversao(diario, ExecucaoReversivel(diario, id), t.Db(), opcoes, gauge, label, &contados).Executa();
         t.Db().Close();
         return {r.Concluida, r.Mensagem, r.Contagem, contados.Vistos, Database(t)};
     }

@@ -117,6 +117,8 @@ protected:
             tela.grab().save(QDir(QString::fromLocal8Bit(pasta)).filePath(QLatin1String(nome) + ".png"));
     }
 
+    void EsperaNaReversao(bool DuasLinhas);
+
     TFormatSettingsGuard formatos;
     QTemporaryDir pasta;
 };
@@ -190,6 +192,80 @@ TEST_P(Cancelamento, AWaitForAHeldRowIsSaidAndCancelarEndsItWritingNothing)
     EXPECT_EQ(mensagens.Entries[0].Text.section('\n', 0, 1),
               QStringLiteral("Correção concluída com sucesso!\n150 produtos corrigidos (execução 2)."));
     EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "300");
+}
+
+// A till holds product 000151 while an undo from the history writes it back: the
+// history's label names it and counts the wait, as the run's does; Cancelar ends the wait
+// at once and the undo writes nothing. In a batch, and by itself (a code on two PRODUTO
+// rows, which no batch takes).
+void Cancelamento::EsperaNaReversao(bool DuasLinhas)
+{
+    TTestDatabase t(GetParam());
+    Semeia(t, 300);
+    if (DuasLinhas)
+        t.Exec("INSERT INTO PRODUTO (CODPROD, DESCRICAO, CODTRIBUT00) VALUES ('000151', 'OUTRA LINHA', '000')");
+    Abre(t);
+    Controle<QCheckBox>(tela, "chkAtualizaProdutos")->setChecked(true);
+    QTest::keyClicks(Controle<QLineEdit>(tela, "edtCST"), "60");
+    QTest::mouseClick(Controle<QPushButton>(tela, "btnConverter"), Qt::LeftButton);
+    ASSERT_EQ(mensagens.Entries.size(), 1u);
+    ASSERT_EQ(PrimeiraLinha(mensagens.Entries[0].Text), QStringLiteral("Correção concluída com sucesso!"));
+    const std::unique_ptr<TIBDatabase> caixa = t.Connect();
+    TIBQuery venda(caixa.get());
+    venda.SQL().SetText("UPDATE PRODUTO SET DESCRICAO = 'EM VENDA' WHERE CODPROD = '000151'");
+    venda.ExecSQL();
+    mensagens.Entries.clear();
+    mensagens.Answers.push_back(true);
+
+    TConnectionSettings conta;
+    conta.UserName = ServerUser();
+    conta.Password = ServerPassword();
+    TFHistorico historico({true, pasta.path()}, {conta, QString()}, QString(), dialogo, &tela);
+    historico.show();
+    const auto info = [&] { return Controle<QLabel>(historico, "lblInfo")->text(); };
+    QString rotulo;
+    QElapsedTimer desdeOCancelar;
+    const TAtraso atraso;
+    const TQuando espera([&] { return info().contains(QStringLiteral("(2 s de 20)")); },
+                         [&] {
+                             rotulo = info();
+                             const QByteArray fotos = qgetenv("SCREENSHOT_DIR");
+                             if (!fotos.isEmpty())
+                                 historico.grab().save(
+                                     QDir(QString::fromLocal8Bit(fotos)).filePath(DuasLinhas ? "historico-aguardando-sozinho.png" : "historico-aguardando.png"));
+                             desdeOCancelar.start();
+                             QTest::mouseClick(Controle<QPushButton>(historico, "btnCancelar"), Qt::LeftButton);
+                         });
+    QTimer::singleShot(0, &historico, [&] {
+        QTest::mouseClick(Controle<QPushButton>(historico, "btnDesfazer"), Qt::LeftButton);
+        historico.close();
+    });
+    historico.exec();
+
+    ASSERT_TRUE(espera.Feito) << info().toStdString();
+    EXPECT_EQ(rotulo, QStringLiteral("Aguardando o produto 000151, em uso por outro programa (2 s de 20)..."));
+    EXPECT_LT(desdeOCancelar.elapsed(), 3000);
+    EXPECT_LT(atraso.Pior, 100);
+    ASSERT_EQ(mensagens.Entries.size(), 2u);
+    EXPECT_EQ(mensagens.Entries[1].Text, QStringLiteral("Reversão cancelada: nada foi gravado."));
+    caixa->DefaultTransaction().Rollback();
+    EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "300");
+    EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTO WHERE CODTRIBUT00 <> '000'"), DuasLinhas ? "151" : "150");
+    const std::vector<TExecucao> execucoes = TDiario(pasta.path()).FExecucoes();
+    ASSERT_EQ(execucoes.size(), 2u);
+    EXPECT_EQ(execucoes[0].Estado, TEstadoExecucao::Confirmada);
+    EXPECT_EQ(execucoes[1].Estado, TEstadoExecucao::Desfeita);
+    EXPECT_EQ(execucoes[1].Tipo, TTipoExecucao::Reversao);
+}
+
+TEST_P(Cancelamento, AnUndoWaitingForAHeldRowInABatchSaysWhichProductAndCancelarEndsIt)
+{
+    EsperaNaReversao(false);
+}
+
+TEST_P(Cancelamento, AnUndoWaitingForAHeldRowOfAProductByItselfSaysWhichProductAndCancelarEndsIt)
+{
+    EsperaNaReversao(true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Acessos, Cancelamento,

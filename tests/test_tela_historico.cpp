@@ -337,6 +337,13 @@ TEST_F(Historico, ChangedProductsAreListedThenCancelWritesNothingAndTakeBackLeav
     NoHistorico([&](QDialog& h) {
         // The refused attempt is the newest line now; the correction is below it.
         EXPECT_EQ(Lista(h).value(0), QString::fromUtf8("2|reversão de 1|falhou (nada gravado)|0|0|") + t.ConnectionString());
+        // Its message in the window's words, not the command line's.
+        const QString detalhes = Controle<QPlainTextEdit>(h, "txtDetalhes")->toPlainText();
+        EXPECT_TRUE(detalhes.contains(QString::fromUtf8(
+            "Mensagem: Reversão recusada: 22 produtos mudaram depois da correção 1 e nada foi gravado. Com \"Reverter "
+            "os demais\", eles ficam como estão e os demais são revertidos.")))
+            << detalhes;
+        EXPECT_FALSE(detalhes.contains(QStringLiteral("--skip-changed"))) << detalhes;
         auto* grade = Controle<QTableWidget>(h, "grdExecucoes");
         grade->selectRow(1);
         ASSERT_EQ(grade->item(grade->currentRow(), 0)->text(), "1");

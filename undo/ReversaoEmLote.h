@@ -32,6 +32,17 @@ public:
     // A product the batch can take: at most one PRODUTO row the run changed.
     static bool Cabe(const TProdutoCorrigido& Produto);
 
+    // A batch's statement: its steps written out per product, for Produtos of them, or the
+    // loop over up to Produtos products that share their values.
+    struct TFormaLote {
+        bool EmLaco = false;
+        int Produtos = Lugares;
+    };
+    // The statement's text, for the database's columns and the run's detail values.
+    static QString TextoDoLote(TIBDatabase& Db, const TValoresCorrecao& Valores, const TFormaLote& Forma);
+    // The products the loop takes, its packed parameters each within a VARCHAR.
+    static int CapacidadeDoLaco(TIBDatabase& Db);
+
     TReversaoEmLote(TIBDatabase& Db, const TValoresCorrecao& Valores);
     ~TReversaoEmLote();
 

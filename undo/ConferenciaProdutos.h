@@ -9,4 +9,4 @@ struct TExecucao;
 // them: every block is there, in sequence, its checksum holds, it unpacks to its count,
 // and together they add up to the run's counts. What is wrong, for a message; empty when
 // nothing is. Blocks written before checksums were kept cannot be checked, and say so.
-QString FProblemaNosProdutos(TDiario& Diario, const TExecucao& Execucao);
+QString ProblemaNosProdutos(TDiario& Diario, const TExecucao& Execucao);

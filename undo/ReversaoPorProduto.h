@@ -13,7 +13,7 @@ struct TValoresCorrecao;
 // The PRODUTO rows of a product the run's update changed, which the undo must check and
 // write back; a row that appeared or vanished during the run's writes was not changed by
 // the run's update.
-std::vector<const TLinhaCorrigida*> FLinhasAlteradas(const TProdutoCorrigido& Produto);
+std::vector<const TLinhaCorrigida*> LinhasAlteradas(const TProdutoCorrigido& Produto);
 
 // The undo of a run one product at a time, its statements prepared once: the reference
 // every faster way of undoing must agree with, and what names each change found.

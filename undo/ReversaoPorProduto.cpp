@@ -1,4 +1,4 @@
-#include "journal/ReversaoPorProduto.h"
+#include "undo/ReversaoPorProduto.h"
 
 #include "controllers/ColunasImposto.h"
 #include "controllers/ValoresCorrecao.h"
@@ -14,7 +14,7 @@ QString Mostra(const TFieldValue& v)
 
 } // namespace
 
-std::vector<const TLinhaCorrigida*> FLinhasAlteradas(const TProdutoCorrigido& Produto)
+std::vector<const TLinhaCorrigida*> LinhasAlteradas(const TProdutoCorrigido& Produto)
 {
     std::vector<const TLinhaCorrigida*> linhas;
     for (const TLinhaCorrigida& linha : Produto.Linhas)
@@ -64,7 +64,7 @@ TReversaoPorProduto::TReversaoPorProduto(TIBDatabase& db, const TValoresCorrecao
 QStringList TReversaoPorProduto::Verifica(const TProdutoCorrigido& produto, int64_t& versao)
 {
     QStringList alteracoes;
-    const std::vector<const TLinhaCorrigida*> linhas = FLinhasAlteradas(produto);
+    const std::vector<const TLinhaCorrigida*> linhas = LinhasAlteradas(produto);
 
     FChaveDetalhe->SetAsBytes(produto.ChaveDetalhe);
     if (linhas.empty())
@@ -101,7 +101,7 @@ int TReversaoPorProduto::Reverte(const TProdutoCorrigido& produto)
 {
     FChaveRemove->SetAsBytes(produto.ChaveDetalhe);
     FRemove.ExecSQL();
-    const std::vector<const TLinhaCorrigida*> linhas = FLinhasAlteradas(produto);
+    const std::vector<const TLinhaCorrigida*> linhas = LinhasAlteradas(produto);
     for (const TLinhaCorrigida* linha : linhas) {
         for (std::size_t i = 0; i < ColunasImposto().size(); ++i)
             FValoresRestaura[i]->SetAsValue(linha->Antes[i]);

@@ -1,9 +1,9 @@
-#include "journal/ConferenciaProdutos.h"
+#include "undo/ConferenciaProdutos.h"
 
 #include "journal/Diario.h"
 #include "journal/LinhasDiario.h"
 
-QString FProblemaNosProdutos(TDiario& Diario, const TExecucao& Execucao)
+QString ProblemaNosProdutos(TDiario& Diario, const TExecucao& Execucao)
 {
     TLeitorBlocos leitor = Diario.LeitorBlocos(Execucao.Id);
     int64_t esperado = 0;
