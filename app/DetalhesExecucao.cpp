@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "app/RotulosCaixas.h"
 #include "controllers/CamposParametros.h"
 #include "journal/TextosHistorico.h"
 #include "runtime/Quantidades.h"
@@ -14,6 +15,11 @@ QString Momento(const QDateTime& momento)
                              : QStringLiteral("não terminou");
 }
 
+QString RegistradoOuNao(const QString& valor)
+{
+    return valor.isEmpty() ? QStringLiteral("(não registrado)") : valor;
+}
+
 QString SimOuNao(bool valor)
 {
     return valor ? QStringLiteral("sim") : QStringLiteral("não");
@@ -21,55 +27,62 @@ QString SimOuNao(bool valor)
 
 }  // namespace
 
-QString FDetalhesExecucao(TDiario& Diario, const TExecucao& Execucao)
+QString DetalhesExecucao(TDiario& Diario, const TExecucao& Execucao)
 {
     const bool correcao = Execucao.Tipo == TTipoExecucao::Correcao;
     QStringList linhas;
     linhas << QStringLiteral("Execução %1: %2, %3.")
                   .arg(Execucao.Id)
                   .arg(correcao ? QStringLiteral("correção") : QStringLiteral("reversão da correção %1").arg(Execucao.Reverte),
-                       FSituacaoExecucao(Execucao));
+                       SituacaoExecucao(Execucao));
     linhas << QStringLiteral("Início: %1. Fim: %2.").arg(Momento(Execucao.Inicio), Momento(Execucao.Fim));
     linhas << QStringLiteral("Banco: %1").arg(Execucao.Banco);
-    linhas << QStringLiteral("Servidor: %1. Usuário: %2.")
+    linhas << QStringLiteral("Servidor: %1. Usuário: %2. Computador: %3.")
                   .arg(Execucao.Servidor.isEmpty() ? QStringLiteral("nenhum (arquivo aberto neste computador)")
                                                    : Execucao.Servidor,
-                       Execucao.Usuario.isEmpty() ? QStringLiteral("(não registrado)") : Execucao.Usuario);
-    linhas << QStringLiteral("Cópia de segurança: %1")
-                  .arg(Execucao.Copia.isEmpty() ? QStringLiteral("nenhuma") : Execucao.Copia);
+                       RegistradoOuNao(Execucao.Usuario), RegistradoOuNao(Execucao.Estacao));
+    // Ticked, the box takes no copy of a database the run would not write to.
+    linhas << QStringLiteral("%1: %2.")
+                  .arg(QString::fromUtf8(kRotuloCopiaSeguranca),
+                       Execucao.Copia.isEmpty() ? QStringLiteral("nenhuma cópia feita")
+                                                : QStringLiteral("sim, em %1").arg(Execucao.Copia));
     if (correcao) {
-        linhas << QStringLiteral("Lançar os valores também na tabela de PRODUTOS: %1.")
-                      .arg(SimOuNao(Execucao.AtualizaProdutos));
+        linhas << QStringLiteral("%1: %2.").arg(QString::fromUtf8(kRotuloAtualizaProdutos),
+                                                SimOuNao(Execucao.AtualizaProdutos));
         linhas << QStringLiteral("Gravadas: %1 de PRODUTODETALHE, %2 de PRODUTO.")
-                      .arg(FQuantidade(Execucao.Detalhes, "linha", "linhas", "nenhuma linha"),
-                           FQuantidade(Execucao.Produtos, "linha", "linhas", "nenhuma linha"));
-        const TStringList parametros = Diario.FParametros(Execucao.Id);
-        QStringList valores;
-        for (const TCampoParametro& campo : CamposParametros()) {
-            const QString chave = QLatin1String(campo.Chave);
-            if (!parametros.Values(chave).isEmpty())
-                valores << chave + QLatin1Char('=') + parametros.Values(chave);
-        }
-        linhas << QStringLiteral("Valores digitados: %1")
-                      .arg(valores.isEmpty() ? QStringLiteral("nenhum") : valores.join(QStringLiteral("  ")));
+                      .arg(Quantidade(Execucao.Detalhes, "linha", "linhas", "nenhuma linha"),
+                           Quantidade(Execucao.Produtos, "linha", "linhas", "nenhuma linha"));
     } else {
         linhas << QStringLiteral("Excluídas: %1 de PRODUTODETALHE; devolvidas aos valores de antes: %2 de PRODUTO.")
-                      .arg(FQuantidade(Execucao.Detalhes, "linha", "linhas", "nenhuma linha"),
-                           FQuantidade(Execucao.Produtos, "linha", "linhas", "nenhuma linha"));
+                      .arg(Quantidade(Execucao.Detalhes, "linha", "linhas", "nenhuma linha"),
+                           Quantidade(Execucao.Produtos, "linha", "linhas", "nenhuma linha"));
         if (Execucao.Ignorados > 0)
             linhas << QStringLiteral("Mantidos como estavam (alterados depois da correção): %1.")
-                          .arg(FQuantidade(Execucao.Ignorados, "produto", "produtos"));
+                          .arg(Quantidade(Execucao.Ignorados, "produto", "produtos"));
     }
     if (!Execucao.Mensagem.isEmpty())
         linhas << QStringLiteral("Mensagem: %1").arg(Execucao.Mensagem);
     if (Execucao.RevertidaPor != 0) {
         QString desfeita = QStringLiteral("Desfeita pela execução %1, em %2")
                                .arg(Execucao.RevertidaPor)
-                               .arg(FDataHoraHistorico(Execucao.RevertidaEm));
+                               .arg(DataHoraHistorico(Execucao.RevertidaEm));
         if (Execucao.MantidosNaReversao > 0)
             desfeita += QStringLiteral(", que manteve %1 como estavam")
-                            .arg(FQuantidade(Execucao.MantidosNaReversao, "produto", "produtos"));
+                            .arg(Quantidade(Execucao.MantidosNaReversao, "produto", "produtos"));
         linhas << desfeita + QLatin1Char('.');
+    }
+    // Last, as the longest part (the pane wraps it): each value after its field's caption,
+    // in the window's order.
+    if (correcao) {
+        const TStringList parametros = Diario.Parametros(Execucao.Id);
+        QStringList valores;
+        for (const TCampoParametro& campo : CamposParametros()) {
+            const QString valor = parametros.Values(QLatin1String(campo.Chave));
+            if (!valor.isEmpty())
+                valores << QStringLiteral("%1 %2").arg(RotuloComDoisPontos(campo), valor);
+        }
+        linhas << QStringLiteral("Valores digitados: %1.")
+                      .arg(valores.isEmpty() ? QStringLiteral("nenhum") : valores.join(QStringLiteral("; ")));
     }
     return linhas.join(QLatin1Char('\n'));
 }

@@ -8,4 +8,4 @@
 // it stands, when it started and ended, where it ran and as whom, the two boxes and the
 // twenty values as typed, the backup, the counts, the message read at its end, and the
 // undo that took it back.
-QString FDetalhesExecucao(TDiario& Diario, const TExecucao& Execucao);
+QString DetalhesExecucao(TDiario& Diario, const TExecucao& Execucao);

@@ -30,7 +30,7 @@ TStringList TMemoriaJanela::Valores() const
     for (const TCampoParametro& campo : CamposParametros()) {
         const QString chave = QLatin1String(campo.Chave);
         try {
-            valores.SetValues(chave, FValorCampo(campo, lidos.value(QStringLiteral("valores/") + chave.toLower())));
+            valores.SetValues(chave, ValorCampo(campo, lidos.value(QStringLiteral("valores/") + chave.toLower())));
         } catch (const EParametroInvalido&) {
             // The field starts empty rather than holding what it could not be typed.
         }
@@ -96,7 +96,7 @@ void TMemoriaJanela::LembraBanco(const QString& Banco) const
         WriteIniValue(FArquivo, kRecentes, ChaveBanco(i), bancos.value(i));
 }
 
-QString FPastaInicialDoDialogo(const QStringList& Recentes, const QString& PastaDoPrograma)
+QString PastaInicialDoDialogo(const QStringList& Recentes, const QString& PastaDoPrograma)
 {
     for (const QString& banco : Recentes) {
         if (IsServerDatabaseName(banco))
@@ -110,7 +110,7 @@ QString FPastaInicialDoDialogo(const QStringList& Recentes, const QString& Pasta
     return QDir::homePath();
 }
 
-QString FPastaDocumentos()
+QString PastaDocumentos()
 {
     const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (!documentos.isEmpty() && QDir(documentos).exists())

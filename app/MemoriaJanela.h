@@ -42,8 +42,8 @@ private:
 // Where the open dialog starts: the folder of the newest recent database on this machine
 // that is still there; else, run from a build, the folder of the sample database made
 // beside the program (EXEMPLO.FB); else the user's home.
-QString FPastaInicialDoDialogo(const QStringList& Recentes, const QString& PastaDoPrograma);
+QString PastaInicialDoDialogo(const QStringList& Recentes, const QString& PastaDoPrograma);
 
 // Where a file the technician keeps (a report, a value set) is proposed: the documents
 // folder when there is one, else the home folder, which always is.
-QString FPastaDocumentos();
+QString PastaDocumentos();

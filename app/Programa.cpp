@@ -7,11 +7,11 @@
 #include "app/QtAdapters.h"
 #include "app/Resources.h"
 #include "app/TelaPrincipal.h"
-#include "journal/Arranque.h"
 #include "runtime/CoreDumps.h"
 #include "runtime/Errors.h"
 #include "runtime/Termination.h"
 #include "runtime/TerminationCapture.h"
+#include "startup/Arranque.h"
 
 int ExecutaPrograma(QApplication& app, IFileDialog& fileDialog, const std::function<void(TFPrincipal&)>& shown)
 {
@@ -23,7 +23,7 @@ int ExecutaPrograma(QApplication& app, IFileDialog& fileDialog, const std::funct
     const TTerminationCapture termination(DisplayConnectionFd(app));
 
     try {
-        const TConfiguracoes settings = FLeConfiguracoes();
+        const TConfiguracoes settings = LeConfiguracoes();
         TFPrincipal window(settings.Conexao, fileDialog);
         window.SetDiario(settings.Diario);
         window.SetArquivoConfiguracoes(SettingsFilePath());

@@ -18,7 +18,7 @@ void Marca(QWidget& campo, bool marcado)
 
 }  // namespace
 
-void PSinalizaRecusa(QWidget& Campo)
+void SinalizaRecusa(QWidget& Campo)
 {
     QApplication::beep();
     // One timer per field, started again by each refusal: the mark goes a while after the last.

@@ -47,7 +47,7 @@ TFAjuda::TFAjuda(const QString& Guia, QWidget* parent) : QDialog(parent)
     layout->addLayout(botoes);
 }
 
-QString FArquivoDoGuia(const QString& PastaDoPrograma)
+QString ArquivoDoGuia(const QString& PastaDoPrograma)
 {
     for (const QString& guia : {Instalado(PastaDoPrograma), QStringLiteral(CD_GUIDE_IN_SOURCES "/") + kGuia})
         if (QFileInfo(guia).isFile())
@@ -55,7 +55,7 @@ QString FArquivoDoGuia(const QString& PastaDoPrograma)
     return QString();
 }
 
-void PMostraGuia(QWidget* Dono)
+void MostraGuia(QWidget* Dono)
 {
     if (auto* aberta = Dono->findChild<TFAjuda*>(QStringLiteral("FAjuda"), Qt::FindDirectChildrenOnly)) {
         aberta->show();
@@ -64,7 +64,7 @@ void PMostraGuia(QWidget* Dono)
         return;
     }
     const QString pasta = QCoreApplication::applicationDirPath();
-    const QString guia = FArquivoDoGuia(pasta);
+    const QString guia = ArquivoDoGuia(pasta);
     if (guia.isEmpty()) {
         ShowMessage(TMsgKind::Warning, QStringLiteral("O guia da ferramenta não foi encontrado em %1.")
                                            .arg(QDir::toNativeSeparators(Instalado(pasta))));

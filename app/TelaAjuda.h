@@ -19,8 +19,8 @@ private:
 
 // The guide's file: where the package installs it, from the program's folder; else, the
 // program run from a build, the source tree's. Empty when neither is there.
-QString FArquivoDoGuia(const QString& PastaDoPrograma);
+QString ArquivoDoGuia(const QString& PastaDoPrograma);
 
 // Shows the guide over Dono (the one window again when it is open already), or says where
 // it was looked for.
-void PMostraGuia(QWidget* Dono);
+void MostraGuia(QWidget* Dono);

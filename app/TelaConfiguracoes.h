@@ -21,9 +21,8 @@ class TFConfiguracoes : public QDialog {
 public:
     TFConfiguracoes(const QString& Arquivo, QWidget* parent = nullptr);
 
-    void btnSalvarClick(QObject* Sender);
-
 private:
+    void btnSalvarClick(QObject* Sender);
     void Carrega();
 
     QString FArquivo;

@@ -19,21 +19,23 @@
 #include "app/FileDialog.h"
 #include "app/MemoriaJanela.h"
 #include "app/QtAdapters.h"
+#include "app/TextosExecucao.h"
 #include "app/TrabalhoParalelo.h"
 #include "app/TrataErros.h"
 #include "db/FailureMessages.h"
 #include "db/IBDatabase.h"
 #include "db/IBTransaction.h"
-#include "journal/ArquivoRelatorio.h"
-#include "journal/DescricoesProdutos.h"
-#include "journal/ArquivosProtegidos.h"
 #include "journal/RegistroExecucao.h"
-#include "journal/RelatorioDiario.h"
 #include "journal/ResolucaoPendentes.h"
-#include "journal/Reversao.h"
 #include "journal/TextosHistorico.h"
+#include "reports/ArquivoRelatorio.h"
+#include "reports/ArquivosProtegidos.h"
+#include "reports/DescricoesProdutos.h"
+#include "reports/RelatorioDiario.h"
 #include "runtime/Cancelamento.h"
 #include "runtime/Quantidades.h"
+#include "undo/RecusaReversao.h"
+#include "undo/Reversao.h"
 
 namespace {
 
@@ -48,6 +50,7 @@ public:
         if (!Alteracoes.isEmpty())
             Lista << QStringLiteral("Produto \"%1\": %2.").arg(Produto.CodProd, Alteracoes.join(QStringLiteral("; ")));
     }
+    void Concluidos() override {}
     QStringList Lista;
 };
 
@@ -55,7 +58,7 @@ QString ListaAlterados(const QStringList& alterados)
 {
     QStringList linhas = alterados.mid(0, kAlteradosListados);
     if (alterados.size() > kAlteradosListados)
-        linhas << QStringLiteral("... e mais %1.").arg(FNumeroComMilhar(alterados.size() - kAlteradosListados));
+        linhas << QStringLiteral("... e mais %1.").arg(NumeroComMilhar(alterados.size() - kAlteradosListados));
     return linhas.join(QLatin1Char('\n'));
 }
 
@@ -64,15 +67,15 @@ QString PerguntaDesfazer(const TExecucao& e)
 {
     QString oQueFaz = e.Detalhes == 1 ? QStringLiteral("Será excluída 1 linha de PRODUTODETALHE que ela inseriu")
                                       : QStringLiteral("Serão excluídas %1 de PRODUTODETALHE que ela inseriu")
-                                            .arg(FQuantidade(e.Detalhes, "linha", "linhas"));
+                                            .arg(Quantidade(e.Detalhes, "linha", "linhas"));
     if (e.Produtos == 1)
         oQueFaz += QStringLiteral(", e 1 linha de PRODUTO que ela alterou voltará aos valores de antes");
     else if (e.Produtos > 1)
         oQueFaz += QStringLiteral(", e %1 de PRODUTO que ela alterou voltarão aos valores de antes")
-                       .arg(FQuantidade(e.Produtos, "linha", "linhas"));
+                       .arg(Quantidade(e.Produtos, "linha", "linhas"));
     return QStringLiteral("Desfazer a correção %1, de %2, no banco %3?\n\n%4, numa só transação.")
         .arg(e.Id)
-        .arg(FInicioExecucao(e), e.Banco, oQueFaz);
+        .arg(InicioExecucao(e), e.Banco, oQueFaz);
 }
 
 QPushButton* CriaBotao(QWidget* parent, const char* name, const QString& caption)
@@ -176,26 +179,26 @@ void TFHistorico::Atualiza()
     FExecucoes.clear();
     grdExecucoes->setRowCount(0);
     txtDetalhes->clear();
-    if (!FDiario.Ativo || !QFile::exists(TDiario::FArquivoDoDiario(FDiario.Pasta))) {
+    if (!FDiario.Ativo || !QFile::exists(TDiario::ArquivoDoDiario(FDiario.Pasta))) {
         Habilita(true);
         // An empty list only when nothing stands in the way of the journal.
-        const QString inacessivel = FDiario.Ativo ? TDiario::FDiarioInacessivel(FDiario.Pasta) : QString();
+        const QString inacessivel = FDiario.Ativo ? TDiario::DiarioInacessivel(FDiario.Pasta) : QString();
         if (!inacessivel.isEmpty())
             ShowMessage(TMsgKind::Error, inacessivel);
         return;
     }
     TDiario diario(FDiario.Pasta);
     QStringList abertas;
-    for (const TPendenteAberta& aberta : FResolvePendentes(diario, FAcesso, FBanco))
+    for (const TPendenteAberta& aberta : ResolvePendentes(diario, FAcesso, FBanco))
         abertas << QStringLiteral("A situação da execução %1 não pôde ser apurada: %2.").arg(aberta.Id).arg(aberta.Motivo);
-    FExecucoes = diario.FExecucoes(FBanco);
+    FExecucoes = diario.Execucoes(FBanco);
     std::reverse(FExecucoes.begin(), FExecucoes.end());
     grdExecucoes->setRowCount(int(FExecucoes.size()));
     for (int linha = 0; linha < int(FExecucoes.size()); ++linha) {
         const TExecucao& e = FExecucoes[std::size_t(linha)];
-        const QString colunas[] = {QString::number(e.Id),        FInicioExecucao(e),
-                                   FTipoExecucao(e),             FSituacaoExecucao(e),
-                                   FNumeroComMilhar(e.Detalhes), FNumeroComMilhar(e.Produtos),
+        const QString colunas[] = {QString::number(e.Id),        InicioExecucao(e),
+                                   TipoExecucao(e),             SituacaoExecucao(e),
+                                   NumeroComMilhar(e.Detalhes), NumeroComMilhar(e.Produtos),
                                    e.Banco};
         for (int coluna = 0; coluna < 7; ++coluna) {
             auto* item = new QTableWidgetItem(colunas[coluna]);
@@ -229,7 +232,7 @@ void TFHistorico::MostraDetalhes()
         return;
     }
     TDiario diario(FDiario.Pasta);
-    txtDetalhes->setPlainText(FDetalhesExecucao(diario, *selecionada));
+    txtDetalhes->setPlainText(DetalhesExecucao(diario, *selecionada));
 }
 
 void TFHistorico::Habilita(bool Value)
@@ -256,7 +259,7 @@ TFHistorico::TTentativa TFHistorico::Reverte(const TExecucao& Execucao, TIBDatab
             Tela.btnCancelar->setEnabled(false);
         }
     } fim{*this};
-    FExecutaEmParalelo(
+    ExecutaEmParalelo(
         [&] {
             TDiario diario(FDiario.Pasta);
             TAlterados alterados;
@@ -264,7 +267,9 @@ TFHistorico::TTentativa TFHistorico::Reverte(const TExecucao& Execucao, TIBDatab
             opcoes.IgnoraAlterados = IgnoraAlterados;
             opcoes.Cancelamento = &cancelamento;
             opcoes.Copia = Copia;
-            tentativa.Resultado = FReverteCorrecao(diario, Execucao, Db, opcoes, andamento, andamento, &alterados);
+            opcoes.EmEscrita = &andamento;
+            opcoes.Palavras = PalavrasJanela();
+            tentativa.Resultado = TReversao(diario, Execucao, Db, opcoes, andamento, andamento, &alterados).Executa();
             tentativa.Alterados = alterados.Lista;
         },
         [&] { andamento.Aplica(*FBarra, *FLblInfo); }, &cancelamento);
@@ -280,9 +285,9 @@ void TFHistorico::btnDesfazerClick(QObject*)
     {
         TDiario diario(FDiario.Pasta);
         try {
-            execucao = FExecucaoReversivel(diario, selecionada->Id);
+            execucao = ExecucaoReversivel(diario, selecionada->Id);
         } catch (const EReversaoRecusada& e) {
-            ShowMessage(TMsgKind::Warning, e.Message());
+            ShowMessage(TMsgKind::Warning, TextoDaRecusa(e.Recusa(), PalavrasJanela()));
             return;
         }
     }
@@ -291,7 +296,7 @@ void TFHistorico::btnDesfazerClick(QObject*)
 
     TIBDatabase banco;
     try {
-        PAbreBancoDaExecucao(banco, execucao, FAcesso);
+        AbreBancoDaExecucao(banco, execucao, FAcesso);
     } catch (const std::exception& e) {
         const TFailureMessage falha = ExplainOpenFailure(e, banco);
         ShowMessage(TMsgKind::Error, falha.Text, falha.Details);
@@ -319,23 +324,19 @@ void TFHistorico::btnDesfazerClick(QObject*)
         TConnectionSettings configuracao = FAcesso.Configuracao;
         if (!FAcesso.Usuario.isEmpty())
             configuracao.UserName = FAcesso.Usuario;
-        copia = FArquivoDaCopia(execucao.Conexao,
-                                FCopiaAoLado(execucao.Conexao, QDateTime::currentDateTime(), *FCopiaAntes));
-        if (!FFazCopiaSeguranca(execucao.Conexao, copia, configuracao, *FLblInfo, false, FBarra.get()))
+        copia = ArquivoDaCopia(execucao.Conexao,
+                                CopiaAoLado(execucao.Conexao, QDateTime::currentDateTime(), *FCopiaAntes));
+        if (!FazCopiaSeguranca(execucao.Conexao, copia, configuracao, *FLblInfo, false, FBarra.get()))
             return;
     }
     TTentativa tentativa = Reverte(execucao, banco, false, copia);
     // Changed products refused the undo, which wrote nothing: the technician chooses.
-    if (!tentativa.Resultado.Concluida && tentativa.Resultado.Contagem.Ignorados > 0) {
+    if (tentativa.Resultado.RecusadaPorAlterados) {
         const int n = tentativa.Resultado.Contagem.Ignorados;
-        const QString pergunta =
-            (n == 1 ? QStringLiteral("1 produto mudou depois da correção %1 e nada foi gravado:").arg(execucao.Id)
-                    : QStringLiteral("%1 produtos mudaram depois da correção %2 e nada foi gravado:")
-                          .arg(FNumeroComMilhar(n))
-                          .arg(execucao.Id))
-            + QStringLiteral("\n\n") + ListaAlterados(tentativa.Alterados) + QStringLiteral("\n\n")
-            + (n == 1 ? QStringLiteral("Reverter os demais produtos e deixar esse como está?")
-                      : QStringLiteral("Reverter os demais produtos e deixar esses como estão?"));
+        const QString pergunta = TextoAlterados(execucao.Id, n) + QStringLiteral(":\n\n")
+                                 + ListaAlterados(tentativa.Alterados) + QStringLiteral("\n\n")
+                                 + (n == 1 ? QStringLiteral("Reverter os demais produtos e deixar esse como está?")
+                                           : QStringLiteral("Reverter os demais produtos e deixar esses como estão?"));
         if (!AskMessage(TMsgKind::Warning, pergunta, QStringLiteral("Reverter os demais"), QStringLiteral("Cancelar")))
             return;
         tentativa = Reverte(execucao, banco, true, copia);
@@ -344,7 +345,7 @@ void TFHistorico::btnDesfazerClick(QObject*)
     ShowMessage(tentativa.Resultado.Concluida ? TMsgKind::Information : TMsgKind::Error, tentativa.Resultado.Mensagem,
                 tentativa.Resultado.Detalhes);
     if (tentativa.Resultado.Concluida && !tentativa.Resultado.FimRegistrado)
-        ShowMessage(TMsgKind::Warning, FFimNaoRegistrado(tentativa.Resultado.Id));
+        ShowMessage(TMsgKind::Warning, FimNaoRegistrado(tentativa.Resultado.Id, PalavrasJanela()));
 }
 
 void TFHistorico::btnSalvarRelatorioClick(QObject*)
@@ -353,25 +354,25 @@ void TFHistorico::btnSalvarRelatorioClick(QObject*)
     if (!selecionada)
         return;
     const std::optional<QString> arquivo =
-        FFileDialog.ExecuteSave(this, QDir(FPastaDocumentos()).filePath(QStringLiteral("relatorio-execucao-%1.csv").arg(selecionada->Id)),
+        FFileDialog.ExecuteSave(this, QDir(PastaDocumentos()).filePath(QStringLiteral("relatorio-execucao-%1.csv").arg(selecionada->Id)),
                                 QStringLiteral("Relatório (*.csv)"), QStringLiteral("*.csv"));
     if (!arquivo)
         return;
     TArquivoRelatorio saida(*arquivo);
     // Never over the database the window holds, the run's own, or the journal.
-    if (!saida.Abre(FArquivosProtegidos(FDiario, {FBanco, selecionada->Conexao}))) {
-        ShowMessage(TMsgKind::Error, QStringLiteral("O relatório %1 não pode ser criado: %2").arg(*arquivo, saida.Erro()));
+    if (!saida.Abre(ArquivosProtegidos(FDiario, {FBanco, selecionada->Conexao}))) {
+        ShowMessage(TMsgKind::Error, saida.TextoNaoCriado());
         return;
     }
     TIBDatabase banco;
     QString motivo;
     std::optional<TDescricoesDoBanco> descricoes;
-    if (FAbreParaDescricoes(banco, *selecionada, FAcesso, motivo))
+    if (AbreParaDescricoes(banco, *selecionada, FAcesso, motivo))
         descricoes.emplace(banco);
     TDiario diario(FDiario.Pasta);
-    PEscreveRelatorioDaExecucao(diario, *selecionada, saida.Saida(), descricoes ? &*descricoes : nullptr);
+    EscreveRelatorioDaExecucao(diario, *selecionada, saida.Saida(), descricoes ? &*descricoes : nullptr);
     if (!saida.Confirma()) {
-        ShowMessage(TMsgKind::Error, QStringLiteral("O relatório %1 não pôde ser escrito: %2").arg(*arquivo, saida.Erro()));
+        ShowMessage(TMsgKind::Error, saida.TextoNaoEscrito());
         return;
     }
     if (!descricoes) {

@@ -29,14 +29,11 @@ class TFHistorico : public QDialog {
     Q_OBJECT
 
 public:
-    // Banco: only the runs of this database (as the journal keeps it, FConexaoDoBanco);
+    // Banco: only the runs of this database (as the journal keeps it, ConexaoDoBanco);
     // empty, every run. The file dialog is borrowed.
     TFHistorico(const TConfiguracaoDiario& Diario, const TAcessoBancos& Acesso, const QString& Banco,
                 IFileDialog& FileDialog, QWidget* parent = nullptr);
     ~TFHistorico() override;
-
-    void btnDesfazerClick(QObject* Sender);
-    void btnSalvarRelatorioClick(QObject* Sender);
 
     // Whether an undo committed since the window opened: the database has changed.
     bool Reverteu() const { return FReverteu; }
@@ -49,6 +46,8 @@ protected:
     void reject() override;
 
 private:
+    void btnDesfazerClick(QObject* Sender);
+    void btnSalvarRelatorioClick(QObject* Sender);
     // Settles the runs a program left unfinished, then lists the runs again.
     void Atualiza();
     // The run of the selected line; none when the list is empty.

@@ -27,6 +27,7 @@
 
 #include "app/FileDialog.h"
 #include "app/Resources.h"
+#include "app/RotulosCaixas.h"
 #include "app/SinalRecusa.h"
 #include "app/TelaConfiguracoes.h"
 #include "app/TelaAjuda.h"
@@ -46,7 +47,6 @@
 #include "db/ApplySettings.h"
 #include "db/ParadaBanco.h"
 #include "db/FailureMessages.h"
-#include "journal/Arranque.h"
 #include "journal/DiarioExecucao.h"
 #include "journal/RegistroExecucao.h"
 #include "runtime/Cancelamento.h"
@@ -55,14 +55,16 @@
 #include "runtime/Quantidades.h"
 #include "runtime/StringList.h"
 #include "runtime/Ui.h"
+#include "startup/Arranque.h"
 
 using KeyFilter = void (TFPrincipal::*)(QLineEdit*, char16_t&);
+using TEditorDaJanela = QLineEdit* TFPrincipal::*;
 
 // One of the twenty parameter fields: its row of the parameter table (key, caption, what it
 // takes), its widget and its key filter.
 struct TFPrincipal::TCampo {
     const TCampoParametro* Parametro;
-    QLineEdit* TFPrincipal::*Campo;
+    TEditorDaJanela Campo;
     const char* Nome;
     KeyFilter KeyPress;
 };
@@ -172,7 +174,7 @@ const std::vector<TFPrincipal::TCampo>& TFPrincipal::Campos()
     // In the parameter table's order, which is the window's: the left column top to
     // bottom, then the right.
     struct TEditor {
-        QLineEdit* TFPrincipal::*Campo;
+        TEditorDaJanela Campo;
         const char* Nome;
         KeyFilter KeyPress;
     };
@@ -235,7 +237,7 @@ TFPrincipal::TFPrincipal(const TConnectionSettings& settings, IFileDialog& fileD
     scrConteudo->setWidget(pnlConteudo);
     scrConteudo->viewport()->setAutoFillBackground(false);
 
-    FConfiguracao.Password = FSenhaLidaNaJanela(settings.Password);
+    FConfiguracao.Password = SenhaLidaNaJanela(settings.Password);
     ApplyConnectionSettings(ibdOrvanta, FConfiguracao);
 
     CriaCabecalho();
@@ -335,7 +337,7 @@ void TFPrincipal::CriaCampos()
         editor->setObjectName(QLatin1String(campo.Nome));
         editor->setGeometry(kCampoX[coluna], y, parametro.Largura, kCampoAltura);
         editor->setMaxLength(parametro.TamanhoMaximo);
-        editor->setToolTip(FDicaCampo(parametro));
+        editor->setToolTip(DicaCampo(parametro));
         rotulo->setToolTip(editor->toolTip());
         if (parametro.Caracteres == TCaracteresCampo::SimNao)
             editor->setValidator(new TMaiusculas(editor));
@@ -366,13 +368,12 @@ QPushButton* TFPrincipal::CriaBotao(const char* name, const QString& caption, co
 
 void TFPrincipal::CriaRodape()
 {
-    chkAtualizaProdutos = new QCheckBox(
-        QStringLiteral("Lançar valores informados acima também na tabela de PRODUTOS (Ex.: CST)"), pnlConteudo);
+    chkAtualizaProdutos = new QCheckBox(QString::fromUtf8(kRotuloAtualizaProdutos), pnlConteudo);
     chkAtualizaProdutos->setObjectName(QStringLiteral("chkAtualizaProdutos"));
     chkAtualizaProdutos->setFont(Negrito(font()));
     chkAtualizaProdutos->setGeometry(48, 352, 489, 17);
 
-    chkCopiaSeguranca = new QCheckBox(QStringLiteral("Fazer cópia de segurança antes de gravar"), pnlConteudo);
+    chkCopiaSeguranca = new QCheckBox(QString::fromUtf8(kRotuloCopiaSeguranca), pnlConteudo);
     chkCopiaSeguranca->setObjectName(QStringLiteral("chkCopiaSeguranca"));
     chkCopiaSeguranca->setFont(Negrito(font()));
     chkCopiaSeguranca->setGeometry(48, 372, 489, 17);
@@ -488,9 +489,9 @@ void TFPrincipal::LeConfiguracoes()
 {
     if (FConfiguracoesLidas.isEmpty())
         return;
-    const TConfiguracoes lidas = FLeConfiguracoes(FConfiguracoesLidas);
+    const TConfiguracoes lidas = ::LeConfiguracoes(FConfiguracoesLidas);
     FConfiguracao = lidas.Conexao;
-    FConfiguracao.Password = FSenhaLidaNaJanela(lidas.Conexao.Password);
+    FConfiguracao.Password = SenhaLidaNaJanela(lidas.Conexao.Password);
     FDiario = lidas.Diario;
     FTipoCopia = lidas.Copia;
     ApplyConnectionSettings(ibdOrvanta, FConfiguracao);
@@ -535,7 +536,7 @@ void TFPrincipal::btnAbrirOrvantaClick(QObject*)
     // The dialog first: cancelled, the database open stays open, its preview shown.
     const QStringList recentes = TMemoriaJanela(FArquivoConfiguracoes).BancosRecentes();
     const std::optional<QString> arquivo =
-        FFileDialog.Execute(this, FPastaInicialDoDialogo(recentes, QCoreApplication::applicationDirPath()),
+        FFileDialog.Execute(this, PastaInicialDoDialogo(recentes, QCoreApplication::applicationDirPath()),
                             QStringLiteral("*.FB"), QStringLiteral("*.FB"), recentes);
     if (!arquivo)
         return;
@@ -557,7 +558,7 @@ void TFPrincipal::btnAbrirOrvantaClick(QObject*)
         return;
     Lembra([&](const TMemoriaJanela& memoria) { memoria.LembraBanco(*arquivo); });
     MostraPrevia();
-    const QString somenteLeitura = FAvisoSomenteLeitura(ibdOrvanta);
+    const QString somenteLeitura = AvisoSomenteLeitura(ibdOrvanta);
     if (!somenteLeitura.isEmpty()) {
         lblInfo->setText(somenteLeitura);
         ShowMessage(TMsgKind::Warning, somenteLeitura);
@@ -570,16 +571,18 @@ void TFPrincipal::MostraPrevia(const QString& Antes)
     // waits: "Converter" starts the run's own.
     TContagemProdutos contagem;
     bool contados = false;
+    bool cancelada = false;
     try {
         Trabalha([&](TAndamentoParalelo&, TCancelamento& cancelamento) {
             try {
                 const TParadaBanco parada(ibdOrvanta, &cancelamento);
-                contagem = FContaEmLeituraCurta(ibdOrvanta);
+                contagem = ContaEmLeituraCurta(ibdOrvanta);
                 contados = true;
             } catch (const std::exception&) {
                 // Stopped by Cancelar: the line says only what is known.
                 if (!cancelamento.Pedido())
                     throw;
+                cancelada = true;
             }
         });
     } catch (const std::exception&) {
@@ -590,7 +593,9 @@ void TFPrincipal::MostraPrevia(const QString& Antes)
             throw;
         return;
     }
-    const QString previa = contados ? FTextoPrevia(contagem.SemDetalhe, contagem.Produtos) : QString();
+    const QString previa = contados   ? TextoPrevia(contagem.SemDetalhe, contagem.Produtos)
+                           : cancelada ? TextoPreviaCancelada()
+                                       : QString();
     lblInfo->setText(Antes.isEmpty() || previa.isEmpty() ? Antes + previa : Antes + QLatin1Char(' ') + previa + QLatin1Char('.'));
 }
 
@@ -625,7 +630,7 @@ void TFPrincipal::Trabalha(const std::function<void(TAndamentoParalelo&, TCancel
     btnConfiguracoes->setEnabled(false);
     FCancelamento = &cancelamento;
     btnCancelar->setEnabled(true);
-    FExecutaEmParalelo([&] { Trabalho(andamento, cancelamento); }, [&] { andamento.Aplica(*FBarra, *FLblInfo); },
+    ExecutaEmParalelo([&] { Trabalho(andamento, cancelamento); }, [&] { andamento.Aplica(*FBarra, *FLblInfo); },
                        &cancelamento);
 }
 
@@ -633,15 +638,15 @@ bool TFPrincipal::FazCopiaSeguranca(const QString& Copia, TAndamentoParalelo& An
 {
     const QString banco = ibdOrvanta.DatabaseName();
     // gbak tells no share done: the gauge shows that it is working.
-    FNaJanela([this] { Barra->setRange(0, 0); });
+    NaJanela([this] { Barra->setRange(0, 0); });
     bool feita = false;
     try {
-        feita = FFazCopiaSeguranca(banco, Copia, FConfiguracao, Andamento, false, &Andamento, &Cancelamento);
+        feita = ::FazCopiaSeguranca(banco, Copia, FConfiguracao, Andamento, false, &Andamento, &Cancelamento);
     } catch (...) {
-        FNaJanela([this] { FBarra->SetMax(0); });
+        NaJanela([this] { FBarra->SetMax(0); });
         throw;
     }
-    FNaJanela([this] { FBarra->SetMax(0); });
+    NaJanela([this] { FBarra->SetMax(0); });
     return feita;
 }
 
@@ -677,8 +682,8 @@ void TFPrincipal::btnConverterClick(QObject*)
             TOpcoesCorrecao opcoes;
             opcoes.Cancelamento = &cancelamento;
             opcoes.EmEscrita = &andamento;
-            diario = FLigaDiario(opcoes, FDiario, copia);
-            resultado = TClassesConversaoController().FExecutaCorrecao(MParams, atualiza, ibdOrvanta, ibtTransacaoOrvanta,
+            diario = LigaDiario(opcoes, FDiario, copia);
+            resultado = TClassesConversaoController().ExecutaCorrecao(MParams, atualiza, ibdOrvanta, ibtTransacaoOrvanta,
                                                                        andamento, andamento, opcoes);
             cancelada = cancelamento.Pedido() && !resultado->Concluida;
         });
@@ -689,24 +694,24 @@ void TFPrincipal::btnConverterClick(QObject*)
 
     const bool gravada = resultado && resultado->Concluida;
     if (cancelada)
-        ShowMessage(TMsgKind::Warning, FTextoNadaGravado(true));
+        ShowMessage(TMsgKind::Warning, TextoNadaGravado(true));
     else if (resultado && gravada)
         ShowMessage(TMsgKind::Information,
-                    FTextoSucesso(resultado->Contagem.Detalhes, diario ? diario->Id() : 0, copiada ? copia : QString()));
+                    TextoSucesso(resultado->Contagem.Detalhes, diario ? diario->Id() : 0, copiada ? copia : QString()));
     else if (resultado)
         ShowMessage(TMsgKind::Error, resultado->Mensagem, resultado->Detalhes);
     // The box closed, the gauge leaves the progress it showed.
     FBarra->SetPosition(0);
     FBarra->SetMax(0);
     if (gravada && diario && !diario->FimRegistrado())
-        ShowMessage(TMsgKind::Warning, FFimNaoRegistrado(diario->Id()));
+        ShowMessage(TMsgKind::Warning, FimNaoRegistrado(diario->Id(), PalavrasJanela()));
     if (!resultado && !cancelada) {
         // The backup failed, and said so: nothing was started.
         lblInfo->setText(QStringLiteral("Nada foi gravado."));
         return;
     }
-    const QString feito = gravada ? FTextoCorrigidos(resultado->Contagem.Detalhes, diario ? diario->Id() : 0)
-                                  : FTextoNadaGravado(cancelada);
+    const QString feito = gravada ? TextoCorrigidos(resultado->Contagem.Detalhes, diario ? diario->Id() : 0)
+                                  : TextoNadaGravado(cancelada);
     lblInfo->setText(feito);
     if (!FFechaAoTerminar)
         MostraPrevia(feito);
@@ -726,7 +731,7 @@ void TFPrincipal::btnHistoricoClick(QObject*)
         return;
     }
     const bool aberto = ibdOrvanta.Connected();
-    TFHistorico historico(FDiario, {FConfiguracao, QString()}, aberto ? FConexaoDoBanco(ibdOrvanta.DatabaseName()) : QString(),
+    TFHistorico historico(FDiario, {FConfiguracao, QString()}, aberto ? ConexaoDoBanco(ibdOrvanta.DatabaseName()) : QString(),
                           FFileDialog, this);
     if (chkCopiaSeguranca->isChecked())
         historico.SetCopiaAntes(FTipoCopia);
@@ -740,7 +745,7 @@ void TFPrincipal::btnSalvarValoresClick(QObject*)
 {
     const TMemoriaJanela memoria(FArquivoConfiguracoes);
     const QString pasta = memoria.PastaValores().isEmpty() || !QDir(memoria.PastaValores()).exists()
-                              ? FPastaDocumentos()
+                              ? PastaDocumentos()
                               : memoria.PastaValores();
     const std::optional<QString> arquivo = FFileDialog.ExecuteSave(
         this, QDir(pasta).filePath(QStringLiteral("valores.txt")), QStringLiteral("Valores (*.txt)"), QStringLiteral("*.txt"));
@@ -750,7 +755,7 @@ void TFPrincipal::btnSalvarValoresClick(QObject*)
     pCarregaParametros(valores);
     // Written whole or not at all: an old file of values is never left half replaced.
     QSaveFile saida(*arquivo);
-    if (!saida.open(QIODevice::WriteOnly) || saida.write(FTextoArquivoParametros(valores)) < 0 || !saida.commit()) {
+    if (!saida.open(QIODevice::WriteOnly) || saida.write(TextoArquivoParametros(valores)) < 0 || !saida.commit()) {
         ShowMessage(TMsgKind::Error,
                     QStringLiteral("O arquivo de valores %1 não pôde ser gravado: %2").arg(*arquivo, saida.errorString()));
         return;
@@ -763,7 +768,7 @@ void TFPrincipal::btnCarregarValoresClick(QObject*)
 {
     const TMemoriaJanela memoria(FArquivoConfiguracoes);
     const QString pasta = memoria.PastaValores().isEmpty() || !QDir(memoria.PastaValores()).exists()
-                              ? FPastaDocumentos()
+                              ? PastaDocumentos()
                               : memoria.PastaValores();
     const std::optional<QString> arquivo =
         FFileDialog.Execute(this, pasta, QStringLiteral("Valores (*.txt)"), QStringLiteral("*.txt"), QStringList());
@@ -771,7 +776,7 @@ void TFPrincipal::btnCarregarValoresClick(QObject*)
         return;
     QHash<QString, QString> lidos;
     try {
-        lidos = FLeArquivoParametros(*arquivo);
+        lidos = LeArquivoParametros(*arquivo);
     } catch (const Exception& e) {
         // The command line's refusal, word for word; the fields keep what they held.
         ShowMessage(TMsgKind::Error, QStringLiteral("Nenhum valor foi carregado. %1").arg(e.Message()));
@@ -787,7 +792,7 @@ void TFPrincipal::btnCarregarValoresClick(QObject*)
 
 void TFPrincipal::btnAjudaClick(QObject*)
 {
-    PMostraGuia(this);
+    MostraGuia(this);
 }
 
 void TFPrincipal::btnSairClick(QObject*)
@@ -818,12 +823,12 @@ bool TFPrincipal::VerificaValores()
 {
     TStringList MParams;
     pCarregaParametros(MParams);
-    const std::vector<TProblemaValor> problemas = FProblemasValores(MParams, chkAtualizaProdutos->isChecked());
+    const std::vector<TProblemaValor> problemas = ProblemasValores(MParams, chkAtualizaProdutos->isChecked());
     if (problemas.empty())
         return false;
     QStringList linhas;
     for (const TProblemaValor& problema : problemas)
-        linhas << FTextoProblema(problema);
+        linhas << TextoProblema(problema);
     ShowMessage(TMsgKind::Warning,
                 QStringLiteral("Nada foi gravado. Corrija estes valores:\n\n") + linhas.join(QLatin1Char('\n')));
     for (const TCampo& campo : Campos())
@@ -836,7 +841,7 @@ bool TFPrincipal::VerificaValores()
 
 bool TFPrincipal::VerificaSomenteLeitura()
 {
-    const QString aviso = FAvisoSomenteLeitura(ibdOrvanta);
+    const QString aviso = AvisoSomenteLeitura(ibdOrvanta);
     if (aviso.isEmpty())
         return false;
     ShowMessage(TMsgKind::Warning, aviso);
@@ -854,7 +859,7 @@ bool TFPrincipal::ConfirmaCorrecao(QString& Copia)
     Trabalha([&](TAndamentoParalelo&, TCancelamento& cancelamento) {
         try {
             const TParadaBanco parada(ibdOrvanta, &cancelamento);
-            plano = FPlanoCorrecao(ibdOrvanta, MParams, atualiza);
+            plano = PlanoCorrecao(ibdOrvanta, MParams, atualiza);
             contado = true;
         } catch (const std::exception&) {
             // Stopped by Cancelar: nothing is asked, nothing done.
@@ -864,13 +869,13 @@ bool TFPrincipal::ConfirmaCorrecao(QString& Copia)
     });
     // Stopped by Cancelar, or by the close box's "Cancelar e sair": nothing is asked.
     if (!contado || FFechaAoTerminar) {
-        ShowMessage(TMsgKind::Warning, FTextoNadaGravado(true));
+        ShowMessage(TMsgKind::Warning, TextoNadaGravado(true));
         return false;
     }
     const QString banco = ibdOrvanta.DatabaseName();
     if (chkCopiaSeguranca->isChecked() && plano.SemDetalhe > 0)
-        plano.Copia = FArquivoDaCopia(banco, FCopiaAoLado(banco, QDateTime::currentDateTime(), FTipoCopia));
-    const TResumoCorrecao resumo = FResumoCorrecao(MParams, plano);
+        plano.Copia = ArquivoDaCopia(banco, CopiaAoLado(banco, QDateTime::currentDateTime(), FTipoCopia));
+    const TResumoCorrecao resumo = ResumoCorrecao(MParams, plano);
     if (!AskQuestion({QStringLiteral("Confirmar correção"), resumo.Texto, QStringLiteral("Gravar"),
                       QStringLiteral("Cancelar"), resumo.GravarPorPadrao()}))
         return false;
@@ -956,8 +961,8 @@ void TFPrincipal::FiltraTecla(QLineEdit* Sender, char16_t& Key)
 {
     const TCampoParametro& parametro = *FCampoDoEditor.value(Sender)->Parametro;
     if (Key >= 32)
-        Key = FCaractereDigitado(parametro, QChar(Key)).unicode();
-    const bool aceito = Key < 32 ? Key == 8 || Key == 13 || Key == 27 : FAceitaCaractere(parametro, QChar(Key));
+        Key = CaractereDigitado(parametro, QChar(Key)).unicode();
+    const bool aceito = Key < 32 ? Key == 8 || Key == 13 || Key == 27 : ::AceitaCaractere(parametro, QChar(Key));
     if (!aceito)
         Key = 0;
 }
@@ -971,7 +976,7 @@ bool TFPrincipal::AceitaCaractere(const TCampo& campo, char16_t& Key)
         return false;
     // A field without a filter takes no printable character its rule refuses either, as
     // the digit-only setting of the digit fields does, while control keys reach it.
-    return Key < 32 || FAceitaCaractere(*campo.Parametro, QChar(Key));
+    return Key < 32 || ::AceitaCaractere(*campo.Parametro, QChar(Key));
 }
 
 bool TFPrincipal::eventFilter(QObject* watched, QEvent* event)
@@ -997,7 +1002,7 @@ bool TFPrincipal::eventFilter(QObject* watched, QEvent* event)
         for (const QChar c : digitados) {
             char16_t key = c.unicode();
             if (!AceitaCaractere(*campo, key)) {
-                PSinalizaRecusa(*editor);
+                SinalizaRecusa(*editor);
                 return true;
             }
             entram += QChar(key);
@@ -1025,7 +1030,7 @@ bool TFPrincipal::eventFilter(QObject* watched, QEvent* event)
                 recusou = true;
         }
         if (recusou)
-            PSinalizaRecusa(*editor);
+            SinalizaRecusa(*editor);
         if (aceitos != composicao->commitString())
             composicao->setCommitString(aceitos, composicao->replacementStart(), composicao->replacementLength());
         return false;

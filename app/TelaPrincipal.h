@@ -51,50 +51,11 @@ public:
 
     void btnAbrirOrvantaClick(QObject* Sender);
     void btnConverterClick(QObject* Sender);
-    void btnSairClick(QObject* Sender);
-    // Stops the work running (a run, a backup, the counts): nothing of it is kept.
-    void btnCancelarClick(QObject* Sender);
-    // The journalled runs, in a window of their own: those of the open database, or all.
-    void btnHistoricoClick(QObject* Sender);
-    // The settings window, on the file LeConfiguracoesDe named.
-    void btnConfiguracoesClick(QObject* Sender);
-    // The twenty values written to, or read from, a file of the command line's --params
-    // form: one file per tax regime serves the window and the command line alike.
-    void btnSalvarValoresClick(QObject* Sender);
-    void btnCarregarValoresClick(QObject* Sender);
-    // The technician's guide in a window of its own (also F1).
-    void btnAjudaClick(QObject* Sender);
 
-    // True, after a warning, when no file path is shown.
-    bool VerificaCaminhoBDVazio();
-    // True, after a warning, when the connection does not answer.
-    bool VerificaConexaoBD();
-    // True, after one box listing them all, when a value the run will read cannot be
-    // written; the first field named then has the focus.
-    bool VerificaValores();
-    // True, after a warning, when the engine reports the database read-only.
-    bool VerificaSomenteLeitura();
-    // Asks "Confirmar correção" with what the run will do, counted again now; true for
-    // "Gravar". Copia: where the backup goes, empty when none is to be taken. A cancel
-    // leaves the window as it was.
-    bool ConfirmaCorrecao(QString& Copia);
     void DesabilitaBotoes();
     void HabilitaBotoes();
     void HabDesabCampos(bool Value);
     void pCarregaParametros(TStringList& MParams);
-
-    // Key filters: called with each typed character before the field takes it; a Key
-    // set to 0 discards the character.
-    void edtAliqICMSKeyPress(QLineEdit* Sender, char16_t& Key);
-    void edtBaseICMSKeyPress(QLineEdit* Sender, char16_t& Key);
-    void edtAliqECFKeyPress(QLineEdit* Sender, char16_t& Key);
-    void edtLucroSTKeyPress(QLineEdit* Sender, char16_t& Key);
-    void edtAliqISSKeyPress(QLineEdit* Sender, char16_t& Key);
-    void edtAliqPISEntKeyPress(QLineEdit* Sender, char16_t& Key);
-    void edtAliqPISSaidaKeyPress(QLineEdit* Sender, char16_t& Key);
-    void edtAliqCOFINSEntKeyPress(QLineEdit* Sender, char16_t& Key);
-    void edtAliqCOFINSSaidaKeyPress(QLineEdit* Sender, char16_t& Key);
-    void edtSubstTribKeyPress(QLineEdit* Sender, char16_t& Key);
 
     // One of the twenty parameter fields: key, place and typing rules.
     struct TCampo;
@@ -157,6 +118,45 @@ private:
     QPushButton* btnSalvarValores = nullptr;
     QPushButton* btnCarregarValores = nullptr;
     QPushButton* btnAjuda = nullptr;
+
+    void btnSairClick(QObject* Sender);
+    // Stops the work running (a run, a backup, the counts): nothing of it is kept.
+    void btnCancelarClick(QObject* Sender);
+    // The journalled runs, in a window of their own: those of the open database, or all.
+    void btnHistoricoClick(QObject* Sender);
+    // The settings window, on the file LeConfiguracoesDe named.
+    void btnConfiguracoesClick(QObject* Sender);
+    // The twenty values written to, or read from, a file of the command line's --params
+    // form: one file per tax regime serves the window and the command line alike.
+    void btnSalvarValoresClick(QObject* Sender);
+    void btnCarregarValoresClick(QObject* Sender);
+    // The technician's guide in a window of its own (also F1).
+    void btnAjudaClick(QObject* Sender);
+    // True, after a warning, when no file path is shown.
+    bool VerificaCaminhoBDVazio();
+    // True, after a warning, when the connection does not answer.
+    bool VerificaConexaoBD();
+    // True, after one box listing them all, when a value the run will read cannot be
+    // written; the first field named then has the focus.
+    bool VerificaValores();
+    // True, after a warning, when the engine reports the database read-only.
+    bool VerificaSomenteLeitura();
+    // Asks "Confirmar correção" with what the run will do, counted again now; true for
+    // "Gravar". Copia: where the backup goes, empty when none is to be taken. A cancel
+    // leaves the window as it was.
+    bool ConfirmaCorrecao(QString& Copia);
+    // Key filters: called with each typed character before the field takes it; a Key
+    // set to 0 discards the character.
+    void edtAliqICMSKeyPress(QLineEdit* Sender, char16_t& Key);
+    void edtBaseICMSKeyPress(QLineEdit* Sender, char16_t& Key);
+    void edtAliqECFKeyPress(QLineEdit* Sender, char16_t& Key);
+    void edtLucroSTKeyPress(QLineEdit* Sender, char16_t& Key);
+    void edtAliqISSKeyPress(QLineEdit* Sender, char16_t& Key);
+    void edtAliqPISEntKeyPress(QLineEdit* Sender, char16_t& Key);
+    void edtAliqPISSaidaKeyPress(QLineEdit* Sender, char16_t& Key);
+    void edtAliqCOFINSEntKeyPress(QLineEdit* Sender, char16_t& Key);
+    void edtAliqCOFINSSaidaKeyPress(QLineEdit* Sender, char16_t& Key);
+    void edtSubstTribKeyPress(QLineEdit* Sender, char16_t& Key);
 
     // The twenty fields, in the order of the parameter list's table.
     static const std::vector<TCampo>& Campos();

@@ -71,7 +71,6 @@ public:
     }
 
 private:
-    void NaJanela(const std::function<void()>& f) { FNaJanela(f); }
     IMessageBox& FCaixas;
 };
 
@@ -86,7 +85,7 @@ public:
             FBomba.ProcessMessages();
             return;
         }
-        FNaJanela([this] {
+        NaJanela([this] {
             if (FMostra)
                 FMostra();
             FBomba.ProcessMessages();
@@ -109,7 +108,7 @@ constexpr int kInsistenciaMs = 200;
 
 } // namespace
 
-void FNaJanela(const std::function<void()>& Funcao)
+void NaJanela(const std::function<void()>& Funcao)
 {
     if (QThread::currentThread() == qApp->thread()) {
         Funcao();
@@ -139,7 +138,7 @@ void FNaJanela(const std::function<void()>& Funcao)
     pedido->Abandonado = !pedido->Pronto;
 }
 
-void FExecutaEmParalelo(const std::function<void()>& Trabalho, const std::function<void()>& Periodico,
+void ExecutaEmParalelo(const std::function<void()>& Trabalho, const std::function<void()>& Periodico,
                         TCancelamento* Cancelamento)
 {
     TCaixasDaJanela caixas(MessageBoxes());
@@ -246,24 +245,24 @@ void TAndamentoParalelo::Aplica(IGauge& Barra, ILabel& Rotulo)
         Barra.SetPosition(FPosicao);
     const qint64 silencio = FUltimaNovidade.elapsed();
     const QString texto = !FEmEscrita.isEmpty() && silencio >= kSilencioMs
-                              ? FTextoAguardando(FEmEscrita, int(silencio / 1000), FEsperaBloqueio)
+                              ? TextoAguardando(FEmEscrita, int(silencio / 1000), FEsperaBloqueio)
                               : FTexto;
     if (Rotulo.Caption() != texto)
         Rotulo.SetCaption(texto);
 }
 
-TLeSenha FSenhaLidaNaJanela(TLeSenha Le)
+TLeSenha SenhaLidaNaJanela(TLeSenha Le)
 {
     if (!Le)
         return Le;
     return [Le = std::move(Le)] {
         TSegredo lida;
-        FNaJanela([&] { lida = Le(); });
+        NaJanela([&] { lida = Le(); });
         return lida;
     };
 }
 
-QString FTextoAguardando(const QString& CodProd, int Segundos, int EsperaBloqueio)
+QString TextoAguardando(const QString& CodProd, int Segundos, int EsperaBloqueio)
 {
     const QString tempo = EsperaBloqueio > 0 ? QStringLiteral("%1 s de %2").arg(Segundos).arg(EsperaBloqueio)
                                              : QStringLiteral("%1 s").arg(Segundos);

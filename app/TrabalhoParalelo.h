@@ -19,15 +19,15 @@ class TCancelamento;
 // on the window's thread every few dozen milliseconds, and whenever the work lets the
 // window's messages through (IMessagePump), which it then does on the window's thread.
 // Cancelamento, when given, is also requested when the program is asked to end.
-void FExecutaEmParalelo(const std::function<void()>& Trabalho, const std::function<void()>& Periodico = {},
+void ExecutaEmParalelo(const std::function<void()>& Trabalho, const std::function<void()>& Periodico = {},
                         TCancelamento* Cancelamento = nullptr);
 
 // From the work's thread: runs Funcao on the window's thread and waits for it (at once on
 // the window's thread). Once the program is ending, it waits no more.
-void FNaJanela(const std::function<void()>& Funcao);
+void NaJanela(const std::function<void()>& Funcao);
 // Le, read on the window's thread whichever thread asks: the system's keyring answers
 // there. Empty when Le is.
-TLeSenha FSenhaLidaNaJanela(TLeSenha Le);
+TLeSenha SenhaLidaNaJanela(TLeSenha Le);
 
 // The gauge, the label and the product being written, as the work on its thread sets them;
 // the window's thread reads them (Aplica) and shows them on its own gauge and label.
@@ -61,4 +61,4 @@ private:
 };
 
 // What the label says while a product's rows wait for another program.
-QString FTextoAguardando(const QString& CodProd, int Segundos, int EsperaBloqueio);
+QString TextoAguardando(const QString& CodProd, int Segundos, int EsperaBloqueio);

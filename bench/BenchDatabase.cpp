@@ -2,15 +2,18 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <fcntl.h>
 #include <memory>
 #include <pthread.h>
 #include <sched.h>
 #include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 
 #include "controllers/ClassesConversaoController.h"
 #include "db/IBDatabase.h"
@@ -19,7 +22,7 @@
 #include "db/SqlScript.h"
 #include "journal/Diario.h"
 #include "journal/DiarioExecucao.h"
-#include "journal/Reversao.h"
+#include "undo/Reversao.h"
 #include "runtime/Errors.h"
 #include "tests/support/SchemaShape.h"
 #include "tests/support/ServerAccount.h"
@@ -182,6 +185,37 @@ QString ProcessorSpeeds()
     return speeds.join(QStringLiteral(", "));
 }
 
+namespace {
+
+void SyncPath(const QString& path, int flags)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+    if (fd < 0)
+        throw Exception(QStringLiteral("could not open ") + path);
+    const int synced = ::fsync(fd);
+    ::close(fd);
+    if (synced != 0)
+        throw Exception(QStringLiteral("could not write out ") + path);
+}
+
+} // namespace
+
+double CopyFileSeconds(const QString& from, const QString& to, bool durable)
+{
+    QFile::remove(to);
+    QElapsedTimer timer;
+    timer.start();
+    if (!QFile::copy(from, to))
+        throw Exception(QStringLiteral("could not copy ") + from + QStringLiteral(" to ") + to);
+    if (durable) {
+        SyncPath(to, O_RDONLY);
+        SyncPath(QFileInfo(to).absolutePath(), O_RDONLY | O_DIRECTORY);
+    }
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    QFile::remove(to);
+    return seconds;
+}
+
 double RunCorrection(const QString& path, bool server, const QString& journalDir, int64_t* runId)
 {
     TIBDatabase db;
@@ -194,7 +228,7 @@ double RunCorrection(const QString& path, bool server, const QString& journalDir
     timer.start();
     // Timed from before the journal opens until after it closes.
     TOpcoesCorrecao options;
-    std::unique_ptr<TDiarioExecucao> journal = FLigaDiario(options, {!journalDir.isEmpty(), journalDir});
+    std::unique_ptr<TDiarioExecucao> journal = LigaDiario(options, {!journalDir.isEmpty(), journalDir});
     TClassesConversaoController().FEfetuaConversao(TypicalList(), true, db, db.DefaultTransaction(), gauge, label, options);
     if (runId)
         *runId = journal ? journal->Id() : 0;
@@ -215,7 +249,7 @@ double RunUndo(const QString& path, bool server, const QString& journalDir, int6
     timer.start();
     TDiario journal(journalDir);
     const TResultadoReversao result =
-        FReverteCorrecao(journal, FExecucaoReversivel(journal, runId), db, TOpcoesReversao(), gauge, label, nullptr);
+        TReversao(journal, ExecucaoReversivel(journal, runId), db, TOpcoesReversao(), gauge, label, nullptr).Executa();
     const double seconds = timer.nsecsElapsed() / 1e9;
     if (!result.Concluida)
         throw Exception(QStringLiteral("the undo failed: ") + result.Mensagem);

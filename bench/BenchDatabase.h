@@ -33,6 +33,10 @@ double CpuSeconds();
 // virtual machine whose host gives its processors unequal shares), a run of two threads
 // goes at the pace of the processor its busier thread lands on.
 QString ProcessorSpeeds();
+// The file's own copy, the floor of any safety copy, in seconds: cp's (into the page cache)
+// or, durable, with the copy's pages and its name written to the disk before it ends, as a
+// safety copy must be.
+double CopyFileSeconds(const QString& from, const QString& to, bool durable);
 // The whole correction through the controllers, with the product update; its seconds.
 // With a journal folder, the run is journalled there as the window and the command line
 // journal it, and runId receives the run's number in the journal.

@@ -12,7 +12,7 @@
 // database with PRODUTO keyed by its code, where the run writes each product through the
 // row its walk reads. --movements adds M rows of MVGERAL, so that the file is a store's size.
 // --copies adds what a technician waits for around the run, side by side: the file's copy
-// (cp, the floor of any safety copy), the physical copy (nbackup's), gbak's, the run alone
+// (cp, the floor of any safety copy, and cp+sync, the floor of a durable one), the physical copy (nbackup's), gbak's, the run alone
 // and after each copy, and each copy's restore.
 // Each repetition makes fresh copies and runs the floor and the runs in turn, the order
 // turning from one repetition to the next so that none is always first on a busy machine;
@@ -158,7 +158,7 @@ double TakeCopy(const QString& path, bool server, const QString& copy)
     QElapsedTimer timer;
     timer.start();
     const bool made =
-        FFazCopiaSeguranca(server ? QStringLiteral("localhost:") + path : path, copy, settings, label, false, &gauge);
+        FazCopiaSeguranca(server ? QStringLiteral("localhost:") + path : path, copy, settings, label, false, &gauge);
     const double seconds = timer.nsecsElapsed() / 1e9;
     if (!made)
         throw Exception(QStringLiteral("the copy failed: ") + copy);
@@ -263,22 +263,17 @@ int main(int argc, char* argv[])
         std::printf("database: %.1f MiB\n", QFileInfo(source).size() / 1048576.0);
         if (copies) {
             std::printf("safety copies, best of %d; seconds\n", repeat);
-            std::printf("%-9s %8s %8s %8s %8s %10s %10s %10s %10s\n", "engine", "cp", "nbackup", "gbak", "run",
-                        "nbk+run", "gbak+run", "nbk back", "gbak back");
+            std::printf("%-9s %8s %8s %8s %8s %8s %10s %10s %10s %10s\n", "engine", "cp", "cp+sync", "nbackup", "gbak",
+                        "run", "nbk+run", "gbak+run", "nbk back", "gbak back");
             for (const TEngine& engine : engines) {
                 if (engine.Port)
                     continue;
                 gServerPort = 0;
-                TFigure cp, nbk, fbk, run, nbkRun, fbkRun, nbkBack, fbkBack;
+                TFigure cp, cpSync, nbk, fbk, run, nbkRun, fbkRun, nbkBack, fbkBack;
                 for (int r = 0; r < repeat; ++r) {
                     const QString path = copy(QStringLiteral("copy.fdb"));
-                    cp.Take([&] {
-                        QElapsedTimer timer;
-                        timer.start();
-                        QFile::copy(path, dir.path() + QStringLiteral("/cp.fdb"));
-                        return timer.nsecsElapsed() / 1e9;
-                    });
-                    QFile::remove(dir.path() + QStringLiteral("/cp.fdb"));
+                    cp.Take([&] { return CopyFileSeconds(path, dir.path() + QStringLiteral("/cp.fdb"), false); });
+                    cpSync.Take([&] { return CopyFileSeconds(path, dir.path() + QStringLiteral("/cp.fdb"), true); });
                     for (auto* figure : {&nbk, &fbk}) {
                         const QString file = dir.path() + (figure == &nbk ? QStringLiteral("/c.nbk") : QStringLiteral("/c.fbk"));
                         figure->Take([&] { return TakeCopy(path, engine.Server, file); });
@@ -300,12 +295,13 @@ int main(int argc, char* argv[])
                         QFile::remove(db);
                     }
                 }
-                std::printf("%-9s %8.2f %8.2f %8.2f %8.2f %10.2f %10.2f %10.2f %10.2f\n", engine.Name, cp.Seconds,
-                            nbk.Seconds, fbk.Seconds, run.Seconds, nbkRun.Seconds, fbkRun.Seconds, nbkBack.Seconds,
+                std::printf("%-9s %8.2f %8.2f %8.2f %8.2f %8.2f %10.2f %10.2f %10.2f %10.2f\n", engine.Name, cp.Seconds,
+                            cpSync.Seconds, nbk.Seconds, fbk.Seconds, run.Seconds, nbkRun.Seconds, fbkRun.Seconds, nbkBack.Seconds,
                             fbkBack.Seconds);
-                std::printf("  nbk+run / (cp + run) %.2f; nbk back / cp %.2f; peak MiB: nbackup %.1f, gbak %.1f\n",
-                            nbkRun.Seconds / (cp.Seconds + run.Seconds), nbkBack.Seconds / cp.Seconds, nbk.PeakMiB,
-                            fbk.PeakMiB);
+                std::printf("  nbk+run / (cp + run) %.2f, / (cp+sync + run) %.2f; nbk back / cp %.2f; peak MiB: nbackup "
+                            "%.1f, gbak %.1f\n",
+                            nbkRun.Seconds / (cp.Seconds + run.Seconds), nbkRun.Seconds / (cpSync.Seconds + run.Seconds),
+                            nbkBack.Seconds / cp.Seconds, nbk.PeakMiB, fbk.PeakMiB);
                 std::fflush(stdout);
             }
         }

@@ -1,10 +1,14 @@
 // Times the correction through the real window (run it under a display, e.g. xvfb-run)
 // against the same run without a window, on two copies of one database, neither journalled.
 // With --database, only the run through the window, on that database, journalled as the
-// program journals it, with its peak resident memory.
+// program journals it, with its peak resident memory. With --copy, the run with the
+// window's safety copy (the box ticked, the default kind) against the file's copy (cp, and
+// cp with its pages written out) and the run alone; --movements M makes the file a store's
+// size with M rows of MVGERAL.
 //
 //   xvfb-run -a bench_janela [--products N]
 //   bench_janela --database PATH          (QT_QPA_PLATFORM=offscreen will do)
+//   bench_janela --copy [--products N] [--movements M] [--repeat R]
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,7 +17,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <unistd.h>
 
 #include "app/FileDialog.h"
 #include "app/QtAdapters.h"
@@ -40,15 +46,16 @@ private:
     QString FPath;
 };
 
-// Journalled, as the program is, where the settings say, when asked.
-double ThroughTheWindow(const QString& path, bool journalled)
+// Journalled, as the program is, where the settings say, when asked; with the safety copy
+// beside the database when asked.
+double ThroughTheWindow(const QString& path, bool journalled, bool withCopy = false)
 {
     TFixedDialog dialog(path);
     TConnectionSettings settings;
     TFPrincipal window(settings, dialog);
     if (journalled) {
         QStringList warnings;
-        window.SetDiario(FLeConfiguracaoDiario(SettingsFilePath(), warnings));
+        window.SetDiario(LeConfiguracaoDiario(SettingsFilePath(), warnings));
     }
     TSilentBoxes boxes;
     TQtMessagePump pump;
@@ -69,8 +76,7 @@ double ThroughTheWindow(const QString& path, bool journalled)
     for (const auto& [field, key] : fields)
         field->setText(params.Values(QLatin1String(key)));
     window.findChild<QCheckBox*>(QStringLiteral("chkAtualizaProdutos"))->setChecked(true);
-    // The run alone is measured.
-    window.findChild<QCheckBox*>(QStringLiteral("chkCopiaSeguranca"))->setChecked(false);
+    window.findChild<QCheckBox*>(QStringLiteral("chkCopiaSeguranca"))->setChecked(withCopy);
     QElapsedTimer timer;
     timer.start();
     window.btnConverterClick(window.findChild<QPushButton*>(QStringLiteral("btnConverter")));
@@ -80,19 +86,61 @@ double ThroughTheWindow(const QString& path, bool journalled)
     return seconds;
 }
 
+// The run through the window with its safety copy beside the database, against the
+// file's copy, the run alone and the window's run without a copy; best of R, each on fresh
+// copies written out before the clock starts.
+void WithTheCopy(const QString& source, const QString& folder, int repeat)
+{
+    double cp = 1e9, cpSync = 1e9, alone = 1e9, window = 1e9, copied = 1e9;
+    for (int r = 0; r < repeat; ++r) {
+        cp = std::min(cp, CopyFileSeconds(source, folder + QStringLiteral("/floor.fdb"), false));
+        cpSync = std::min(cpSync, CopyFileSeconds(source, folder + QStringLiteral("/floor.fdb"), true));
+        const QString a = folder + QStringLiteral("/alone.fdb");
+        const QString b = folder + QStringLiteral("/window.fdb");
+        const QString c = folder + QStringLiteral("/copied.fdb");
+        for (const QString& to : {a, b, c}) {
+            QFile::remove(to);
+            QFile::copy(source, to);
+        }
+        ::sync();
+        alone = std::min(alone, RunCorrection(a, false));
+        // Each written out before the next starts, so that none waits for another's pages.
+        ::sync();
+        copied = std::min(copied, ThroughTheWindow(c, false, true));
+        ::sync();
+        window = std::min(window, ThroughTheWindow(b, false, false));
+        for (const QString& done : QDir(folder).entryList({QStringLiteral("copied-antes-*")}, QDir::Files))
+            QFile::remove(folder + QLatin1Char('/') + done);
+    }
+    std::printf("best of %d; seconds\n", repeat);
+    std::printf("%-22s %10.2f\n%-22s %10.2f\n%-22s %10.2f\n%-22s %10.2f\n%-22s %10.2f\n", "cp", cp, "cp+sync", cpSync,
+                "run alone", alone, "window", window, "window, with its copy", copied);
+    std::printf("window with copy / (cp + run) %.2f, / (cp+sync + run) %.2f, / (cp + window) %.2f\n",
+                copied / (cp + alone), copied / (cpSync + alone), copied / (cp + window));
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     int products = 100000;
+    long long movements = 0;
+    bool withCopy = false;
+    int repeat = 3;
     QString database;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--products") && i + 1 < args.size())
             products = args[++i].toInt();
+        else if (args[i] == QLatin1String("--movements") && i + 1 < args.size())
+            movements = args[++i].toLongLong();
         else if (args[i] == QLatin1String("--database") && i + 1 < args.size())
             database = args[++i];
+        else if (args[i] == QLatin1String("--copy"))
+            withCopy = true;
+        else if (args[i] == QLatin1String("--repeat") && i + 1 < args.size())
+            repeat = std::max(1, args[++i].toInt());
     }
     FormatSettings() = BrazilianFormatSettings();
     try {
@@ -103,9 +151,14 @@ int main(int argc, char* argv[])
         }
         QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/cd-bench-XXXXXX"));
         const QString source = dir.path() + QStringLiteral("/source.fdb");
-        std::printf("making a database of %d products, half without their detail row...\n", products);
+        std::printf("making a database of %d products, half without their detail row, and %lld movements...\n",
+                    products, movements);
         std::fflush(stdout);
-        MakeDatabase(source, products);
+        MakeDatabase(source, products, false, movements);
+        if (withCopy) {
+            WithTheCopy(source, dir.path(), repeat);
+            return 0;
+        }
         const QString a = dir.path() + QStringLiteral("/headless.fdb");
         const QString b = dir.path() + QStringLiteral("/window.fdb");
         QFile::copy(source, a);

@@ -86,7 +86,7 @@ QString TextoAjuda(const QString& Programa)
                      .arg(QLatin1String(campo.Chave), -14)
                      .arg(QString::fromUtf8(campo.Rotulo), -20)
                      .arg(QLatin1String(campo.Coluna),
-                          FSoDoProduto(campo) ? QStringLiteral(" (com --update-products)") : QString());
+                          SoDoProduto(campo) ? QStringLiteral(" (com --update-products)") : QString());
     texto += QStringLiteral(
         "\n"
         "Saída: 0 gravado; 1 a correção (ou a reversão) falhou e nada foi gravado; 2 erro de uso ou de\n"

@@ -3,24 +3,26 @@
 #include <QFile>
 #include <memory>
 
-#include "journal/ArquivoRelatorio.h"
 #include "cli/Console.h"
 #include "cli/FimExecucao.h"
 #include "cli/Opcoes.h"
+#include "cli/Palavras.h"
 #include "cli/Progresso.h"
 #include "cli/Saida.h"
 #include "controllers/CopiaSeguranca.h"
 #include "db/FailureMessages.h"
 #include "db/IBDatabase.h"
-#include "journal/ArquivosProtegidos.h"
 #include "journal/BancoDaExecucao.h"
 #include "journal/ConfiguracaoDiario.h"
 #include "journal/Diario.h"
-#include "journal/RelatorioReversao.h"
 #include "journal/ResolucaoPendentes.h"
 #include "journal/Sqlite.h"
+#include "reports/ArquivoRelatorio.h"
+#include "reports/ArquivosProtegidos.h"
+#include "reports/RelatorioReversao.h"
 #include "runtime/ConnectionSettings.h"
 #include "runtime/Ui.h"
+#include "undo/Reversao.h"
 
 namespace {
 
@@ -41,6 +43,11 @@ public:
         if (FRelatorio)
             FRelatorio->ProdutoRevertido(Produto, Alteracoes);
     }
+    void Concluidos() override
+    {
+        if (FRelatorio)
+            FRelatorio->Concluidos();
+    }
 
 private:
     TProgressoConsole& FProgresso;
@@ -49,7 +56,7 @@ private:
 
 } // namespace
 
-int FReverte(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TConnectionSettings& Configuracao,
+int Reverte(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TConnectionSettings& Configuracao,
              TArquivoRelatorio* Relatorio)
 {
     // An undo reads what the run wrote from the journal and is journalled itself, so that
@@ -66,36 +73,38 @@ int FReverte(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TCo
     std::unique_ptr<TDiario> diario;
     TExecucao execucao;
     try {
-        if (!QFile::exists(TDiario::FArquivoDoDiario(Diario.Pasta))) {
-            const QString inacessivel = TDiario::FDiarioInacessivel(Diario.Pasta);
+        if (!QFile::exists(TDiario::ArquivoDoDiario(Diario.Pasta))) {
+            const QString inacessivel = TDiario::DiarioInacessivel(Diario.Pasta);
             if (!inacessivel.isEmpty())
                 throw EDiario(inacessivel);
-            throw EReversaoRecusada(
-                QStringLiteral("A execução %1 não está no diário de correções.").arg(Opcoes.Execucao));
+            TRecusaReversao recusa;
+            recusa.Motivo = TRecusaReversao::TMotivo::ForaDoDiario;
+            recusa.Execucao = Opcoes.Execucao;
+            throw EReversaoRecusada(recusa);
         }
         diario = std::make_unique<TDiario>(Diario.Pasta);
         // A run a program left unfinished is settled first: it may have committed.
-        if (const std::optional<TExecucao> lida = diario->FExecucao(Opcoes.Execucao))
-            for (const TPendenteAberta& aberta : FResolvePendentes(*diario, acesso, lida->Conexao))
+        if (const std::optional<TExecucao> lida = diario->Execucao(Opcoes.Execucao))
+            for (const TPendenteAberta& aberta : ResolvePendentes(*diario, acesso, lida->Conexao))
                 Escreve(stderr, QStringLiteral("Aviso: a situação da execução %1 não pôde ser apurada: %2.")
                                     .arg(aberta.Id)
                                     .arg(aberta.Motivo));
-        execucao = FExecucaoReversivel(*diario, Opcoes.Execucao);
+        execucao = ExecucaoReversivel(*diario, Opcoes.Execucao);
     } catch (const EReversaoRecusada& e) {
-        Escreve(stderr, e.Message());
+        Escreve(stderr, TextoDaRecusa(e.Recusa(), PalavrasLinhaComando()));
         return kUso;
     } catch (const std::exception& e) {
         Escreve(stderr, ErrorText(e));
         return kFalhou;
     }
 
-    if (Relatorio && !Relatorio->Protege({FBancoProtegido(execucao.Conexao)})) {
-        Escreve(stderr, QStringLiteral("O relatório %1 não pode ser criado: %2").arg(Relatorio->Caminho(), Relatorio->Erro()));
+    if (Relatorio && !Relatorio->Protege({BancoProtegido(execucao.Conexao)})) {
+        Escreve(stderr, Relatorio->TextoNaoCriado());
         return kUso;
     }
     TIBDatabase banco;
     try {
-        PAbreBancoDaExecucao(banco, execucao, acesso);
+        AbreBancoDaExecucao(banco, execucao, acesso);
     } catch (const std::exception& e) {
         EscreveFalha(ExplainOpenFailure(e, banco));
         return kBancoNaoAbriu;
@@ -103,7 +112,10 @@ int FReverte(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TCo
 
     TProgressoConsole progresso;
     // No copy when the undo will write nothing: a dry run, or a run that wrote nothing.
-    TOpcoesReversao reversao{Opcoes.Simulacao, Opcoes.IgnoraAlterados, false, nullptr, QString()};
+    TOpcoesReversao reversao;
+    reversao.Simulacao = Opcoes.Simulacao;
+    reversao.IgnoraAlterados = Opcoes.IgnoraAlterados;
+    reversao.Palavras = PalavrasLinhaComando();
     if (!Opcoes.CopiaSeguranca.isEmpty()) {
         const TUiInstallation caixas(progresso);
         TConnectionSettings configuracao = Configuracao;
@@ -111,11 +123,11 @@ int FReverte(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TCo
             configuracao.UserName = Opcoes.Usuario;
         if (Opcoes.Simulacao || execucao.Detalhes + execucao.Produtos == 0)
             Escreve(stderr, QStringLiteral("Nada será gravado no banco: a cópia de segurança não foi feita."));
-        else if (!FFazCopiaSeguranca(execucao.Conexao, Opcoes.CopiaSeguranca, configuracao, progresso, true,
+        else if (!FazCopiaSeguranca(execucao.Conexao, Opcoes.CopiaSeguranca, configuracao, progresso, true,
                                      &progresso))
             return kCopiaFalhou;
         else
-            reversao.Copia = FArquivoDaCopia(execucao.Conexao, Opcoes.CopiaSeguranca);
+            reversao.Copia = ArquivoDaCopia(execucao.Conexao, Opcoes.CopiaSeguranca);
     }
     TDescricoesDoBanco descricoes(banco);
     std::unique_ptr<TRelatorioReversaoCsv> linhas;
@@ -124,7 +136,7 @@ int FReverte(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TCo
     TListaAlterados alterados(progresso, linhas.get());
     TResultadoReversao resultado;
     try {
-        resultado = FReverteCorrecao(*diario, execucao, banco, reversao, progresso, progresso, &alterados);
+        resultado = TReversao(*diario, execucao, banco, reversao, progresso, progresso, &alterados).Executa();
     } catch (const std::exception& e) {
         // Before the undo began: its transaction or its journal record could not be started.
         progresso.Show(TMsgKind::Error, ErrorText(e));
@@ -144,5 +156,5 @@ int FReverte(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TCo
                          .arg(resultado.Contagem.Produtos)
                   << QStringLiteral("Produtos mantidos por terem mudado depois da correção: %1")
                          .arg(resultado.Contagem.Ignorados);
-    return FTerminaExecucao(fim, Relatorio, progresso);
+    return TerminaExecucao(fim, Relatorio, progresso);
 }

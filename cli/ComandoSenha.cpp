@@ -24,6 +24,7 @@ namespace {
 // Echo off on a terminal for as long as it lives.
 class TSemEco {
 public:
+    bool Terminal() const { return FTerminal; }
     TSemEco()
     {
 #ifdef Q_OS_UNIX
@@ -47,7 +48,6 @@ public:
     }
     TSemEco(const TSemEco&) = delete;
     TSemEco& operator=(const TSemEco&) = delete;
-    bool Terminal() const { return FTerminal; }
 
 private:
     bool FTerminal = false;
@@ -102,7 +102,7 @@ void Apaga(std::string& texto)
 
 }  // namespace
 
-int FGuardaSenha(const TOpcoes& Opcoes)
+int GuardaSenha(const TOpcoes& Opcoes)
 {
     QString usuario = Opcoes.Usuario;
     if (usuario.isEmpty())

@@ -1,12 +1,12 @@
 #include "cli/FimExecucao.h"
 
 #include "cli/Console.h"
+#include "cli/Palavras.h"
 #include "cli/Progresso.h"
 #include "cli/Saida.h"
-#include "journal/ArquivoRelatorio.h"
-#include "journal/RegistroExecucao.h"
+#include "reports/ArquivoRelatorio.h"
 
-int FTerminaExecucao(const TFimExecucao& Fim, TArquivoRelatorio* Relatorio, TProgressoConsole& Progresso)
+int TerminaExecucao(const TFimExecucao& Fim, TArquivoRelatorio* Relatorio, TProgressoConsole& Progresso)
 {
     // A report on standard output has it to itself.
     FILE* const contagens = Relatorio && Relatorio->NaSaidaPadrao() ? stderr : stdout;
@@ -17,12 +17,11 @@ int FTerminaExecucao(const TFimExecucao& Fim, TArquivoRelatorio* Relatorio, TPro
     Progresso.Show(TMsgKind::Information, Fim.Mensagem);
 
     if (Relatorio && !Relatorio->Confirma()) {
-        Progresso.Show(TMsgKind::Error, QStringLiteral("O relatório %1 não pôde ser escrito: %2")
-                                            .arg(Relatorio->Caminho(), Relatorio->Erro()));
+        Progresso.Show(TMsgKind::Error, Relatorio->TextoNaoEscrito());
         return kRelatorioNaoEscrito;
     }
     if (!Fim.Simulacao && !Fim.FimRegistrado) {
-        Progresso.Show(TMsgKind::Error, FFimNaoRegistrado(Fim.Id));
+        Progresso.Show(TMsgKind::Error, FimNaoRegistrado(Fim.Id, PalavrasLinhaComando()));
         return kRelatorioNaoEscrito;
     }
     return kSucesso;

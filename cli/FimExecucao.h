@@ -19,4 +19,4 @@ struct TFimExecucao {
 // The counts and the journal's number on standard output, the outcome on standard error,
 // then the report completed. The exit status: kRelatorioNaoEscrito when the report could
 // not be written, or when what was written is left pendente in the journal; else kSucesso.
-int FTerminaExecucao(const TFimExecucao& Fim, TArquivoRelatorio* Relatorio, TProgressoConsole& Progresso);
+int TerminaExecucao(const TFimExecucao& Fim, TArquivoRelatorio* Relatorio, TProgressoConsole& Progresso);

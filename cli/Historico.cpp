@@ -6,16 +6,16 @@
 #include "cli/Console.h"
 #include "cli/Opcoes.h"
 #include "cli/Saida.h"
-#include "journal/ArquivoRelatorio.h"
-#include "journal/ArquivosProtegidos.h"
 #include "journal/BancoDaExecucao.h"
 #include "journal/ConfiguracaoDiario.h"
 #include "db/IBDatabase.h"
-#include "journal/DescricoesProdutos.h"
 #include "journal/Diario.h"
-#include "journal/RelatorioDiario.h"
 #include "journal/ResolucaoPendentes.h"
 #include "journal/TextosHistorico.h"
+#include "reports/ArquivoRelatorio.h"
+#include "reports/ArquivosProtegidos.h"
+#include "reports/DescricoesProdutos.h"
+#include "reports/RelatorioDiario.h"
 #include "runtime/ConnectionSettings.h"
 
 namespace {
@@ -34,34 +34,33 @@ int Relata(qint64 Id, const TConfiguracaoDiario& Diario, const TAcessoBancos& Ac
         Escreve(stderr, QStringLiteral("A execução %1 não está no diário de correções.").arg(Id));
         return kUso;
     };
-    if (!QFile::exists(TDiario::FArquivoDoDiario(Diario.Pasta))) {
-        const QString inacessivel = TDiario::FDiarioInacessivel(Diario.Pasta);
+    if (!QFile::exists(TDiario::ArquivoDoDiario(Diario.Pasta))) {
+        const QString inacessivel = TDiario::DiarioInacessivel(Diario.Pasta);
         if (inacessivel.isEmpty())
             return naoEsta();
         Escreve(stderr, inacessivel);
         return kFalhou;
     }
     TDiario diario(Diario.Pasta);
-    const std::optional<TExecucao> execucao = diario.FExecucao(Id);
+    const std::optional<TExecucao> execucao = diario.Execucao(Id);
     if (!execucao)
         return naoEsta();
-    if (!Relatorio.Protege({FBancoProtegido(execucao->Conexao)})) {
-        Escreve(stderr, QStringLiteral("O relatório %1 não pode ser criado: %2").arg(Relatorio.Caminho(), Relatorio.Erro()));
+    if (!Relatorio.Protege({BancoProtegido(execucao->Conexao)})) {
+        Escreve(stderr, Relatorio.TextoNaoCriado());
         return kUso;
     }
     TIBDatabase banco;
     QString motivo;
     std::optional<TDescricoesDoBanco> descricoes;
-    if (FAbreParaDescricoes(banco, *execucao, Acesso, motivo))
+    if (AbreParaDescricoes(banco, *execucao, Acesso, motivo))
         descricoes.emplace(banco);
     else
         Escreve(stderr, QStringLiteral("Aviso: o banco de dados %1 não pôde ser aberto (%2): o relatório sai sem as "
                                        "descrições dos produtos.")
                             .arg(execucao->Banco, motivo));
-    PEscreveRelatorioDaExecucao(diario, *execucao, Relatorio.Saida(), descricoes ? &*descricoes : nullptr);
+    EscreveRelatorioDaExecucao(diario, *execucao, Relatorio.Saida(), descricoes ? &*descricoes : nullptr);
     if (!Relatorio.Confirma()) {
-        Escreve(stderr, QStringLiteral("O relatório %1 não pôde ser escrito: %2")
-                            .arg(Relatorio.Caminho(), Relatorio.Erro()));
+        Escreve(stderr, Relatorio.TextoNaoEscrito());
         return kRelatorioNaoEscrito;
     }
     return kSucesso;
@@ -69,7 +68,7 @@ int Relata(qint64 Id, const TConfiguracaoDiario& Diario, const TAcessoBancos& Ac
 
 } // namespace
 
-int FHistorico(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TConnectionSettings& Configuracao,
+int Historico(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TConnectionSettings& Configuracao,
                TArquivoRelatorio* Relatorio)
 {
     // Off means neither written nor read: history would settle unfinished runs in it.
@@ -82,9 +81,9 @@ int FHistorico(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const T
     try {
         if (Relatorio)
             return Relata(Opcoes.Execucao, Diario, {Configuracao, Opcoes.Usuario}, *Relatorio);
-        if (!QFile::exists(TDiario::FArquivoDoDiario(Diario.Pasta))) {
+        if (!QFile::exists(TDiario::ArquivoDoDiario(Diario.Pasta))) {
             // Empty only when nothing stands in the way: a closed folder is no empty journal.
-            const QString inacessivel = TDiario::FDiarioInacessivel(Diario.Pasta);
+            const QString inacessivel = TDiario::DiarioInacessivel(Diario.Pasta);
             if (!inacessivel.isEmpty()) {
                 Escreve(stderr, inacessivel);
                 return kFalhou;
@@ -93,21 +92,21 @@ int FHistorico(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const T
             return kSucesso;
         }
         TDiario diario(Diario.Pasta);
-        const QString banco = Opcoes.Banco.isEmpty() ? QString() : FConexaoDoBanco(Opcoes.Banco);
-        for (const TPendenteAberta& aberta : FResolvePendentes(diario, {Configuracao, Opcoes.Usuario}, banco))
+        const QString banco = Opcoes.Banco.isEmpty() ? QString() : ConexaoDoBanco(Opcoes.Banco);
+        for (const TPendenteAberta& aberta : ResolvePendentes(diario, {Configuracao, Opcoes.Usuario}, banco))
             Escreve(stderr, QStringLiteral("Aviso: a situação da execução %1 não pôde ser apurada: %2.")
                                 .arg(aberta.Id)
                                 .arg(aberta.Motivo));
         Escreve(stdout, Linha(QStringLiteral("Nº"), QStringLiteral("Início"), QStringLiteral("Tipo"),
                               QStringLiteral("Situação"), QStringLiteral("Detalhes"), QStringLiteral("Produtos"),
                               QStringLiteral("Banco")));
-        for (const TExecucao& e : diario.FExecucoes(banco)) {
+        for (const TExecucao& e : diario.Execucoes(banco)) {
             if (e.Estado == TEstadoExecucao::Desconhecido)
                 Escreve(stderr, QStringLiteral("Aviso: a execução %1 tem no diário um estado que esta versão da "
                                                "ferramenta não conhece: \"%2\".")
                                     .arg(e.Id)
                                     .arg(e.EstadoGravado));
-            Escreve(stdout, Linha(QString::number(e.Id), FInicioExecucao(e), FTipoExecucao(e), FSituacaoExecucao(e),
+            Escreve(stdout, Linha(QString::number(e.Id), InicioExecucao(e), TipoExecucao(e), SituacaoExecucao(e),
                                   QString::number(e.Detalhes), QString::number(e.Produtos), e.Banco));
         }
         return kSucesso;

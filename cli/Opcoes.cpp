@@ -107,7 +107,7 @@ private:
 
 }  // namespace
 
-TOpcoes FLeOpcoes(const QStringList& Argumentos)
+TOpcoes LeOpcoes(const QStringList& Argumentos)
 {
     TLeituraOpcoes leitura;
     if (Argumentos.isEmpty())
@@ -170,11 +170,11 @@ TOpcoes FLeOpcoes(const QStringList& Argumentos)
 
     QHash<QString, QString> definidos;
     for (const QString& definicao : leitura.Definicoes)
-        PGuardaParametro(definidos, definicao, QStringLiteral("--set %1").arg(definicao));
+        GuardaParametro(definidos, definicao, QStringLiteral("--set %1").arg(definicao));
     // The file first, then --set, so that the command line has the last word.
     QHash<QString, QString> valores;
     if (!leitura.ArquivoParametros.isEmpty())
-        valores = FLeArquivoParametros(leitura.ArquivoParametros);
+        valores = LeArquivoParametros(leitura.ArquivoParametros);
     valores.insert(definidos);
     for (const TCampoParametro& campo : CamposParametros()) {
         const QString chave = QLatin1String(campo.Chave);

@@ -34,4 +34,4 @@ public:
 // (cli/TabelaOpcoes.h). Raises EUso, EArquivoParametros (the --params file, or a --set
 // pair), or EParametroInvalido
 // for a key or value that the window's fields could not take; reads the --params file.
-TOpcoes FLeOpcoes(const QStringList& Argumentos);
+TOpcoes LeOpcoes(const QStringList& Argumentos);

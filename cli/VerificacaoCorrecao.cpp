@@ -8,16 +8,16 @@
 #include "controllers/VerificacaoValores.h"
 #include "db/IBDatabase.h"
 
-bool FValoresRecusados(const TOpcoes& Opcoes)
+bool ValoresRecusados(const TOpcoes& Opcoes)
 {
     bool recusados = false;
-    for (const TProblemaValor& problema : FProblemasValores(Opcoes.Parametros, Opcoes.AtualizaProdutos)) {
-        Escreve(stderr, FTextoProblemaChave(problema));
+    for (const TProblemaValor& problema : ProblemasValores(Opcoes.Parametros, Opcoes.AtualizaProdutos)) {
+        Escreve(stderr, TextoProblemaChave(problema));
         recusados = true;
     }
     if (Opcoes.AceitaCodigosForaDasTabelas)
         return recusados;
-    const QStringList avisos = FAvisosCodigos(Opcoes.Parametros, Opcoes.AtualizaProdutos);
+    const QStringList avisos = AvisosCodigos(Opcoes.Parametros, Opcoes.AtualizaProdutos);
     for (const QString& aviso : avisos)
         Escreve(stderr, aviso);
     if (!avisos.isEmpty())
@@ -26,19 +26,19 @@ bool FValoresRecusados(const TOpcoes& Opcoes)
     return recusados || !avisos.isEmpty();
 }
 
-bool FPreparaCorrecao(const TOpcoes& Opcoes, TIBDatabase& Banco, QString& Copia)
+bool PreparaCorrecao(const TOpcoes& Opcoes, TIBDatabase& Banco, QString& Copia)
 {
-    const QString somenteLeitura = FAvisoSomenteLeitura(Banco);
+    const QString somenteLeitura = AvisoSomenteLeitura(Banco);
     if (!somenteLeitura.isEmpty()) {
         Escreve(stderr, somenteLeitura);
         return false;
     }
-    TPlanoCorrecao plano = FPlanoCorrecao(Banco, Opcoes.Parametros, Opcoes.AtualizaProdutos);
+    TPlanoCorrecao plano = PlanoCorrecao(Banco, Opcoes.Parametros, Opcoes.AtualizaProdutos);
     if (!Opcoes.CopiaSeguranca.isEmpty() && !Opcoes.Simulacao && plano.SemDetalhe > 0)
-        plano.Copia = FArquivoDaCopia(Opcoes.Banco, Opcoes.CopiaSeguranca);
-    const TResumoCorrecao resumo = FResumoCorrecao(Opcoes.Parametros, plano);
+        plano.Copia = ArquivoDaCopia(Opcoes.Banco, Opcoes.CopiaSeguranca);
+    const TResumoCorrecao resumo = ResumoCorrecao(Opcoes.Parametros, plano);
     QString texto = resumo.Texto;
-    if (texto.startsWith(FTextoNenhumValor()))
+    if (texto.startsWith(TextoNenhumValor()))
         texto.prepend(QStringLiteral("Aviso: "));
     Escreve(stderr, texto);
     Copia = plano.Copia;

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "journal/ArquivoRelatorio.h"
 #include "cli/Ajuda.h"
 #include "cli/ComandoReversao.h"
 #include "cli/ComandoSenha.h"
@@ -24,25 +23,26 @@
 #include "db/ApplySettings.h"
 #include "db/FailureMessages.h"
 #include "db/IBDatabase.h"
-#include "journal/ArquivosProtegidos.h"
-#include "journal/Arranque.h"
 #include "journal/ConfiguracaoDiario.h"
 #include "journal/DiarioExecucao.h"
-#include "journal/Relatorio.h"
+#include "reports/ArquivoRelatorio.h"
+#include "reports/ArquivosProtegidos.h"
+#include "reports/Relatorio.h"
 #include "runtime/ConnectionSettings.h"
 #include "runtime/CoreDumps.h"
 #include "runtime/Termination.h"
 #include "runtime/TerminationCapture.h"
 #include "runtime/Ui.h"
 #include "runtime/Version.h"
+#include "startup/Arranque.h"
 
 namespace {
 
 int Contagem(TIBDatabase& banco)
 {
     try {
-        const int produtos = FContaProdutos(banco);
-        const int semDetalhe = FContaProdutosSemDetalhe(banco);
+        const int produtos = ContaProdutos(banco);
+        const int semDetalhe = ContaProdutosSemDetalhe(banco);
         Escreve(stdout, QStringLiteral("Produtos: %1").arg(produtos));
         Escreve(stdout, QStringLiteral("Produtos sem PRODUTODETALHE: %1").arg(semDetalhe));
         return kSucesso;
@@ -57,7 +57,7 @@ int Correcao(const TOpcoes& opcoes, TIBDatabase& banco, TArquivoRelatorio* relat
 {
     QString copia;
     try {
-        if (!FPreparaCorrecao(opcoes, banco, copia))
+        if (!PreparaCorrecao(opcoes, banco, copia))
             return kFalhou;
     } catch (const ETermination& e) {
         Escreve(stderr, e.Message());
@@ -72,20 +72,20 @@ int Correcao(const TOpcoes& opcoes, TIBDatabase& banco, TArquivoRelatorio* relat
     // No copy of a database the run will not write to.
     if (!opcoes.CopiaSeguranca.isEmpty() && copia.isEmpty())
         Escreve(stderr, QStringLiteral("Nada será gravado no banco: a cópia de segurança não foi feita."));
-    if (!copia.isEmpty() && !FFazCopiaSeguranca(opcoes.Banco, opcoes.CopiaSeguranca, configuracao, progresso, true, &progresso))
+    if (!copia.isEmpty() && !FazCopiaSeguranca(opcoes.Banco, opcoes.CopiaSeguranca, configuracao, progresso, true, &progresso))
         return kCopiaFalhou;
     // Asked in the run's own transaction, product by product as the report is written.
     TDescricoesDoBanco descricoes(banco);
     std::unique_ptr<TRelatorioCsv> linhas;
     TOpcoesCorrecao execucao;
     execucao.Simulacao = opcoes.Simulacao;
-    const std::unique_ptr<TDiarioExecucao> registro = FLigaDiario(execucao, diario, copia);
+    const std::unique_ptr<TDiarioExecucao> registro = LigaDiario(execucao, diario, copia);
     if (relatorio) {
         linhas = std::make_unique<TRelatorioCsv>(relatorio->Saida(), opcoes.Simulacao, &descricoes);
         execucao.Corrigidos = linhas.get();
     }
     const TResultadoCorrecao resultado =
-        TClassesConversaoController().FExecutaCorrecao(opcoes.Parametros, opcoes.AtualizaProdutos, banco,
+        TClassesConversaoController().ExecutaCorrecao(opcoes.Parametros, opcoes.AtualizaProdutos, banco,
                                                        banco.DefaultTransaction(), progresso, progresso, execucao);
     if (!resultado.Concluida) {
         ShowMessage(TMsgKind::Error, resultado.Mensagem, resultado.Detalhes);
@@ -99,7 +99,7 @@ int Correcao(const TOpcoes& opcoes, TIBDatabase& banco, TArquivoRelatorio* relat
                          .arg(resultado.Contagem.Detalhes)
                   << (s ? QStringLiteral("Produtos que seriam atualizados: %1") : QStringLiteral("Produtos atualizados: %1"))
                          .arg(resultado.Contagem.Produtos);
-    return FTerminaExecucao(fim, relatorio, progresso);
+    return TerminaExecucao(fim, relatorio, progresso);
 }
 
 }  // namespace
@@ -136,7 +136,7 @@ int main(int argc, char* argv[])
 
     TOpcoes opcoes;
     try {
-        opcoes = FLeOpcoes(QCoreApplication::arguments().mid(1));
+        opcoes = LeOpcoes(QCoreApplication::arguments().mid(1));
     } catch (const Exception& e) {
         Escreve(stderr, e.Message());
         Escreve(stderr, QStringLiteral("Veja %1 --help.").arg(programa));
@@ -151,14 +151,14 @@ int main(int argc, char* argv[])
         return kSucesso;
     }
     // Every value the run will read, before anything is opened or created.
-    if (opcoes.Comando == TComando::Correcao && FValoresRecusados(opcoes))
+    if (opcoes.Comando == TComando::Correcao && ValoresRecusados(opcoes))
         return kUso;
 
     if (opcoes.Comando == TComando::Senha)
-        return FGuardaSenha(opcoes);
+        return GuardaSenha(opcoes);
 
     if (!opcoes.CopiaSeguranca.isEmpty()) {
-        const QString recusa = FCopiaRecusada(opcoes.Banco, opcoes.CopiaSeguranca);
+        const QString recusa = CopiaRecusada(opcoes.Banco, opcoes.CopiaSeguranca);
         if (!recusa.isEmpty()) {
             Escreve(stderr, recusa);
             return kUso;
@@ -173,23 +173,22 @@ int main(int argc, char* argv[])
         // Never over the database, the journal or anything but a file of its own. The
         // journal's place is read from the settings, which are not made yet for a refusal.
         QStringList avisos;
-        if (!relatorio->Abre(FArquivosProtegidos(FLeConfiguracaoDiario(SettingsFilePath(), avisos), {opcoes.Banco}))) {
-            Escreve(stderr, QStringLiteral("O relatório %1 não pode ser criado: %2")
-                                .arg(opcoes.Relatorio, relatorio->Erro()));
+        if (!relatorio->Abre(ArquivosProtegidos(LeConfiguracaoDiario(SettingsFilePath(), avisos), {opcoes.Banco}))) {
+            Escreve(stderr, relatorio->TextoNaoCriado());
             return kUso;
         }
     }
 
-    TConfiguracoes configuracao = FLeConfiguracoes(SettingsFilePath(), opcoes.Usuario);
+    TConfiguracoes configuracao = LeConfiguracoes(SettingsFilePath(), opcoes.Usuario);
     for (const QString& aviso : configuracao.Avisos)
         Escreve(stderr, QStringLiteral("Aviso: ") + aviso);
     if (opcoes.EsperaBloqueio >= 0)
         configuracao.Conexao.LockTimeout = opcoes.EsperaBloqueio;
     const TConfiguracaoDiario& diario = configuracao.Diario;
     if (opcoes.Comando == TComando::Historico)
-        return FHistorico(opcoes, diario, configuracao.Conexao, relatorio.get());
+        return Historico(opcoes, diario, configuracao.Conexao, relatorio.get());
     if (opcoes.Comando == TComando::Reversao)
-        return FReverte(opcoes, diario, configuracao.Conexao, relatorio.get());
+        return Reverte(opcoes, diario, configuracao.Conexao, relatorio.get());
 
     TIBDatabase banco;
     banco.SetDatabaseName(opcoes.Banco);

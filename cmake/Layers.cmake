@@ -1,7 +1,7 @@
 # The layers, lowest first: each may include its own folder and those before it; app and
 # cli, on top, may include all of them. Firebird's headers are db's alone, QtKeychain's
 # keyring's: below it nothing reaches the system's keyring.
-set(CD_LAYERS runtime db conversion records controllers keyring journal)
+set(CD_LAYERS runtime db conversion records controllers keyring journal undo reports startup)
 
 # Makes TARGET's build run cmake/CheckIncludes.cmake over FOLDER first, again whenever a
 # file of the folder changes, so that an include against the layering fails the build.

@@ -35,7 +35,7 @@ void Abre(QFile& arquivo, const QString& caminho)
     const int fd = ::open(QFile::encodeName(caminho).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         throw NaoLido(caminho, QString::fromLocal8Bit(std::strerror(errno)));
-    struct stat estado {};
+    struct stat estado = {};
     if (::fstat(fd, &estado) != 0 || !S_ISREG(estado.st_mode)) {
         ::close(fd);
         throw NaoComum(caminho);
@@ -55,7 +55,7 @@ void Abre(QFile& arquivo, const QString& caminho)
 
 }  // namespace
 
-QByteArray FConteudoArquivoParametros(const QString& Caminho)
+QByteArray ConteudoArquivoParametros(const QString& Caminho)
 {
     QFile arquivo;
     Abre(arquivo, Caminho);
@@ -77,7 +77,7 @@ QByteArray FConteudoArquivoParametros(const QString& Caminho)
     return conteudo;
 }
 
-void PGuardaParametro(QHash<QString, QString>& Valores, const QString& Linha, const QString& Origem)
+void GuardaParametro(QHash<QString, QString>& Valores, const QString& Linha, const QString& Origem)
 {
     const int igual = Linha.indexOf(QLatin1Char('='));
     if (igual < 0)
@@ -85,9 +85,9 @@ void PGuardaParametro(QHash<QString, QString>& Valores, const QString& Linha, co
     QString chave;
     QString valor;
     try {
-        const TCampoParametro& campo = FCampoParametro(Linha.left(igual));
+        const TCampoParametro& campo = CampoParametro(Linha.left(igual));
         chave = QLatin1String(campo.Chave);
-        valor = FValorCampo(campo, Linha.mid(igual + 1));
+        valor = ValorCampo(campo, Linha.mid(igual + 1));
     } catch (const EParametroInvalido& e) {
         throw EParametroInvalido(Origem + QStringLiteral(": ") + e.Message());
     }
@@ -99,24 +99,24 @@ void PGuardaParametro(QHash<QString, QString>& Valores, const QString& Linha, co
     Valores.insert(chave, valor);
 }
 
-QHash<QString, QString> FLeArquivoParametros(const QString& Caminho)
+QHash<QString, QString> LeArquivoParametros(const QString& Caminho)
 {
     // fromUtf8 also drops the byte-order mark that Windows editors put in front.
-    const QStringList linhas = QString::fromUtf8(FConteudoArquivoParametros(Caminho)).split(QLatin1Char('\n'));
+    const QStringList linhas = QString::fromUtf8(ConteudoArquivoParametros(Caminho)).split(QLatin1Char('\n'));
     QHash<QString, QString> valores;
     for (int i = 0; i < linhas.size(); ++i) {
         QString linha = linhas[i];
         if (linha.endsWith(QLatin1Char('\r')))
             linha.chop(1);
         if (!linha.isEmpty())
-            PGuardaParametro(valores, linha, QStringLiteral("%1, linha %2").arg(Caminho).arg(i + 1));
+            GuardaParametro(valores, linha, QStringLiteral("%1, linha %2").arg(Caminho).arg(i + 1));
     }
     if (valores.isEmpty())
         throw EArquivoParametros(QStringLiteral("O arquivo de parâmetros %1 não tem nenhuma linha CHAVE=VALOR.").arg(Caminho));
     return valores;
 }
 
-QByteArray FTextoArquivoParametros(const TStringList& Parametros)
+QByteArray TextoArquivoParametros(const TStringList& Parametros)
 {
     QByteArray texto;
     for (const TCampoParametro& campo : CamposParametros()) {

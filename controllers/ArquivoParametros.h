@@ -27,16 +27,16 @@ public:
 // The bytes of the file. Raises EArquivoParametros when it cannot be read, is not a regular
 // file (a folder, a device such as /dev/zero, a FIFO) or holds more than
 // kTamanhoMaximoParametros bytes, without waiting for a writer or reading past the bound.
-QByteArray FConteudoArquivoParametros(const QString& Caminho);
+QByteArray ConteudoArquivoParametros(const QString& Caminho);
 
 // Stores one KEY=VALUE of one source (a file's line, or --set) as the window's field would
 // hold it, under the key's own spelling. A refusal names where the pair came from.
-void PGuardaParametro(QHash<QString, QString>& Valores, const QString& Linha, const QString& Origem);
+void GuardaParametro(QHash<QString, QString>& Valores, const QString& Linha, const QString& Origem);
 
 // The file's values by key; a file with no pair at all (empty, /dev/null) is refused, not
 // taken as twenty empty fields. Nothing is returned unless every line is good.
-QHash<QString, QString> FLeArquivoParametros(const QString& Caminho);
+QHash<QString, QString> LeArquivoParametros(const QString& Caminho);
 
 // The file's text for the twenty values, in the window's order, one KEY=VALUE line each
 // (an empty value as KEY=), so that reading it back gives the same twenty.
-QByteArray FTextoArquivoParametros(const TStringList& Parametros);
+QByteArray TextoArquivoParametros(const TStringList& Parametros);

@@ -2,7 +2,7 @@
 
 #include "db/IBDatabase.h"
 
-QString FAvisoSomenteLeitura(TIBDatabase& Banco)
+QString AvisoSomenteLeitura(TIBDatabase& Banco)
 {
     return Banco.ReadOnly() ? QStringLiteral("O banco está marcado somente para leitura: a correção não poderá "
                                              "gravar. (gfix -mode read_write)")

@@ -76,7 +76,7 @@ static_assert(std::size(kTipoDoSetter) == std::variant_size_v<TSetterParametro>)
 
 }  // namespace
 
-const std::array<const TCampoParametro*, 20>& FCamposNaOrdemDoPreenchimento()
+const std::array<const TCampoParametro*, 20>& CamposNaOrdemDoPreenchimento()
 {
     static const std::array<const TCampoParametro*, 20> ordem = [] {
         std::array<const TCampoParametro*, 20> campos{};
@@ -89,28 +89,28 @@ const std::array<const TCampoParametro*, 20>& FCamposNaOrdemDoPreenchimento()
     return ordem;
 }
 
-bool FSoDoProduto(const TCampoParametro& Campo)
+bool SoDoProduto(const TCampoParametro& Campo)
 {
     return kSoDoProdutoDoSetter[Campo.Setter.index()];
 }
 
-TTipoParametro FTipoParametro(const TCampoParametro& Campo)
+TTipoParametro TipoParametro(const TCampoParametro& Campo)
 {
     return kTipoDoSetter[Campo.Setter.index()];
 }
 
-QString FRotuloComDoisPontos(const TCampoParametro& Campo)
+QString RotuloComDoisPontos(const TCampoParametro& Campo)
 {
     const QString rotulo = QString::fromUtf8(Campo.Rotulo);
     return rotulo.endsWith(QLatin1Char(':')) ? rotulo : rotulo + QLatin1Char(':');
 }
 
-QChar FCaractereDigitado(const TCampoParametro& Campo, QChar c)
+QChar CaractereDigitado(const TCampoParametro& Campo, QChar c)
 {
     return Campo.Caracteres == C::DigitosVirgula && c == QLatin1Char('.') ? QChar(QLatin1Char(',')) : c;
 }
 
-bool FAceitaCaractere(const TCampoParametro& Campo, QChar c)
+bool AceitaCaractere(const TCampoParametro& Campo, QChar c)
 {
     const bool digito = c >= QLatin1Char('0') && c <= QLatin1Char('9');
     switch (Campo.Caracteres) {
@@ -146,7 +146,7 @@ const std::array<TCampoParametro, 20>& CamposParametros()
     return kCampos;
 }
 
-const TCampoParametro& FCampoParametro(const QString& Chave)
+const TCampoParametro& CampoParametro(const QString& Chave)
 {
     for (const TCampoParametro& campo : kCampos)
         if (Chave.compare(QLatin1String(campo.Chave), Qt::CaseInsensitive) == 0)
@@ -158,7 +158,7 @@ const TCampoParametro& FCampoParametro(const QString& Chave)
                                  .arg(Chave, chaves.join(QStringLiteral(", "))));
 }
 
-QString FValorCampo(const TCampoParametro& Campo, const QString& Valor)
+QString ValorCampo(const TCampoParametro& Campo, const QString& Valor)
 {
     const QString chave = QLatin1String(Campo.Chave);
     if (Valor.size() > Campo.TamanhoMaximo)
@@ -168,7 +168,7 @@ QString FValorCampo(const TCampoParametro& Campo, const QString& Valor)
                                      .arg(Valor.size())
                                      .arg(Campo.TamanhoMaximo));
     for (const QChar c : Valor)
-        if (!FAceitaCaractere(Campo, c))
+        if (!AceitaCaractere(Campo, c))
             throw EParametroInvalido(QStringLiteral("Valor inválido para %1: \"%2\" tem o caractere \"%3\", "
                                                     "e o campo aceita %4.")
                                          .arg(chave, Valor, QString(c), Regra(Campo.Caracteres)));

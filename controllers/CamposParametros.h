@@ -53,14 +53,14 @@ const std::array<TCampoParametro, 20>& CamposParametros();
 
 // The twenty in the order the run fills its records: the detail record's, then the
 // product record's, so that of several invalid values the first one is reported.
-const std::array<const TCampoParametro*, 20>& FCamposNaOrdemDoPreenchimento();
+const std::array<const TCampoParametro*, 20>& CamposNaOrdemDoPreenchimento();
 
 // Whether the run writes the value only into the product row (when asked to).
-bool FSoDoProduto(const TCampoParametro& Campo);
-TTipoParametro FTipoParametro(const TCampoParametro& Campo);
+bool SoDoProduto(const TCampoParametro& Campo);
+TTipoParametro TipoParametro(const TCampoParametro& Campo);
 
 // The caption ending in ":" (one of them has none), to start a sentence about the field.
-QString FRotuloComDoisPontos(const TCampoParametro& Campo);
+QString RotuloComDoisPontos(const TCampoParametro& Campo);
 
 // The field of a key, letter case ignored as in the parameter list; raises
 // EParametroInvalido naming the key for any other text. The field is one of the static
@@ -68,19 +68,22 @@ QString FRotuloComDoisPontos(const TCampoParametro& Campo);
 // -Wdangling-reference cannot see that and is told so.
 #if defined(__has_cpp_attribute)
 #if __has_cpp_attribute(gnu::no_dangling)
-[[gnu::no_dangling]]
+#define CD_NO_DANGLING [[gnu::no_dangling]]
 #endif
 #endif
-const TCampoParametro& FCampoParametro(const QString& Chave);
+#ifndef CD_NO_DANGLING
+#define CD_NO_DANGLING
+#endif
+CD_NO_DANGLING const TCampoParametro& CampoParametro(const QString& Chave);
 
 // Whether the field takes the character when typed: the one rule of the window's key
 // filters and of the values the command line accepts.
-bool FAceitaCaractere(const TCampoParametro& Campo, QChar c);
+bool AceitaCaractere(const TCampoParametro& Campo, QChar c);
 
 // The character a typed one enters into the field: in the fields that take a decimal
 // comma a full stop (the numeric keypad's decimal key on many layouts) is that comma.
-QChar FCaractereDigitado(const TCampoParametro& Campo, QChar c);
+QChar CaractereDigitado(const TCampoParametro& Campo, QChar c);
 
 // The value as its field holds it once typed (the S/N field keeps upper case); raises
 // EParametroInvalido naming the key and the rule when the field could not hold it.
-QString FValorCampo(const TCampoParametro& Campo, const QString& Valor);
+QString ValorCampo(const TCampoParametro& Campo, const QString& Valor);

@@ -21,7 +21,7 @@ public:
     void ProdutoCorrigido(const TProdutoCorrigido& produto) override
     {
         ++FContagem.Detalhes;
-        FContagem.Produtos += FLinhasAtualizadas(produto, FAtualiza);
+        FContagem.Produtos += LinhasAtualizadas(produto, FAtualiza);
         if (FCorrigidos)
             FCorrigidos->ProdutoCorrigido(produto);
         if (FDiario)
@@ -34,6 +34,12 @@ public:
             FCorrigidos->Recomeca();
         if (FDiario)
             FDiario->Recomeca();
+    }
+    // The journal's blocks are finished by its own VaiConfirmar.
+    void Concluidos() override
+    {
+        if (FCorrigidos)
+            FCorrigidos->Concluidos();
     }
 
 private:
@@ -50,7 +56,7 @@ bool TClassesConversaoController::FEfetuaConversao(const TStringList& MParams, b
                                                    ILabel& lblInfo, const TOpcoesCorrecao& Opcoes)
 {
     const TResultadoCorrecao resultado =
-        FExecutaCorrecao(MParams, pAtualizaProdutos, BDDestino, Transacao, Barra, lblInfo, Opcoes);
+        ExecutaCorrecao(MParams, pAtualizaProdutos, BDDestino, Transacao, Barra, lblInfo, Opcoes);
     ShowMessage(resultado.Concluida ? TMsgKind::Information : TMsgKind::Error, resultado.Mensagem, resultado.Detalhes);
     Barra.SetPosition(0);
     if (!resultado.Concluida)
@@ -58,7 +64,7 @@ bool TClassesConversaoController::FEfetuaConversao(const TStringList& MParams, b
     return resultado.Concluida;
 }
 
-TResultadoCorrecao TClassesConversaoController::FExecutaCorrecao(const TStringList& MParams, bool pAtualizaProdutos,
+TResultadoCorrecao TClassesConversaoController::ExecutaCorrecao(const TStringList& MParams, bool pAtualizaProdutos,
                                                                  TIBDatabase& BDDestino, TIBTransaction& Transacao,
                                                                  IGauge& Barra, ILabel& lblInfo,
                                                                  const TOpcoesCorrecao& Opcoes)
@@ -96,4 +102,5 @@ void TClassesConversaoController::PConverteProdutos(const TStringList& MParams, 
     percurso.Corrigidos = &contagem;
     percurso.Diario = nullptr;
     TProdutosController().PreencheDadosProdutos(MParams, pAtualizaProdutos, BDDestino, Barra, lblInfo, percurso);
+    contagem.Concluidos();
 }

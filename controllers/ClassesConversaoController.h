@@ -25,7 +25,7 @@ public:
                           const TOpcoesCorrecao& Opcoes = {});
     // The run, for whoever tells its outcome. A transaction that does not start ends it
     // at once, not concluded, with that error's own text and nothing journalled.
-    TResultadoCorrecao FExecutaCorrecao(const TStringList& MParams, bool pAtualizaProdutos, TIBDatabase& BDDestino,
+    TResultadoCorrecao ExecutaCorrecao(const TStringList& MParams, bool pAtualizaProdutos, TIBDatabase& BDDestino,
                                         TIBTransaction& Transacao, IGauge& Barra, ILabel& lblInfo,
                                         const TOpcoesCorrecao& Opcoes);
     // The run's work inside its transaction: the journal told what the run is about to

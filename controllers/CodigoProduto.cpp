@@ -2,7 +2,7 @@
 
 #include "db/IBQuery.h"
 
-TCodigoProduto FCodigoProduto(TIBDatabase& Banco)
+TCodigoProduto CodigoProduto(TIBDatabase& Banco)
 {
     TIBQuery q(&Banco);
     // An expression index or one of several columns says nothing of the code alone; an

@@ -12,4 +12,4 @@ struct TCodigoProduto {
     // PRODUTO takes for one code then find one detail row.
     bool ComoODetalhe = false;
 };
-TCodigoProduto FCodigoProduto(TIBDatabase& Banco);
+TCodigoProduto CodigoProduto(TIBDatabase& Banco);

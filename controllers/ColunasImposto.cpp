@@ -26,7 +26,7 @@ const std::array<TColunaImposto, 7>& ColunasImposto()
     return kColunas;
 }
 
-QString FListaColunasImposto(const QString& Prefixo)
+QString ListaColunasImposto(const QString& Prefixo)
 {
     QStringList colunas;
     for (const TColunaImposto& c : kColunas)
@@ -34,7 +34,7 @@ QString FListaColunasImposto(const QString& Prefixo)
     return colunas.join(QStringLiteral(", "));
 }
 
-QString FAtualizaColunasImposto(const QString& Onde)
+QString AtualizaColunasImposto(const QString& Onde)
 {
     QStringList atribuicoes;
     for (const TColunaImposto& c : kColunas)

@@ -8,7 +8,7 @@
 class TConverteProduto;
 
 // The seven PRODUTO tax columns the run writes when asked, in the order of its update
-// statement, which FAtualizaColunasImposto builds from this table: the parameter that
+// statement, which AtualizaColunasImposto builds from this table: the parameter that
 // sets each and the product record's value for it.
 struct TColunaImposto {
     const char* Coluna;
@@ -19,9 +19,9 @@ struct TColunaImposto {
 const std::array<TColunaImposto, 7>& ColunasImposto();
 
 // The seven columns in the table's order, each after Prefixo, joined by ", ".
-QString FListaColunasImposto(const QString& Prefixo);
+QString ListaColunasImposto(const QString& Prefixo);
 
 // "UPDATE PRODUTO SET PRODUTO.CODTRIBUT00 = :PCODTRIBUT00, ..." (each column from its
 // parameter, in the table's order), then " WHERE " and Onde: with "PRODUTO.CODPROD =
 // :PCODPROD", the statement of FRetornaQueryAtualizaProdutos.
-QString FAtualizaColunasImposto(const QString& Onde);
+QString AtualizaColunasImposto(const QString& Onde);

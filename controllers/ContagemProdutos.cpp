@@ -16,11 +16,11 @@ int Conta(TIBDatabase& banco, const QString& sql)
 
 }  // namespace
 
-TContagemProdutos FContaEmLeituraCurta(TIBDatabase& Banco)
+TContagemProdutos ContaEmLeituraCurta(TIBDatabase& Banco)
 {
     TIBTransaction& transacao = Banco.DefaultTransaction();
     if (transacao.Active())
-        return {FContaProdutos(Banco), FContaProdutosSemDetalhe(Banco)};
+        return {ContaProdutos(Banco), ContaProdutosSemDetalhe(Banco)};
     // Read-only again for the next start only: the run's transaction writes.
     struct TSoLeitura {
         TIBTransaction& Transacao;
@@ -37,17 +37,17 @@ TContagemProdutos FContaEmLeituraCurta(TIBDatabase& Banco)
         }
     } soLeitura(transacao);
     transacao.StartTransaction();
-    const TContagemProdutos contagem{FContaProdutos(Banco), FContaProdutosSemDetalhe(Banco)};
+    const TContagemProdutos contagem{ContaProdutos(Banco), ContaProdutosSemDetalhe(Banco)};
     transacao.Commit();
     return contagem;
 }
 
-int FContaProdutos(TIBDatabase& Banco)
+int ContaProdutos(TIBDatabase& Banco)
 {
     return Conta(Banco, QStringLiteral("SELECT COUNT(*) FROM PRODUTO"));
 }
 
-int FContaProdutosSemDetalhe(TIBDatabase& Banco)
+int ContaProdutosSemDetalhe(TIBDatabase& Banco)
 {
     return Conta(Banco, QStringLiteral("SELECT COUNT(*) FROM PRODUTO P WHERE NOT EXISTS "
                                        "(SELECT 1 FROM PRODUTODETALHE D WHERE D.CODPROD = P.CODPROD)"));

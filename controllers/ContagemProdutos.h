@@ -3,8 +3,8 @@
 class TIBDatabase;
 
 // Number of products, and of those without their PRODUTODETALHE row.
-int FContaProdutos(TIBDatabase& Banco);
-int FContaProdutosSemDetalhe(TIBDatabase& Banco);
+int ContaProdutos(TIBDatabase& Banco);
+int ContaProdutosSemDetalhe(TIBDatabase& Banco);
 
 struct TContagemProdutos {
     int Produtos = 0;
@@ -14,4 +14,4 @@ struct TContagemProdutos {
 // Both counts in one short read-only transaction, committed before it returns, so that a
 // window waiting with the database open holds back none of the store's garbage
 // collection; in the open transaction when there is one.
-TContagemProdutos FContaEmLeituraCurta(TIBDatabase& Banco);
+TContagemProdutos ContaEmLeituraCurta(TIBDatabase& Banco);

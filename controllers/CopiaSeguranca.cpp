@@ -107,17 +107,18 @@ void CopiaRapida(const TBackupRequest& Pedido, const QString& Banco, const QStri
                  IGauge* Barra, const TCancelamento* Cancelamento)
 {
     TAndamentoCopia andamento(Banco, Pedido.BackupFile, Titulo, lblInfo, Barra);
-    CopyDatabasePages(Pedido, [&] { andamento.Mostra(); }, Cancelamento);
+    const auto mostra = [&] { andamento.Mostra(); };
+    CopyDatabasePages(Pedido, mostra, Cancelamento);
 }
 
 } // namespace
 
-TTipoCopia FTipoCopiaDoArquivo(const QString& Arquivo)
+TTipoCopia TipoCopiaDoArquivo(const QString& Arquivo)
 {
     return Arquivo.endsWith(QLatin1String(".nbk"), Qt::CaseInsensitive) ? TTipoCopia::Rapida : TTipoCopia::Portatil;
 }
 
-std::optional<TTipoCopia> FTipoCopiaConfigurado(const QString& Valor)
+std::optional<TTipoCopia> TipoCopiaConfigurado(const QString& Valor)
 {
     const QString valor = Valor.trimmed();
     if (valor.isEmpty() || valor.compare(QLatin1String("nbackup"), Qt::CaseInsensitive) == 0)
@@ -127,14 +128,14 @@ std::optional<TTipoCopia> FTipoCopiaConfigurado(const QString& Valor)
     return std::nullopt;
 }
 
-QString FArquivoDaCopia(const QString& Banco, const QString& Arquivo)
+QString ArquivoDaCopia(const QString& Banco, const QString& Arquivo)
 {
     if (!ParseConnectionString(Banco).Server.isEmpty())
         return Arquivo;
     return QFileInfo(Arquivo).absoluteFilePath();
 }
 
-QString FCopiaRecusada(const QString& Banco, const QString& Arquivo)
+QString CopiaRecusada(const QString& Banco, const QString& Arquivo)
 {
     // A link, even one that points nowhere yet, is refused like a file: the engine would
     // follow it and write the store's data wherever it points.
@@ -142,10 +143,10 @@ QString FCopiaRecusada(const QString& Banco, const QString& Arquivo)
     if (!ParseConnectionString(Banco).Server.isEmpty() || !(arquivo.exists() || arquivo.isSymLink()))
         return QString();
     return QStringLiteral("A cópia de segurança %1 já existe e não será substituída: escolha outro nome.")
-        .arg(FArquivoDaCopia(Banco, Arquivo));
+        .arg(ArquivoDaCopia(Banco, Arquivo));
 }
 
-QString FCopiaAoLado(const QString& Banco, const QDateTime& Momento, TTipoCopia Tipo)
+QString CopiaAoLado(const QString& Banco, const QDateTime& Momento, TTipoCopia Tipo)
 {
     const TConnectionTarget alvo = ParseConnectionString(Banco);
     // The server's path may be a Windows one.
@@ -158,15 +159,15 @@ QString FCopiaAoLado(const QString& Banco, const QDateTime& Momento, TTipoCopia 
     const QString base = pasta + nome + QStringLiteral("-antes-") + Momento.toString(QStringLiteral("yyyyMMdd-HHmmss"));
     const QString extensao = Tipo == TTipoCopia::Rapida ? QStringLiteral(".nbk") : QStringLiteral(".fbk");
     QString arquivo = base + extensao;
-    for (int n = 2; FCopiaRecusada(Banco, arquivo).size() > 0; ++n)
+    for (int n = 2; CopiaRecusada(Banco, arquivo).size() > 0; ++n)
         arquivo = base + QStringLiteral("-%1").arg(n) + extensao;
     return arquivo;
 }
 
-bool FFazCopiaSeguranca(const QString& Banco, const QString& Arquivo, const TConnectionSettings& Configuracao,
+bool FazCopiaSeguranca(const QString& Banco, const QString& Arquivo, const TConnectionSettings& Configuracao,
                         ILabel& lblInfo, bool Avisa, IGauge* Barra, const TCancelamento* Cancelamento)
 {
-    const QString copia = FArquivoDaCopia(Banco, Arquivo);
+    const QString copia = ArquivoDaCopia(Banco, Arquivo);
     const bool local = ParseConnectionString(Banco).Server.isEmpty();
     const QString titulo = QStringLiteral("Cópia de segurança de %1 em %2").arg(Banco, copia);
     lblInfo.SetCaption(titulo);
@@ -182,7 +183,7 @@ bool FFazCopiaSeguranca(const QString& Banco, const QString& Arquivo, const TCon
         }
         const TBackupRequest pedido{Banco, parcial ? parcial->Arquivo() : copia, Configuracao.UserName,
                                     Configuracao.Password};
-        if (FTipoCopiaDoArquivo(copia) == TTipoCopia::Rapida)
+        if (TipoCopiaDoArquivo(copia) == TTipoCopia::Rapida)
             CopiaRapida(pedido, Banco, titulo, lblInfo, Barra, Cancelamento);
         else
             CopiaPortatil(pedido, titulo, lblInfo, Cancelamento);

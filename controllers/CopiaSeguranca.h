@@ -16,25 +16,25 @@ struct TConnectionSettings;
 enum class TTipoCopia { Rapida, Portatil };
 
 // The kind of copy a file name asks for: .nbk the physical copy, anything else gbak's.
-TTipoCopia FTipoCopiaDoArquivo(const QString& Arquivo);
+TTipoCopia TipoCopiaDoArquivo(const QString& Arquivo);
 // The window's kind of copy, from the settings file's "TipoCopia" under [Copia]: "gbak"
 // the portable one; empty or "nbackup" the physical one. Nothing when the value is neither.
-std::optional<TTipoCopia> FTipoCopiaConfigurado(const QString& Valor);
+std::optional<TTipoCopia> TipoCopiaConfigurado(const QString& Valor);
 
 // The backup file as the engine that writes it must be told: through a server, the path
 // on the server's machine as given; for the embedded engine, this process's file by its
 // absolute path. The journal keeps the same.
-QString FArquivoDaCopia(const QString& Banco, const QString& Arquivo);
+QString ArquivoDaCopia(const QString& Banco, const QString& Arquivo);
 
 // Why the backup file may not be written, checked before anything is opened: an existing
 // file of this machine is never overwritten (the engine would). Through a server the file
 // is the server's to check. Empty when it may.
-QString FCopiaRecusada(const QString& Banco, const QString& Arquivo);
+QString CopiaRecusada(const QString& Banco, const QString& Arquivo);
 
 // The window's backup: <nome>-antes-AAAAMMDD-HHMMSS.nbk (.fbk for gbak's) in the database's
 // folder (through a server, its folder on the server, as the server will write it). A file
 // of this machine already there is never replaced: a number is added to the name.
-QString FCopiaAoLado(const QString& Banco, const QDateTime& Momento, TTipoCopia Tipo);
+QString CopiaAoLado(const QString& Banco, const QDateTime& Momento, TTipoCopia Tipo);
 
 // The database's backup, of the kind its name asks for, taken before anything is written.
 // On the label (and the gauge, when given): gbak's lines; for the physical copy of a local
@@ -43,6 +43,6 @@ QString FCopiaAoLado(const QString& Banco, const QDateTime& Momento, TTipoCopia 
 // with the reason, when it failed; true after a box saying where it is when Avisa.
 // Cancelled, it stops, what it wrote on this machine is removed, and ECancelamento is
 // raised (a physical copy through a server is finished by the server all the same).
-bool FFazCopiaSeguranca(const QString& Banco, const QString& Arquivo, const TConnectionSettings& Configuracao,
+bool FazCopiaSeguranca(const QString& Banco, const QString& Arquivo, const TConnectionSettings& Configuracao,
                         ILabel& lblInfo, bool Avisa, IGauge* Barra = nullptr,
                         const TCancelamento* Cancelamento = nullptr);

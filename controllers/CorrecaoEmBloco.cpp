@@ -270,17 +270,17 @@ QString Atualizacao(const TForma& forma, const QString& cursor, const QString& r
     if (!forma.AtualizaProdutos)
         return QString();
     const QString devolve = forma.DepoisPorLinha ? QStringLiteral(" RETURNING ")
-                                                       + FListaColunasImposto(QStringLiteral("PRODUTO."))
+                                                       + ListaColunasImposto(QStringLiteral("PRODUTO."))
                                                        + QStringLiteral(" INTO ") + Sete(QStringLiteral(":D"))
                                                  : QString();
-    return recuo + FAtualizaColunasImposto(QStringLiteral("CURRENT OF ") + cursor + devolve) + QStringLiteral(";\n");
+    return recuo + AtualizaColunasImposto(QStringLiteral("CURRENT OF ") + cursor + devolve) + QStringLiteral(";\n");
 }
 
 QString Outras(const TForma& forma)
 {
     if (!Procuradas(forma))
         return QString();
-    return Preenche(kOutras, {{QStringLiteral("COLUNAS"), FListaColunasImposto(QStringLiteral("PRODUTO."))},
+    return Preenche(kOutras, {{QStringLiteral("COLUNAS"), ListaColunasImposto(QStringLiteral("PRODUTO."))},
                               {QStringLiteral("B"), Sete(QStringLiteral(":B"))},
                               {QStringLiteral("ATUALIZACAO_OUTRA"),
                                Atualizacao(forma, QStringLiteral("OUTRA"), QStringLiteral("            "))}});
@@ -340,7 +340,7 @@ QString TCorrecaoEmBloco::Comando(const TFormaBloco& Forma)
                              {QStringLiteral("CONTEXTO"), QLatin1String(kContexto)},
                              {QStringLiteral("CONTEXTO_ESCRITA"), QLatin1String(ContextoEscrita)},
                              {QStringLiteral("LIMPA_REPETIDO"), LimpaRepetido(Forma)},
-                             {QStringLiteral("COLUNAS"), FListaColunasImposto(QStringLiteral("PRODUTO."))},
+                             {QStringLiteral("COLUNAS"), ListaColunasImposto(QStringLiteral("PRODUTO."))},
                              {QStringLiteral("VIGIA"), Vigia(Forma)},
                              {QStringLiteral("ESCRITA"), Escrita(Forma)},
                              {QStringLiteral("POR_ANDAMENTO"), QString::number(ProdutosPorAndamento)},
@@ -350,10 +350,10 @@ QString TCorrecaoEmBloco::Comando(const TFormaBloco& Forma)
 void TCorrecaoEmBloco::Percorre(IAndamentoCorrecao& Andamento)
 {
     try {
-        const TCodigoProduto codigo = FCodigoProduto(FParametros.Db);
+        const TCodigoProduto codigo = CodigoProduto(FParametros.Db);
         const bool atualiza = FParametros.Valores && FParametros.AtualizaProdutos;
         const TGatilhosCorrecao gatilhos =
-            atualiza || !codigo.Unico ? FGatilhosCorrecao(FParametros.Db) : TGatilhosCorrecao();
+            atualiza || !codigo.Unico ? GatilhosCorrecao(FParametros.Db) : TGatilhosCorrecao();
         const bool depoisPorLinha = atualiza && gatilhos.ProdutoNaAlteracao;
         if (codigo.Unico)
             Caminha(Andamento, TLinhasDoCodigo::Unica, depoisPorLinha, 0);

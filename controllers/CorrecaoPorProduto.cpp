@@ -13,9 +13,9 @@ TCorrecaoPorProduto::TCorrecaoPorProduto(const TParametrosPercurso& Parametros)
     FTemDetalhe.SQL().SetText(
         QStringLiteral("SELECT PRODUTODETALHE.CODPROD FROM PRODUTODETALHE WHERE PRODUTODETALHE.CODPROD = :PCODPROD"));
     FLinhas.SQL().SetText(QStringLiteral("SELECT PRODUTO.RDB$DB_KEY, ")
-                          + FListaColunasImposto(QStringLiteral("PRODUTO."))
+                          + ListaColunasImposto(QStringLiteral("PRODUTO."))
                           + QStringLiteral(" FROM PRODUTO WHERE PRODUTO.CODPROD = :PCODPROD"));
-    FAtualiza.SQL().SetText(FAtualizaColunasImposto(QStringLiteral("PRODUTO.CODPROD = :PCODPROD")));
+    FAtualiza.SQL().SetText(AtualizaColunasImposto(QStringLiteral("PRODUTO.CODPROD = :PCODPROD")));
     FChaveDetalhe.SQL().SetText(
         QStringLiteral("SELECT RDB$DB_KEY FROM PRODUTODETALHE WHERE PRODUTODETALHE.CODPROD = :PCODPROD"));
 }

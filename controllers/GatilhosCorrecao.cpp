@@ -2,7 +2,7 @@
 
 #include "db/IBQuery.h"
 
-TGatilhosCorrecao FGatilhosCorrecao(TIBDatabase& Banco)
+TGatilhosCorrecao GatilhosCorrecao(TIBDatabase& Banco)
 {
     TIBQuery q(&Banco);
     q.SQL().SetText(QStringLiteral("SELECT RDB$RELATION_NAME, RDB$TRIGGER_TYPE FROM RDB$TRIGGERS "
@@ -12,9 +12,9 @@ TGatilhosCorrecao FGatilhosCorrecao(TIBDatabase& Banco)
     for (q.Open(); !q.Eof(); q.Next()) {
         const std::int64_t tipo = q.Fields(1).AsInteger();
         if (q.Fields(0).AsString().trimmed() == QLatin1String("PRODUTO"))
-            gatilhos.ProdutoNaAlteracao = gatilhos.ProdutoNaAlteracao || FDisparaEm(tipo, TEventoGatilho::Alteracao);
+            gatilhos.ProdutoNaAlteracao = gatilhos.ProdutoNaAlteracao || DisparaEm(tipo, TEventoGatilho::Alteracao);
         else
-            gatilhos.DetalheNaInclusao = gatilhos.DetalheNaInclusao || FDisparaEm(tipo, TEventoGatilho::Inclusao);
+            gatilhos.DetalheNaInclusao = gatilhos.DetalheNaInclusao || DisparaEm(tipo, TEventoGatilho::Inclusao);
     }
     return gatilhos;
 }

@@ -10,7 +10,7 @@ enum class TEventoGatilho { Inclusao = 1, Alteracao = 2 };
 // Whether a trigger's RDB$TRIGGER_TYPE includes that event of its table. Firebird keeps a
 // trigger's events (up to three) in two-bit slots of the type plus one, at bits 1, 3 and
 // 5: 1 insert, 2 update, 3 delete; bit 0 tells before from after.
-constexpr bool FDisparaEm(std::int64_t Tipo, TEventoGatilho Evento)
+constexpr bool DisparaEm(std::int64_t Tipo, TEventoGatilho Evento)
 {
     for (const int bit : {1, 3, 5})
         if ((((Tipo + 1) >> bit) & 3) == static_cast<int>(Evento))
@@ -26,4 +26,4 @@ struct TGatilhosCorrecao {
     bool ProdutoNaAlteracao = false;   // then what an update leaves in a row is only known by reading it back
     bool DetalheNaInclusao = false;
 };
-TGatilhosCorrecao FGatilhosCorrecao(TIBDatabase& Banco);
+TGatilhosCorrecao GatilhosCorrecao(TIBDatabase& Banco);

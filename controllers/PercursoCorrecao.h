@@ -48,4 +48,4 @@ struct TParametrosPercurso {
 
 // The whole walk in one EXECUTE BLOCK where the server runs it; one statement per product
 // otherwise, or when asked.
-std::unique_ptr<IPercursoCorrecao> FNovoPercurso(const TParametrosPercurso& Parametros, bool PorProduto);
+std::unique_ptr<IPercursoCorrecao> NovoPercurso(const TParametrosPercurso& Parametros, bool PorProduto);

@@ -1,6 +1,6 @@
 #include "controllers/ProdutoCorrigido.h"
 
-int FLinhasAtualizadas(const TProdutoCorrigido& Produto, bool pAtualizaProdutos)
+int LinhasAtualizadas(const TProdutoCorrigido& Produto, bool pAtualizaProdutos)
 {
     int linhas = 0;
     if (pAtualizaProdutos)

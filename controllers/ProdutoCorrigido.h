@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <vector>
 
@@ -27,7 +28,7 @@ struct TProdutoCorrigido {
 
 // The PRODUTO rows of the product the run's update wrote: those it found, when it was
 // asked to update them.
-int FLinhasAtualizadas(const TProdutoCorrigido& Produto, bool pAtualizaProdutos);
+int LinhasAtualizadas(const TProdutoCorrigido& Produto, bool pAtualizaProdutos);
 
 // Told of every product the run corrects, in walk order, as the database reports it.
 class IProdutosCorrigidos {
@@ -37,4 +38,19 @@ public:
     // The walk starts again from its first product, none of its writes kept: the products
     // told so far are told again, or others instead.
     virtual void Recomeca() = 0;
+    // The walk has told its last product and the run's transaction is still open: what
+    // was held back to be asked of the database in one go is finished now.
+    virtual void Concluidos() = 0;
+};
+
+// Told of every product of a run as its undo reaches it, from the last one the run wrote:
+// with what was changed since the run (the product is then left as it is), or with
+// nothing when the undo takes it back.
+class IProdutosRevertidos {
+public:
+    virtual ~IProdutosRevertidos() = default;
+    virtual void ProdutoRevertido(const TProdutoCorrigido& Produto, const QStringList& Alteracoes) = 0;
+    // The last product was told and the undo's transaction is still open: what was held
+    // back to be asked of the database in one go is finished now.
+    virtual void Concluidos() = 0;
 };

@@ -27,7 +27,7 @@ namespace {
 class TAndamento final : public IAndamentoCorrecao {
 public:
     TAndamento(IGauge& barra, ILabel& rotulo, const TOpcoesCorrecao& opcoes, TVigiaEscrita* vigia)
-        : FBarra(barra), FRotulo(rotulo), FTotal(QStringLiteral(" de ") + FNumeroComMilhar(barra.Max())),
+        : FBarra(barra), FRotulo(rotulo), FTotal(QStringLiteral(" de ") + NumeroComMilhar(barra.Max())),
           FCancelamento(opcoes.Cancelamento), FEmEscrita(opcoes.EmEscrita), FVigia(vigia)
     {
         FRelogio.start();
@@ -77,7 +77,7 @@ public:
     QString Texto(int numero) const
     {
         // Built in two allocations: it is written for every product.
-        return FInicio % FNumeroComMilhar(numero) % FTotal;
+        return FInicio % NumeroComMilhar(numero) % FTotal;
     }
 
 private:
@@ -128,20 +128,20 @@ void TProdutosController::PreencheDadosProdutos(const TStringList& MParams, bool
     TConverteProdutoDetalhe detalhe(DbDestino);
 
     // Counted first, in the run's snapshot, so that the products need not be held.
-    Barra.SetMax(FContaProdutos(DbDestino));
+    Barra.SetMax(ContaProdutos(DbDestino));
 
     // The parameter list cannot change during the run, so it is converted once. A value
     // that does not convert is reported at the first product that needs it, if any does.
     std::optional<TValoresCorrecao> valores;
     std::exception_ptr erroValores;
     try {
-        valores = FValoresCorrecao(MParams, pAtualizaProdutos, detalhe, produto);
+        valores = ValoresCorrecao(MParams, pAtualizaProdutos, detalhe, produto);
     } catch (const EConvertError&) {
         erroValores = std::current_exception();
     }
     const TParametrosPercurso parametros{DbDestino,     MParams,     pAtualizaProdutos,
                                          valores ? &*valores : nullptr, erroValores, Opcoes.Corrigidos};
-    const std::unique_ptr<IPercursoCorrecao> percurso = FNovoPercurso(parametros, Opcoes.PorProduto);
+    const std::unique_ptr<IPercursoCorrecao> percurso = NovoPercurso(parametros, Opcoes.PorProduto);
     // Through a server the block's answers come in batches: who waits is asked of the server.
     std::optional<TVigiaEscrita> vigia;
     if (Opcoes.EmEscrita && !Opcoes.PorProduto && TCorrecaoEmBloco::Suportado(DbDestino)

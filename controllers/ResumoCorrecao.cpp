@@ -37,23 +37,23 @@ QString SemDoisPontos(const TCampoParametro& campo)
 
 }  // namespace
 
-QString FTextoNenhumValor()
+QString TextoNenhumValor()
 {
     return QStringLiteral("Nenhum valor foi informado: as linhas serão gravadas vazias.");
 }
 
-TPlanoCorrecao FPlanoCorrecao(TIBDatabase& Banco, const TStringList& MParams, bool pAtualizaProdutos)
+TPlanoCorrecao PlanoCorrecao(TIBDatabase& Banco, const TStringList& MParams, bool pAtualizaProdutos)
 {
     TPlanoCorrecao plano;
     plano.Banco = Banco.DatabaseName();
-    const TContagemProdutos contagem = FContaEmLeituraCurta(Banco);
+    const TContagemProdutos contagem = ContaEmLeituraCurta(Banco);
     plano.SemDetalhe = contagem.SemDetalhe;
     plano.Produtos = contagem.Produtos;
     plano.AtualizaProdutos = pAtualizaProdutos;
     if (pAtualizaProdutos) {
         TConverteProdutoDetalhe detalhe(Banco);
         TConverteProduto produto(Banco);
-        plano.ColunasProduto = FValoresCorrecao(MParams, true, detalhe, produto).Produto;
+        plano.ColunasProduto = ValoresCorrecao(MParams, true, detalhe, produto).Produto;
         // Named by their columns, not by the update's parameters.
         for (std::size_t i = 0; i < plano.ColunasProduto.size(); ++i)
             plano.ColunasProduto[i].Coluna = ColunasImposto()[i].Coluna;
@@ -61,13 +61,13 @@ TPlanoCorrecao FPlanoCorrecao(TIBDatabase& Banco, const TStringList& MParams, bo
     return plano;
 }
 
-TResumoCorrecao FResumoCorrecao(const TStringList& MParams, const TPlanoCorrecao& Plano)
+TResumoCorrecao ResumoCorrecao(const TStringList& MParams, const TPlanoCorrecao& Plano)
 {
     TResumoCorrecao resumo;
     QStringList vazios;
     bool algum = false;
     for (const TCampoParametro& campo : CamposParametros()) {
-        if (FSoDoProduto(campo) && !Plano.AtualizaProdutos)
+        if (SoDoProduto(campo) && !Plano.AtualizaProdutos)
             continue;
         if (MParams.Values(QLatin1String(campo.Chave)).isEmpty())
             vazios << SemDoisPontos(campo);
@@ -75,17 +75,17 @@ TResumoCorrecao FResumoCorrecao(const TStringList& MParams, const TPlanoCorrecao
             algum = true;
     }
     resumo.Vazio = !algum;
-    resumo.Avisos = FAvisosCodigos(MParams, Plano.AtualizaProdutos);
+    resumo.Avisos = AvisosCodigos(MParams, Plano.AtualizaProdutos);
 
     QStringList linhas;
     // With nothing to write, the empty values write nothing either.
     if (resumo.Vazio && Plano.SemDetalhe > 0)
-        linhas << FTextoNenhumValor();
+        linhas << TextoNenhumValor();
     linhas << QStringLiteral("Banco: %1").arg(Plano.Banco);
     const QString produtos = Plano.Produtos == 1 ? QStringLiteral("produto") : QStringLiteral("produtos");
     const QString receberao = Plano.SemDetalhe == 1 ? QStringLiteral("receberá") : QStringLiteral("receberão");
     const QString contagem = QStringLiteral("%1 de %2 %3 %4 a linha de PRODUTODETALHE")
-                                 .arg(FNumeroComMilhar(Plano.SemDetalhe), FNumeroComMilhar(Plano.Produtos), produtos, receberao);
+                                 .arg(NumeroComMilhar(Plano.SemDetalhe), NumeroComMilhar(Plano.Produtos), produtos, receberao);
     if (Plano.SemDetalhe == 0) {
         linhas << contagem + QStringLiteral(": nada será gravado, e nenhuma cópia de segurança será feita.");
         resumo.Texto = linhas.join(QLatin1Char('\n'));

@@ -22,8 +22,8 @@ struct TPlanoCorrecao {
 
 // Counts the products now, in a short read-only transaction of their own, and reads the
 // values as the run will write them; the backup is the caller's to say. Raises the database's error;
-// the values must have passed FProblemasValores.
-TPlanoCorrecao FPlanoCorrecao(TIBDatabase& Banco, const TStringList& MParams, bool pAtualizaProdutos);
+// the values must have passed ProblemasValores.
+TPlanoCorrecao PlanoCorrecao(TIBDatabase& Banco, const TStringList& MParams, bool pAtualizaProdutos);
 
 // The summary the technician reads before the run writes (the window's confirmation, the
 // command line's standard error).
@@ -35,7 +35,7 @@ struct TResumoCorrecao {
     bool GravarPorPadrao() const { return !Vazio && Avisos.isEmpty(); }
 };
 
-TResumoCorrecao FResumoCorrecao(const TStringList& MParams, const TPlanoCorrecao& Plano);
+TResumoCorrecao ResumoCorrecao(const TStringList& MParams, const TPlanoCorrecao& Plano);
 
 // The first line of the summary when no value was given.
-QString FTextoNenhumValor();
+QString TextoNenhumValor();

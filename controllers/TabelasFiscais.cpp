@@ -118,18 +118,18 @@ bool Listado(const TTabelaFiscal& tabela, const QString& valor)
 
 }  // namespace
 
-QString FListagemTabelaFiscal(const TCampoParametro& Campo)
+QString ListagemTabelaFiscal(const TCampoParametro& Campo)
 {
     const TTabelaFiscal* tabela = TabelaDoCampo(Campo);
     return tabela ? Listagem(*tabela, QStringLiteral(" ou ")) : QString();
 }
 
-std::optional<QString> FAvisoCodigoFiscal(const TCampoParametro& Campo, const QString& Valor)
+std::optional<QString> AvisoCodigoFiscal(const TCampoParametro& Campo, const QString& Valor)
 {
     const TTabelaFiscal* tabela = TabelaDoCampo(Campo);
     if (!tabela || Valor.isEmpty() || Listado(*tabela, Valor))
         return std::nullopt;
     return QStringLiteral("%1 %2 não está na tabela %3 (%4%5).")
-        .arg(FRotuloComDoisPontos(Campo), Valor, QString::fromUtf8(tabela->Nome), QString::fromUtf8(tabela->Prefixo),
+        .arg(RotuloComDoisPontos(Campo), Valor, QString::fromUtf8(tabela->Nome), QString::fromUtf8(tabela->Prefixo),
              Listagem(*tabela, QStringLiteral(", ")));
 }

@@ -31,12 +31,12 @@ struct TAplicaValor {
     void operator()(void (D::*set)(double)) const
     {
         if (Detalhe)
-            (Detalhe->*set)(FNumeroDoParametro(Valor));
+            (Detalhe->*set)(NumeroDoParametro(Valor));
     }
     void operator()(void (D::*set)(int)) const
     {
         if (Detalhe)
-            (Detalhe->*set)(FInteiroDoParametro(Valor));
+            (Detalhe->*set)(InteiroDoParametro(Valor));
     }
     void operator()(void (P::*set)(const QString&)) const
     {
@@ -46,24 +46,24 @@ struct TAplicaValor {
     void operator()(void (P::*set)(double)) const
     {
         if (Produto)
-            (Produto->*set)(FNumeroDoParametro(Valor));
+            (Produto->*set)(NumeroDoParametro(Valor));
     }
 };
 
 void Preenche(D* detalhe, P* produto, const TStringList& params)
 {
-    for (const TCampoParametro* campo : FCamposNaOrdemDoPreenchimento())
+    for (const TCampoParametro* campo : CamposNaOrdemDoPreenchimento())
         std::visit(TAplicaValor{detalhe, produto, params.Values(QLatin1String(campo->Chave))}, campo->Setter);
 }
 
 }  // namespace
 
-double FNumeroDoParametro(const QString& Valor)
+double NumeroDoParametro(const QString& Valor)
 {
     return Trim(Valor).isEmpty() ? 0.0 : StrToFloat(Valor);
 }
 
-int FInteiroDoParametro(const QString& Valor)
+int InteiroDoParametro(const QString& Valor)
 {
     return Trim(Valor).isEmpty() ? 0 : StrToInt(Valor);
 }
@@ -95,7 +95,7 @@ void LigaValor(TParam& Param, const TValorColuna& Valor, bool ComoLiteral)
     }
 }
 
-TValoresCorrecao FValoresCorrecao(const TStringList& MParams, bool pAtualizaProdutos,
+TValoresCorrecao ValoresCorrecao(const TStringList& MParams, bool pAtualizaProdutos,
                                   TConverteProdutoDetalhe& Detalhe, TConverteProduto& Produto)
 {
     TValoresCorrecao valores;

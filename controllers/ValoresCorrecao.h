@@ -12,8 +12,8 @@ class TStringList;
 
 // A parameter's text as the run reads a number or an integer: empty (or blank) is 0;
 // anything else must convert as typed, else the conversion error is raised.
-double FNumeroDoParametro(const QString& Valor);
-int FInteiroDoParametro(const QString& Valor);
+double NumeroDoParametro(const QString& Valor);
+int InteiroDoParametro(const QString& Valor);
 
 // Fill a record for one product from the parameter list, through the setters of the
 // parameter table in the order of its filling, so that of several invalid values the
@@ -33,5 +33,5 @@ struct TValoresCorrecao {
 void LigaValor(TParam& Param, const TValorColuna& Valor, bool ComoLiteral);
 
 // Raises the conversion error of the first invalid value.
-TValoresCorrecao FValoresCorrecao(const TStringList& MParams, bool pAtualizaProdutos,
+TValoresCorrecao ValoresCorrecao(const TStringList& MParams, bool pAtualizaProdutos,
                                   TConverteProdutoDetalhe& Detalhe, TConverteProduto& Produto);

@@ -14,19 +14,19 @@ namespace {
 
 bool Lido(const TCampoParametro& campo, bool atualizaProdutos)
 {
-    return atualizaProdutos || !FSoDoProduto(campo);
+    return atualizaProdutos || !SoDoProduto(campo);
 }
 
 // What is wrong with the value, when something is.
 std::optional<QString> Problema(const TCampoParametro& campo, const QString& valor)
 {
     const QString citado = QStringLiteral("\"%1\"").arg(valor);
-    switch (FTipoParametro(campo)) {
+    switch (TipoParametro(campo)) {
     case TTipoParametro::Texto:
         return std::nullopt;
     case TTipoParametro::Inteiro:
         try {
-            FInteiroDoParametro(valor);
+            InteiroDoParametro(valor);
             return std::nullopt;
         } catch (const EConvertError&) {
             return citado + QStringLiteral(" não é um número inteiro.");
@@ -36,7 +36,7 @@ std::optional<QString> Problema(const TCampoParametro& campo, const QString& val
     }
     double numero = 0;
     try {
-        numero = FNumeroDoParametro(valor);
+        numero = NumeroDoParametro(valor);
     } catch (const EConvertError&) {
         return citado + QStringLiteral(" não é um número (use a vírgula para os decimais).");
     }
@@ -52,7 +52,7 @@ std::optional<QString> Problema(const TCampoParametro& campo, const QString& val
 
 }  // namespace
 
-std::vector<TProblemaValor> FProblemasValores(const TStringList& MParams, bool pAtualizaProdutos)
+std::vector<TProblemaValor> ProblemasValores(const TStringList& MParams, bool pAtualizaProdutos)
 {
     std::vector<TProblemaValor> problemas;
     for (const TCampoParametro& campo : CamposParametros()) {
@@ -64,12 +64,12 @@ std::vector<TProblemaValor> FProblemasValores(const TStringList& MParams, bool p
     return problemas;
 }
 
-QString FTextoProblema(const TProblemaValor& Problema)
+QString TextoProblema(const TProblemaValor& Problema)
 {
-    return FRotuloComDoisPontos(*Problema.Campo) + QLatin1Char(' ') + Problema.Descricao;
+    return RotuloComDoisPontos(*Problema.Campo) + QLatin1Char(' ') + Problema.Descricao;
 }
 
-QString FTextoProblemaChave(const TProblemaValor& Problema)
+QString TextoProblemaChave(const TProblemaValor& Problema)
 {
     QString rotulo = QString::fromUtf8(Problema.Campo->Rotulo);
     if (rotulo.endsWith(QLatin1Char(':')))
@@ -77,12 +77,12 @@ QString FTextoProblemaChave(const TProblemaValor& Problema)
     return QStringLiteral("%1 (%2): %3").arg(QLatin1String(Problema.Campo->Chave), rotulo, Problema.Descricao);
 }
 
-QStringList FAvisosCodigos(const TStringList& MParams, bool pAtualizaProdutos)
+QStringList AvisosCodigos(const TStringList& MParams, bool pAtualizaProdutos)
 {
     QStringList avisos;
     for (const TCampoParametro& campo : CamposParametros())
         if (Lido(campo, pAtualizaProdutos))
-            if (const std::optional<QString> aviso = FAvisoCodigoFiscal(campo, MParams.Values(QLatin1String(campo.Chave))))
+            if (const std::optional<QString> aviso = AvisoCodigoFiscal(campo, MParams.Values(QLatin1String(campo.Chave))))
                 avisos << *aviso;
     return avisos;
 }

@@ -17,13 +17,13 @@ struct TProblemaValor {
 // The values the run will read (those of the product row only when it is to be updated)
 // read as the run reads them, in the window's order: a number or integer that does not
 // convert, a rate or base outside 0 to 100, a margin below 0.
-std::vector<TProblemaValor> FProblemasValores(const TStringList& MParams, bool pAtualizaProdutos);
+std::vector<TProblemaValor> ProblemasValores(const TStringList& MParams, bool pAtualizaProdutos);
 
 // The window's sentence, by the field's caption: Base ICMS: "1,,5" não é um número ...
-QString FTextoProblema(const TProblemaValor& Problema);
+QString TextoProblema(const TProblemaValor& Problema);
 // The command line's, by the key and the caption: BASEICMS (Base ICMS): "1,,5" não é ...
-QString FTextoProblemaChave(const TProblemaValor& Problema);
+QString TextoProblemaChave(const TProblemaValor& Problema);
 
 // The codes the run will write that are not in their official tables, one warning each,
 // in the window's order.
-QStringList FAvisosCodigos(const TStringList& MParams, bool pAtualizaProdutos);
+QStringList AvisosCodigos(const TStringList& MParams, bool pAtualizaProdutos);

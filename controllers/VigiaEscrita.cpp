@@ -20,7 +20,7 @@ int64_t Agora()
 
 } // namespace
 
-QString FCodigoDaEscrita(const QString& Valor)
+QString CodigoDaEscrita(const QString& Valor)
 {
     const int espaco = Valor.indexOf(QLatin1Char(' '));
     return espaco < 0 ? QString() : Valor.mid(espaco + 1);
@@ -81,7 +81,7 @@ void TVigiaEscrita::Vigia()
             q.ParamByName(QStringLiteral("CONEXAO")).SetAsInteger(FConexao);
             q.ParamByName(QStringLiteral("NOME")).SetAsString(QLatin1String(TCorrecaoEmBloco::ContextoEscrita));
             q.Open();
-            const QString codigo = q.Eof() ? QString() : FCodigoDaEscrita(q.Fields(0).AsString());
+            const QString codigo = q.Eof() ? QString() : CodigoDaEscrita(q.Fields(0).AsString());
             q.Close();
             db.DefaultTransaction().Commit();
             if (!codigo.isEmpty() && codigo != ultimo)

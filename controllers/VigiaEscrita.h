@@ -45,4 +45,4 @@ private:
 };
 
 // From the context variable's value ("150 000150"): the product's code.
-QString FCodigoDaEscrita(const QString& Valor);
+QString CodigoDaEscrita(const QString& Valor);

@@ -4,7 +4,7 @@
 
 // One member of the generated-code lookup family: look a text up in a reference table,
 // and when it is missing store it under the greatest code as a number + 1. The members
-// differ only by this description, made by the two makers at the end; TConversao::FConsultaCodigo
+// differ only by this description, made by the two makers at the end; TConversao::ConsultaCodigo
 // runs it.
 
 enum class TComparacao {
@@ -44,7 +44,9 @@ struct TConsultaCodigo {
     // Named changes to what a maker below gives, so that a member reads as what sets it apart.
     // Com comes first: clang evaluates it in a constant only once it is defined above.
     template <class V>
-    constexpr TConsultaCodigo Com(V TConsultaCodigo::*Campo, V Valor) const
+    using TMembro = V TConsultaCodigo::*;
+    template <class V>
+    constexpr TConsultaCodigo Com(TMembro<V> Campo, V Valor) const
     {
         TConsultaCodigo c = *this;
         c.*Campo = Valor;

@@ -37,7 +37,7 @@ QString TConversao::FClassificacaoFiscal(const QString& NCM, const QString& NBM)
 {
     if (Trim(NCM).isEmpty())
         return QString();
-    return FConsultaCodigo(kClassificacaoFiscal, {NCM},
+    return ConsultaCodigo(kClassificacaoFiscal, {NCM},
                            {{QStringLiteral("CODIGONCM"), Ncm(NCM)},
                             {QStringLiteral("CODNBM"), Ncm(NBM)},
                             {QStringLiteral("CODNATRECEITA"), QStringLiteral("999")}});
@@ -47,7 +47,7 @@ QString TConversao::FRetornaCodClasFis(const QString& ClasFis)
 {
     if (Trim(ClasFis).isEmpty())
         return QString();
-    return FConsultaCodigo(kRetornaCodClasFis, {ClasFis},
+    return ConsultaCodigo(kRetornaCodClasFis, {ClasFis},
                            {{QStringLiteral("CodigoNCM"), Ncm(ClasFis)},
                             {QStringLiteral("CodNBM"), Ncm(ClasFis)},
                             {QStringLiteral("CODNATRECEITA"), QStringLiteral("999")}});
@@ -56,9 +56,9 @@ QString TConversao::FRetornaCodClasFis(const QString& ClasFis)
 // The application is committed before its link row is written.
 QString TConversao::FAplicacao(const QString& Aplicacao, const QString& CodProd)
 {
-    return FConsultaCodigo(kAplicacao, {Aplicacao}, {}, [&](const QString& Codigo) {
+    return ConsultaCodigo(kAplicacao, {Aplicacao}, {}, [&](const QString& Codigo) {
         QAuxiliar->SQL().SetText(QStringLiteral("INSERT INTO PRODAPLIC ( CODAPLIC, CODPROD) VALUES( :PCODAPLIC, :PCODPROD)"));
-        PAtribuiParametros({{QStringLiteral("PCODAPLIC"), Codigo}, {QStringLiteral("PCODPROD"), CodProd}});
+        AtribuiParametros({{QStringLiteral("PCODAPLIC"), Codigo}, {QStringLiteral("PCODPROD"), CodProd}});
         QAuxiliar->ExecSQL();
         QAuxiliar->SQL().SetText(QStringLiteral("COMMIT"));
         QAuxiliar->ExecSQL();

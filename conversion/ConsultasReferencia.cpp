@@ -76,54 +76,54 @@ QString Texto(const char* s)
 
 QString TConversao::FGrupo(const QString& Grupo)
 {
-    return FConsultaCodigo(kGrupo, {Grupo});
+    return ConsultaCodigo(kGrupo, {Grupo});
 }
 
 QString TConversao::FSegmento(const QString& Segmento)
 {
-    return FConsultaCodigo(kSegmento, {Segmento});
+    return ConsultaCodigo(kSegmento, {Segmento});
 }
 
 QString TConversao::FPais(const QString& Pais)
 {
-    return FConsultaCodigo(kPais, {Pais});
+    return ConsultaCodigo(kPais, {Pais});
 }
 
 QString TConversao::FClasCli(const QString& ClasCli)
 {
-    return FConsultaCodigo(kClasCli, {ClasCli});
+    return ConsultaCodigo(kClasCli, {ClasCli});
 }
 
 QString TConversao::FLocalProd(const QString& LocalProd)
 {
-    return FConsultaCodigo(kLocalProd, {LocalProd});
+    return ConsultaCodigo(kLocalProd, {LocalProd});
 }
 
 QString TConversao::FLocProd(const QString& LocProd)
 {
-    return FConsultaCodigo(kLocProd, {LocProd});
+    return ConsultaCodigo(kLocProd, {LocProd});
 }
 
 QString TConversao::FCidade(const QString& Cidade, const QString& Estado, const QString& CodMunicipio)
 {
-    return FConsultaCodigo(kCidade, {Cidade, Estado}, {{QStringLiteral("CODMUNICIPIO"), CodMunicipio}});
+    return ConsultaCodigo(kCidade, {Cidade, Estado}, {{QStringLiteral("CODMUNICIPIO"), CodMunicipio}});
 }
 
 QString TConversao::FFabricante(const QString& Fabricante)
 {
-    return FConsultaCodigo(kFabricante, {Fabricante});
+    return ConsultaCodigo(kFabricante, {Fabricante});
 }
 
 QString TConversao::FFamilia(const QString& Familia)
 {
-    return FConsultaCodigo(kFamilia, {Familia});
+    return ConsultaCodigo(kFamilia, {Familia});
 }
 
 QString TConversao::FUnidade(const QString& VFUNID)
 {
     const QString unidade = UpperCase(LeftStr(VFUNID, 6));
     try {
-        PGaranteRegistro(QStringLiteral("Select UNIDADE from UNIDADES Where UNIDADE = :PUNIDADE"),
+        GaranteRegistro(QStringLiteral("Select UNIDADE from UNIDADES Where UNIDADE = :PUNIDADE"),
                          {{QStringLiteral("PUNIDADE"), unidade}},
                          QStringLiteral("Insert Into UNIDADES (UNIDADE) Values(:PUNIDADE)"),
                          {{QStringLiteral("PUNIDADE"), unidade}});
@@ -136,7 +136,7 @@ QString TConversao::FUnidade(const QString& VFUNID)
 QString TConversao::FGrupoComCodigoPredefinido(const QString& CodGrupo, const QString& Descricao)
 {
     const QString codigo = StrZero(CodGrupo, 3);
-    PGaranteRegistro(QStringLiteral("SELECT DESCRICAO FROM GRUPROD WHERE CODGRUPO = :CODGRUPO"),
+    GaranteRegistro(QStringLiteral("SELECT DESCRICAO FROM GRUPROD WHERE CODGRUPO = :CODGRUPO"),
                      {{QStringLiteral("CODGRUPO"), codigo}},
                      QStringLiteral("INSERT INTO GRUPROD (CODGRUPO, DESCRICAO) VALUES (:CODGRUPO, :DESCRICAO)"),
                      {{QStringLiteral("CODGRUPO"), codigo},
@@ -153,7 +153,7 @@ QString TConversao::FSubGrupoComCodigoPredefinido(const QString& CodGrupo, const
                             {QStringLiteral("CODSUBGRUPO"), StrZero(RightStr(CodSubgrupo, 3), 3)}};
     TParametros valores = chave;
     valores.push_back({QStringLiteral("DESCRICAO"), LeftStr(UpperCase(Descricao), 30)});
-    PGaranteRegistro(
+    GaranteRegistro(
         QStringLiteral("SELECT DESCRICAO FROM SUBGRUP WHERE CODGRUPO = :CODGRUPO AND CODSUBGRUPO = :CODSUBGRUPO"),
         chave,
         QStringLiteral("INSERT INTO SUBGRUP (CODGRUPO, CODSUBGRUPO, DESCRICAO) VALUES (:CODGRUPO, :CODSUBGRUPO, :DESCRICAO)"),
@@ -161,7 +161,7 @@ QString TConversao::FSubGrupoComCodigoPredefinido(const QString& CodGrupo, const
     return CodSubgrupo;
 }
 
-QString TConversao::FConsultaCodigo(const TConsultaCodigo& Consulta, const QStringList& Textos,
+QString TConversao::ConsultaCodigo(const TConsultaCodigo& Consulta, const QStringList& Textos,
                                     const TParametros& OutrosValores,
                                     const std::function<void(const QString& Codigo)>& AposGravar)
 {
@@ -198,14 +198,14 @@ QString TConversao::FConsultaCodigo(const TConsultaCodigo& Consulta, const QStri
                 return TrimPadding(q.FieldByName(coluna).AsString());
         }
 
-        resultado = FProximoCodigo(Consulta);
+        resultado = ProximoCodigo(Consulta);
 
         q.SQL().SetText(Texto(Consulta.Inclusao));
         q.ParamByName(Texto(Consulta.ParamCodigo)).SetAsString(resultado);
         for (int i = 0; i < preparados.size(); ++i)
             if (Consulta.ParamTextos[i])
                 q.ParamByName(Texto(Consulta.ParamTextos[i])).SetAsString(preparados[i]);
-        PAtribuiParametros(OutrosValores);
+        AtribuiParametros(OutrosValores);
         q.ExecSQL();
         if (Consulta.Confirma) {
             q.SQL().SetText(QStringLiteral("COMMIT"));
@@ -221,20 +221,20 @@ QString TConversao::FConsultaCodigo(const TConsultaCodigo& Consulta, const QStri
     return resultado;
 }
 
-void TConversao::PGaranteRegistro(const QString& Busca, const TParametros& Chave, const QString& Inclusao,
+void TConversao::GaranteRegistro(const QString& Busca, const TParametros& Chave, const QString& Inclusao,
                                   const TParametros& Valores)
 {
     QAuxiliar->SQL().SetText(Busca);
-    PAtribuiParametros(Chave);
+    AtribuiParametros(Chave);
     QAuxiliar->Open();
     if (!QAuxiliar->Eof())
         return;
     QAuxiliar->SQL().SetText(Inclusao);
-    PAtribuiParametros(Valores);
+    AtribuiParametros(Valores);
     QAuxiliar->ExecSQL();
 }
 
-void TConversao::PAtribuiParametros(const TParametros& Valores)
+void TConversao::AtribuiParametros(const TParametros& Valores)
 {
     for (const auto& [nome, valor] : Valores)
         QAuxiliar->ParamByName(nome).SetAsString(valor);

@@ -36,7 +36,7 @@ bool SoDigitos(const QString& s)
 
 } // namespace
 
-QString TConversao::FProximoCodigo(const TConsultaCodigo& Consulta)
+QString TConversao::ProximoCodigo(const TConsultaCodigo& Consulta)
 {
     const QString tabela = QString::fromUtf8(Consulta.Tabela);
     const QString coluna = UpperCase(QString::fromUtf8(Consulta.ColunaCodigo));

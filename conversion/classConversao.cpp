@@ -37,7 +37,7 @@ void TConversao::PCancelaTransacao(TIBTransaction& Transacao)
         Transacao.Rollback();
 }
 
-void TConversao::PApagaTabela(const QString& NomeTabela)
+void TConversao::ApagaTabela(const QString& NomeTabela)
 {
     QAuxiliar->Close();
     QAuxiliar->SQL().SetText(QStringLiteral("Delete from ") + NomeTabela);
@@ -50,7 +50,7 @@ void TConversao::PApagaTabela(const QString& NomeTabela)
 void TConversao::PLimpaTabela(const QString& NomeTabela)
 {
     try {
-        PApagaTabela(NomeTabela);
+        ApagaTabela(NomeTabela);
     } catch (const std::exception& e) {
         ErroGravacao = true;
         ShowMessage(TMsgKind::Error, QStringLiteral("Erro na Exclusão da tabela ") + NomeTabela + QLatin1Char('.') +

@@ -87,7 +87,7 @@ public:
 protected:
     // Deletes every row of the table and commits, on the auxiliary query; an error reaches
     // the caller. The record classes' LimpaTabela and PLimpaTabela share it.
-    void PApagaTabela(const QString& NomeTabela);
+    void ApagaTabela(const QString& NomeTabela);
 
     std::unique_ptr<TIBQuery> QDestino;
     std::unique_ptr<TIBQuery> QAuxiliar;
@@ -102,16 +102,16 @@ private:
     using TParametros = std::vector<std::pair<QString, QString>>;   // parameter name, text
     // Search, next code, insert. OutrosValores are bound in the insert only; AposGravar runs
     // after it, under the same error handling.
-    QString FConsultaCodigo(const TConsultaCodigo& Consulta, const QStringList& Textos,
+    QString ConsultaCodigo(const TConsultaCodigo& Consulta, const QStringList& Textos,
                             const TParametros& OutrosValores = {},
                             const std::function<void(const QString& Codigo)>& AposGravar = {});
     // The greatest code as a number + 1, zero-filled; raises when a code is not a number or
     // when the new code is longer than its column (ProximoCodigo.cpp).
-    QString FProximoCodigo(const TConsultaCodigo& Consulta);
+    QString ProximoCodigo(const TConsultaCodigo& Consulta);
     // Runs the insert when the search finds no row.
-    void PGaranteRegistro(const QString& Busca, const TParametros& Chave, const QString& Inclusao,
+    void GaranteRegistro(const QString& Busca, const TParametros& Chave, const QString& Inclusao,
                           const TParametros& Valores);
-    void PAtribuiParametros(const TParametros& Valores);
+    void AtribuiParametros(const TParametros& Valores);
 
     int FQuantRegistro = 0;
     int FNumRegistroAtual = 0;

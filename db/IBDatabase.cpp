@@ -2,6 +2,10 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <limits>
 #include <set>
 #include <utility>
 
@@ -20,6 +24,15 @@
 using namespace Firebird;
 
 namespace {
+
+// Below the 200 ms at which a stop is asked again, well above how late a server reads.
+constexpr std::chrono::milliseconds kCancelSpacing{150};
+
+std::int64_t SteadyNow()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 int ReadDialect(IAttachment* attachment)
 {
@@ -87,6 +100,8 @@ struct TIBDatabase::TImpl {
     TFbRef<IAttachment> Attachment;
     TStatementCache Statements;
     std::set<TIBQuery*> Queries;
+    // When the last cancel went to the server (SteadyNow).
+    std::atomic<std::int64_t> LastCancel{std::numeric_limits<std::int64_t>::min() / 2};
 };
 
 TIBDatabase::TIBDatabase()
@@ -231,6 +246,16 @@ void TIBDatabase::Detach()
 
 void TIBDatabase::CancelPending() noexcept
 {
+    // A Firebird 2.5 server (remote/server.cpp, rem_port::asyncReceive) takes only the first
+    // cancel of what it reads from the connection at once; the next, and every one after it
+    // while the call runs, waits behind the call. Two cancels sent together (the program's
+    // end and the work's own stop both ask) would then leave a row's wait to run out, so a
+    // connection is sent one cancel at a time, spaced apart.
+    const std::int64_t now = SteadyNow();
+    std::int64_t last = FImpl->LastCancel.load();
+    if (now - last < std::chrono::nanoseconds(kCancelSpacing).count()
+        || !FImpl->LastCancel.compare_exchange_strong(last, now))
+        return;
     // Refused when no call is running ("nothing to cancel"): then there is nothing to do.
     TFbStatus status;
     Handle()->cancelOperation(&status, fb_cancel_raise);

@@ -16,7 +16,7 @@ QString SemBrancosFinais(const QString& texto)
 
 } // namespace
 
-void PAbreBancoDaExecucao(TIBDatabase& Db, const TExecucao& Execucao, const TAcessoBancos& Acesso)
+void AbreBancoDaExecucao(TIBDatabase& Db, const TExecucao& Execucao, const TAcessoBancos& Acesso)
 {
     TConnectionSettings configuracao = Acesso.Configuracao;
     if (!Acesso.Usuario.isEmpty())
@@ -31,7 +31,7 @@ void PAbreBancoDaExecucao(TIBDatabase& Db, const TExecucao& Execucao, const TAce
     Db.Open();
 }
 
-bool FMesmoCodigo(const QString& A, const QString& B)
+bool MesmoCodigo(const QString& A, const QString& B)
 {
     return SemBrancosFinais(A) == SemBrancosFinais(B);
 }

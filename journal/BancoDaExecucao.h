@@ -16,7 +16,7 @@ struct TAcessoBancos {
 };
 
 // Opens the run's database; raises EDatabaseError when it cannot be opened.
-void PAbreBancoDaExecucao(TIBDatabase& Db, const TExecucao& Execucao, const TAcessoBancos& Acesso);
+void AbreBancoDaExecucao(TIBDatabase& Db, const TExecucao& Execucao, const TAcessoBancos& Acesso);
 
 // Whether two codes are the same as stored, CHAR padding aside.
-bool FMesmoCodigo(const QString& A, const QString& B);
+bool MesmoCodigo(const QString& A, const QString& B);

@@ -11,7 +11,7 @@ QString PastaPadraoDiario()
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/corrige-detalhes");
 }
 
-TConfiguracaoDiario FLeConfiguracaoDiario(const QString& ArquivoConfiguracoes, QStringList& Avisos)
+TConfiguracaoDiario LeConfiguracaoDiario(const QString& ArquivoConfiguracoes, QStringList& Avisos)
 {
     const QHash<QString, QString> ini = ReadIniFile(ArquivoConfiguracoes);
     TConfiguracaoDiario configuracao;

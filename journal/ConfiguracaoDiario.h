@@ -17,4 +17,4 @@ QString PastaPadraoDiario();
 
 // Reads the settings file; a value that means nothing is warned about and the default
 // (the journal kept) holds. A relative JournalDir is taken from the settings file's folder.
-TConfiguracaoDiario FLeConfiguracaoDiario(const QString& ArquivoConfiguracoes, QStringList& Avisos);
+TConfiguracaoDiario LeConfiguracaoDiario(const QString& ArquivoConfiguracoes, QStringList& Avisos);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
 
 #include "controllers/CamposParametros.h"
 #include "db/ConnectionString.h"
@@ -14,8 +15,9 @@ namespace {
 
 // The journal's layout; user_version tells a journal of this layout from an older or a
 // newer one. Version 1 kept no checksum of the product blocks: its blocks stay readable,
-// and its runs cannot be undone (see FExecucaoReversivel).
-const int kVersaoEsquema = 2;
+// and its runs cannot be undone (see undo/Reversao.h). Version 2 kept no workstation
+// of its runs: they read as not recorded.
+const int kVersaoEsquema = 3;
 
 const char* const kEstados[] = {"andamento", "pendente", "confirmada", "desfeita", "simulada", "revertida"};
 
@@ -80,7 +82,7 @@ void LigaIdOuNulo(TComandoSqlite& comando, int posicao, int64_t id)
 const char* const kColunasExecucao =
     "e.id, e.tipo, e.simulacao, e.estado, e.inicio, e.fim, e.banco, e.conexao, e.servidor, e.usuario, e.conjunto, "
     "e.atualiza_produtos, e.transacao, e.detalhes, e.produtos, e.ignorados, e.copia, e.mensagem, e.reverte, "
-    "e.revertida_por, COALESCE(r.fim, r.inicio), r.ignorados FROM execucao e LEFT JOIN execucao r ON r.id = e.revertida_por";
+    "e.revertida_por, COALESCE(r.fim, r.inicio), r.ignorados, e.estacao FROM execucao e LEFT JOIN execucao r ON r.id = e.revertida_por";
 
 TExecucao LeExecucao(const TComandoSqlite& c)
 {
@@ -109,6 +111,7 @@ TExecucao LeExecucao(const TComandoSqlite& c)
     e.RevertidaPor = c.Inteiro(19);
     e.RevertidaEm = QDateTime::fromString(c.Texto(20), Qt::ISODateWithMs);
     e.MantidosNaReversao = int(c.Inteiro(21));
+    e.Estacao = c.Texto(22);
     return e;
 }
 
@@ -121,30 +124,41 @@ QString Pragma(TBancoSqlite& banco, const char* pragma)
     return valor;
 }
 
+bool TemColuna(TBancoSqlite& banco, const QString& tabela, const QString& coluna)
+{
+    TComandoSqlite c(banco, QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE name = ?"));
+    c.LigaTexto(1, tabela);
+    c.LigaTexto(2, coluna);
+    bool tem = false;
+    while (c.Proxima())
+        tem = true;
+    return tem;
+}
+
 } // namespace
 
-QString FConexaoDoBanco(const QString& Banco)
+QString ConexaoDoBanco(const QString& Banco)
 {
     if (!ParseConnectionString(Banco).Server.isEmpty())
         return Banco;
     return QFileInfo(Banco).absoluteFilePath();
 }
 
-QString TDiario::FArquivoDoDiario(const QString& Pasta)
+QString TDiario::ArquivoDoDiario(const QString& Pasta)
 {
     return Pasta + QStringLiteral("/diario.sqlite");
 }
 
-QString TDiario::FDiarioInacessivel(const QString& Pasta)
+QString TDiario::DiarioInacessivel(const QString& Pasta)
 {
-    const QString arquivo = FArquivoDoDiario(Pasta);
+    const QString arquivo = ArquivoDoDiario(Pasta);
     const QString motivo = UnreachablePathReason(arquivo);
     return motivo.isEmpty() ? QString()
                             : QStringLiteral("O diário de correções %1 não pode ser lido: %2.")
                                   .arg(QDir::toNativeSeparators(arquivo), motivo);
 }
 
-TDiario::TDiario(const QString& Pasta) : FPasta(Pasta), FArquivo(FArquivoDoDiario(Pasta))
+TDiario::TDiario(const QString& Pasta) : FPasta(Pasta), FArquivo(ArquivoDoDiario(Pasta))
 {
     // The journal names databases and users: a folder of its own, for its owner only.
     if (!QDir(Pasta).exists()) {
@@ -193,7 +207,10 @@ TDiario::TDiario(const QString& Pasta) : FPasta(Pasta), FArquivo(FArquivoDoDiari
                         " copia TEXT,"
                         " mensagem TEXT,"
                         " reverte INTEGER REFERENCES execucao (id),"
-                        " revertida_por INTEGER REFERENCES execucao (id))");
+                        " revertida_por INTEGER REFERENCES execucao (id),"
+                        " estacao TEXT)");
+        if (!TemColuna(*FBanco, QStringLiteral("execucao"), QStringLiteral("estacao")))
+            FBanco->Executa("ALTER TABLE execucao ADD COLUMN estacao TEXT");
         FBanco->Executa("CREATE TABLE IF NOT EXISTS parametro ("
                         " execucao INTEGER NOT NULL REFERENCES execucao (id),"
                         " chave TEXT NOT NULL,"
@@ -207,7 +224,7 @@ TDiario::TDiario(const QString& Pasta) : FPasta(Pasta), FArquivo(FArquivoDoDiari
 
 TDiario::~TDiario() = default;
 
-std::vector<TExecucao> TDiario::FExecucoes(const QString& Banco)
+std::vector<TExecucao> TDiario::Execucoes(const QString& Banco)
 {
     TComandoSqlite c(*FBanco, QStringLiteral("SELECT %1 %2 ORDER BY e.id")
                                   .arg(QLatin1String(kColunasExecucao),
@@ -220,7 +237,7 @@ std::vector<TExecucao> TDiario::FExecucoes(const QString& Banco)
     return execucoes;
 }
 
-std::optional<TExecucao> TDiario::FExecucao(int64_t Id)
+std::optional<TExecucao> TDiario::Execucao(int64_t Id)
 {
     TComandoSqlite c(*FBanco,
                      QStringLiteral("SELECT %1 WHERE e.id = ?").arg(QLatin1String(kColunasExecucao)));
@@ -231,7 +248,7 @@ std::optional<TExecucao> TDiario::FExecucao(int64_t Id)
     return execucao;
 }
 
-TStringList TDiario::FParametros(int64_t Id)
+TStringList TDiario::Parametros(int64_t Id)
 {
     TComandoSqlite c(*FBanco, QStringLiteral("SELECT chave, valor FROM parametro WHERE execucao = ?"));
     c.LigaInteiro(1, Id);
@@ -241,9 +258,9 @@ TStringList TDiario::FParametros(int64_t Id)
     return parametros;
 }
 
-int TDiario::FProdutosDaExecucao(int64_t Id)
+int TDiario::ProdutosDaExecucao(int64_t Id)
 {
-    TComandoSqlite c(*FBanco, QStringLiteral("SELECT TOTAL(quantidade) FROM produtos WHERE ") + FFaixaProdutos());
+    TComandoSqlite c(*FBanco, QStringLiteral("SELECT TOTAL(quantidade) FROM produtos WHERE ") + FaixaProdutos());
     LigaFaixaProdutos(c, Id);
     int produtos = 0;
     while (c.Proxima())
@@ -251,12 +268,12 @@ int TDiario::FProdutosDaExecucao(int64_t Id)
     return produtos;
 }
 
-int64_t TDiario::FInsere(const TExecucao& Execucao, const TStringList& Parametros)
+int64_t TDiario::Insere(const TExecucao& Execucao, const TStringList& Parametros)
 {
     TTransacaoSqlite transacao(*FBanco);
     TComandoSqlite c(*FBanco, QStringLiteral("INSERT INTO execucao (tipo, simulacao, estado, inicio, banco, conexao, "
                                              "servidor, usuario, conjunto, atualiza_produtos, transacao, copia, "
-                                             "reverte) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                                             "reverte, estacao) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     c.LigaTexto(1, Execucao.Tipo == TTipoExecucao::Reversao ? QStringLiteral("reversao") : QStringLiteral("correcao"));
     c.LigaInteiro(2, Execucao.Simulacao ? 1 : 0);
     c.LigaTexto(3, CodigoEstado(TEstadoExecucao::Andamento));
@@ -270,6 +287,7 @@ int64_t TDiario::FInsere(const TExecucao& Execucao, const TStringList& Parametro
     LigaIdOuNulo(c, 11, Execucao.Transacao);
     LigaTextoOuNulo(c, 12, Execucao.Copia);
     LigaIdOuNulo(c, 13, Execucao.Reverte);
+    LigaTextoOuNulo(c, 14, QSysInfo::machineHostName());
     c.Executa();
     const int64_t id = FBanco->UltimoId();
     // A correction keeps the twenty values as typed, the empty ones too.
@@ -288,7 +306,7 @@ int64_t TDiario::FInsere(const TExecucao& Execucao, const TStringList& Parametro
     return id;
 }
 
-void TDiario::PTermina(const TExecucao& Execucao, TGravadorProdutos* Gravador)
+void TDiario::Termina(const TExecucao& Execucao, TGravadorProdutos* Gravador)
 {
     if (Gravador)
         Gravador->Aguarda();
@@ -297,7 +315,7 @@ void TDiario::PTermina(const TExecucao& Execucao, TGravadorProdutos* Gravador)
         sincronizado.emplace(*FBanco);
     TTransacaoSqlite transacao(*FBanco);
     if (Execucao.Estado == TEstadoExecucao::Desfeita)
-        PApagaBlocos(*FBanco, Execucao.Id);
+        ApagaBlocos(*FBanco, Execucao.Id);
     else if (Gravador)
         Gravador->Descarrega();
     TComandoSqlite c(*FBanco, QStringLiteral("UPDATE execucao SET estado = ?, fim = ?, detalhes = ?, produtos = ?, "
@@ -315,11 +333,11 @@ void TDiario::PTermina(const TExecucao& Execucao, TGravadorProdutos* Gravador)
     c.Executa();
     if (Execucao.Tipo == TTipoExecucao::Reversao && !Execucao.Simulacao
         && Execucao.Estado == TEstadoExecucao::Confirmada)
-        PMarcaRevertida(Execucao.Reverte, Execucao.Id);
+        MarcaRevertida(Execucao.Reverte, Execucao.Id);
     transacao.Confirma();
 }
 
-void TDiario::PMarcaRevertida(int64_t Id, int64_t Reversao)
+void TDiario::MarcaRevertida(int64_t Id, int64_t Reversao)
 {
     TComandoSqlite c(*FBanco, QStringLiteral("UPDATE execucao SET estado = ?, revertida_por = ? WHERE id = ?"));
     c.LigaTexto(1, CodigoEstado(TEstadoExecucao::Revertida));
@@ -328,17 +346,17 @@ void TDiario::PMarcaRevertida(int64_t Id, int64_t Reversao)
     c.Executa();
 }
 
-TGravadorProdutos TDiario::FGravadorProdutos(int64_t Id, bool EmSegundoPlano)
+TGravadorProdutos TDiario::GravadorProdutos(int64_t Id, bool EmSegundoPlano)
 {
     return TGravadorProdutos(*FBanco, Id, EmSegundoPlano);
 }
 
-TLeitorProdutos TDiario::FLeitorProdutos(int64_t Id, bool DoUltimo)
+TLeitorProdutos TDiario::LeitorProdutos(int64_t Id, bool DoUltimo)
 {
     return TLeitorProdutos(*FBanco, Id, DoUltimo);
 }
 
-TLeitorBlocos TDiario::FLeitorBlocos(int64_t Id)
+TLeitorBlocos TDiario::LeitorBlocos(int64_t Id)
 {
     return TLeitorBlocos(*FBanco, Id, false);
 }

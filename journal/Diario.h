@@ -16,7 +16,7 @@ class TLeitorProdutos;
 
 // What the journal keeps to reach a database again: a local file by its absolute path,
 // a server's database as given.
-QString FConexaoDoBanco(const QString& Banco);
+QString ConexaoDoBanco(const QString& Banco);
 
 // Where a journalled run stands. A run is written "andamento" when it starts and
 // "pendente", synced to disk, just before its commit; the journal's readers settle one
@@ -40,6 +40,7 @@ struct TExecucao {
     QString Conexao;              // what to open to reach it again (a local file by its absolute path)
     QString Servidor;             // the server's host ("host" or "host/port"); empty for the embedded engine
     QString Usuario;              // never the password
+    QString Estacao;              // the workstation's host name, where the run was made; empty in older journals
     QString Conjunto;             // the connection's character set
     bool AtualizaProdutos = false;
     int64_t Transacao = 0;        // the server's number of the run's transaction
@@ -60,10 +61,10 @@ class TDiario {
 public:
     explicit TDiario(const QString& Pasta);
     // The journal's file in its folder.
-    static QString FArquivoDoDiario(const QString& Pasta);
+    static QString ArquivoDoDiario(const QString& Pasta);
     // Why the journal in Pasta cannot be reached (a folder on the way closed, or a name on
     // the way that is no folder), said whole; empty when it is there or not made yet.
-    static QString FDiarioInacessivel(const QString& Pasta);
+    static QString DiarioInacessivel(const QString& Pasta);
     ~TDiario();
     TDiario(const TDiario&) = delete;
     TDiario& operator=(const TDiario&) = delete;
@@ -71,31 +72,32 @@ public:
     QString Pasta() const { return FPasta; }
 
     // Every run, oldest first; with Banco, only the runs of that database.
-    std::vector<TExecucao> FExecucoes(const QString& Banco = QString());
-    std::optional<TExecucao> FExecucao(int64_t Id);
+    std::vector<TExecucao> Execucoes(const QString& Banco = QString());
+    std::optional<TExecucao> Execucao(int64_t Id);
     // The twenty values typed for a correction.
-    TStringList FParametros(int64_t Id);
+    TStringList Parametros(int64_t Id);
     // How many products a run changed.
-    int FProdutosDaExecucao(int64_t Id);
+    int ProdutosDaExecucao(int64_t Id);
 
-    // A new run in state Andamento with its typed values; its id.
-    int64_t FInsere(const TExecucao& Execucao, const TStringList& Parametros);
+    // A new run in state Andamento with its typed values, made from this workstation
+    // (Estacao is not read: the journal records its own host); its id.
+    int64_t Insere(const TExecucao& Execucao, const TStringList& Parametros);
     // The run's state, counts, end time and message, in one commit of the journal: first
     // Gravador, when given, finishes the blocks it handed to its thread and writes the
     // block of products it began, and a run that wrote nothing (Desfeita) loses its
     // products instead; an undo that committed also marks the
     // run it took back, so that the commit holds both or neither. A run made Pendente is
     // synced to disk before this returns.
-    void PTermina(const TExecucao& Execucao, TGravadorProdutos* Gravador = nullptr);
+    void Termina(const TExecucao& Execucao, TGravadorProdutos* Gravador = nullptr);
 
     // A run's products (see journal/LinhasDiario.h): written as they come, read back in
     // walk order or from the last one, and their blocks as stored, in walk order.
-    TGravadorProdutos FGravadorProdutos(int64_t Id, bool EmSegundoPlano);
-    TLeitorProdutos FLeitorProdutos(int64_t Id, bool DoUltimo);
-    TLeitorBlocos FLeitorBlocos(int64_t Id);
+    TGravadorProdutos GravadorProdutos(int64_t Id, bool EmSegundoPlano);
+    TLeitorProdutos LeitorProdutos(int64_t Id, bool DoUltimo);
+    TLeitorBlocos LeitorBlocos(int64_t Id);
 
 private:
-    void PMarcaRevertida(int64_t Id, int64_t Reversao);
+    void MarcaRevertida(int64_t Id, int64_t Reversao);
 
     QString FPasta;
     QString FArquivo;

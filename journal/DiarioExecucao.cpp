@@ -23,7 +23,7 @@ void TDiarioExecucao::Comeca(const TIBDatabase& Db, const TStringList& MParams, 
     execucao.Simulacao = pSimulacao;
     execucao.Inicio = QDateTime::currentDateTimeUtc();
     execucao.Banco = Db.DatabaseName();
-    execucao.Conexao = FConexaoDoBanco(Db.DatabaseName());
+    execucao.Conexao = ConexaoDoBanco(Db.DatabaseName());
     execucao.Servidor = ParseConnectionString(Db.DatabaseName()).Server;
     execucao.Usuario = Db.Param(QStringLiteral("user_name"));
     execucao.Conjunto = CharsetName(Db.Charset());
@@ -64,7 +64,7 @@ int64_t TDiarioExecucao::Id() const
     return FRegistro ? FRegistro->Id() : 0;
 }
 
-std::unique_ptr<TDiarioExecucao> FLigaDiario(TOpcoesCorrecao& Opcoes, const TConfiguracaoDiario& Configuracao,
+std::unique_ptr<TDiarioExecucao> LigaDiario(TOpcoesCorrecao& Opcoes, const TConfiguracaoDiario& Configuracao,
                                              const QString& CopiaSeguranca)
 {
     std::unique_ptr<TDiarioExecucao> diario;

@@ -22,6 +22,8 @@ public:
     void Comeca(const TIBDatabase& Db, const TStringList& MParams, bool pAtualizaProdutos, bool pSimulacao) override;
     void ProdutoCorrigido(const TProdutoCorrigido& Produto) override;
     void Recomeca() override;
+    // Nothing held: the products' last block is written by VaiConfirmar.
+    void Concluidos() override {}
     void VaiConfirmar(const TContagemExecucao& Contagem) override;
     void Terminou(TFimCorrecao Fim, const QString& Mensagem, const TContagemExecucao& Contagem) noexcept override;
 
@@ -41,5 +43,5 @@ private:
 // Journals the run of these options as the settings say: the options point at the journal
 // returned, which must outlive the run; nothing when the settings turn the journal off.
 // CopiaSeguranca as above.
-std::unique_ptr<TDiarioExecucao> FLigaDiario(TOpcoesCorrecao& Opcoes, const TConfiguracaoDiario& Configuracao,
+std::unique_ptr<TDiarioExecucao> LigaDiario(TOpcoesCorrecao& Opcoes, const TConfiguracaoDiario& Configuracao,
                                              const QString& CopiaSeguranca = QString());

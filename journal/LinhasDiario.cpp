@@ -60,7 +60,7 @@ QString MigracaoProdutosSemSoma()
     return QStringLiteral("ALTER TABLE produtos ADD COLUMN soma BLOB");
 }
 
-QString FFaixaProdutos()
+QString FaixaProdutos()
 {
     return QStringLiteral("id BETWEEN ?1 AND ?2");
 }
@@ -71,9 +71,9 @@ void LigaFaixaProdutos(TComandoSqlite& Comando, int64_t Execucao)
     Comando.LigaInteiro(2, UltimoId(Execucao));
 }
 
-void PApagaBlocos(TBancoSqlite& Banco, int64_t Execucao)
+void ApagaBlocos(TBancoSqlite& Banco, int64_t Execucao)
 {
-    TComandoSqlite c(Banco, QStringLiteral("DELETE FROM produtos WHERE ") + FFaixaProdutos());
+    TComandoSqlite c(Banco, QStringLiteral("DELETE FROM produtos WHERE ") + FaixaProdutos());
     LigaFaixaProdutos(c, Execucao);
     c.Executa();
 }
@@ -129,7 +129,7 @@ void TGravadorProdutos::Recomeca()
         if (const std::exception_ptr falha = FEscrita->Aguarda())
             std::rethrow_exception(falha);
     }
-    PApagaBlocos(FBanco, FExecucao);
+    ApagaBlocos(FBanco, FExecucao);
     FProximoId = PrimeiroId(FExecucao);
     FNoBloco = 0;
     FBloco.clear();
@@ -155,7 +155,7 @@ void TGravadorProdutos::Escreve(const TBlocoPronto& Bloco)
 
 TLeitorBlocos::TLeitorBlocos(TBancoSqlite& Banco, int64_t Execucao, bool DoUltimo)
     : FLe(Banco, QStringLiteral("SELECT id, primeiro, quantidade, dados, soma FROM produtos WHERE %1 ORDER BY id %2")
-                     .arg(FFaixaProdutos(), DoUltimo ? QStringLiteral("DESC") : QStringLiteral("ASC"))),
+                     .arg(FaixaProdutos(), DoUltimo ? QStringLiteral("DESC") : QStringLiteral("ASC"))),
       FPrimeiroId(PrimeiroId(Execucao))
 {
     LigaFaixaProdutos(FLe, Execucao);
@@ -190,7 +190,7 @@ bool TLeitorProdutos::Proximo(TProdutoDiario& Produto)
             return false;
         if (bloco.TemSoma && !bloco.SomaConfere)
             BlocoDanificado();
-        FBloco = FDesempacota(bloco.Dados);
+        FBloco = Desempacota(bloco.Dados);
         if (FBloco.size() != std::size_t(bloco.Quantidade))
             BlocoDanificado();
         if (FDoUltimo)

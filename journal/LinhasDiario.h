@@ -20,10 +20,10 @@ QString EsquemaProdutos();
 // Brings a journal's table of products written without checksums to this layout.
 QString MigracaoProdutosSemSoma();
 // The condition that picks a run's blocks, and its two parameters bound for a run.
-QString FFaixaProdutos();
+QString FaixaProdutos();
 void LigaFaixaProdutos(TComandoSqlite& Comando, int64_t Execucao);
 // Removes a run's blocks.
-void PApagaBlocos(TBancoSqlite& Banco, int64_t Execucao);
+void ApagaBlocos(TBancoSqlite& Banco, int64_t Execucao);
 
 // A run's blocks as stored, in order, each with its place in the run (from 0) and whether
 // its checksum holds. Raises EDiario only when the journal cannot be read.

@@ -184,7 +184,7 @@ void TEmpacotador::Empacota(const TProdutoDiario& Produto)
     }
 }
 
-std::vector<TProdutoDiario> FDesempacota(const QByteArray& Bloco)
+std::vector<TProdutoDiario> Desempacota(const QByteArray& Bloco)
 {
     TLeitura l(Bloco);
     const quint8 versao = l.Byte();

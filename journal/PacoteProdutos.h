@@ -41,4 +41,4 @@ private:
 
 // The products of a block, in the order they were packed. Raises EDiario when the block
 // is not one of this packing or is damaged.
-std::vector<TProdutoDiario> FDesempacota(const QByteArray& Bloco);
+std::vector<TProdutoDiario> Desempacota(const QByteArray& Bloco);

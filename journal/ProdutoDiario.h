@@ -17,7 +17,7 @@ struct TProdutoDiario {
 
 // An undo journals what it found (the run's after) as its own before and what it wrote
 // back (the run's before) as its own after: the same product read the other way round.
-inline void PInverteLinhas(TProdutoCorrigido& Produto)
+inline void InverteLinhas(TProdutoCorrigido& Produto)
 {
     for (TLinhaCorrigida& linha : Produto.Linhas) {
         std::swap(linha.Antes, linha.Depois);

@@ -5,7 +5,7 @@ namespace {
 TExecucao Iniciada(TDiario& diario, TExecucao execucao, const TStringList& parametros)
 {
     execucao.Estado = TEstadoExecucao::Andamento;
-    execucao.Id = diario.FInsere(execucao, parametros);
+    execucao.Id = diario.Insere(execucao, parametros);
     return execucao;
 }
 
@@ -16,7 +16,7 @@ TRegistroExecucao::TRegistroExecucao(TDiario& Diario, const TExecucao& Execucao,
       FExecucao(Iniciada(Diario, Execucao, Parametros)),
       // Blocks are written beside the run when its commit waits for them; a dry run has no
       // commit, so a block that fails must fail it where it is.
-      FGravador(FDiario.FGravadorProdutos(FExecucao.Id, !FExecucao.Simulacao))
+      FGravador(FDiario.GravadorProdutos(FExecucao.Id, !FExecucao.Simulacao))
 {
 }
 
@@ -41,7 +41,7 @@ void TRegistroExecucao::VaiConfirmar(const TContagemExecucao& Contagem)
 {
     Contagens(Contagem);
     FExecucao.Estado = TEstadoExecucao::Pendente;
-    FDiario.PTermina(FExecucao, &FGravador);
+    FDiario.Termina(FExecucao, &FGravador);
 }
 
 void TRegistroExecucao::Terminou(TFimCorrecao Fim, const QString& Mensagem, const TContagemExecucao& Contagem) noexcept
@@ -54,16 +54,9 @@ void TRegistroExecucao::Terminou(TFimCorrecao Fim, const QString& Mensagem, cons
         FExecucao.Mensagem = Mensagem;
         FExecucao.Fim = QDateTime::currentDateTimeUtc();
         Contagens(nadaGravado ? TContagemExecucao() : Contagem);
-        FDiario.PTermina(FExecucao, &FGravador);
+        FDiario.Termina(FExecucao, &FGravador);
     } catch (const std::exception&) {
         // The run stays "andamento" or "pendente"; whoever reads the journal next settles it.
         FFimRegistrado = false;
     }
-}
-
-QString FFimNaoRegistrado(int64_t Id)
-{
-    return QStringLiteral("A execução %1 foi gravada no banco, mas o diário de correções não pôde registrar o seu "
-                          "fim: ela fica pendente no diário até que o histórico (history) a confira com o banco.")
-        .arg(Id);
 }

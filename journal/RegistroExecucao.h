@@ -36,6 +36,3 @@ private:
     TGravadorProdutos FGravador;
     bool FFimRegistrado = true;
 };
-
-// What a run that committed says when the journal could not record its end.
-QString FFimNaoRegistrado(int64_t Id);

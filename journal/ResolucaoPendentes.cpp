@@ -21,7 +21,7 @@ std::optional<bool> DetalheNoBanco(TDiario& diario, TIBDatabase& db, const TExec
     TIBQuery q(&db);
     q.SQL().SetText(QStringLiteral("SELECT D.CODPROD, D.RDB$RECORD_VERSION FROM PRODUTODETALHE D "
                                    "WHERE D.RDB$DB_KEY = :K"));
-    TLeitorProdutos leitor = diario.FLeitorProdutos(execucao.Id, false);
+    TLeitorProdutos leitor = diario.LeitorProdutos(execucao.Id, false);
     std::optional<bool> encontrado;
     for (TProdutoDiario produto; leitor.Proximo(produto);) {
         if (produto.Ignorado || produto.Produto.ChaveDetalhe.isEmpty())
@@ -31,7 +31,7 @@ std::optional<bool> DetalheNoBanco(TDiario& diario, TIBDatabase& db, const TExec
         q.ParamByName(QStringLiteral("K")).SetAsBytes(produto.Produto.ChaveDetalhe);
         q.Open();
         const int64_t versao = reversao ? produto.VersaoDetalhe : execucao.Transacao;
-        if (!q.Eof() && FMesmoCodigo(q.Fields(0).AsString(), produto.Produto.CodProd)
+        if (!q.Eof() && MesmoCodigo(q.Fields(0).AsString(), produto.Produto.CodProd)
             && q.Fields(1).AsInteger() == versao)
             return true;
     }
@@ -53,7 +53,7 @@ bool DetalheDaTransacao(TIBDatabase& db, int64_t transacao)
 // database went back to an earlier copy, and the rows that number wrote may be either's.
 std::optional<TExecucao> MesmaTransacao(TDiario& diario, const TExecucao& execucao)
 {
-    for (const TExecucao& outra : diario.FExecucoes(execucao.Conexao))
+    for (const TExecucao& outra : diario.Execucoes(execucao.Conexao))
         if (outra.Id != execucao.Id && outra.Transacao == execucao.Transacao && outra.Conexao == execucao.Conexao)
             return outra;
     return std::nullopt;
@@ -69,7 +69,7 @@ std::optional<bool> Confirmada(TDiario& diario, TIBDatabase& db, const TExecucao
         return !*encontrado;
     // An undo that journalled nothing did not commit while the run it takes back still
     // stands in the database.
-    const std::optional<TExecucao> corrigida = diario.FExecucao(execucao.Reverte);
+    const std::optional<TExecucao> corrigida = diario.Execucao(execucao.Reverte);
     if (corrigida && DetalheNoBanco(diario, db, *corrigida).value_or(false))
         return false;
     return std::nullopt;
@@ -88,7 +88,7 @@ void Registra(TDiario& diario, TExecucao execucao, bool confirmada)
         execucao.Produtos = 0;
         execucao.Ignorados = 0;
     }
-    diario.PTermina(execucao);
+    diario.Termina(execucao);
 }
 
 // Settles one run, or says why it cannot be settled now.
@@ -96,7 +96,7 @@ QString Resolve(TDiario& diario, const TExecucao& execucao, const TAcessoBancos&
 {
     TIBDatabase db;
     try {
-        PAbreBancoDaExecucao(db, execucao, acesso);
+        AbreBancoDaExecucao(db, execucao, acesso);
     } catch (const std::exception& e) {
         return QStringLiteral("o banco %1 não pôde ser aberto: %2").arg(execucao.Banco, ErrorText(e));
     }
@@ -123,10 +123,10 @@ QString Resolve(TDiario& diario, const TExecucao& execucao, const TAcessoBancos&
 
 } // namespace
 
-std::vector<TPendenteAberta> FResolvePendentes(TDiario& Diario, const TAcessoBancos& Acesso, const QString& Banco)
+std::vector<TPendenteAberta> ResolvePendentes(TDiario& Diario, const TAcessoBancos& Acesso, const QString& Banco)
 {
     std::vector<TPendenteAberta> abertas;
-    for (const TExecucao& execucao : Diario.FExecucoes(Banco)) {
+    for (const TExecucao& execucao : Diario.Execucoes(Banco)) {
         if (execucao.Estado != TEstadoExecucao::Andamento && execucao.Estado != TEstadoExecucao::Pendente)
             continue;
         QString motivo;

@@ -20,5 +20,5 @@ struct TPendenteAberta {
 // when a detail row it inserted is still at its key, with its code, written by its
 // transaction (RDB$RECORD_VERSION); a pending undo committed when none of the detail rows
 // it removed is still there as it saw it. With Banco, only the runs of that database.
-std::vector<TPendenteAberta> FResolvePendentes(TDiario& Diario, const TAcessoBancos& Acesso,
+std::vector<TPendenteAberta> ResolvePendentes(TDiario& Diario, const TAcessoBancos& Acesso,
                                                const QString& Banco = QString());

@@ -2,23 +2,23 @@
 
 #include "runtime/Quantidades.h"
 
-QString FDataHoraHistorico(const QDateTime& Momento)
+QString DataHoraHistorico(const QDateTime& Momento)
 {
     return Momento.isValid() ? Momento.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QString();
 }
 
-QString FInicioExecucao(const TExecucao& Execucao)
+QString InicioExecucao(const TExecucao& Execucao)
 {
-    return FDataHoraHistorico(Execucao.Inicio);
+    return DataHoraHistorico(Execucao.Inicio);
 }
 
-QString FTipoExecucao(const TExecucao& Execucao)
+QString TipoExecucao(const TExecucao& Execucao)
 {
     return Execucao.Tipo == TTipoExecucao::Reversao ? QStringLiteral("reversão de %1").arg(Execucao.Reverte)
                                                     : QStringLiteral("correção");
 }
 
-QString FPalavraEstado(TEstadoExecucao Estado)
+QString PalavraEstado(TEstadoExecucao Estado)
 {
     switch (Estado) {
     case TEstadoExecucao::Andamento:
@@ -39,7 +39,7 @@ QString FPalavraEstado(TEstadoExecucao Estado)
     return QString();
 }
 
-QString FSituacaoExecucao(const TExecucao& Execucao)
+QString SituacaoExecucao(const TExecucao& Execucao)
 {
     switch (Execucao.Estado) {
     case TEstadoExecucao::Desconhecido:
@@ -50,13 +50,22 @@ QString FSituacaoExecucao(const TExecucao& Execucao)
     case TEstadoExecucao::Revertida:
         if (Execucao.MantidosNaReversao > 0)
             return QStringLiteral("desfeita em parte (%1)")
-                .arg(FQuantidade(Execucao.MantidosNaReversao, "mantido", "mantidos"));
-        return QStringLiteral("desfeita em %1").arg(FDataHoraHistorico(Execucao.RevertidaEm));
+                .arg(Quantidade(Execucao.MantidosNaReversao, "mantido", "mantidos"));
+        return QStringLiteral("desfeita em %1").arg(DataHoraHistorico(Execucao.RevertidaEm));
     default:
         break;
     }
-    QString situacao = FPalavraEstado(Execucao.Estado);
+    QString situacao = PalavraEstado(Execucao.Estado);
     if (Execucao.Ignorados > 0)
-        situacao += QStringLiteral(" (%1)").arg(FQuantidade(Execucao.Ignorados, "mantido", "mantidos"));
+        situacao += QStringLiteral(" (%1)").arg(Quantidade(Execucao.Ignorados, "mantido", "mantidos"));
     return situacao;
+}
+
+QString FimNaoRegistrado(int64_t Id, const TPalavrasFrente& Palavras)
+{
+    const QString historico = Palavras.Historico.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(Palavras.Historico);
+    return QStringLiteral("A execução %1 foi gravada no banco, mas o diário de correções não pôde registrar o seu "
+                          "fim: ela fica pendente no diário até que o histórico%2 a confira com o banco.")
+        .arg(Id)
+        .arg(historico);
 }

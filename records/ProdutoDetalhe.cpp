@@ -97,5 +97,5 @@ bool TConverteProdutoDetalhe::AtualizaProdutoDetalhe()
 
 void TConverteProdutoDetalhe::LimpaTabela()
 {
-    PApagaTabela(QStringLiteral("PRODUTODETALHE"));
+    ApagaTabela(QStringLiteral("PRODUTODETALHE"));
 }

@@ -74,5 +74,5 @@ void TConverteProduto::GravaInventa([[maybe_unused]] const QString& sCodProduto,
 
 void TConverteProduto::LimpaTabela()
 {
-    PApagaTabela(QStringLiteral("PRODUTO"));
+    ApagaTabela(QStringLiteral("PRODUTO"));
 }

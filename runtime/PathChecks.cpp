@@ -27,7 +27,7 @@ bool SameName(const QString& a, const QString& b)
 
 QString UnresolvablePathReason(const QString& path)
 {
-    struct stat info {};
+    struct stat info = {};
     if (Status(path, info, true))
         return QString();
     switch (errno) {
@@ -43,7 +43,7 @@ QString UnresolvablePathReason(const QString& path)
 
 QString UnreachablePathReason(const QString& path)
 {
-    struct stat info {};
+    struct stat info = {};
     if (Status(path, info, true) || errno == ENOENT)
         return QString();
     const int error = errno;
@@ -62,15 +62,15 @@ QString UnreachablePathReason(const QString& path)
 
 bool SameFile(const QString& a, const QString& b)
 {
-    struct stat first {};
-    struct stat second {};
+    struct stat first = {};
+    struct stat second = {};
     return Status(a, first, true) && Status(b, second, true) && first.st_dev == second.st_dev
            && first.st_ino == second.st_ino;
 }
 
 QString NotAPlainFileReason(const QString& path)
 {
-    struct stat own {};
+    struct stat own = {};
     if (!Status(path, own, false) || S_ISREG(own.st_mode))
         return QString();
     if (S_ISLNK(own.st_mode))

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-QString FNumeroComMilhar(int64_t Numero)
+QString NumeroComMilhar(int64_t Numero)
 {
     // Written out by hand, in one allocation: the walk's label shows a count for every
     // product.
@@ -22,9 +22,9 @@ QString FNumeroComMilhar(int64_t Numero)
     return QString(reinterpret_cast<const QChar*>(texto + fim), qsizetype(std::size(texto)) - fim);
 }
 
-QString FQuantidade(int64_t Numero, const char* Singular, const char* Plural, const char* Nenhum)
+QString Quantidade(int64_t Numero, const char* Singular, const char* Plural, const char* Nenhum)
 {
     if (Numero == 0 && Nenhum)
         return QString::fromUtf8(Nenhum);
-    return FNumeroComMilhar(Numero) + QLatin1Char(' ') + QString::fromUtf8(Numero == 1 || Numero == -1 ? Singular : Plural);
+    return NumeroComMilhar(Numero) + QLatin1Char(' ') + QString::fromUtf8(Numero == 1 || Numero == -1 ? Singular : Plural);
 }

@@ -8,8 +8,8 @@
 // with the count.
 
 // "100.000"
-QString FNumeroComMilhar(int64_t Numero);
+QString NumeroComMilhar(int64_t Numero);
 
 // "1 linha", "2 linhas", "1.500 linhas"; zero reads Nenhum when given ("nenhuma linha"),
 // else "0 linhas". The nouns are UTF-8.
-QString FQuantidade(int64_t Numero, const char* Singular, const char* Plural, const char* Nenhum = nullptr);
+QString Quantidade(int64_t Numero, const char* Singular, const char* Plural, const char* Nenhum = nullptr);

@@ -10,14 +10,15 @@ command -v clang-format > /dev/null || { echo "check-format: clang-format is not
 if [ $# -gt 0 ]; then
     files=("$@")
 else
-    mapfile -t files < <(git ls-files '*.cpp' '*.h')
+    # A list that cannot be had must not pass as an empty one.
+    listed=$(git ls-files '*.cpp' '*.h') || { echo "check-format: git cannot list the tree's files" >&2; exit 2; }
+    mapfile -t files <<< "$listed"
 fi
 
-changed=()
-for file in "${files[@]}"; do
-    # --dry-run -Werror: exits non-zero on a file it would change, naming nothing on stdout.
-    clang-format --style=file --dry-run -Werror "$file" > /dev/null 2>&1 || changed+=("$file")
-done
+# --dry-run -Werror: exits non-zero on a file it would change. One file a call, so that each
+# is named, the calls spread over the processors (it runs in every ./test.sh).
+mapfile -t changed < <(printf '%s\0' "${files[@]}" | xargs -0 -r -n 8 -P "$(nproc)" sh -c '
+    for file; do clang-format --style=file --dry-run -Werror "$file" > /dev/null 2>&1 || echo "$file"; done' sh | sort)
 if [ ${#changed[@]} -gt 0 ]; then
     echo "check-format: clang-format would change ${#changed[@]} file(s):" >&2
     printf '  %s\n' "${changed[@]}" >&2

@@ -18,10 +18,12 @@ cmake --build "$build" -j2 --target corrige-detalhes corrige-detalhes-cli >/dev/
 
 # Drawn as on a technician's machine: in a mount namespace of the script's own, where /home
 # and /tmp are fresh tmpfs, the folders are /home/tecnico/..., not temporary ones, and
-# nothing of the machine's /home and /tmp (the engines' lock files among them) is touched.
+# nothing of the machine's /home and /tmp (the engines' lock files among them) is touched;
+# the history names the technician's computer, not this one.
 if [ -z "${CD_GUIDE_PICTURES_INSIDE:-}" ]; then
-    exec unshare --map-root-user --mount env CD_GUIDE_PICTURES_INSIDE=1 BUILD_DIR="$build" "$0" "$@"
+    exec unshare --map-root-user --mount --uts env CD_GUIDE_PICTURES_INSIDE=1 BUILD_DIR="$build" "$0" "$@"
 fi
+hostname notebook-tecnico
 mount -t tmpfs tmpfs /home
 mount -t tmpfs tmpfs /tmp
 export HOME=/home/tecnico
@@ -54,13 +56,14 @@ scripts/screenshot.sh --converter "$folder/LOJA01.FB|60,360:|220,173:1,,5|220,31
 scripts/screenshot.sh --converter \
     "$folder/LOJA01.FB|60,360:|220,100:60|220,125:105|220,149:7.5|220,316:0.65|500,292:01" docs/confirmacao.png
 
-# A correction of each of two stores, the first one taken back with one product kept.
+# A correction of each of two stores, the first one taken back with one product kept; the
+# last one, shown selected, with its values.
 cli="$build/cli/corrige-detalhes-cli"
 scripts/make-sample-db.sh "$folder/LOJA02.FB" >/dev/null
 values=(--set CST=60 CODCSOSN=102 ALIQICMS=7,5 ALIQPIS=0,65 CSTPIS=01)
 "$cli" run --database "$folder/LOJA01.FB" --update-products "${values[@]}" >/dev/null 2>&1
-"$cli" run --database "$folder/LOJA02.FB" --update-products "${values[@]}" >/dev/null 2>&1
 echo "UPDATE PRODUTO SET CODTRIBUT00 = '020' WHERE CODPROD = '000003'; COMMIT;" \
     | isql-fb -q -u SYSDBA "$folder/LOJA01.FB" >/dev/null
 "$cli" undo 1 --skip-changed >/dev/null 2>&1
+"$cli" run --database "$folder/LOJA02.FB" --update-products "${values[@]}" >/dev/null 2>&1
 scripts/screenshot.sh --history docs/historico.png

@@ -71,7 +71,8 @@ for series in "${series_list[@]}"; do
     # A 2.5 server's legacy login takes eight characters of a password.
     password=$(head -c 256 /dev/urandom | LC_ALL=C tr -dc 'A-Za-z0-9' | cut -c 1-8)
     port=$(free_port "${CD_OTHER_SERVER_PORT:-3060}")
-    # The first value of a parameter holds: this run's come before the tree's own.
+    # A 5.0 server takes a parameter's first value, a 2.5 server its last: this run's come
+    # first, and the trees' own configurations (the releases' templates) set neither.
     { printf 'RemoteServicePort = %s\nRemoteBindAddress = 127.0.0.1\n' "$port"; cat "$root/firebird.conf"; } >"$root/firebird.conf.new"
     mv "$root/firebird.conf.new" "$root/firebird.conf"
     env=(env FIREBIRD="$root" FIREBIRD_LOCK="$run/lock" FIREBIRD_TMP="$run" LD_LIBRARY_PATH="$root/lib")

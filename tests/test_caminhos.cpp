@@ -8,10 +8,10 @@
 #include <unistd.h>
 
 #include "db/IBDatabase.h"
-#include "journal/ArquivoRelatorio.h"
-#include "journal/ArquivosProtegidos.h"
 #include "journal/Diario.h"
 #include "journal/Sqlite.h"
+#include "reports/ArquivoRelatorio.h"
+#include "reports/ArquivosProtegidos.h"
 #include "support/CliSupport.h"
 
 namespace {
@@ -19,7 +19,7 @@ namespace {
 // A regular file's bytes; any other file only by its kind, never opened (a fifo would wait).
 QByteArray Digest(const QString& path)
 {
-    struct stat info {};
+    struct stat info = {};
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
         return "missing";
     if (!S_ISREG(info.st_mode))
@@ -69,9 +69,9 @@ const TTarget kTargets[] = {
     {"UndoOverTheJournal", {"undo", "1", "--report", "%JOURNAL"}, "%JOURNAL", "é o diário de correções"},
 };
 
-class ReportTarget : public Cli, public ::testing::WithParamInterface<TTarget> {};
+class DestinoDoRelatorio : public Cli, public ::testing::WithParamInterface<TTarget> {};
 
-TEST_P(ReportTarget, IsRefusedBeforeAnythingRunsAndStaysAsItWas)
+TEST_P(DestinoDoRelatorio, IsRefusedBeforeAnythingRunsAndStaysAsItWas)
 {
     const TTarget& c = GetParam();
     TTestDatabase t;
@@ -88,7 +88,7 @@ TEST_P(ReportTarget, IsRefusedBeforeAnythingRunsAndStaysAsItWas)
     ASSERT_TRUE(QFile::link(t.FilePath(), dir + "/ligado.fdb"));
     ASSERT_EQ(::link(QFile::encodeName(t.FilePath()).constData(), QFile::encodeName(dir + "/outro-nome.fdb").constData()),
               0);
-    const QString journal = TDiario::FArquivoDoDiario(JournalDir());
+    const QString journal = TDiario::ArquivoDoDiario(JournalDir());
     const auto expand = [&](const char* text) {
         return QString::fromUtf8(text)
             .replace("%DB", t.FilePath())
@@ -119,7 +119,7 @@ TEST_P(ReportTarget, IsRefusedBeforeAnythingRunsAndStaysAsItWas)
     EXPECT_EQ(historyAfter.Out, historyBefore.Out) << "the journal lists what it listed";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ReportTarget, ::testing::ValuesIn(kTargets),
+INSTANTIATE_TEST_SUITE_P(Casos, DestinoDoRelatorio, ::testing::ValuesIn(kTargets),
                          [](const ::testing::TestParamInfo<TTarget>& info) { return info.param.Name; });
 
 // A database known only once the journal is read (the run's, for history and undo) is
@@ -133,7 +133,7 @@ TEST_F(Cli, AProtectedFileAddedLaterIsComparedByItsInode)
     TArquivoRelatorio relatorio(outroNome);
     ASSERT_TRUE(relatorio.Abre({})) << relatorio.Erro();
 
-    EXPECT_FALSE(relatorio.Protege({FBancoProtegido(banco)}));
+    EXPECT_FALSE(relatorio.Protege({BancoProtegido(banco)}));
 
     EXPECT_EQ(relatorio.Erro(), QString::fromUtf8("é o banco de dados %1, que o relatório substituiria").arg(banco));
     EXPECT_FALSE(relatorio.Confirma());
@@ -181,7 +181,7 @@ const TUnresolvable kUnresolvable[] = {
     {"WindowsDriveWithSlashes", "d:/loja/dados.fb", "caminho do Windows (a unidade d:)"},
 };
 
-class Unresolvable : public Cli, public ::testing::WithParamInterface<TUnresolvable> {
+class Irresoluvel : public Cli, public ::testing::WithParamInterface<TUnresolvable> {
 protected:
     QString Path() const { return Path(GetParam()); }
     QString Path(const TUnresolvable& c) const
@@ -205,7 +205,7 @@ protected:
     }
 };
 
-TEST_P(Unresolvable, DatabaseIsRefusedInPortugueseWithStatus3)
+TEST_P(Irresoluvel, DatabaseIsRefusedInPortugueseWithStatus3)
 {
     const QString path = Path();
     for (const QStringList& args : {QStringList{"count", "--database", path},
@@ -221,7 +221,7 @@ TEST_P(Unresolvable, DatabaseIsRefusedInPortugueseWithStatus3)
     }
 }
 
-TEST_P(Unresolvable, DatabaseIsRefusedByTheLayerForTheWindowToo)
+TEST_P(Irresoluvel, DatabaseIsRefusedByTheLayerForTheWindowToo)
 {
     TIBDatabase db;
     db.SetDatabaseName(Path());
@@ -235,7 +235,7 @@ TEST_P(Unresolvable, DatabaseIsRefusedByTheLayerForTheWindowToo)
     EXPECT_FALSE(db.Connected());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Unresolvable, ::testing::ValuesIn(kUnresolvable),
+INSTANTIATE_TEST_SUITE_P(Casos, Irresoluvel, ::testing::ValuesIn(kUnresolvable),
                          [](const ::testing::TestParamInfo<TUnresolvable>& info) { return info.param.Name; });
 
 // A journal the system cannot reach is not an empty one: history, its report and undo say

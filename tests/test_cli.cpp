@@ -47,9 +47,9 @@ struct TSameAsWindow {
     Access Via;
 };
 
-class SameAsWindow : public Cli, public ::testing::WithParamInterface<TSameAsWindow> {};
+class ComoNaJanela : public Cli, public ::testing::WithParamInterface<TSameAsWindow> {};
 
-TEST_P(SameAsWindow, WritesTheRowsTheWindowWrites)
+TEST_P(ComoNaJanela, WritesTheRowsTheWindowWrites)
 {
     const TSameAsWindow& c = GetParam();
     NEEDS_LOCAL_SERVER(c.Via);
@@ -88,7 +88,7 @@ TEST_P(SameAsWindow, WritesTheRowsTheWindowWrites)
     EXPECT_EQ(Number(run.Out, "Produtos atualizados"), c.UpdateProducts ? 3 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SameAsWindow,
+INSTANTIATE_TEST_SUITE_P(Casos, ComoNaJanela,
                          ::testing::Values(TSameAsWindow{"SetWithProducts", false, true, Access::Embedded},
                                            TSameAsWindow{"ParamsFileWithProducts", true, true, Access::Embedded},
                                            TSameAsWindow{"SetDetailOnly", false, false, Access::Embedded},
@@ -223,9 +223,9 @@ QStringList Contents(const QString& folder)
     return contents;
 }
 
-class Rejected : public Cli, public ::testing::WithParamInterface<TRejected> {};
+class Recusada : public Cli, public ::testing::WithParamInterface<TRejected> {};
 
-TEST_P(Rejected, BeforeAnythingIsOpenedNamingWhatIsWrong)
+TEST_P(Recusada, BeforeAnythingIsOpenedNamingWhatIsWrong)
 {
     const TRejected& c = GetParam();
     TTestDatabase t;
@@ -270,7 +270,7 @@ TEST_P(Rejected, BeforeAnythingIsOpenedNamingWhatIsWrong)
     EXPECT_EQ(Contents(dir), files) << "nothing written, nothing created";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Rejected, ::testing::ValuesIn(kRejected),
+INSTANTIATE_TEST_SUITE_P(Casos, Recusada, ::testing::ValuesIn(kRejected),
                          [](const ::testing::TestParamInfo<TRejected>& info) { return info.param.Name; });
 
 TEST_F(Cli, SetWinsOverTheFileAndAKeyRepeatedWithItsOwnValueIsTaken)
@@ -325,9 +325,9 @@ TEST_F(Cli, DryRunLeavesTheDatabaseAsItWasAndCountsWhatTheRealRunThenWrites)
     EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTO WHERE CODTRIBUT00 = '060'").toInt(), updates);
 }
 
-class Report : public Cli, public ::testing::WithParamInterface<bool> {};
+class Relatorio : public Cli, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(Report, BeforeAndAfterAreTheDatabasesValuesAndADryRunIsMarked)
+TEST_P(Relatorio, BeforeAndAfterAreTheDatabasesValuesAndADryRunIsMarked)
 {
     const bool updateProducts = GetParam();
     TTestDatabase t;
@@ -343,7 +343,7 @@ TEST_P(Report, BeforeAndAfterAreTheDatabasesValuesAndADryRunIsMarked)
     if (updateProducts)
         args << "--update-products";
 
-    const TCliRun dry = Run(QStringList(args) << "--dry-run" << "--report" << home.path() + "/simulacao.csv");
+    const TCliRun dry = Run(args + QStringList{"--dry-run", "--report", home.path() + "/simulacao.csv"});
     const TCliRun real = Run(QStringList(args) << "--report" << home.path() + "/correcao.csv");
 
     ASSERT_EQ(dry.Status, 0) << dry.Err;
@@ -393,7 +393,62 @@ TEST_F(Cli, AWalkThatStartsAgainReportsAndCountsEachRowOnce)
     EXPECT_EQ(Number(run.Out, "Produtos atualizados"), 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Report, ::testing::Bool(),
+// More rows than one question of the descriptions takes, a code on two rows far apart
+// (the walk starts again once it has reported thousands), a dry run and the real one:
+// every line carries its own row's description, the last batch too, and the report from
+// the journal and the undo's are the same lines.
+TEST_F(Cli, EveryReportLineHasItsOwnRowsDescriptionAcrossBatches)
+{
+    TTestDatabase t;
+    t.Exec("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 7000) DO BEGIN "
+           "INSERT INTO PRODUTO (CODPROD, DESCRICAO, CODTRIBUT00) VALUES (LPAD(:I, 6, '0'), 'PRODUTO ' || :I, '000'); "
+           "I = I + 1; END END");
+    t.Exec("INSERT INTO PRODUTO (CODPROD, DESCRICAO, CODTRIBUT00) VALUES ('006500', 'OUTRA LINHA', '000')");
+    t.Db().Close();
+    const QString run = home.path() + "/correcao.csv";
+    const QString dry = home.path() + "/simulacao.csv";
+    QStringList args = {"run", "--database", t.ConnectionString(), "--update-products", "--set"};
+    args << TypicalAssignments();
+    ASSERT_EQ(Run(args + QStringList{"--dry-run", "--report", dry}).Status, 0);
+    ASSERT_EQ(Run(QStringList(args) << "--report" << run).Status, 0);
+
+    const QStringList lines = ReadLines(run).mid(1);
+    ASSERT_EQ(lines.size(), 7001);
+    QStringList wrong;
+    for (const QString& line : lines) {
+        const QString code = line.section(';', 0, 0);
+        const QString description = line.section(';', 1, 1);
+        if (description != QStringLiteral("PRODUTO %1").arg(code.toInt())
+            && !(code == "006500" && description == "OUTRA LINHA"))
+            wrong << line.section(';', 0, 1);
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " lines, the first: " << wrong.value(0).toStdString();
+    EXPECT_EQ(lines.filter(QRegularExpression("^006500;OUTRA LINHA;")).size(), 1);
+    QStringList dryLines = ReadLines(dry).mid(1);
+    for (QString& line : dryLines)
+        line.chop(1);
+    QStringList runLines = lines;
+    for (QString& line : runLines)
+        line.chop(1);
+    EXPECT_EQ(dryLines, runLines);
+
+    const QString fromJournal = home.path() + "/historico.csv";
+    ASSERT_EQ(Run({"history", "--report", "2", fromJournal}).Status, 0);
+    EXPECT_EQ(ReadLines(fromJournal).mid(1), lines);
+    const QString undo = home.path() + "/reversao.csv";
+    ASSERT_EQ(Run({"undo", "2", "--report", undo}).Status, 0);
+    QStringList undone;
+    for (const QString& line : ReadLines(undo).mid(1))
+        undone << line.section(';', 0, 1);
+    QStringList written;
+    for (const QString& line : lines)
+        written << line.section(';', 0, 1);
+    undone.sort();
+    written.sort();
+    EXPECT_EQ(undone, written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, Relatorio, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "WithProducts" : "DetailOnly";
                          });
@@ -440,9 +495,9 @@ struct TFailedRun {
     const char* Trigger;   // makes the database refuse a product, when given
 };
 
-class FailedRun : public Cli, public ::testing::WithParamInterface<TFailedRun> {};
+class FalhaNaExecucao : public Cli, public ::testing::WithParamInterface<TFailedRun> {};
 
-TEST_P(FailedRun, ExitsWithOneRollsBackWritesNoReportAndEndsWithTheWindowsMessage)
+TEST_P(FalhaNaExecucao, ExitsWithOneRollsBackWritesNoReportAndEndsWithTheWindowsMessage)
 {
     const TFailedRun& c = GetParam();
     TTestDatabase window;
@@ -475,7 +530,7 @@ TEST_P(FailedRun, ExitsWithOneRollsBackWritesNoReportAndEndsWithTheWindowsMessag
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, FailedRun,
+    Casos, FalhaNaExecucao,
     ::testing::Values(TFailedRun{"DatabaseRefusesAProduct", "CST=60",
                                  "CREATE TRIGGER RECUSA FOR PRODUTODETALHE BEFORE INSERT AS BEGIN "
                                  "IF (NEW.CODPROD = '000002') THEN EXCEPTION RECUSADO; END"}),
@@ -622,9 +677,9 @@ struct TInterrupted {
     const char* Reason;
 };
 
-class Interrupted : public Cli, public ::testing::WithParamInterface<TInterrupted> {};
+class Interrompida : public Cli, public ::testing::WithParamInterface<TInterrupted> {};
 
-TEST_P(Interrupted, DuringARunRollsItBackAndExitsWithOneSayingSo)
+TEST_P(Interrompida, DuringARunRollsItBackAndExitsWithOneSayingSo)
 {
     const TInterrupted& c = GetParam();
     NEEDS_LOCAL_SERVER(Access::Server);
@@ -659,7 +714,7 @@ TEST_P(Interrupted, DuringARunRollsItBackAndExitsWithOneSayingSo)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, Interrupted,
+    Casos, Interrompida,
     ::testing::Values(TInterrupted{"CtrlC", SIGINT, "Ctrl+C (SIGINT)"},
                       TInterrupted{"Term", SIGTERM, "pedido de término (SIGTERM)"},
                       TInterrupted{"TerminalClosed", SIGHUP, "fechamento do terminal (SIGHUP)"}),
@@ -677,7 +732,7 @@ private:
 
 int Mode(const QString& path)
 {
-    struct stat st {};
+    struct stat st = {};
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }
 

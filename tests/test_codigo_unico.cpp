@@ -79,7 +79,7 @@ TResultadoCorrecao Corrige(TTestDatabase& t, bool atualiza, bool porProduto, QSt
     TOpcoesCorrecao opcoes;
     opcoes.PorProduto = porProduto;
     opcoes.Corrigidos = &produtos;
-    const TResultadoCorrecao r = TClassesConversaoController().FExecutaCorrecao(
+    const TResultadoCorrecao r = TClassesConversaoController().ExecutaCorrecao(
         TypicalList(), atualiza, t.Db(), t.Db().DefaultTransaction(), gauge, label, opcoes);
     for (const TProdutoCorrigido& p : produtos.All)
         relatos << Descreve(t, p);
@@ -115,7 +115,7 @@ TEST_P(IndiceCodigo, TheDatabaseSaysWhetherItKeepsTheCodeUnique)
     for (const char* ddl : GetParam().Ddl)
         t.Exec(QString::fromLatin1(ddl));
     const std::unique_ptr<TIBDatabase> db = t.Connect();
-    EXPECT_EQ(FCodigoProduto(*db).Unico, GetParam().Unico);
+    EXPECT_EQ(CodigoProduto(*db).Unico, GetParam().Unico);
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, IndiceCodigo, ::testing::ValuesIn(kIndices),
@@ -131,7 +131,7 @@ TEST(CodigoUnico, TheDatabaseSaysWhetherBothTablesCompareCodesAlike)
     for (const TSchemaShape& forma : formas) {
         SCOPED_TRACE(forma.Name);
         TTestDatabase t(Access::Embedded, forma);
-        EXPECT_EQ(FCodigoProduto(t.Db()).ComoODetalhe, !forma.DetailCodeCollation && !forma.ProductCodeCollation);
+        EXPECT_EQ(CodigoProduto(t.Db()).ComoODetalhe, !forma.DetailCodeCollation && !forma.ProductCodeCollation);
     }
 }
 
@@ -174,7 +174,7 @@ TEST(CodigoUnico, TheWalksOwnRowIsWrittenAndReportedAsALookUpOfItsCodeWould)
             // A store's trigger that gives each product its own ISS rate on update.
             t.Exec("CREATE TRIGGER ISS_DA_LOJA FOR PRODUTO BEFORE UPDATE AS BEGIN "
                    "IF (NEW.CODPROD = '000012') THEN NEW.ALIQISS = 3; END");
-            ASSERT_EQ(FCodigoProduto(t.Db()).Unico, caso.Unico);
+            ASSERT_EQ(CodigoProduto(t.Db()).Unico, caso.Unico);
             const TResultadoCorrecao r = Corrige(t, true, porProduto, relatos[porProduto]);
             ASSERT_TRUE(r.Concluida) << r.Mensagem.toStdString();
             estados[porProduto] = Estado(t);
@@ -212,7 +212,7 @@ TEST(CodigoUnico, CodesOnlyPRODUTOTakesForOneAreLookedUpAsTheOneStatementPerProd
         ASSERT_NO_FATAL_FAILURE(CorrigeDosDoisJeitos(InsensitiveProductCodeSchema(), atualiza,
                                                      [](TTestDatabase& t) {
                                                          t.SeedProducts({"ab0001", "000002", "AB0001"});
-                                                         ASSERT_FALSE(FCodigoProduto(t.Db()).ComoODetalhe);
+                                                         ASSERT_FALSE(CodigoProduto(t.Db()).ComoODetalhe);
                                                      },
                                                      feitas));
         const QStringList& relatos = feitas.Relatos[0];
@@ -246,7 +246,7 @@ TEST(CodigoUnico, RepeatedCodesAndRowsTriggersChangedAreReportedAsTheOneStatemen
                 t.Exec("CREATE TRIGGER LUCRO_DO_3 FOR PRODUTO AFTER UPDATE AS BEGIN "
                        "IF (NEW.CODPROD = '000001' AND OLD.LUCROSUBSTRIB IS DISTINCT FROM 77) THEN "
                        "UPDATE PRODUTO SET LUCROSUBSTRIB = 77 WHERE CODPROD = '000003'; END");
-                ASSERT_FALSE(FCodigoProduto(t.Db()).Unico);
+                ASSERT_FALSE(CodigoProduto(t.Db()).Unico);
             },
             feitas));
         const QStringList (&relatos)[2] = feitas.Relatos;

@@ -9,9 +9,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "journal/Arranque.h"
 #include "runtime/ConnectionSettings.h"
 #include "runtime/FormatSettings.h"
+#include "startup/Arranque.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -158,7 +158,7 @@ TEST_F(Configuracoes, StartUpReadsBothSectionsAndWarnsOfEachTheConnectionsFirst)
                          && f.setPermissions(kSoDono);
     f.close();
 
-    const TConfiguracoes lidas = FLeConfiguracoes();
+    const TConfiguracoes lidas = LeConfiguracoes();
     qputenv("XDG_CONFIG_HOME", antes);
 
     ASSERT_TRUE(gravado);
@@ -187,7 +187,7 @@ TEST_F(Configuracoes, TheKindOfCopyIsNbackupUnlessGbakIsAsked)
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.Linhas);
         Grava(QByteArray("[Conexao]\nSenha=x\n") + caso.Linhas, kSoDono);
-        const TConfiguracoes lidas = FLeConfiguracoes(Caminho());
+        const TConfiguracoes lidas = LeConfiguracoes(Caminho());
         EXPECT_EQ(lidas.Copia, caso.Tipo);
         const bool avisou = std::any_of(lidas.Avisos.begin(), lidas.Avisos.end(),
                                         [](const QString& a) { return a.contains(QStringLiteral("TipoCopia=gbk")); });

@@ -42,7 +42,7 @@ TEST(StrZero, FillsWithoutEverCutting)
         EXPECT_EQ(TConversao::StrZero(k.value, k.width), k.expected) << k.value.toStdString() << "/" << k.width;
 }
 
-TEST(TransactionHelpers, StartOnlyWhenInactiveEndOnlyWhenActive)
+TEST(Transacoes, StartOnlyWhenInactiveEndOnlyWhenActive)
 {
     TTestDatabase t;
     TConversao c(t.Db());

@@ -54,7 +54,7 @@ TEST_P(RespostaServico, OnlyAnEmptyLineWithoutAMarkEndsTheOutput)
     EXPECT_EQ(line.Text, QString::fromUtf8(c.Text));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RespostaServico, ::testing::ValuesIn(kRespostas),
+INSTANTIATE_TEST_SUITE_P(Casos, RespostaServico, ::testing::ValuesIn(kRespostas),
                          [](const ::testing::TestParamInfo<TRespostaServico>& info) { return info.param.Name; });
 
 TEST(RespostaServicoEstranha, IsRefusedRatherThanReadPastItsEnd)
@@ -71,9 +71,9 @@ struct TCopiaPedida {
     const char* Extensao;
 };
 
-class Backup : public Cli, public ::testing::WithParamInterface<TCopiaPedida> {};
+class CopiaSeguranca : public Cli, public ::testing::WithParamInterface<TCopiaPedida> {};
 
-TEST_P(Backup, RestoredItHoldsEveryTableAsBeforeTheRunAndTheJournalNamesIt)
+TEST_P(CopiaSeguranca, RestoredItHoldsEveryTableAsBeforeTheRunAndTheJournalNamesIt)
 {
     const Access via = GetParam().Via;
     NEEDS_LOCAL_SERVER(via);
@@ -118,12 +118,12 @@ TEST_P(Backup, RestoredItHoldsEveryTableAsBeforeTheRunAndTheJournalNamesIt)
     ASSERT_TRUE(RestoreCopy(servidor, copia, restored, output)) << output;
     EXPECT_EQ(EveryTable(servidor.isEmpty() ? restored : servidor + ':' + restored), antes);
     TDiario diario(JournalDir());
-    const std::vector<TExecucao> execucoes = diario.FExecucoes();
+    const std::vector<TExecucao> execucoes = diario.Execucoes();
     ASSERT_EQ(execucoes.size(), 1u);
     EXPECT_EQ(execucoes[0].Copia, backup);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Backup,
+INSTANTIATE_TEST_SUITE_P(Casos, CopiaSeguranca,
                          ::testing::Values(TCopiaPedida{Access::Embedded, ".nbk"}, TCopiaPedida{Access::Server, ".nbk"},
                                            TCopiaPedida{Access::Embedded, ".fbk"}, TCopiaPedida{Access::Server, ".fbk"}),
                          [](const ::testing::TestParamInfo<TCopiaPedida>& info) {
@@ -182,12 +182,12 @@ struct TMorte {
     bool QuandoOMotorEscreve;
 };
 
-class KilledBackup : public Cli, public ::testing::WithParamInterface<TMorte> {};
+class CopiaInterrompida : public Cli, public ::testing::WithParamInterface<TMorte> {};
 
 // kill -9 during the backup: whatever the moment, a file under the copy's name is a whole
 // copy, a partial one is only in a folder whose name says so, the database is as it was
 // when no copy was made, and the next backup beside it removes what the kill left.
-TEST_P(KilledBackup, LeavesNoPartialFileUnderItsNameAndTheNextBackupRemovesWhatItLeft)
+TEST_P(CopiaInterrompida, LeavesNoPartialFileUnderItsNameAndTheNextBackupRemovesWhatItLeft)
 {
     TTestDatabase t;
     SeedManyProducts(t, 40000);
@@ -249,7 +249,7 @@ TEST_P(KilledBackup, LeavesNoPartialFileUnderItsNameAndTheNextBackupRemovesWhatI
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, KilledBackup,
+INSTANTIATE_TEST_SUITE_P(Casos, CopiaInterrompida,
                          ::testing::Values(TMorte{"NbackupAtOnce", ".nbk", false},
                                            TMorte{"NbackupWhileTheEngineWrites", ".nbk", true},
                                            TMorte{"GbakAtOnce", ".fbk", false},
@@ -268,7 +268,7 @@ protected:
     }
     bool Copia(const QString& arquivo, const TCancelamento* cancelamento = nullptr)
     {
-        return FFazCopiaSeguranca(t.FilePath(), arquivo, TConnectionSettings{}, label, false, &gauge, cancelamento);
+        return FazCopiaSeguranca(t.FilePath(), arquivo, TConnectionSettings{}, label, false, &gauge, cancelamento);
     }
     TTestDatabase t;
     QString pasta;
@@ -343,7 +343,7 @@ TEST_F(Cli, NoCopyWhenNothingWillBeWritten)
     for (const char* nome : {"a.nbk", "b.nbk", "c.nbk"})
         EXPECT_FALSE(QFileInfo::exists(pasta + '/' + nome)) << nome;
     TDiario diario(JournalDir());
-    for (const TExecucao& e : diario.FExecucoes())
+    for (const TExecucao& e : diario.Execucoes())
         EXPECT_EQ(e.Copia, QString()) << e.Id;
 }
 
@@ -375,7 +375,7 @@ TEST_F(Cli, AnUndoTakesItsCopyFirst)
     EXPECT_EQ(EveryTable(pasta + "/restaurado.fdb"), corrigido);
     // The undo's journal record names its copy, as the history's details show it.
     TDiario diario(JournalDir());
-    const std::vector<TExecucao> execucoes = diario.FExecucoes();
+    const std::vector<TExecucao> execucoes = diario.Execucoes();
     ASSERT_EQ(execucoes.size(), 2u);
     EXPECT_EQ(execucoes[1].Tipo, TTipoExecucao::Reversao);
     EXPECT_EQ(execucoes[1].Copia, copia);
@@ -437,7 +437,7 @@ TEST_F(Cli, ABackupThatFailsExitsWithFiveAndWritesNothing)
     EXPECT_FALSE(run.Err.contains("Corrigindo Produtos")) << run.Err;
     EXPECT_EQ(run.Out, "");
     EXPECT_EQ(Database(t), before);
-    EXPECT_FALSE(QFile::exists(TDiario::FArquivoDoDiario(JournalDir())));
+    EXPECT_FALSE(QFile::exists(TDiario::ArquivoDoDiario(JournalDir())));
 }
 
 // Through a server, a backup the manager refuses, at its start (a name no file system
@@ -447,9 +447,9 @@ struct TCopiaRecusada {
     QString (*Arquivo)(const QString& pastaDoBanco);
 };
 
-class BackupRefused : public Cli, public ::testing::WithParamInterface<TCopiaRecusada> {};
+class CopiaImpossivel : public Cli, public ::testing::WithParamInterface<TCopiaRecusada> {};
 
-TEST_P(BackupRefused, ThroughTheServerExitsWithFiveAndWritesNothing)
+TEST_P(CopiaImpossivel, ThroughTheServerExitsWithFiveAndWritesNothing)
 {
     NEEDS_LOCAL_SERVER(Access::Server);
     TTestDatabase t(Access::Server);
@@ -471,7 +471,7 @@ TEST_P(BackupRefused, ThroughTheServerExitsWithFiveAndWritesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, BackupRefused,
+    Casos, CopiaImpossivel,
     ::testing::Values(
         TCopiaRecusada{"AtItsStart", [](const QString& pasta) { return pasta + '/' + QString(5000, 'a') + ".fbk"; }},
         TCopiaRecusada{"Later", [](const QString& pasta) { return pasta + "/sem-pasta/copia.fbk"; }}),
@@ -492,12 +492,12 @@ TEST_F(Cli, TheWindowsBackupIsNamedNextToTheDatabaseAndNeverOverAFile)
         {"loja01/3051:/dados/sem-extensao", "/dados/sem-extensao-antes-20261217-103015.fbk"},
     };
     for (const auto& c : casos)
-        EXPECT_EQ(FCopiaAoLado(c.Banco, momento, TTipoCopia::Portatil), c.Copia) << c.Banco;
+        EXPECT_EQ(CopiaAoLado(c.Banco, momento, TTipoCopia::Portatil), c.Copia) << c.Banco;
 
     // A file of this machine already there is never the backup's.
     File("LOJA01-antes-20261217-103015.fbk", "ontem");
     File("LOJA01-antes-20261217-103015-2.fbk", "anteontem");
-    EXPECT_EQ(FCopiaAoLado(local, momento, TTipoCopia::Portatil), home.path() + "/LOJA01-antes-20261217-103015-3.fbk");
+    EXPECT_EQ(CopiaAoLado(local, momento, TTipoCopia::Portatil), home.path() + "/LOJA01-antes-20261217-103015-3.fbk");
 }
 
 }  // namespace

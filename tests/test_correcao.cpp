@@ -35,9 +35,9 @@ QString TaxColumns(const TTestDatabase& t, const QString& code)
                  "FROM PRODUTO WHERE CODPROD = '" + code + "'");
 }
 
-class Correction : public ::testing::Test {
+class Correcao : public ::testing::Test {
 protected:
-    Correction() { FormatSettings() = BrazilianFormatSettings(); }
+    Correcao() { FormatSettings() = BrazilianFormatSettings(); }
 
     bool Run(TTestDatabase& t, const TStringList& params, bool updateProducts)
     {
@@ -53,7 +53,7 @@ protected:
 };
 
 // The same run through either way of reaching a database.
-class CorrectionVia : public Correction, public ::testing::WithParamInterface<Access> {
+class CorrecaoVia : public Correcao, public ::testing::WithParamInterface<Access> {
 protected:
     void SetUp() override
     {
@@ -63,7 +63,7 @@ protected:
 
 } // namespace
 
-TEST_P(CorrectionVia, ThreeProductsTheSecondIncomplete)
+TEST_P(CorrecaoVia, ThreeProductsTheSecondIncomplete)
 {
     TTestDatabase t(GetParam());
     t.SeedProducts({"000001", "000002", "000003"}, {"000001", "000003"});
@@ -85,7 +85,7 @@ TEST_P(CorrectionVia, ThreeProductsTheSecondIncomplete)
     EXPECT_FALSE(t.Db().DefaultTransaction().Active());
 }
 
-TEST_P(CorrectionVia, TickedTheProductsTaxColumnsAreUpdatedBeforeTheInsert)
+TEST_P(CorrecaoVia, TickedTheProductsTaxColumnsAreUpdatedBeforeTheInsert)
 {
     TTestDatabase t(GetParam());
     t.SeedProducts({"000001", "000002"}, {"000001"});
@@ -94,7 +94,7 @@ TEST_P(CorrectionVia, TickedTheProductsTaxColumnsAreUpdatedBeforeTheInsert)
     EXPECT_EQ(TaxColumns(t, "000001"), "000|N|1|2|3|4|5");
 }
 
-TEST_F(Correction, UntickedProductColumnsAreUntouchedAndTheirInvalidTextsUnreported)
+TEST_F(Correcao, UntickedProductColumnsAreUntouchedAndTheirInvalidTextsUnreported)
 {
     TTestDatabase t;
     t.SeedProducts({"000001"});
@@ -106,7 +106,7 @@ TEST_F(Correction, UntickedProductColumnsAreUntouchedAndTheirInvalidTextsUnrepor
     EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "1");
 }
 
-TEST_F(Correction, EmptyProductTableWritesNothingAndSucceeds)
+TEST_F(Correcao, EmptyProductTableWritesNothingAndSucceeds)
 {
     TTestDatabase t;
     EXPECT_TRUE(Run(t, TypicalList(), true));
@@ -116,7 +116,7 @@ TEST_F(Correction, EmptyProductTableWritesNothingAndSucceeds)
     EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "0");
 }
 
-TEST_F(Correction, AllProductsCompleteNothingIsConvertedOrWritten)
+TEST_F(Correcao, AllProductsCompleteNothingIsConvertedOrWritten)
 {
     TTestDatabase t;
     t.SeedProducts({"000001", "000002"}, {"000001", "000002"});
@@ -126,7 +126,7 @@ TEST_F(Correction, AllProductsCompleteNothingIsConvertedOrWritten)
     EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE WHERE CODCSOSN = 'OLD'"), "2");
 }
 
-TEST_F(Correction, EmptyFieldsGiveZeroAndEmptyText)
+TEST_F(Correcao, EmptyFieldsGiveZeroAndEmptyText)
 {
     TTestDatabase t;
     t.SeedProducts({"000007"});
@@ -135,7 +135,7 @@ TEST_F(Correction, EmptyFieldsGiveZeroAndEmptyText)
     EXPECT_EQ(TaxColumns(t, "000007"), "||0|0|0|0|0");
 }
 
-TEST_F(Correction, TheFirstInvalidValueInTableOrderIsNamedAndNothingPersists)
+TEST_F(Correcao, TheFirstInvalidValueInTableOrderIsNamedAndNothingPersists)
 {
     struct Case {
         std::initializer_list<std::pair<const char*, const char*>> values;
@@ -166,7 +166,7 @@ TEST_F(Correction, TheFirstInvalidValueInTableOrderIsNamedAndNothingPersists)
     }
 }
 
-TEST_F(Correction, AFailureOnThe100thIncompleteProductRollsBackThe99Before)
+TEST_F(Correcao, AFailureOnThe100thIncompleteProductRollsBackThe99Before)
 {
     TTestDatabase t;
     QStringList codes;
@@ -191,7 +191,7 @@ TEST_F(Correction, AFailureOnThe100thIncompleteProductRollsBackThe99Before)
     EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTO WHERE CODTRIBUT00 = '060'"), "0");
 }
 
-TEST_F(Correction, TwoRowsWithOneCodeGetOneDetailRow)
+TEST_F(Correcao, TwoRowsWithOneCodeGetOneDetailRow)
 {
     TTestDatabase t;
     t.SeedProducts({"000005", "000005", "000006"});
@@ -202,7 +202,7 @@ TEST_F(Correction, TwoRowsWithOneCodeGetOneDetailRow)
 
 // A code's second row after another product: written with the first, and the walk, which
 // meets it only after writing that product, starts again from the first product.
-TEST_F(Correction, ACodesLaterRowIsWrittenWithItsFirstAndTheLabelStartsAgain)
+TEST_F(Correcao, ACodesLaterRowIsWrittenWithItsFirstAndTheLabelStartsAgain)
 {
     TTestDatabase t;
     t.SeedProducts({"000005", "000006", "000005"});
@@ -227,7 +227,7 @@ TEST_F(Correction, ACodesLaterRowIsWrittenWithItsFirstAndTheLabelStartsAgain)
     EXPECT_EQ(boxes.Entries[0].Kind, TMsgKind::Information);
 }
 
-TEST_F(Correction, TwoRunsInARowOnOneConnection)
+TEST_F(Correcao, TwoRunsInARowOnOneConnection)
 {
     TTestDatabase t;
     t.SeedProducts({"000001", "000002"});
@@ -241,7 +241,7 @@ TEST_F(Correction, TwoRunsInARowOnOneConnection)
 
 // The run never began: the caller learns it failed, and the user reads that error as it
 // is, not as a correction that went wrong.
-TEST_F(Correction, AnErrorStartingTheTransactionEndsTheRunInItsOwnWords)
+TEST_F(Correcao, AnErrorStartingTheTransactionEndsTheRunInItsOwnWords)
 {
     TIBDatabase closed;
     QString propria;
@@ -259,7 +259,7 @@ TEST_F(Correction, AnErrorStartingTheTransactionEndsTheRunInItsOwnWords)
     EXPECT_EQ(boxes.Entries[0].Text, propria);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, CorrectionVia, ::testing::Values(Access::Embedded, Access::Server),
+INSTANTIATE_TEST_SUITE_P(Acessos, CorrecaoVia, ::testing::Values(Access::Embedded, Access::Server),
                          [](const auto& info) { return info.param == Access::Embedded ? "Embedded" : "Server"; });
 
 // The seven tax columns have one table; the product update assigns exactly its columns,
@@ -277,7 +277,7 @@ TEST(ColunasImposto, TheTableIsWhatTheProductUpdateAssigns)
         EXPECT_STREQ(ColunasImposto()[i].Parametro, esperadas[i][1]) << i;
     }
 
-    const QString atualizacao = FAtualizaColunasImposto(QStringLiteral("PRODUTO.CODPROD = :PCODPROD"));
+    const QString atualizacao = AtualizaColunasImposto(QStringLiteral("PRODUTO.CODPROD = :PCODPROD"));
     const QString inicio = QStringLiteral("UPDATE PRODUTO SET ");
     const QString fim = QStringLiteral(" WHERE PRODUTO.CODPROD = :PCODPROD");
     ASSERT_TRUE(atualizacao.startsWith(inicio)) << atualizacao.toStdString();

@@ -6,11 +6,11 @@
 
 #include "controllers/CorrecaoEmBloco.h"
 #include "controllers/ValoresCorrecao.h"
-#include "db/IBQuery.h"
 #include "db/IBTransaction.h"
 #include "records/Produto.h"
 #include "records/ProdutoDetalhe.h"
 #include "runtime/FormatSettings.h"
+#include "support/BlockPreparation.h"
 #include "support/TestSupport.h"
 #include "support/TypicalValues.h"
 
@@ -59,19 +59,10 @@ void PreparaTodas(TTestDatabase& t)
     TConverteProduto produto(t.Db());
     const TStringList parametros = TypicalList();
     for (const TVariante& v : Variantes()) {
-        const TValoresCorrecao valores = FValoresCorrecao(parametros, v.AtualizaProdutos, detalhe, produto);
+        const TValoresCorrecao valores = ValoresCorrecao(parametros, v.AtualizaProdutos, detalhe, produto);
         const TCorrecaoEmBloco::TFormaBloco forma{v.Linhas, v.DepoisPorLinha, v.AtualizaProdutos,
                                                   v.ComValores ? &valores : nullptr, t.Db().Charset()};
-        QString texto;
-        try {
-            texto = TCorrecaoEmBloco::Comando(forma);
-            TIBQuery bloco(&t.Db());
-            bloco.SetParamCheck(false);
-            bloco.SQL().SetText(texto);
-            bloco.Prepare();
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << NomeVariante(v) << ": " << ErrorText(e) << "\n" << texto;
-        }
+        PrepareBlock(t.Db(), NomeVariante(v), [&] { return TCorrecaoEmBloco::Comando(forma); });
     }
     t.Db().DefaultTransaction().Rollback();
 }
@@ -80,16 +71,7 @@ void PreparaTodas(TTestDatabase& t)
 
 TEST(CorrecaoEmBloco, EveryVariantOfTheBlockCompilesOnEveryShapeOfTheSchema)
 {
-    for (const TSchemaShape& formato : SchemaShapes()) {
-        SCOPED_TRACE(formato.Name);
-        TTestDatabase t(Access::Embedded, formato);
-        PreparaTodas(t);
-    }
-    for (const TSchemaShape* formato : {&KeyedSchema(), &InsensitiveProductCodeSchema()}) {
-        SCOPED_TRACE(formato->Name);
-        TTestDatabase t(Access::Embedded, *formato);
-        PreparaTodas(t);
-    }
+    ForEachSchemaShape(PreparaTodas);
 }
 
 TEST(CorrecaoEmBloco, EveryVariantOfTheBlockCompilesThroughTheLocalServer)

@@ -61,7 +61,7 @@ protected:
         TOpcoesCorrecao opcoes;
         opcoes.PorProduto = porProduto;
         opcoes.Corrigidos = &registro;
-        return TClassesConversaoController().FExecutaCorrecao(p, atualiza, t.Db(), t.Db().DefaultTransaction(), gauge,
+        return TClassesConversaoController().ExecutaCorrecao(p, atualiza, t.Db(), t.Db().DefaultTransaction(), gauge,
                                                               label, opcoes);
     }
 
@@ -179,7 +179,7 @@ TEST_P(Caminhos, AValueThatDoesNotConvertIsReportedAtTheFirstProductThatNeedsIt)
     TOpcoesCorrecao opcoes;
     opcoes.PorProduto = PorProduto();
     const TResultadoCorrecao r =
-        controller.FExecutaCorrecao(p, true, t.Db(), t.Db().DefaultTransaction(), gauge, label, opcoes);
+        controller.ExecutaCorrecao(p, true, t.Db(), t.Db().DefaultTransaction(), gauge, label, opcoes);
     EXPECT_FALSE(r.Concluida);
     EXPECT_EQ(r.Mensagem, QString::fromUtf8("Ocorreu um erro durante a correção dos dados! Motivo: "
                                             "'7,,5' is not a valid floating point value"));
@@ -189,7 +189,7 @@ TEST_P(Caminhos, AValueThatDoesNotConvertIsReportedAtTheFirstProductThatNeedsIt)
 
     // With every product complete, the same value is never converted.
     t.Exec("INSERT INTO PRODUTODETALHE (CODPROD) SELECT CODPROD FROM PRODUTO WHERE CODPROD > '000002'");
-    EXPECT_TRUE(controller.FExecutaCorrecao(p, true, t.Db(), t.Db().DefaultTransaction(), gauge, label, opcoes)
+    EXPECT_TRUE(controller.ExecutaCorrecao(p, true, t.Db(), t.Db().DefaultTransaction(), gauge, label, opcoes)
                     .Concluida);
 }
 

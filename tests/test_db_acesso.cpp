@@ -401,7 +401,7 @@ TEST_P(AccessLayer, TheShortCountsRunInTheOpenTransactionAndLeaveItOpen)
     t->SeedProducts({"000001", "000002"}, {"000001"});
     TIBTransaction& tr = db().DefaultTransaction();
     ASSERT_FALSE(tr.Active());
-    const TContagemProdutos fora = FContaEmLeituraCurta(db());
+    const TContagemProdutos fora = ContaEmLeituraCurta(db());
     EXPECT_EQ(fora.Produtos, 2);
     EXPECT_EQ(fora.SemDetalhe, 1);
     EXPECT_FALSE(tr.Active());
@@ -410,11 +410,11 @@ TEST_P(AccessLayer, TheShortCountsRunInTheOpenTransactionAndLeaveItOpen)
     q.SQL().SetText("DELETE FROM PRODUTODETALHE");
     q.ExecSQL();
     ASSERT_TRUE(tr.Active());
-    const TContagemProdutos dentro = FContaEmLeituraCurta(db());
+    const TContagemProdutos dentro = ContaEmLeituraCurta(db());
 
     EXPECT_EQ(dentro.Produtos, 2);
     EXPECT_EQ(dentro.SemDetalhe, 2) << "its own uncommitted delete seen";
     EXPECT_TRUE(tr.Active());
     tr.Rollback();
-    EXPECT_EQ(FContaEmLeituraCurta(db()).SemDetalhe, 1);
+    EXPECT_EQ(ContaEmLeituraCurta(db()).SemDetalhe, 1);
 }

@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QSysInfo>
 #include <QThread>
 #include <csignal>
 #include <sys/resource.h>
@@ -77,7 +78,7 @@ TExecucao UmaExecucao()
     return execucao;
 }
 
-TEST(Diario, ProductsComeBackExactlyInWalkOrderOrFromTheLastBlockByBlock)
+TEST(BlocosDoDiario, ProductsComeBackExactlyInWalkOrderOrFromTheLastBlockByBlock)
 {
     QTemporaryDir pasta;
     TDiario diario(pasta.path());
@@ -109,11 +110,11 @@ TEST(Diario, ProductsComeBackExactlyInWalkOrderOrFromTheLastBlockByBlock)
     for (int copia = 0; copia < 80; ++copia)
         produtos.insert(produtos.end(), produtos.begin(), produtos.begin() + distintos);
     for (const bool emSegundoPlano : {false, true}) {
-        const int64_t id = diario.FInsere(execucao, TStringList());
+        const int64_t id = diario.Insere(execucao, TStringList());
         {
             // Blocks of another run in between do not mix in.
-            TGravadorProdutos gravador = diario.FGravadorProdutos(id, emSegundoPlano);
-            TGravadorProdutos outro = diario.FGravadorProdutos(id + 100, emSegundoPlano);
+            TGravadorProdutos gravador = diario.GravadorProdutos(id, emSegundoPlano);
+            TGravadorProdutos outro = diario.GravadorProdutos(id + 100, emSegundoPlano);
             for (int bloco = 0; bloco < 2; ++bloco) {
                 for (const TProdutoDiario& p : produtos)
                     gravador.Grava(p);
@@ -126,7 +127,7 @@ TEST(Diario, ProductsComeBackExactlyInWalkOrderOrFromTheLastBlockByBlock)
         std::vector<TProdutoDiario> escritos = produtos;
         escritos.insert(escritos.end(), produtos.begin(), produtos.end());
         for (const bool doUltimo : {false, true}) {
-            TLeitorProdutos leitor = diario.FLeitorProdutos(id, doUltimo);
+            TLeitorProdutos leitor = diario.LeitorProdutos(id, doUltimo);
             std::vector<TProdutoDiario> lidos;
             for (TProdutoDiario p; leitor.Proximo(p);)
                 lidos.push_back(p);
@@ -135,24 +136,24 @@ TEST(Diario, ProductsComeBackExactlyInWalkOrderOrFromTheLastBlockByBlock)
                 EXPECT_TRUE(Igual(lidos[i], escritos[doUltimo ? escritos.size() - 1 - i : i]))
                     << "product " << i << (doUltimo ? " from the last" : "") << (emSegundoPlano ? ", on a thread" : "");
         }
-        EXPECT_EQ(diario.FProdutosDaExecucao(id), int(escritos.size()));
+        EXPECT_EQ(diario.ProdutosDaExecucao(id), int(escritos.size()));
     }
 }
 
 // A walk that starts again: the journal keeps only what it is told after, blocks that
 // were handed to the writer's thread before included, and another run's blocks stay.
-TEST(Diario, AWriterThatStartsAgainKeepsOnlyWhatItIsToldAfter)
+TEST(BlocosDoDiario, AWriterThatStartsAgainKeepsOnlyWhatItIsToldAfter)
 {
     QTemporaryDir pasta;
     TDiario diario(pasta.path());
     const TExecucao execucao = UmaExecucao();
     for (const bool emSegundoPlano : {false, true}) {
-        const int64_t id = diario.FInsere(execucao, TStringList());
-        const int64_t outro = diario.FInsere(execucao, TStringList());
+        const int64_t id = diario.Insere(execucao, TStringList());
+        const int64_t outro = diario.Insere(execucao, TStringList());
         std::vector<TProdutoDiario> depois(3);
         {
-            TGravadorProdutos gravador = diario.FGravadorProdutos(id, emSegundoPlano);
-            TGravadorProdutos vizinho = diario.FGravadorProdutos(outro, emSegundoPlano);
+            TGravadorProdutos gravador = diario.GravadorProdutos(id, emSegundoPlano);
+            TGravadorProdutos vizinho = diario.GravadorProdutos(outro, emSegundoPlano);
             TProdutoDiario antes;
             antes.Produto = {1, "000001", QByteArray("\x81\0\0\0\x01\0\0\0", 8), {Linha("AAAAAAAA", true, true, 0)}};
             // Before the other writer's thread has the connection.
@@ -171,7 +172,7 @@ TEST(Diario, AWriterThatStartsAgainKeepsOnlyWhatItIsToldAfter)
             }
             gravador.Descarrega();
         }
-        TLeitorProdutos leitor = diario.FLeitorProdutos(id, false);
+        TLeitorProdutos leitor = diario.LeitorProdutos(id, false);
         std::vector<TProdutoDiario> lidos;
         for (TProdutoDiario p; leitor.Proximo(p);)
             lidos.push_back(p);
@@ -179,12 +180,12 @@ TEST(Diario, AWriterThatStartsAgainKeepsOnlyWhatItIsToldAfter)
         for (std::size_t i = 0; i < depois.size(); ++i)
             EXPECT_TRUE(Igual(lidos[i], depois[i])) << "product " << i << (emSegundoPlano ? ", on a thread" : "");
         // The blocks start again at the run's first place, so the checksums hold.
-        TLeitorBlocos blocos = diario.FLeitorBlocos(id);
+        TLeitorBlocos blocos = diario.LeitorBlocos(id);
         TBlocoArmazenado bloco;
         ASSERT_TRUE(blocos.Proximo(bloco));
         EXPECT_EQ(bloco.Posicao, 0);
         EXPECT_TRUE(bloco.SomaConfere);
-        EXPECT_EQ(diario.FProdutosDaExecucao(outro), 1);
+        EXPECT_EQ(diario.ProdutosDaExecucao(outro), 1);
     }
 }
 
@@ -219,7 +220,7 @@ TEST_P(Configuracao, SectionDiarioTurnsTheJournalOffOrMovesIt)
     f.close();
     QStringList avisos;
 
-    const TConfiguracaoDiario lida = FLeConfiguracaoDiario(arquivo, avisos);
+    const TConfiguracaoDiario lida = LeConfiguracaoDiario(arquivo, avisos);
 
     EXPECT_EQ(lida.Ativo, c.Ativo);
     EXPECT_EQ(lida.Pasta, c.Pasta ? QString(c.Pasta).replace("%DIR", pasta.path()) : PastaPadraoDiario());
@@ -229,10 +230,10 @@ TEST_P(Configuracao, SectionDiarioTurnsTheJournalOffOrMovesIt)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Configuracao, ::testing::ValuesIn(kConfiguracoes),
+INSTANTIATE_TEST_SUITE_P(Casos, Configuracao, ::testing::ValuesIn(kConfiguracoes),
                          [](const ::testing::TestParamInfo<TConfiguracao>& info) { return info.param.Name; });
 
-class Journal : public Cli {
+class Diario : public Cli {
 protected:
     QStringList RunArgs(const TTestDatabase& t) const
     {
@@ -242,7 +243,7 @@ protected:
     std::vector<TExecucao> Runs() const
     {
         TDiario diario(JournalDir());
-        return diario.FExecucoes();
+        return diario.Execucoes();
     }
     void Settings(const QByteArray& content) const
     {
@@ -253,7 +254,7 @@ protected:
     }
 };
 
-TEST_F(Journal, KeepsTheRunItsValuesAndEveryProductsColumnsBeforeAndAfterButNoPassword)
+TEST_F(Diario, KeepsTheRunItsValuesAndEveryProductsColumnsBeforeAndAfterButNoPassword)
 {
     NEEDS_LOCAL_SERVER(Access::Server);
     TTestDatabase t(Access::Server);
@@ -277,6 +278,9 @@ TEST_F(Journal, KeepsTheRunItsValuesAndEveryProductsColumnsBeforeAndAfterButNoPa
     EXPECT_EQ(e.Banco, t.ConnectionString());
     EXPECT_EQ(e.Servidor, ServerHost());
     EXPECT_EQ(e.Usuario, ServerUser());
+    // The workstation the run was made from, beside the server it wrote to.
+    EXPECT_EQ(e.Estacao, QSysInfo::machineHostName());
+    EXPECT_FALSE(e.Estacao.isEmpty());
     EXPECT_EQ(e.Conjunto, "WIN1252");
     EXPECT_TRUE(e.AtualizaProdutos);
     EXPECT_EQ(e.Detalhes, 2);
@@ -285,7 +289,7 @@ TEST_F(Journal, KeepsTheRunItsValuesAndEveryProductsColumnsBeforeAndAfterButNoPa
     EXPECT_TRUE(start <= e.Inicio && e.Inicio <= e.Fim && e.Fim <= QDateTime::currentDateTimeUtc());
     EXPECT_EQ(e.Mensagem, QString::fromUtf8("Correção concluída com sucesso!"));
     TDiario diario(JournalDir());
-    const TStringList valores = diario.FParametros(e.Id);
+    const TStringList valores = diario.Parametros(e.Id);
     for (const auto& kv : kTypical)
         EXPECT_EQ(valores.Values(kv[0]), QString::fromUtf8(kv[1]).toUpper()) << kv[0];
 
@@ -294,7 +298,7 @@ TEST_F(Journal, KeepsTheRunItsValuesAndEveryProductsColumnsBeforeAndAfterButNoPa
     for (std::size_t r = 1; r < before.size(); ++r)
         expected.insert({before[r][0], before[r].mid(1) + after[r].mid(1)});
     std::multimap<QString, QStringList> journalled;
-    TLeitorProdutos leitor = diario.FLeitorProdutos(e.Id, false);
+    TLeitorProdutos leitor = diario.LeitorProdutos(e.Id, false);
     for (TProdutoDiario p; leitor.Proximo(p);) {
         EXPECT_FALSE(p.Produto.ChaveDetalhe.isEmpty());
         for (const TLinhaCorrigida& l : p.Produto.Linhas) {
@@ -318,7 +322,43 @@ TEST_F(Journal, KeepsTheRunItsValuesAndEveryProductsColumnsBeforeAndAfterButNoPa
     }
 }
 
-TEST_F(Journal, ADryRunIsJournalledAsSuchAndARunThatFailedAsRolledBackWithoutProducts)
+// A journal from before the workstation was recorded (its layout as that version made
+// it): it opens, lists and undoes its run, the run's workstation not recorded, the
+// undo's recorded.
+TEST_F(Diario, AJournalFromBeforeTheWorkstationListsAndUndoesItsRunsAndRecordsItFromThen)
+{
+    TTestDatabase t;
+    t.SeedProducts({"000001", "000002"});
+    t.Db().Close();
+    const std::vector<QStringList> original = TaxRows(t);
+    ASSERT_EQ(Run(RunArgs(t)).Status, 0);
+    {
+        TBancoSqlite journal(TDiario::ArquivoDoDiario(JournalDir()));
+        journal.Executa("ALTER TABLE execucao DROP COLUMN estacao");
+        journal.Executa("PRAGMA user_version = 2");
+    }
+
+    const TCliRun history = Run({"history"});
+    ASSERT_EQ(history.Status, 0) << history.Err;
+    EXPECT_TRUE(history.Out.contains(QRegularExpression(QString::fromUtf8("\\n1 .* correção +gravada +2 +2 "))))
+        << history.Out;
+    const TCliRun undo = Run({"undo", "1"});
+    ASSERT_EQ(undo.Status, 0) << undo.Err;
+    EXPECT_EQ(TaxRows(t), original);
+
+    const std::vector<TExecucao> runs = Runs();
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].Estado, TEstadoExecucao::Revertida);
+    EXPECT_EQ(runs[0].Estacao, QString());
+    EXPECT_EQ(runs[0].Usuario, "SYSDBA");
+    EXPECT_EQ(runs[1].Estacao, QSysInfo::machineHostName());
+    TBancoSqlite journal(TDiario::ArquivoDoDiario(JournalDir()));
+    TComandoSqlite versao(journal, QStringLiteral("PRAGMA user_version"));
+    ASSERT_TRUE(versao.Proxima());
+    EXPECT_EQ(versao.Inteiro(0), 3);
+}
+
+TEST_F(Diario, ADryRunIsJournalledAsSuchAndARunThatFailedAsRolledBackWithoutProducts)
 {
     TTestDatabase t;
     t.SeedProducts({"000001", "000002", "000003"});
@@ -343,7 +383,7 @@ TEST_F(Journal, ADryRunIsJournalledAsSuchAndARunThatFailedAsRolledBackWithoutPro
     for (const TExecucao& e : {runs[0], runs[1]}) {
         EXPECT_EQ(e.Estado, TEstadoExecucao::Desfeita);
         EXPECT_EQ(e.Detalhes, 0);
-        EXPECT_EQ(diario.FProdutosDaExecucao(e.Id), 0);
+        EXPECT_EQ(diario.ProdutosDaExecucao(e.Id), 0);
     }
     EXPECT_TRUE(runs[0].Simulacao);
     EXPECT_TRUE(runs[0].Mensagem.contains(QString::fromUtf8("Produto não é válido: 000003"))) << runs[0].Mensagem;
@@ -353,14 +393,14 @@ TEST_F(Journal, ADryRunIsJournalledAsSuchAndARunThatFailedAsRolledBackWithoutPro
     EXPECT_EQ(runs[2].Estado, TEstadoExecucao::Simulada);
     EXPECT_EQ(runs[2].Detalhes, 3);
     EXPECT_EQ(runs[2].Produtos, 3);
-    EXPECT_EQ(diario.FProdutosDaExecucao(runs[2].Id), 3);
+    EXPECT_EQ(diario.ProdutosDaExecucao(runs[2].Id), 3);
 }
 
 // The journal refuses a block of a run's products, as a full disk would: whether
 // its blocks are written beside the run (a run, an undo) or as it goes (a dry run), the
 // run stops with the journal's words, nothing of it stays in the database, and the journal
 // keeps it as rolled back without products.
-TEST_F(Journal, ABlockTheJournalCannotWriteStopsTheRunAndTheUndoAndNothingStays)
+TEST_F(Diario, ABlockTheJournalCannotWriteStopsTheRunAndTheUndoAndNothingStays)
 {
     TTestDatabase t;
     t.Exec("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 2000) DO BEGIN "
@@ -370,7 +410,7 @@ TEST_F(Journal, ABlockTheJournalCannotWriteStopsTheRunAndTheUndoAndNothingStays)
     ASSERT_EQ(Run(RunArgs(t)).Status, 0);
     const QString corrected = Database(t);
     {
-        TBancoSqlite journal(TDiario::FArquivoDoDiario(JournalDir()));
+        TBancoSqlite journal(TDiario::ArquivoDoDiario(JournalDir()));
         // The third, the last full one: nothing the run hands the journal after it can
         // bring its failure back, only the end of the run.
         journal.Executa("CREATE TRIGGER cheio BEFORE INSERT ON produtos WHEN (NEW.id & 4294967295) = 2 "
@@ -400,7 +440,7 @@ TEST_F(Journal, ABlockTheJournalCannotWriteStopsTheRunAndTheUndoAndNothingStays)
     for (std::size_t i = 1; i < runs.size(); ++i) {
         EXPECT_EQ(runs[i].Estado, TEstadoExecucao::Desfeita) << i;
         EXPECT_EQ(runs[i].Detalhes, 0) << i;
-        EXPECT_EQ(diario.FProdutosDaExecucao(runs[i].Id), 0) << i;
+        EXPECT_EQ(diario.ProdutosDaExecucao(runs[i].Id), 0) << i;
         EXPECT_TRUE(runs[i].Mensagem.contains(QStringLiteral("disco cheio"))) << runs[i].Mensagem;
     }
 }
@@ -417,9 +457,9 @@ const TPasta kPastas[] = {
     {"Off", "[Diario]\nDiario=0\nJournalDir=%DIR/nunca\n", nullptr},
 };
 
-class Folder : public Journal, public ::testing::WithParamInterface<TPasta> {};
+class Pasta : public Diario, public ::testing::WithParamInterface<TPasta> {};
 
-TEST_P(Folder, TheSettingsMoveTheJournalOrTurnItOff)
+TEST_P(Pasta, TheSettingsMoveTheJournalOrTurnItOff)
 {
     const TPasta& c = GetParam();
     if (c.Ini)
@@ -446,10 +486,10 @@ TEST_P(Folder, TheSettingsMoveTheJournalOrTurnItOff)
         << history.Out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Folder, ::testing::ValuesIn(kPastas),
+INSTANTIATE_TEST_SUITE_P(Casos, Pasta, ::testing::ValuesIn(kPastas),
                          [](const ::testing::TestParamInfo<TPasta>& info) { return info.param.Name; });
 
-TEST_F(Journal, TurnedOffItIsNeitherReadNorWrittenAndUndoSaysItNeedsIt)
+TEST_F(Diario, TurnedOffItIsNeitherReadNorWrittenAndUndoSaysItNeedsIt)
 {
     TTestDatabase t;
     t.SeedProducts({"000001", "000002"});
@@ -487,7 +527,7 @@ TEST_F(Journal, TurnedOffItIsNeitherReadNorWrittenAndUndoSaysItNeedsIt)
     EXPECT_EQ(journalFiles(), journal);
 }
 
-TEST_F(Journal, AJournalThatCannotBeWrittenStopsTheRunBeforeAnythingIsWritten)
+TEST_F(Diario, AJournalThatCannotBeWrittenStopsTheRunBeforeAnythingIsWritten)
 {
     // A file where the journal's folder should be.
     const QString blocker = File("ocupado", "não é uma pasta");
@@ -505,7 +545,7 @@ TEST_F(Journal, AJournalThatCannotBeWrittenStopsTheRunBeforeAnythingIsWritten)
     EXPECT_EQ(Database(t), before);
 }
 
-TEST_F(Journal, HistoryListsRunsOfOneDatabaseWhenAskedAndSaysWhenItIsEmpty)
+TEST_F(Diario, HistoryListsRunsOfOneDatabaseWhenAskedAndSaysWhenItIsEmpty)
 {
     const TCliRun empty = Run({"history"});
     EXPECT_EQ(empty.Status, 0) << empty.Err;
@@ -528,7 +568,7 @@ TEST_F(Journal, HistoryListsRunsOfOneDatabaseWhenAskedAndSaysWhenItIsEmpty)
     EXPECT_TRUE(line.endsWith(QString::fromUtf8("correção gravada 2 2 ") + b.ConnectionString())) << line;
 }
 
-TEST_F(Journal, HistoryShowsEveryRunItCanReadAndFlagsAStateItDoesNotKnow)
+TEST_F(Diario, HistoryShowsEveryRunItCanReadAndFlagsAStateItDoesNotKnow)
 {
     TTestDatabase t;
     t.SeedProducts({"000001"});
@@ -536,7 +576,7 @@ TEST_F(Journal, HistoryShowsEveryRunItCanReadAndFlagsAStateItDoesNotKnow)
     ASSERT_EQ(Run(RunArgs(t)).Status, 0);
     ASSERT_EQ(Run(RunArgs(t)).Status, 0);
     {
-        TBancoSqlite journal(TDiario::FArquivoDoDiario(JournalDir()));
+        TBancoSqlite journal(TDiario::ArquivoDoDiario(JournalDir()));
         journal.Executa("UPDATE execucao SET estado = 'arquivada' WHERE id = 1");
     }
 
@@ -554,7 +594,7 @@ TEST_F(Journal, HistoryShowsEveryRunItCanReadAndFlagsAStateItDoesNotKnow)
 
 // A journal that lost its last writes (its write-ahead log cut short by a crash) reads a
 // run as it stood before them: the database says how it ended.
-TEST_F(Journal, ARunReadInProgressIsSettledByItsDatabase)
+TEST_F(Diario, ARunReadInProgressIsSettledByItsDatabase)
 {
     TTestDatabase t;
     t.SeedProducts({"000001", "000002", "000003"}, {"000001"});
@@ -562,7 +602,7 @@ TEST_F(Journal, ARunReadInProgressIsSettledByItsDatabase)
     ASSERT_EQ(Run(RunArgs(t) << "--dry-run").Status, 0);
     ASSERT_EQ(Run(RunArgs(t)).Status, 0);
     {
-        TBancoSqlite journal(TDiario::FArquivoDoDiario(JournalDir()));
+        TBancoSqlite journal(TDiario::ArquivoDoDiario(JournalDir()));
         journal.Executa("UPDATE execucao SET estado = 'andamento', fim = NULL");
     }
 
@@ -580,7 +620,7 @@ TEST_F(Journal, ARunReadInProgressIsSettledByItsDatabase)
 // A pending run whose database file was then replaced by a copy from before it: the same
 // correction run again on the copy gets the same transaction number and writes the same
 // rows, which cannot tell whose they are.
-TEST_F(Journal, APendingRunWhoseTransactionNumberCameBackStaysUnsettledSayingWhy)
+TEST_F(Diario, APendingRunWhoseTransactionNumberCameBackStaysUnsettledSayingWhy)
 {
     TTestDatabase t;
     t.SeedProducts({"000001", "000002"});
@@ -595,7 +635,7 @@ TEST_F(Journal, APendingRunWhoseTransactionNumberCameBackStaysUnsettledSayingWhy
     ASSERT_EQ(runs.size(), 2u);
     ASSERT_EQ(runs[0].Transacao, runs[1].Transacao);
     {
-        TBancoSqlite journal(TDiario::FArquivoDoDiario(JournalDir()));
+        TBancoSqlite journal(TDiario::ArquivoDoDiario(JournalDir()));
         journal.Executa("UPDATE execucao SET estado = 'pendente', fim = NULL WHERE id = 1");
     }
 
@@ -612,7 +652,7 @@ TEST_F(Journal, APendingRunWhoseTransactionNumberCameBackStaysUnsettledSayingWhy
 
 // A server before Firebird 3 (2.5) keeps no RDB$RECORD_VERSION: a pending run on it is not
 // guessed settled either way; history says why and the undo is refused.
-TEST_F(Journal, APendingRunOnAServerBeforeFirebird3StaysUnsettledSayingWhy)
+TEST_F(Diario, APendingRunOnAServerBeforeFirebird3StaysUnsettledSayingWhy)
 {
     NEEDS_LOCAL_SERVER(Access::Server);
     TTestDatabase t(Access::Server);
@@ -622,7 +662,7 @@ TEST_F(Journal, APendingRunOnAServerBeforeFirebird3StaysUnsettledSayingWhy)
     t.Db().Close();
     ASSERT_EQ(Run(RunArgs(t) << "--user" << ServerUser(), ServerEnvironment()).Status, 0);
     {
-        TBancoSqlite journal(TDiario::FArquivoDoDiario(JournalDir()));
+        TBancoSqlite journal(TDiario::ArquivoDoDiario(JournalDir()));
         journal.Executa("UPDATE execucao SET estado = 'pendente', fim = NULL WHERE id = 1");
     }
 
@@ -658,7 +698,7 @@ struct TMorte {
     bool JournalFull = false;
 };
 
-class Killed : public Journal, public ::testing::WithParamInterface<TMorte> {
+class Morte : public Diario, public ::testing::WithParamInterface<TMorte> {
 protected:
     static bool Eventually(const std::function<bool()>& condition, int ms)
     {
@@ -683,7 +723,7 @@ protected:
     }
 };
 
-TEST_P(Killed, AroundItsCommitHistoryShowsTheRunsTrueState)
+TEST_P(Morte, AroundItsCommitHistoryShowsTheRunsTrueState)
 {
     const TMorte& c = GetParam();
     NEEDS_LOCAL_SERVER(Access::Server);
@@ -721,7 +761,7 @@ TEST_P(Killed, AroundItsCommitHistoryShowsTheRunsTrueState)
     cli.setProcessEnvironment(ServerEnvironment());
     // A file that may not grow fails the write instead of ending the program.
     cli.setChildProcessModifier([] { ::signal(SIGXFSZ, SIG_IGN); });
-    cli.start(QStringLiteral(CLI_EXECUTABLE), args << "--user" << ServerUser() << "--lock-timeout" << "0");
+    cli.start(QStringLiteral(CLI_EXECUTABLE), args + QStringList{"--user", ServerUser(), "--lock-timeout", "0"});
     ASSERT_TRUE(cli.waitForStarted());
     // Walking, journalled "andamento" and not yet pending; history's listing may follow
     // the program's start by a moment its settling missed.
@@ -748,7 +788,7 @@ TEST_P(Killed, AroundItsCommitHistoryShowsTheRunsTrueState)
 
     std::unique_ptr<TBancoSqlite> journalLock;
     if (c.Committed) {
-        journalLock = std::make_unique<TBancoSqlite>(TDiario::FArquivoDoDiario(JournalDir()));
+        journalLock = std::make_unique<TBancoSqlite>(TDiario::ArquivoDoDiario(JournalDir()));
         if (c.JournalFull) {
             const rlimit none{0, 0};
             ASSERT_EQ(::prlimit(cli.processId(), RLIMIT_FSIZE, &none, nullptr), 0);
@@ -815,7 +855,7 @@ TEST_P(Killed, AroundItsCommitHistoryShowsTheRunsTrueState)
     const std::vector<TExecucao> runs = Runs();
     ASSERT_EQ(runs.size(), 1u);
     TDiario diario(JournalDir());
-    EXPECT_EQ(diario.FProdutosDaExecucao(runs[0].Id), c.Committed ? 2 : 0);
+    EXPECT_EQ(diario.ProdutosDaExecucao(runs[0].Id), c.Committed ? 2 : 0);
     // Settled as committed, the run can be undone.
     if (c.Committed) {
         const TCliRun undo = Run({"undo", "1", "--user", ServerUser()}, ServerEnvironment());
@@ -825,7 +865,7 @@ TEST_P(Killed, AroundItsCommitHistoryShowsTheRunsTrueState)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, Killed,
+    Casos, Morte,
     ::testing::Values(TMorte{"BetweenTheJournalAndTheCommit", false, false, "correção falhou (nada gravado) 0 0", nullptr},
                       TMorte{"AfterTheCommit", false, true, "correção gravada 2 2", nullptr},
                       TMorte{"JournalFullAfterTheCommit", false, true, "correção gravada 2 2", nullptr, true},
@@ -844,9 +884,9 @@ struct TMorteEmbutida {
     const char* WhileRunning;
 };
 
-class KilledEmbedded : public Journal, public ::testing::WithParamInterface<TMorteEmbutida> {};
+class MorteEmbutida : public Diario, public ::testing::WithParamInterface<TMorteEmbutida> {};
 
-TEST_P(KilledEmbedded, WalkingOrPendingTheRunIsSettledAsRolledBack)
+TEST_P(MorteEmbutida, WalkingOrPendingTheRunIsSettledAsRolledBack)
 {
     const TMorteEmbutida& c = GetParam();
     TTestDatabase t;
@@ -866,13 +906,13 @@ TEST_P(KilledEmbedded, WalkingOrPendingTheRunIsSettledAsRolledBack)
     timer.start();
     std::vector<TExecucao> runs;
     while (timer.elapsed() < 30000) {
-        if (QFile::exists(TDiario::FArquivoDoDiario(JournalDir())) && !(runs = Runs()).empty()
-            && FPalavraEstado(runs[0].Estado) == QString::fromUtf8(c.WhileRunning))
+        if (QFile::exists(TDiario::ArquivoDoDiario(JournalDir())) && !(runs = Runs()).empty()
+            && PalavraEstado(runs[0].Estado) == QString::fromUtf8(c.WhileRunning))
             break;
         QThread::msleep(50);
     }
     ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(FPalavraEstado(runs[0].Estado), QString::fromUtf8(c.WhileRunning));
+    EXPECT_EQ(PalavraEstado(runs[0].Estado), QString::fromUtf8(c.WhileRunning));
     EXPECT_FALSE(cli.waitForFinished(200)) << QString::fromUtf8(cli.readAllStandardError());
     cli.kill();
     ASSERT_TRUE(cli.waitForFinished(10000));
@@ -887,7 +927,7 @@ TEST_P(KilledEmbedded, WalkingOrPendingTheRunIsSettledAsRolledBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, KilledEmbedded,
+    Casos, MorteEmbutida,
     ::testing::Values(TMorteEmbutida{"InItsWalk",
                                      "CREATE TRIGGER DEVAGAR FOR PRODUTODETALHE BEFORE INSERT AS %WAIT END",
                                      "em andamento"},

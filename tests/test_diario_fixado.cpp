@@ -20,7 +20,7 @@ protected:
                       + TypicalAssignments())
                       .Status,
                   0);
-        TBancoSqlite diario(TDiario::FArquivoDoDiario(JournalDir()));
+        TBancoSqlite diario(TDiario::ArquivoDoDiario(JournalDir()));
         diario.Executa("UPDATE produtos SET primeiro = primeiro + 1");
     }
 };
@@ -47,7 +47,7 @@ TEST_F(DiarioFixado, ADryRunWhoseEndTheJournalCannotRecordExitsZeroAndSaysNothin
     t.Db().Close();
     const QString antes = Database(t);
     TDiario{JournalDir()};
-    TBancoSqlite diario(TDiario::FArquivoDoDiario(JournalDir()));
+    TBancoSqlite diario(TDiario::ArquivoDoDiario(JournalDir()));
     diario.Executa("CREATE TRIGGER sem_fim BEFORE UPDATE ON execucao WHEN NEW.fim IS NOT NULL "
                    "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END");
 
@@ -108,7 +108,7 @@ TEST_F(DiarioFixado, ARunWhoseBlocksTheJournalLostIsSettledByTheRowsItsTransacti
     t.Db().Close();
     ASSERT_EQ(Run(QStringList{"run", "--database", t.ConnectionString(), "--set"} + TypicalAssignments()).Status, 0);
     {
-        TBancoSqlite diario(TDiario::FArquivoDoDiario(JournalDir()));
+        TBancoSqlite diario(TDiario::ArquivoDoDiario(JournalDir()));
         diario.Executa("UPDATE execucao SET estado = 'andamento', fim = NULL");
         diario.Executa("DELETE FROM produtos");
     }
@@ -117,7 +117,7 @@ TEST_F(DiarioFixado, ARunWhoseBlocksTheJournalLostIsSettledByTheRowsItsTransacti
 
     EXPECT_EQ(historico.Status, 0) << historico.Err;
     EXPECT_EQ(historico.Err, "");
-    const std::vector<TExecucao> execucoes = TDiario(JournalDir()).FExecucoes();
+    const std::vector<TExecucao> execucoes = TDiario(JournalDir()).Execucoes();
     ASSERT_EQ(execucoes.size(), 1u);
     EXPECT_EQ(execucoes[0].Estado, TEstadoExecucao::Confirmada) << execucoes[0].Mensagem;
     EXPECT_EQ(execucoes[0].Mensagem, QString::fromUtf8("O programa terminou sem registrar o fim; o banco mostra que a "

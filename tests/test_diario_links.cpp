@@ -26,9 +26,9 @@ const TLink kLinks[] = {
     {"DanglingLinkAtTheRollbackFile", "-journal", "alvo-journal"},
 };
 
-class JournalLink : public Cli, public ::testing::WithParamInterface<TLink> {};
+class LinkDoDiario : public Cli, public ::testing::WithParamInterface<TLink> {};
 
-TEST_P(JournalLink, StopsTheRunBeforeItWritesAndCreatesNothingWhereItPoints)
+TEST_P(LinkDoDiario, StopsTheRunBeforeItWritesAndCreatesNothingWhereItPoints)
 {
     const TLink& c = GetParam();
     TTestDatabase t;
@@ -41,7 +41,7 @@ TEST_P(JournalLink, StopsTheRunBeforeItWritesAndCreatesNothingWhereItPoints)
     ASSERT_EQ(mkfifo(QFile::encodeName(home.path() + "/fifo").constData(), 0600), 0);
     const QString target = QString::fromUtf8(c.Target) == "%FIFO" ? home.path() + "/fifo"
                                                                   : home.path() + '/' + QString::fromUtf8(c.Target);
-    const QString link = TDiario::FArquivoDoDiario(JournalDir()) + QString::fromUtf8(c.At);
+    const QString link = TDiario::ArquivoDoDiario(JournalDir()) + QString::fromUtf8(c.At);
     ASSERT_TRUE(QFile::link(target, link));
     const QStringList homeBefore = QDir(home.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
 
@@ -56,7 +56,7 @@ TEST_P(JournalLink, StopsTheRunBeforeItWritesAndCreatesNothingWhereItPoints)
     EXPECT_TRUE(QFileInfo(link).isSymLink());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, JournalLink, ::testing::ValuesIn(kLinks),
+INSTANTIATE_TEST_SUITE_P(Casos, LinkDoDiario, ::testing::ValuesIn(kLinks),
                          [](const ::testing::TestParamInfo<TLink>& info) { return info.param.Name; });
 
 // Under the usual umask SQLite would give the journal and its companions 644.
@@ -65,10 +65,10 @@ TEST_F(Cli, TheJournalAndItsCompanionsAreTheOwnersAlone)
     const mode_t before = umask(022);
     {
         TDiario diario(home.path() + "/diario");
-        const QString arquivo = TDiario::FArquivoDoDiario(home.path() + "/diario");
+        const QString arquivo = TDiario::ArquivoDoDiario(home.path() + "/diario");
         for (const QString& nome : {arquivo, arquivo + "-wal", arquivo + "-shm"}) {
             SCOPED_TRACE(nome.toStdString());
-            struct stat info {};
+            struct stat info = {};
             ASSERT_EQ(::stat(QFile::encodeName(nome).constData(), &info), 0);
             EXPECT_EQ(info.st_mode & 0777, 0600u);
         }
@@ -92,7 +92,7 @@ const TLigacaoSqlite kLigacoesSqlite[] = {
     {"Dangling", false},
 };
 
-class SqliteLink : public ::testing::TestWithParam<TLigacaoSqlite> {};
+class LigacaoSqlite : public ::testing::TestWithParam<TLigacaoSqlite> {};
 
 QByteArray LeBytes(const QString& caminho)
 {
@@ -100,7 +100,7 @@ QByteArray LeBytes(const QString& caminho)
     return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray("unreadable");
 }
 
-TEST_P(SqliteLink, IsNotOpenedAndWhereItPointsIsLeftAsItWas)
+TEST_P(LigacaoSqlite, IsNotOpenedAndWhereItPointsIsLeftAsItWas)
 {
     QTemporaryDir pasta;
     ASSERT_TRUE(pasta.isValid());
@@ -119,7 +119,7 @@ TEST_P(SqliteLink, IsNotOpenedAndWhereItPointsIsLeftAsItWas)
     EXPECT_TRUE(QFileInfo(ligacao).isSymLink());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SqliteLink, ::testing::ValuesIn(kLigacoesSqlite),
+INSTANTIATE_TEST_SUITE_P(Casos, LigacaoSqlite, ::testing::ValuesIn(kLigacoesSqlite),
                          [](const ::testing::TestParamInfo<TLigacaoSqlite>& info) { return info.param.Name; });
 
 } // namespace

@@ -55,7 +55,7 @@ const TGatilho kGatilhos[] = {
     {"ACheckOfTheDetail", {"ALTER TABLE PRODUTODETALHE ADD CHECK (ALIQPIS >= 0)"}, false, true},
 };
 
-class GatilhosCorrecao : public ::testing::TestWithParam<TGatilho> {};
+class Gatilhos : public ::testing::TestWithParam<TGatilho> {};
 
 // Each value with its kind and, for a float, its bits.
 QString Exato(const TFieldValue& v)
@@ -96,17 +96,17 @@ QStringList Relato(const TCorrectedProducts& produtos)
 
 } // namespace
 
-TEST_P(GatilhosCorrecao, TheDatabaseSaysWhichOfTheRunsWritesSetOffATrigger)
+TEST_P(Gatilhos, TheDatabaseSaysWhichOfTheRunsWritesSetOffATrigger)
 {
     TTestDatabase t;
     for (const char* ddl : GetParam().Ddl)
         t.Exec(QString::fromLatin1(ddl));
-    const TGatilhosCorrecao gatilhos = FGatilhosCorrecao(t.Db());
+    const TGatilhosCorrecao gatilhos = GatilhosCorrecao(t.Db());
     EXPECT_EQ(gatilhos.ProdutoNaAlteracao, GetParam().Alteracao);
     EXPECT_EQ(gatilhos.DetalheNaInclusao, GetParam().Inclusao);
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, GatilhosCorrecao, ::testing::ValuesIn(kGatilhos),
+INSTANTIATE_TEST_SUITE_P(Casos, Gatilhos, ::testing::ValuesIn(kGatilhos),
                          [](const auto& info) { return std::string(info.param.Nome); });
 
 // The first product written has two rows (both wait for what the update wrote), and the
@@ -132,12 +132,12 @@ TEST(ValoresGravados, WithoutAnUpdateTriggerTheReportIsWhatReadingEachRowBackGiv
                 t.SeedProducts(forma.ProductCodeKey ? QStringList{"000002", "000001", "000003", "000004"}
                                                     : QStringList{"000002", "000001", "000002", "000003", "000004"},
                                {"000001", "000004"});
-                ASSERT_FALSE(FGatilhosCorrecao(t.Db()).ProdutoNaAlteracao);
+                ASSERT_FALSE(GatilhosCorrecao(t.Db()).ProdutoNaAlteracao);
                 TCorrectedProducts relato;
                 TOpcoesCorrecao opcoes;
                 opcoes.PorProduto = porProduto;
                 opcoes.Corrigidos = &relato;
-                const TResultadoCorrecao r = TClassesConversaoController().FExecutaCorrecao(
+                const TResultadoCorrecao r = TClassesConversaoController().ExecutaCorrecao(
                     valores, atualiza, t.Db(), t.Db().DefaultTransaction(), gauge, label, opcoes);
                 ASSERT_TRUE(r.Concluida) << r.Mensagem.toStdString();
                 relatos[porProduto] = Relato(relato);

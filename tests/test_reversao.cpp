@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "journal/Diario.h"
-#include "journal/Reversao.h"
+#include "undo/Reversao.h"
 #include "journal/Sqlite.h"
 #include "support/CliSupport.h"
 #include "support/ProcessSupport.h"
@@ -51,7 +51,7 @@ QStringList RowsOf(const QString& table, const QString& code, bool ofCode)
     return rows;
 }
 
-class Undo : public Cli {
+class Reversao : public Cli {
 protected:
     QStringList RunArgs(const TTestDatabase& t, bool updateProducts = true) const
     {
@@ -108,9 +108,9 @@ std::vector<TIdaEVolta> IdasEVoltas()
     return cases;
 }
 
-class RoundTrip : public Undo, public ::testing::WithParamInterface<TIdaEVolta> {};
+class IdaEVolta : public Reversao, public ::testing::WithParamInterface<TIdaEVolta> {};
 
-TEST_P(RoundTrip, UndoLeavesBothTablesAsTheyWereBeforeTheRun)
+TEST_P(IdaEVolta, UndoLeavesBothTablesAsTheyWereBeforeTheRun)
 {
     const TIdaEVolta& c = GetParam();
     NEEDS_LOCAL_SERVER(c.Via);
@@ -143,7 +143,7 @@ TEST_P(RoundTrip, UndoLeavesBothTablesAsTheyWereBeforeTheRun)
     EXPECT_TRUE(HistoryLine(RunId(undo), env).contains(QString::fromUtf8("reversão de %1 gravada").arg(id)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RoundTrip, ::testing::ValuesIn(IdasEVoltas()),
+INSTANTIATE_TEST_SUITE_P(Casos, IdaEVolta, ::testing::ValuesIn(IdasEVoltas()),
                          [](const ::testing::TestParamInfo<TIdaEVolta>& info) { return info.param.Name; });
 
 // A product changed by hand after the run, in each of the ways a row can change.
@@ -165,9 +165,9 @@ const TEdicao kEdicoes[] = {
     {"ProductRowDeleted", "DELETE FROM PRODUTO WHERE CODPROD = 'AB0005'", "foi excluída"},
 };
 
-class ChangedSince : public Undo, public ::testing::WithParamInterface<TEdicao> {};
+class AlteradoDepois : public Reversao, public ::testing::WithParamInterface<TEdicao> {};
 
-TEST_P(ChangedSince, UndoIsRefusedListingTheProductAndWritesNothing)
+TEST_P(AlteradoDepois, UndoIsRefusedListingTheProductAndWritesNothing)
 {
     const TEdicao& c = GetParam();
     TTestDatabase t;
@@ -195,7 +195,7 @@ TEST_P(ChangedSince, UndoIsRefusedListingTheProductAndWritesNothing)
     EXPECT_TRUE(HistoryLine(RunId(run), Environment()).contains(QString::fromUtf8("correção gravada")));
 }
 
-TEST_P(ChangedSince, SkipChangedLeavesThatProductAndUndoesTheRest)
+TEST_P(AlteradoDepois, SkipChangedLeavesThatProductAndUndoesTheRest)
 {
     const TEdicao& c = GetParam();
     TTestDatabase t;
@@ -232,10 +232,10 @@ TEST_P(ChangedSince, SkipChangedLeavesThatProductAndUndoesTheRest)
     EXPECT_EQ(again.Status, 2) << again.Err;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ChangedSince, ::testing::ValuesIn(kEdicoes),
+INSTANTIATE_TEST_SUITE_P(Casos, AlteradoDepois, ::testing::ValuesIn(kEdicoes),
                          [](const ::testing::TestParamInfo<TEdicao>& info) { return info.param.Name; });
 
-TEST_F(Undo, ASecondUndoIsRefusedAndWritesNothing)
+TEST_F(Reversao, ASecondUndoIsRefusedAndWritesNothing)
 {
     TTestDatabase t;
     SeedForUndo(t);
@@ -271,9 +271,9 @@ const TRecusa kRecusas[] = {
     {"RunThatFailed", "undo %FAILED", "falhou: nada foi gravado, nada há a reverter."},
 };
 
-class Refused : public Undo, public ::testing::WithParamInterface<TRecusa> {};
+class Recusa : public Reversao, public ::testing::WithParamInterface<TRecusa> {};
 
-TEST_P(Refused, BeforeTheDatabaseIsOpenedSayingWhy)
+TEST_P(Recusa, BeforeTheDatabaseIsOpenedSayingWhy)
 {
     const TRecusa& c = GetParam();
     TTestDatabase t;
@@ -307,10 +307,10 @@ TEST_P(Refused, BeforeTheDatabaseIsOpenedSayingWhy)
     EXPECT_EQ(Database(t), now);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Refused, ::testing::ValuesIn(kRecusas),
+INSTANTIATE_TEST_SUITE_P(Casos, Recusa, ::testing::ValuesIn(kRecusas),
                          [](const ::testing::TestParamInfo<TRecusa>& info) { return info.param.Name; });
 
-TEST_F(Undo, ADryRunWritesNothingAndTheRealUndoFollows)
+TEST_F(Reversao, ADryRunWritesNothingAndTheRealUndoFollows)
 {
     TTestDatabase t;
     SeedForUndo(t);
@@ -335,7 +335,7 @@ TEST_F(Undo, ADryRunWritesNothingAndTheRealUndoFollows)
 }
 
 // A dry run of the undo that is still working does not count as an undo of the run.
-TEST_F(Undo, AnUndoGoesAheadWhileADryRunOfItIsStillWorking)
+TEST_F(Reversao, AnUndoGoesAheadWhileADryRunOfItIsStillWorking)
 {
     NEEDS_LOCAL_SERVER(Access::Server);
     TTestDatabase t(Access::Server);
@@ -382,12 +382,12 @@ int64_t Block(qint64 run, int place)
     return (int64_t(run) << 32) + place;
 }
 
-class DamagedJournal : public Undo {
+class DiarioDanificado : public Reversao {
 protected:
-    TBancoSqlite Journal() const { return TBancoSqlite(TDiario::FArquivoDoDiario(JournalDir())); }
+    TBancoSqlite Journal() const { return TBancoSqlite(TDiario::ArquivoDoDiario(JournalDir())); }
 };
 
-TEST_F(DamagedJournal, AChangedByteAnywhereInABlockIsRefusedBeforeAnythingIsWritten)
+TEST_F(DiarioDanificado, AChangedByteAnywhereInABlockIsRefusedBeforeAnythingIsWritten)
 {
     TTestDatabase t;
     SeedForUndo(t);
@@ -417,7 +417,7 @@ TEST_F(DamagedJournal, AChangedByteAnywhereInABlockIsRefusedBeforeAnythingIsWrit
         }
         TDiario diario(JournalDir());
         try {
-            FExecucaoReversivel(diario, id);
+            ExecucaoReversivel(diario, id);
             ADD_FAILURE() << "a change at byte " << i << " was taken";
         } catch (const EReversaoRecusada& e) {
             EXPECT_EQ(e.Message(), refused) << "byte " << i;
@@ -443,9 +443,9 @@ struct TDano {
     const char* Message;   // after "A correção N não pode ser revertida: "
 };
 
-class Damaged : public DamagedJournal, public ::testing::WithParamInterface<TDano> {};
+class Dano : public DiarioDanificado, public ::testing::WithParamInterface<TDano> {};
 
-TEST_P(Damaged, UndoRefusesNamingTheRunAndWhatIsWrongAndWritesNothing)
+TEST_P(Dano, UndoRefusesNamingTheRunAndWhatIsWrongAndWritesNothing)
 {
     const TDano& c = GetParam();
     TTestDatabase t;
@@ -478,7 +478,7 @@ TEST_P(Damaged, UndoRefusesNamingTheRunAndWhatIsWrongAndWritesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, Damaged,
+    Casos, Dano,
     ::testing::Values(
         TDano{"MiddleBlockDeleted",
               [](TBancoSqlite& j, qint64 id) {

@@ -9,8 +9,8 @@
 #include "journal/Diario.h"
 #include "journal/DiarioExecucao.h"
 #include "journal/LinhasDiario.h"
-#include "journal/Reversao.h"
-#include "journal/ReversaoEmLote.h"
+#include "undo/Reversao.h"
+#include "undo/ReversaoEmLote.h"
 #include "records/Produto.h"
 #include "records/ProdutoDetalhe.h"
 #include "support/CliSupport.h"
@@ -96,6 +96,7 @@ public:
     {
         Vistos << Produto.CodProd + QLatin1Char(':') + Alteracoes.join(QLatin1Char(';'));
     }
+    void Concluidos() override {}
     QStringList Vistos;
 };
 
@@ -114,13 +115,13 @@ int64_t Corrige(TTestDatabase& t, const QString& pasta, TRecordingGauge& gauge, 
     // Products whose values before the run are not their batch's others'.
     t.Exec("UPDATE PRODUTO SET ALIQISS = 3 WHERE CODPROD IN ('AB005', 'AB070')");
     TOpcoesCorrecao opcoes;
-    const std::unique_ptr<TDiarioExecucao> diario = FLigaDiario(opcoes, {true, pasta});
+    const std::unique_ptr<TDiarioExecucao> diario = LigaDiario(opcoes, {true, pasta});
     EXPECT_TRUE(TClassesConversaoController().FEfetuaConversao(TypicalList(), true, t.Db(), t.Db().DefaultTransaction(),
                                                                 gauge, label, opcoes));
     return diario->Id();
 }
 
-class UndoByBatches : public Cli, public ::testing::WithParamInterface<TCasoLote> {
+class ReversaoEmLote : public Cli, public ::testing::WithParamInterface<TCasoLote> {
 protected:
     // A database of the case's shape, corrected, edited as the case says, then undone.
     TDesfecho Desfaz(Access via, bool porProduto)
@@ -140,7 +141,7 @@ protected:
         opcoes.IgnoraAlterados = c.SkipChanged;
         opcoes.PorProduto = porProduto;
         const TResultadoReversao r =
-            FReverteCorrecao(diario, FExecucaoReversivel(diario, id), t.Db(), opcoes, gauge, label, &contados);
+            TReversao(diario, ExecucaoReversivel(diario, id), t.Db(), opcoes, gauge, label, &contados).Executa();
         t.Db().Close();
         return {r.Concluida, r.Mensagem, r.Contagem, contados.Vistos, Database(t)};
     }
@@ -164,21 +165,21 @@ protected:
     }
 };
 
-TEST_P(UndoByBatches, EndsAsTheUndoOfOneProductAtATime)
+TEST_P(ReversaoEmLote, EndsAsTheUndoOfOneProductAtATime)
 {
     ExpectSame(Access::Embedded);
 }
 
-TEST_P(UndoByBatches, EndsAsTheUndoOfOneProductAtATimeThroughTheServer)
+TEST_P(ReversaoEmLote, EndsAsTheUndoOfOneProductAtATimeThroughTheServer)
 {
     NEEDS_LOCAL_SERVER(Access::Server);
     ExpectSame(Access::Server);
 }
 
 // The batch itself: it takes every product up to the one that changed, and none of that one.
-class BatchUndo : public Cli {};
+class Lote : public Cli {};
 
-TEST_F(BatchUndo, ABatchTakesTheProductsBeforeAChangedOneAndNothingOfIt)
+TEST_F(Lote, ABatchTakesTheProductsBeforeAChangedOneAndNothingOfIt)
 {
     TTestDatabase t(Access::Embedded, SchemaShapes().back());
     const QString pasta = QDir(home.path()).filePath("diario");
@@ -188,14 +189,14 @@ TEST_F(BatchUndo, ABatchTakesTheProductsBeforeAChangedOneAndNothingOfIt)
     t.Exec("UPDATE PRODUTODETALHE SET CODPROD = 'ab100' WHERE CODPROD = 'AB100'");
 
     TDiario diario(pasta);
-    TLeitorProdutos leitor = diario.FLeitorProdutos(id, true);
+    TLeitorProdutos leitor = diario.LeitorProdutos(id, true);
     std::deque<TProdutoDiario> fila;
     for (TProdutoDiario lido; int(fila.size()) < TReversaoEmLote::Lugares && leitor.Proximo(lido);)
         fila.push_back(std::move(lido));
     ASSERT_EQ(fila[3].Produto.CodProd, "AB100");
     TConverteProdutoDetalhe detalhe(t.Db());
     TConverteProduto produto(t.Db());
-    const TValoresCorrecao valores = FValoresCorrecao(diario.FParametros(id), false, detalhe, produto);
+    const TValoresCorrecao valores = ValoresCorrecao(diario.Parametros(id), false, detalhe, produto);
     TReversaoEmLote lote(t.Db(), valores);
 
     const std::vector<int64_t> versoes = lote.Reverte(fila, true);
@@ -212,7 +213,7 @@ TEST_F(BatchUndo, ABatchTakesTheProductsBeforeAChangedOneAndNothingOfIt)
               QString::number(kProdutos - kProdutos / 7 + 1 - (TReversaoEmLote::Lugares - 1)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, UndoByBatches, ::testing::ValuesIn(kCasos),
+INSTANTIATE_TEST_SUITE_P(Casos, ReversaoEmLote, ::testing::ValuesIn(kCasos),
                          [](const ::testing::TestParamInfo<TCasoLote>& info) { return info.param.Name; });
 
 } // namespace

@@ -490,12 +490,12 @@ TEST(Quantidades, ThousandsSeparatorsAndPlurals)
                    {50000, "50.000"},  {100000, "100.000"}, {1234567, "1.234.567"}, {-1500, "-1.500"},
                    {INT64_MIN, "-9.223.372.036.854.775.808"}};
     for (const auto& n : numeros)
-        EXPECT_EQ(FNumeroComMilhar(n.Numero), QString::fromUtf8(n.Texto)) << n.Numero;
+        EXPECT_EQ(NumeroComMilhar(n.Numero), QString::fromUtf8(n.Texto)) << n.Numero;
 
-    EXPECT_EQ(FQuantidade(1, "linha", "linhas", "nenhuma linha"), QStringLiteral("1 linha"));
-    EXPECT_EQ(FQuantidade(2, "linha", "linhas", "nenhuma linha"), QStringLiteral("2 linhas"));
-    EXPECT_EQ(FQuantidade(0, "linha", "linhas", "nenhuma linha"), QStringLiteral("nenhuma linha"));
-    EXPECT_EQ(FQuantidade(0, "produto", "produtos"), QStringLiteral("0 produtos"));
-    EXPECT_EQ(FQuantidade(1500, "produto", "produtos"), QStringLiteral("1.500 produtos"));
-    EXPECT_EQ(FQuantidade(3, "código repetido", "códigos repetidos"), QString::fromUtf8("3 códigos repetidos"));
+    EXPECT_EQ(Quantidade(1, "linha", "linhas", "nenhuma linha"), QStringLiteral("1 linha"));
+    EXPECT_EQ(Quantidade(2, "linha", "linhas", "nenhuma linha"), QStringLiteral("2 linhas"));
+    EXPECT_EQ(Quantidade(0, "linha", "linhas", "nenhuma linha"), QStringLiteral("nenhuma linha"));
+    EXPECT_EQ(Quantidade(0, "produto", "produtos"), QStringLiteral("0 produtos"));
+    EXPECT_EQ(Quantidade(1500, "produto", "produtos"), QStringLiteral("1.500 produtos"));
+    EXPECT_EQ(Quantidade(3, "código repetido", "códigos repetidos"), QString::fromUtf8("3 códigos repetidos"));
 }

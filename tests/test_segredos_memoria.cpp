@@ -14,7 +14,7 @@
 #include "db/ApplySettings.h"
 #include "db/BackupService.h"
 #include "db/IBDatabase.h"
-#include "journal/Arranque.h"
+#include "startup/Arranque.h"
 #include "support/MemoriaDoProcesso.h"
 #include "support/TestSupport.h"
 
@@ -90,7 +90,7 @@ TEST_F(SegredosMemoria, NoCopyOutlivesTheAttachmentAndTheNextOneReadsItAgain)
     TIBDatabase db;
     db.SetDatabaseName(t.FilePath());
     {
-        const TConfiguracoes lidas = FLeConfiguracoes(FArquivo);
+        const TConfiguracoes lidas = LeConfiguracoes(FArquivo);
         ApplyConnectionSettings(db, lidas.Conexao);
     }
     EXPECT_EQ(PasswordCopies(), 0) << "read";
@@ -110,7 +110,7 @@ TEST_F(SegredosMemoria, NoCopyOutlivesTheBackupsAndTheRestore)
 {
     TTestDatabase t;
     t.Db().Close();
-    const TConfiguracoes lidas = FLeConfiguracoes(FArquivo);
+    const TConfiguracoes lidas = LeConfiguracoes(FArquivo);
     const TLeSenha& senha = lidas.Conexao.Password;
     QTemporaryDir copias;
     ASSERT_TRUE(copias.isValid());

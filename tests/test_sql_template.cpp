@@ -46,5 +46,5 @@ TEST_P(SqlTemplate, FillsEveryHoleInOnePassOrNamesWhatIsAmiss)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, SqlTemplate, ::testing::ValuesIn(kCasos),
+INSTANTIATE_TEST_SUITE_P(Cases, SqlTemplate, ::testing::ValuesIn(kCasos),
                          [](const auto& info) { return std::string(info.param.Name); });

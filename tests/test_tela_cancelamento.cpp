@@ -107,7 +107,7 @@ protected:
     // The one journalled run's state.
     TEstadoExecucao Estado() const
     {
-        const std::vector<TExecucao> execucoes = TDiario(pasta.path()).FExecucoes();
+        const std::vector<TExecucao> execucoes = TDiario(pasta.path()).Execucoes();
         EXPECT_EQ(execucoes.size(), 1u);
         return execucoes.empty() ? TEstadoExecucao::Desconhecido : execucoes[0].Estado;
     }
@@ -118,6 +118,8 @@ protected:
         if (!pasta.isEmpty())
             tela.grab().save(QDir(QString::fromLocal8Bit(pasta)).filePath(QLatin1String(nome) + ".png"));
     }
+
+    void EsperaNaReversao(bool DuasLinhas);
 
     TFormatSettingsGuard formatos;
     QTemporaryDir pasta;
@@ -194,6 +196,80 @@ TEST_P(Cancelamento, AWaitForAHeldRowIsSaidAndCancelarEndsItWritingNothing)
     EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "300");
 }
 
+// A till holds product 000151 while an undo from the history writes it back: the
+// history's label names it and counts the wait, as the run's does; Cancelar ends the wait
+// at once and the undo writes nothing. In a batch, and by itself (a code on two PRODUTO
+// rows, which no batch takes).
+void Cancelamento::EsperaNaReversao(bool DuasLinhas)
+{
+    TTestDatabase t(GetParam());
+    Semeia(t, 300);
+    if (DuasLinhas)
+        t.Exec("INSERT INTO PRODUTO (CODPROD, DESCRICAO, CODTRIBUT00) VALUES ('000151', 'OUTRA LINHA', '000')");
+    Abre(t);
+    Controle<QCheckBox>(tela, "chkAtualizaProdutos")->setChecked(true);
+    QTest::keyClicks(Controle<QLineEdit>(tela, "edtCST"), "60");
+    QTest::mouseClick(Controle<QPushButton>(tela, "btnConverter"), Qt::LeftButton);
+    ASSERT_EQ(mensagens.Entries.size(), 1u);
+    ASSERT_EQ(PrimeiraLinha(mensagens.Entries[0].Text), QStringLiteral("Correção concluída com sucesso!"));
+    const std::unique_ptr<TIBDatabase> caixa = t.Connect();
+    TIBQuery venda(caixa.get());
+    venda.SQL().SetText("UPDATE PRODUTO SET DESCRICAO = 'EM VENDA' WHERE CODPROD = '000151'");
+    venda.ExecSQL();
+    mensagens.Entries.clear();
+    mensagens.Answers.push_back(true);
+
+    TConnectionSettings conta;
+    conta.UserName = ServerUser();
+    conta.Password = SenhaFixa(ServerPassword());
+    TFHistorico historico({true, pasta.path()}, {conta, QString()}, QString(), dialogo, &tela);
+    historico.show();
+    const auto info = [&] { return Controle<QLabel>(historico, "lblInfo")->text(); };
+    QString rotulo;
+    QElapsedTimer desdeOCancelar;
+    const TAtraso atraso;
+    const TQuando espera([&] { return info().contains(QStringLiteral("(2 s de 20)")); },
+                         [&] {
+                             rotulo = info();
+                             const QByteArray fotos = qgetenv("SCREENSHOT_DIR");
+                             if (!fotos.isEmpty())
+                                 historico.grab().save(
+                                     QDir(QString::fromLocal8Bit(fotos)).filePath(DuasLinhas ? "historico-aguardando-sozinho.png" : "historico-aguardando.png"));
+                             desdeOCancelar.start();
+                             QTest::mouseClick(Controle<QPushButton>(historico, "btnCancelar"), Qt::LeftButton);
+                         });
+    QTimer::singleShot(0, &historico, [&] {
+        QTest::mouseClick(Controle<QPushButton>(historico, "btnDesfazer"), Qt::LeftButton);
+        historico.close();
+    });
+    historico.exec();
+
+    ASSERT_TRUE(espera.Feito) << info().toStdString();
+    EXPECT_EQ(rotulo, QStringLiteral("Aguardando o produto 000151, em uso por outro programa (2 s de 20)..."));
+    EXPECT_LT(desdeOCancelar.elapsed(), 3000);
+    EXPECT_LT(atraso.Pior, 100);
+    ASSERT_EQ(mensagens.Entries.size(), 2u);
+    EXPECT_EQ(mensagens.Entries[1].Text, QStringLiteral("Reversão cancelada: nada foi gravado."));
+    caixa->DefaultTransaction().Rollback();
+    EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "300");
+    EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTO WHERE CODTRIBUT00 <> '000'"), DuasLinhas ? "151" : "150");
+    const std::vector<TExecucao> execucoes = TDiario(pasta.path()).Execucoes();
+    ASSERT_EQ(execucoes.size(), 2u);
+    EXPECT_EQ(execucoes[0].Estado, TEstadoExecucao::Confirmada);
+    EXPECT_EQ(execucoes[1].Estado, TEstadoExecucao::Desfeita);
+    EXPECT_EQ(execucoes[1].Tipo, TTipoExecucao::Reversao);
+}
+
+TEST_P(Cancelamento, AnUndoWaitingForAHeldRowInABatchSaysWhichProductAndCancelarEndsIt)
+{
+    EsperaNaReversao(false);
+}
+
+TEST_P(Cancelamento, AnUndoWaitingForAHeldRowOfAProductByItselfSaysWhichProductAndCancelarEndsIt)
+{
+    EsperaNaReversao(true);
+}
+
 INSTANTIATE_TEST_SUITE_P(Acessos, Cancelamento,
                          ::testing::Values(TTestDatabase::Access::Embedded, TTestDatabase::Access::Server),
                          [](const ::testing::TestParamInfo<TTestDatabase::Access>& info) {
@@ -256,7 +332,7 @@ TEST_F(Cancelamento, CancelarStopsALargeBackupAndRemovesItsFile)
     std::cout << "worst lateness of a 10 ms timer during the backup: " << atraso.Pior << " ms\n";
     ASSERT_EQ(mensagens.Entries.size(), 1u);
     EXPECT_EQ(mensagens.Entries[0].Text, QStringLiteral("Correção cancelada: nada foi gravado."));
-    EXPECT_TRUE(TDiario(pasta.path()).FExecucoes().empty());
+    EXPECT_TRUE(TDiario(pasta.path()).Execucoes().empty());
     EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "100000");
 }
 
@@ -293,19 +369,71 @@ TEST_F(Cancelamento, CancelarStopsAnUndoWritingNothing)
     EXPECT_EQ(mensagens.Entries[1].Text, QStringLiteral("Reversão cancelada: nada foi gravado."));
     EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "60000");
     EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTO WHERE CODTRIBUT00 = '000'"), "60000");
-    const std::vector<TExecucao> execucoes = TDiario(pasta.path()).FExecucoes();
+    const std::vector<TExecucao> execucoes = TDiario(pasta.path()).Execucoes();
     ASSERT_EQ(execucoes.size(), 2u);
     EXPECT_EQ(execucoes[0].Estado, TEstadoExecucao::Confirmada);
     EXPECT_EQ(execucoes[1].Estado, TEstadoExecucao::Desfeita);
     EXPECT_EQ(execucoes[1].Tipo, TTipoExecucao::Reversao);
 }
 
+// "Abrir" on a store whose counts take long (its detail table has lost its key, so each
+// product's search reads the whole table): Cancelar, and Escape on the next "Abrir", stop
+// them at once; the window says so, the database stays open with no transaction, nothing
+// is written, and once the key is back "Abrir" counts to the end.
+TEST_P(Cancelamento, CancelarOrEscapeStopsTheCountsAtAbrirLeavingTheDatabaseOpenAndUnchanged)
+{
+    TTestDatabase t(GetParam());
+    Semeia(t, 20000);
+    t.Exec("ALTER TABLE PRODUTODETALHE DROP CONSTRAINT PK_PRODUTODETALHE");
+    for (const bool porEscape : {false, true}) {
+        SCOPED_TRACE(porEscape ? "Escape" : "Cancelar");
+        QElapsedTimer desdeOInicio, desdeOCancelar;
+        bool cancelarHabilitado = false;
+        bool converterHabilitado = true;
+        const TAtraso atraso;
+        // Well into the counts: a second after they began.
+        const TQuando contando([&] { return Cancelar()->isEnabled() && desdeOInicio.elapsed() > 1000; },
+                               [&] {
+                                   cancelarHabilitado = Cancelar()->isEnabled();
+                                   converterHabilitado = Controle<QPushButton>(tela, "btnConverter")->isEnabled();
+                                   desdeOCancelar.start();
+                                   if (porEscape)
+                                       QTest::keyClick(&tela, Qt::Key_Escape);
+                                   else
+                                       QTest::mouseClick(Cancelar(), Qt::LeftButton);
+                               });
+        desdeOInicio.start();
+        Abre(t);
+
+        ASSERT_TRUE(contando.Feito) << "the counts ended before a second: " << desdeOInicio.elapsed() << " ms";
+        EXPECT_LT(desdeOCancelar.elapsed(), 2000);
+        EXPECT_LT(atraso.Pior, 100);
+        EXPECT_TRUE(cancelarHabilitado);
+        EXPECT_FALSE(converterHabilitado);
+        EXPECT_EQ(Info(), QString::fromUtf8("Contagem cancelada: os produtos sem detalhe não foram contados"));
+        EXPECT_FALSE(Cancelar()->isEnabled());
+        EXPECT_TRUE(Controle<QPushButton>(tela, "btnConverter")->isEnabled());
+        EXPECT_EQ(Controle<QLineEdit>(tela, "edtCaminhoBDDestino")->text(), t.ConnectionString());
+        EXPECT_TRUE(TTelaPrivada::Banco(tela).Connected());
+        EXPECT_FALSE(TTelaPrivada::Transacao(tela).Active());
+        Foto("janela-contagem-cancelada");
+    }
+    EXPECT_TRUE(TDiario(pasta.path()).Execucoes().empty());
+    EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "10000");
+    EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTO WHERE CODTRIBUT00 <> '000'"), "0");
+
+    t.Exec("ALTER TABLE PRODUTODETALHE ADD CONSTRAINT PK_PRODUTODETALHE PRIMARY KEY (CODPROD)");
+    Abre(t);
+    EXPECT_EQ(Info(), QStringLiteral("Produtos sem detalhe: 10.000 de 20.000"));
+    EXPECT_FALSE(TTelaPrivada::Transacao(tela).Active());
+}
+
 TEST(TextoAguardando, SaysTheProductAndTheWait)
 {
-    EXPECT_EQ(FTextoAguardando(QStringLiteral("000150"), 12, 20),
+    EXPECT_EQ(TextoAguardando(QStringLiteral("000150"), 12, 20),
               QStringLiteral("Aguardando o produto 000150, em uso por outro programa (12 s de 20)..."));
     // No limit: only how long so far.
-    EXPECT_EQ(FTextoAguardando(QStringLiteral("000150"), 75, 0),
+    EXPECT_EQ(TextoAguardando(QStringLiteral("000150"), 75, 0),
               QStringLiteral("Aguardando o produto 000150, em uso por outro programa (75 s)..."));
 }
 
@@ -315,18 +443,18 @@ TEST(SenhaNaJanela, IsReadOnTheWindowsThreadWhenTheWorkAsks)
 {
     const TTestApplication application;
     QThread* lidaEm = nullptr;
-    const TLeSenha le = FSenhaLidaNaJanela([&lidaEm] {
+    const TLeSenha le = SenhaLidaNaJanela([&lidaEm] {
         lidaEm = QThread::currentThread();
         return TSegredo("s3nha", 5);
     });
     std::string lida;
     std::thread::id pedidaEm;
-    FExecutaEmParalelo([&] {
+    ExecutaEmParalelo([&] {
         pedidaEm = std::this_thread::get_id();
         lida = std::string(le().Bytes());
     });
     EXPECT_NE(pedidaEm, std::this_thread::get_id());
     EXPECT_EQ(lidaEm, qApp->thread());
     EXPECT_EQ(lida, "s3nha");
-    EXPECT_FALSE(FSenhaLidaNaJanela(TLeSenha()));
+    EXPECT_FALSE(SenhaLidaNaJanela(TLeSenha()));
 }

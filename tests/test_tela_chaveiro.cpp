@@ -13,9 +13,9 @@
 
 #include "app/TelaConfiguracoes.h"
 #include "app/TelaPrincipal.h"
-#include "journal/Arranque.h"
 #include "keyring/Keyring.h"
 #include "runtime/IniFile.h"
+#include "startup/Arranque.h"
 #include "support/CliSupport.h"
 #include "support/TelaSupport.h"
 #include "support/TestSupport.h"
@@ -149,7 +149,7 @@ TEST_P(Precedencia, ThePasswordComesFromTheEnvironmentThenTheKeyringThenTheFile)
     if (caso.Chaveiro)
         ASSERT_EQ(StoreKeyringPassword(usuario, QString::fromUtf8(caso.Chaveiro)).Outcome, TKeyringOutcome::Done);
     const TVariavel ambiente("ISC_PASSWORD", caso.Ambiente ? std::optional<QByteArray>(caso.Ambiente) : std::nullopt);
-    const TConfiguracoes lidas = FLeConfiguracoes(SettingsFile());
+    const TConfiguracoes lidas = LeConfiguracoes(SettingsFile());
     EXPECT_EQ(SenhaLida(lidas.Conexao.Password), QString::fromUtf8(caso.Usada));
     EXPECT_TRUE(lidas.Avisos.isEmpty()) << lidas.Avisos.join('\n').toStdString();
 

@@ -121,7 +121,7 @@ TEST_P(CopiaDoTipo, TickedConverterTakesARestorableBackupNextToTheDatabaseThenRu
     EXPECT_EQ(Conta(restaurado, "PRODUTODETALHE"), 1);
 
     TDiario lido(diario.path());
-    const std::vector<TExecucao> execucoes = lido.FExecucoes();
+    const std::vector<TExecucao> execucoes = lido.Execucoes();
     ASSERT_EQ(execucoes.size(), 1u);
     EXPECT_EQ(execucoes[0].Estado, TEstadoExecucao::Confirmada);
     EXPECT_EQ(execucoes[0].Copia, copia);
@@ -153,11 +153,11 @@ TEST_P(CopiaDoTipo, AnExistingFileIsNeverReplaced)
     }
     EXPECT_EQ(QDir(pasta.path() + "/loja").entryList({"*" + Extensao()}, QDir::Files).size(), 6);
     TDiario lido(diario.path());
-    ASSERT_EQ(lido.FExecucoes().size(), 1u);
-    EXPECT_TRUE(lido.FExecucoes()[0].Copia.endsWith("-2" + Extensao())) << lido.FExecucoes()[0].Copia;
+    ASSERT_EQ(lido.Execucoes().size(), 1u);
+    EXPECT_TRUE(lido.Execucoes()[0].Copia.endsWith("-2" + Extensao())) << lido.Execucoes()[0].Copia;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CopiaDoTipo,
+INSTANTIATE_TEST_SUITE_P(Casos, CopiaDoTipo,
                          ::testing::Values(TTipoDaJanela{"NoSettingTheQuickCopy", nullptr, ".nbk"},
                                            TTipoDaJanela{"Nbackup", "[Copia]\nTipoCopia=nbackup\n", ".nbk"},
                                            TTipoDaJanela{"Gbak", "[Copia]\nTipoCopia=gbak\n", ".fbk"}),
@@ -201,7 +201,7 @@ TEST_F(CopiaSeguranca, AFailedBackupShowsWhyAndWritesNothing)
     EXPECT_TRUE(mensagens.Entries[0].Text.contains(QString::fromUtf8("falhou; nada foi gravado no banco")))
         << mensagens.Entries[0].Text;
     EXPECT_EQ(Conta(banco, "PRODUTODETALHE"), 1);
-    EXPECT_FALSE(QFile::exists(TDiario::FArquivoDoDiario(diario.path())) && !TDiario(diario.path()).FExecucoes().empty());
+    EXPECT_FALSE(QFile::exists(TDiario::ArquivoDoDiario(diario.path())) && !TDiario(diario.path()).Execucoes().empty());
     EXPECT_TRUE(Controle<QPushButton>(tela, "btnConverter")->isEnabled());
 }
 

@@ -45,14 +45,14 @@ TEST_F(TelaDiario, ARunThroughConverterIsJournalledAndOnlyItsOutcomeIsShown)
     ASSERT_EQ(mensagens.Entries.size(), 1u);
     EXPECT_EQ(PrimeiraLinha(mensagens.Entries[0].Text), QString::fromUtf8("Correção concluída com sucesso!"));
     TDiario diario(pasta.path());
-    const std::vector<TExecucao> execucoes = diario.FExecucoes();
+    const std::vector<TExecucao> execucoes = diario.Execucoes();
     ASSERT_EQ(execucoes.size(), 1u);
     EXPECT_EQ(execucoes[0].Estado, TEstadoExecucao::Confirmada);
     EXPECT_EQ(execucoes[0].Banco, t.ConnectionString());
     EXPECT_EQ(execucoes[0].Detalhes, 2);
     EXPECT_EQ(execucoes[0].Produtos, 2);
-    EXPECT_EQ(diario.FParametros(execucoes[0].Id).Values("ALIQICMS"), "7,5");
-    EXPECT_EQ(diario.FProdutosDaExecucao(execucoes[0].Id), 2);
+    EXPECT_EQ(diario.Parametros(execucoes[0].Id).Values("ALIQICMS"), "7,5");
+    EXPECT_EQ(diario.ProdutosDaExecucao(execucoes[0].Id), 2);
 }
 
 TEST_F(TelaDiario, AJournalThatCannotBeOpenedStopsTheRunWithItsReason)

@@ -187,9 +187,9 @@ std::optional<QString> AceitoPelaLinhaDeComando(const TCampoParametro& campo, co
 {
     QString digitado;
     for (const QChar c : texto)
-        digitado += FCaractereDigitado(campo, c);
+        digitado += CaractereDigitado(campo, c);
     try {
-        return FValorCampo(campo, digitado);
+        return ValorCampo(campo, digitado);
     } catch (const EParametroInvalido&) {
         return std::nullopt;
     }

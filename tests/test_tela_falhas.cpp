@@ -65,8 +65,6 @@ protected:
 
 TEST_F(Falhas, ServerKilledInTheMiddleOfARunLeavesNothingOfIt)
 {
-    if (const QString motivo = TPrivateServer::Unavailable(); !motivo.isEmpty())
-        GTEST_SKIP() << motivo;
     TPrivateServer servidor;
     TTestDatabase t(TTestDatabase::Access::Server, 1, QStringLiteral("localhost/%1").arg(servidor.Port()));
     Semeia(t, 10000);
@@ -104,8 +102,6 @@ TEST_F(Falhas, ServerKilledInTheMiddleOfARunLeavesNothingOfIt)
 
 TEST_F(Falhas, ConnectionLostBetweenAbrirAndConverterWarns)
 {
-    if (const QString motivo = TPrivateServer::Unavailable(); !motivo.isEmpty())
-        GTEST_SKIP() << motivo;
     TPrivateServer servidor;
     TTestDatabase t(TTestDatabase::Access::Server, 1, QStringLiteral("localhost/%1").arg(servidor.Port()));
     Semeia(t, 10);

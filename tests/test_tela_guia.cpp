@@ -104,7 +104,7 @@ TEST_F(Guia, TheTableOfTheFieldsIsTheWindows)
     for (size_t i = 0; i < linhas.size(); ++i) {
         const TLinhaGuia& l = linhas[i];
         SCOPED_TRACE(l.Chave.toStdString());
-        const TCampoParametro& campo = FCampoParametro(l.Chave);
+        const TCampoParametro& campo = CampoParametro(l.Chave);
         EXPECT_EQ(QLatin1String(campo.Chave), l.Chave);
         EXPECT_EQ(l.Aceita, Aceita(campo.Caracteres));
         QLineEdit* editor = CampoDoRotulo(tela, l.Campo);

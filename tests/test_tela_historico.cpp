@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSysInfo>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -206,7 +207,7 @@ TEST_F(Historico, WithTheBackupBoxTheUndoTakesACopyFirst)
     ASSERT_TRUE(RestoreCopy(QString(), pasta.filePath(copias[0]), pasta.filePath("restaurado.fdb"), saida)) << saida;
     EXPECT_EQ(EveryTable(pasta.filePath("restaurado.fdb")), corrigido);
     TDiario diario(JournalDir());
-    const std::vector<TExecucao> execucoes = diario.FExecucoes();
+    const std::vector<TExecucao> execucoes = diario.Execucoes();
     ASSERT_EQ(execucoes.size(), 2u);
     EXPECT_EQ(execucoes[1].Copia, pasta.filePath(copias[0]));
 }
@@ -248,7 +249,7 @@ TEST_F(Historico, AJournalThatCannotRecordTheEndAfterTheCommitIsSaidForTheRunAnd
     t.Db().Close();
     const QString antes = Database(t);
     TDiario{JournalDir()};
-    TBancoSqlite diario(TDiario::FArquivoDoDiario(JournalDir()));
+    TBancoSqlite diario(TDiario::ArquivoDoDiario(JournalDir()));
     const auto semFim = [&] {
         diario.Executa("CREATE TRIGGER sem_fim BEFORE UPDATE ON execucao WHEN NEW.fim IS NOT NULL "
                        "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END");
@@ -336,6 +337,13 @@ TEST_F(Historico, ChangedProductsAreListedThenCancelWritesNothingAndTakeBackLeav
     NoHistorico([&](QDialog& h) {
         // The refused attempt is the newest line now; the correction is below it.
         EXPECT_EQ(Lista(h).value(0), QString::fromUtf8("2|reversão de 1|falhou (nada gravado)|0|0|") + t.ConnectionString());
+        // Its message in the window's words, not the command line's.
+        const QString detalhes = Controle<QPlainTextEdit>(h, "txtDetalhes")->toPlainText();
+        EXPECT_TRUE(detalhes.contains(QString::fromUtf8(
+            "Mensagem: Reversão recusada: 22 produtos mudaram depois da correção 1 e nada foi gravado. Com \"Reverter "
+            "os demais\", eles ficam como estão e os demais são revertidos.")))
+            << detalhes;
+        EXPECT_FALSE(detalhes.contains(QStringLiteral("--skip-changed"))) << detalhes;
         auto* grade = Controle<QTableWidget>(h, "grdExecucoes");
         grade->selectRow(1);
         ASSERT_EQ(grade->item(grade->currentRow(), 0)->text(), "1");
@@ -395,7 +403,7 @@ TEST_F(Historico, TheSavedReportRefusesTheJournalAndTheOpenDatabase)
     ASSERT_EQ(CliRun(t).Status, 0);
     const QString outroNome = home.path() + "/outro-nome.fdb";
     ASSERT_EQ(::link(QFile::encodeName(t.FilePath()).constData(), QFile::encodeName(outroNome).constData()), 0);
-    const QString diario = TDiario::FArquivoDoDiario(JournalDir());
+    const QString diario = TDiario::ArquivoDoDiario(JournalDir());
     const struct {
         QString Arquivo;
         const char* Motivo;
@@ -454,7 +462,7 @@ TEST_F(Historico, TheSavedReportRefusesABlockWhoseChecksumFails)
     t.SeedProducts({"000001", "000002", "000003"});
     t.Db().Close();
     ASSERT_EQ(CliRun(t).Status, 0);
-    TBancoSqlite(TDiario::FArquivoDoDiario(JournalDir())).Executa("UPDATE produtos SET primeiro = primeiro + 1");
+    TBancoSqlite(TDiario::ArquivoDoDiario(JournalDir())).Executa("UPDATE produtos SET primeiro = primeiro + 1");
     const QString salvo = home.path() + "/salvo.csv";
     dialogo.SaveAnswers = {salvo};
     boxes.Entries.clear();
@@ -615,25 +623,40 @@ TEST_F(Historico, EachRunIsSaidInTheTechniciansWordsWithItsDetails)
             "Início: \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d\\. Fim: \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d\\."))))
             << janela;
         EXPECT_TRUE(janela.contains(QString::fromUtf8("Banco: ") + b.ConnectionString())) << janela;
-        EXPECT_TRUE(janela.contains(QString::fromUtf8("Servidor: nenhum (arquivo aberto neste computador). Usuário: SYSDBA.")))
+        EXPECT_TRUE(janela.contains(QString::fromUtf8("Servidor: nenhum (arquivo aberto neste computador). Usuário: SYSDBA. "
+                                                      "Computador: %1.")
+                                        .arg(QSysInfo::machineHostName())))
             << janela;
-        EXPECT_TRUE(janela.contains(QString::fromUtf8("Cópia de segurança: nenhuma"))) << janela;
-        EXPECT_TRUE(janela.contains(QString::fromUtf8("Lançar os valores também na tabela de PRODUTOS: sim."))) << janela;
+        EXPECT_TRUE(janela.contains(QString::fromUtf8("Fazer cópia de segurança antes de gravar: nenhuma cópia feita.")))
+            << janela;
+        EXPECT_TRUE(janela.contains(
+            QString::fromUtf8("Lançar valores informados acima também na tabela de PRODUTOS (Ex.: CST): sim.")))
+            << janela;
         EXPECT_TRUE(janela.contains(QString::fromUtf8("Gravadas: 5 linhas de PRODUTODETALHE, 5 linhas de PRODUTO.")))
             << janela;
-        QStringList digitados;
-        for (const auto& [chave, valor] : kTypical)
-            digitados << QLatin1String(chave) + '=' + QString::fromUtf8(valor);
-        EXPECT_TRUE(janela.contains(QStringLiteral("Valores digitados: ") + digitados.join("  "))) << janela;
+        // Last, each value after its field's caption, in the window's order (kTypical as
+        // typed), written out as the window labels its fields.
+        EXPECT_TRUE(janela.endsWith(QString::fromUtf8("\nValores digitados: CST: 60; Cód. CSOSN: 102; Alíq. ICMS: 7,5; "
+                                                      "Base ICMS: 100; Alíq. ECF: 18; Subst. Trib.: S; Lucro ST: 35,25; "
+                                                      "Alíq. ISS: 2; Alíq. PIS Ent.: 1,65; Alíq. PIS Saída: 0,65; "
+                                                      "Alíq. COFINS Ent.: 7,6; Alíq. COFINS Saída: 3; "
+                                                      "CST COFINS Ent.: 50; ST COFINS Ent.: 1; CST COFINS Saída: 01; "
+                                                      "ST COFINS Saída: 2; CST PIS Ent.: 51; ST PIS Ent.: 3; "
+                                                      "CST PIS Saída: 02; ST PIS Saída: 4.")))
+            << janela;
+        EXPECT_FALSE(janela.contains(QStringLiteral("ALIQICMS"))) << janela;
         EXPECT_TRUE(janela.contains(QString::fromUtf8("Desfeita pela execução 6, em "))) << janela;
         EXPECT_TRUE(janela.contains(QString::fromUtf8(", que manteve 2 produtos como estavam."))) << janela;
 
         const QString falhou = Detalhes(h, 3);
         EXPECT_TRUE(falhou.startsWith(QString::fromUtf8("Execução 3: correção, falhou (nada gravado)."))) << falhou;
-        EXPECT_TRUE(falhou.contains(QString::fromUtf8("Lançar os valores também na tabela de PRODUTOS: não."))) << falhou;
+        EXPECT_TRUE(falhou.contains(
+            QString::fromUtf8("Lançar valores informados acima também na tabela de PRODUTOS (Ex.: CST): não.")))
+            << falhou;
         EXPECT_TRUE(falhou.contains(QString::fromUtf8("Gravadas: nenhuma linha de PRODUTODETALHE, nenhuma linha de PRODUTO.")))
             << falhou;
-        EXPECT_TRUE(falhou.contains(QString::fromUtf8("Valores digitados: CST=060  ALIQPIS=1"))) << falhou;
+        EXPECT_TRUE(falhou.endsWith(QString::fromUtf8("\nValores digitados: CST: 060; Alíq. PIS Saída: 1.")))
+            << falhou;
         EXPECT_TRUE(falhou.contains(QString::fromUtf8("Mensagem: Ocorreu um erro durante a correção dos dados! Motivo: ")))
             << falhou;
 

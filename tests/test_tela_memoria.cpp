@@ -143,15 +143,15 @@ TEST_F(Memoria, TheDialogStartsInTheLastDatabasesFolderAndOffersTheLastOnes)
 TEST(PastaInicial, TheSampleBesideTheProgramElseHome)
 {
     QTemporaryDir programa;
-    EXPECT_EQ(FPastaInicialDoDialogo({}, programa.path()), QDir::homePath());
+    EXPECT_EQ(PastaInicialDoDialogo({}, programa.path()), QDir::homePath());
     QFile exemplo(programa.path() + "/EXEMPLO.FB");
     ASSERT_TRUE(exemplo.open(QIODevice::WriteOnly));
     exemplo.close();
-    EXPECT_EQ(FPastaInicialDoDialogo({}, programa.path()), programa.path());
-    EXPECT_EQ(FPastaInicialDoDialogo({"srv:/x/Y.FB"}, programa.path()), programa.path());
+    EXPECT_EQ(PastaInicialDoDialogo({}, programa.path()), programa.path());
+    EXPECT_EQ(PastaInicialDoDialogo({"srv:/x/Y.FB"}, programa.path()), programa.path());
     // A database remembered comes first.
     QTemporaryDir loja;
-    EXPECT_EQ(FPastaInicialDoDialogo({"srv:/x/Y.FB", loja.path() + "/LOJA.FB"}, programa.path()), loja.path());
+    EXPECT_EQ(PastaInicialDoDialogo({"srv:/x/Y.FB", loja.path() + "/LOJA.FB"}, programa.path()), loja.path());
 }
 
 // The real dialog with the recent databases: their folders in its history, every one of
@@ -323,10 +323,10 @@ TEST(Guia, FoundWhereThePackageInstallsIt)
     QFile guia(prefixo.path() + "/share/doc/corrige-detalhes/guia.md");
     ASSERT_TRUE(guia.open(QIODevice::WriteOnly));
     guia.close();
-    EXPECT_EQ(FArquivoDoGuia(prefixo.path() + "/bin"), prefixo.path() + "/share/doc/corrige-detalhes/guia.md");
+    EXPECT_EQ(ArquivoDoGuia(prefixo.path() + "/bin"), prefixo.path() + "/share/doc/corrige-detalhes/guia.md");
     // Run from a build, the source tree's.
     QTemporaryDir build;
-    EXPECT_TRUE(FArquivoDoGuia(build.path() + "/app").endsWith("/docs/guia.md")) << FArquivoDoGuia(build.path() + "/app").toStdString();
+    EXPECT_TRUE(ArquivoDoGuia(build.path() + "/app").endsWith("/docs/guia.md")) << ArquivoDoGuia(build.path() + "/app").toStdString();
 }
 
 }  // namespace

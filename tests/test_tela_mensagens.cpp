@@ -72,6 +72,34 @@ QString PeloServidor(const QString& caminho)
     return QStringLiteral("localhost/%1:%2").arg(ServerPort()).arg(caminho);
 }
 
+// The cases' databases that take one statement to prepare. (clang-format 14 would break
+// the statement of a lambda in the cases' table over three lines, 19 would not.)
+TPreparado BancoComSenhaErrada(TTestDatabase& b)
+{
+    return TPreparado{b.ConnectionString(), QStringLiteral("errada")};
+}
+
+TPreparado BancoSemSenha(TTestDatabase& b)
+{
+    return TPreparado{b.ConnectionString(), QString()};
+}
+
+TPreparado ArquivoVazio(TTestDatabase& b)
+{
+    return TPreparado{NaPasta(b, "VAZIO.FB", QByteArray(), kTodosLeem), QString()};
+}
+
+TPreparado ArquivoDeBytesQuaisquer(TTestDatabase& b)
+{
+    return TPreparado{NaPasta(b, "BYTES.FB", BytesQuaisquer(), kTodosLeem), QString()};
+}
+
+// The fixture's own connection, through the server, holds the file.
+TPreparado ArquivoAbertoPeloServidor(TTestDatabase& b)
+{
+    return TPreparado{b.FilePath(), QString()};
+}
+
 // GoogleTest names a case by its name rather than by its bytes.
 void PrintTo(const TCasoFalha& caso, std::ostream* os)
 {
@@ -79,22 +107,18 @@ void PrintTo(const TCasoFalha& caso, std::ostream* os)
 }
 
 const TCasoFalha kCasos[] = {
-    {"SenhaErrada", Access::Server, "login",
-     [](TTestDatabase& b) { return TPreparado{b.ConnectionString(), QStringLiteral("errada")}; }},
-    {"SenhaEmBranco", Access::Server, "login",
-     [](TTestDatabase& b) { return TPreparado{b.ConnectionString(), QString()}; }},
+    {"SenhaErrada", Access::Server, "login", BancoComSenhaErrada},
+    {"SenhaEmBranco", Access::Server, "login", BancoSemSenha},
     {"ArquivoDeTexto", Access::Embedded, "unreadable",
      [](TTestDatabase& b) {
          return TPreparado{NaPasta(b, "TEXTO.FB", "isto nao e um banco de dados\n", kTodosLeem), QString()};
      }},
-    {"ArquivoVazio", Access::Embedded, "unreadable",
-     [](TTestDatabase& b) { return TPreparado{NaPasta(b, "VAZIO.FB", QByteArray(), kTodosLeem), QString()}; }},
+    {"ArquivoVazio", Access::Embedded, "unreadable", ArquivoVazio},
     {"ArquivoVazioPeloServidor", Access::Server, "unreadable",
      [](TTestDatabase& b) {
          return TPreparado{PeloServidor(NaPasta(b, "VAZIO.FB", QByteArray(), kTodosLeem)), ServerPassword()};
      }},
-    {"BytesQuaisquer", Access::Embedded, "not-a-database",
-     [](TTestDatabase& b) { return TPreparado{NaPasta(b, "BYTES.FB", BytesQuaisquer(), kTodosLeem), QString()}; }},
+    {"BytesQuaisquer", Access::Embedded, "not-a-database", ArquivoDeBytesQuaisquer},
     {"BytesQuaisquerPeloServidor", Access::Server, "not-a-database",
      [](TTestDatabase& b) {
          return TPreparado{PeloServidor(NaPasta(b, "BYTES.FB", BytesQuaisquer(), kTodosLeem)), ServerPassword()};
@@ -124,9 +148,7 @@ const TCasoFalha kCasos[] = {
          return TPreparado{PeloServidor(NaPasta(b, "LEITURA.FB", Conteudo(b.FilePath()), kSoLeitura)),
                            ServerPassword()};
      }},
-    {"AbertoPeloServidor", Access::Server, "other-engine",
-     // The fixture's own connection, through the server, holds the file.
-     [](TTestDatabase& b) { return TPreparado{b.FilePath(), QString()}; }},
+    {"AbertoPeloServidor", Access::Server, "other-engine", ArquivoAbertoPeloServidor},
     {"Desligado", Access::Embedded, "shut-down",
      [](TTestDatabase& b) {
          b.Db().Close();

@@ -102,7 +102,7 @@ namespace {
 // move the database's oldest snapshot on (its garbage collection is not held back), and
 // "Converter" then starts from a snapshot of its own, so it sees what was committed
 // meanwhile and corrects it too.
-TEST_F(TTelaTest, AnIdleWindowHoldsNoSnapshotAndConverterSeesWhatWasCommittedMeanwhile)
+TEST_F(Previa, AnIdleWindowHoldsNoSnapshotAndConverterSeesWhatWasCommittedMeanwhile)
 {
     FormatSettings() = BrazilianFormatSettings();
     TTestDatabase t;

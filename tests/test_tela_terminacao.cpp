@@ -84,14 +84,6 @@ protected:
 
     static bool Embarcado(Momento momento) { return momento == Momento::Aberto || momento == Momento::Concluida; }
 
-    // Against a 2.5 server a window stopped by a held row ends only once its lock wait runs
-    // out (10 s here) when asked to end by SIGTERM or SIGHUP or by a lost display; not yet
-    // mended in the tool.
-    static bool EsperaOBloqueio(Momento momento)
-    {
-        return momento == Momento::Executando && OtherServer() && ServerSeries().section(QLatin1Char('.'), 0, 0).toInt() < 3;
-    }
-
     static Access Acesso(Momento momento) { return Embarcado(momento) ? Access::Embedded : Access::Server; }
 
     QProcessEnvironment Ambiente() const
@@ -170,8 +162,6 @@ TEST_P(Sinal, EndsTheWindowAndLeavesNothingHalfWritten)
 {
     const TSinal& c = GetParam();
     NEEDS_LOCAL_SERVER(Acesso(c.Quando));
-    if (EsperaOBloqueio(c.Quando))
-        GTEST_SKIP() << "against a Firebird " << ServerSeries() << " server the window held by a row ends only when its lock wait runs out";
     Prepara(c.Quando);
     const std::unique_ptr<TProgramProcess> janela = Inicia(Ambiente());
     ASSERT_FALSE(HasFailure());
@@ -199,8 +189,6 @@ class TelaPerdida : public Terminacao, public ::testing::WithParamInterface<Mome
 TEST_P(TelaPerdida, EndsTheWindowAndLeavesNothingHalfWritten)
 {
     NEEDS_LOCAL_SERVER(Acesso(GetParam()));
-    if (EsperaOBloqueio(GetParam()))
-        GTEST_SKIP() << "against a Firebird " << ServerSeries() << " server the window held by a row ends only when its lock wait runs out";
     TVirtualDisplay tela;
     ASSERT_FALSE(tela.Name().isEmpty()) << "Xvfb did not start";
     Prepara(GetParam());

@@ -70,7 +70,7 @@ bool Refuse(const QString& text)
 // A link is refused, never followed: the tool would write where it points.
 bool Owned(const QString& path, mode_t kind)
 {
-    struct stat info {};
+    struct stat info = {};
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
         return true;
     if (S_ISLNK(info.st_mode))

@@ -11,6 +11,7 @@ class TCorrectedProducts : public IProdutosCorrigidos {
 public:
     void ProdutoCorrigido(const TProdutoCorrigido& p) override { All.push_back(p); }
     void Recomeca() override { All.clear(); }
+    void Concluidos() override {}
 
     // Each product as "number:code:rows", the code trimmed.
     QStringList Summary() const

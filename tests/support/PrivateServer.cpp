@@ -107,28 +107,34 @@ TPrivateServer::TPrivateServer() : FRoot(QDir::tempPath() + QStringLiteral("/cd-
     QFile config(root + QStringLiteral("/firebird.conf"));
     if (!config.open(QIODevice::WriteOnly))
         throw std::runtime_error("cannot write the private server's configuration");
-    // The first value of a parameter holds, so this server's come first; the package's
-    // configuration is included, not copied, as it includes files beside itself (the
-    // series' port on Debian 13).
-    config.write(QStringLiteral("RemoteServicePort = %1\nSecurityDatabase = %2\ninclude /etc/firebird/%3/firebird.conf\n")
-                     .arg(FPort)
-                     .arg(security, InstalledSeries())
-                     .toUtf8());
+    config.write(QStringLiteral("RemoteServicePort = %1\n").arg(FPort).toUtf8());
+    if (Before3()) {
+        // A 2.5 server ends at once, with status 0 and its reason only in the system log, at
+        // a line without a value (an include), and of a parameter given twice it takes the
+        // last value: its tree's own configuration follows, copied but for the port.
+        QFile own(installRoot + QStringLiteral("/firebird.conf"));
+        if (!own.open(QIODevice::ReadOnly))
+            throw std::runtime_error("cannot read the Firebird server's configuration");
+        while (!own.atEnd()) {
+            const QByteArray line = own.readLine();
+            const QString key = QString::fromLatin1(line).section(QLatin1Char('='), 0, 0).trimmed();
+            if (key.compare(QLatin1String("RemoteServicePort"), Qt::CaseInsensitive) != 0)
+                config.write(line);
+        }
+    } else {
+        // The first value of a parameter holds, so this server's come first; the package's
+        // configuration is included, not copied, as it includes files beside itself (the
+        // series' port on Debian 13).
+        config.write(QStringLiteral("SecurityDatabase = %1\ninclude /etc/firebird/%2/firebird.conf\n")
+                         .arg(security, InstalledSeries())
+                         .toUtf8());
+    }
     config.close();
     QFile aliases(root + QStringLiteral("/databases.conf"));
     aliases.open(QIODevice::WriteOnly);
     aliases.write(QStringLiteral("security.db = %1\n").arg(security).toUtf8());
     QDir(root).mkdir(QStringLiteral("lock"));
     Start();
-}
-
-QString TPrivateServer::Unavailable()
-{
-    if (Before3())
-        return QStringLiteral("a Firebird %1 server started from a test program shuts itself down before it takes a "
-                              "connection")
-            .arg(ServerSeries());
-    return QString();
 }
 
 TPrivateServer::~TPrivateServer()

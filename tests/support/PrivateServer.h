@@ -14,9 +14,6 @@ public:
     TPrivateServer(const TPrivateServer&) = delete;
     TPrivateServer& operator=(const TPrivateServer&) = delete;
 
-    // Why no private server of the tested series can be made here; empty when one can.
-    static QString Unavailable();
-
     void Start();
     // Kills the server process at once, by its PID.
     void Kill();
