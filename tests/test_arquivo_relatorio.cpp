@@ -10,9 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "journal/Sqlite.h"
 #include "reports/ArquivoRelatorio.h"
 #include "reports/ArquivosProtegidos.h"
-#include "journal/Sqlite.h"
 
 namespace {
 
@@ -31,8 +31,8 @@ void Grava(const QString& caminho, const QByteArray& conteudo)
 
 struct TDestino {
     const char* Nome;
-    const char* Caminho;   // in the test's folder; "%LOOP" is a link to itself there
-    const char* Recusa;    // the start of the reason; empty: accepted
+    const char* Caminho;  // in the test's folder; "%LOOP" is a link to itself there
+    const char* Recusa;   // the start of the reason; empty: accepted
 };
 
 const TDestino kDestinos[] = {
@@ -100,7 +100,8 @@ TEST(ArquivoRelatorio, WhatTookItsNameMeanwhileIsLeftAsItWas)
 
     EXPECT_FALSE(relatorio.Confirma());
 
-    EXPECT_TRUE(relatorio.Erro().startsWith(QString::fromUtf8("é um link simbólico"))) << relatorio.Erro().toStdString();
+    EXPECT_TRUE(relatorio.Erro().startsWith(QString::fromUtf8("é um link simbólico")))
+        << relatorio.Erro().toStdString();
     EXPECT_TRUE(QFileInfo(caminho).isSymLink());
     EXPECT_EQ(Conteudo(alvo), "de outro programa\n");
 }
@@ -132,7 +133,8 @@ TEST(ArquivoRelatorio, AnExistingFileTheUserMayNotChangeIsRefusedAtOnce)
     ASSERT_TRUE(pasta.isValid());
     const QString caminho = pasta.filePath("antigo.csv");
     Grava(caminho, "CODPROD;\n");
-    ASSERT_TRUE(QFile::setPermissions(caminho, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    ASSERT_TRUE(
+        QFile::setPermissions(caminho, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
     // The superuser may change any file: the refusal is seen as another user, who may
     // reach the folder.
     const bool superusuario = ::geteuid() == 0;
@@ -153,4 +155,4 @@ TEST(ArquivoRelatorio, AnExistingFileTheUserMayNotChangeIsRefusedAtOnce)
     EXPECT_EQ(Conteudo(caminho), "CODPROD;\n");
 }
 
-} // namespace
+}  // namespace

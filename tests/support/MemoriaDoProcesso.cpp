@@ -2,19 +2,19 @@
 
 #include <QFile>
 #include <QList>
+#include <algorithm>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
-#include <algorithm>
-#include <cstring>
 
 int OccurrencesInMemory(const QByteArray& needle)
 {
     constexpr qulonglong kBound = 256ull << 20;
     constexpr size_t kPiece = 1 << 20;
     const size_t overlap = size_t(needle.size());
-    auto* buffer = static_cast<char*>(::mmap(nullptr, kPiece + overlap, PROT_READ | PROT_WRITE,
-                                             MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    auto* buffer = static_cast<char*>(
+        ::mmap(nullptr, kPiece + overlap, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
     if (buffer == MAP_FAILED)
         return -1;
     const auto own = reinterpret_cast<qulonglong>(buffer);
