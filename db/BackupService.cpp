@@ -33,15 +33,18 @@ TServiceLine ReadLine(IService* service)
 // A local file's services manager must be that of the engine that reads the file: each
 // engine's backup attaches through that engine alone, and the library offers its own
 // engine's manager first, which refuses another structure (or a file another engine of
-// this process holds). Firebird names each engine after the structure it writes.
-void NameTheFilesEngine(IXpbBuilder* attach, TFbStatus& status, const TConnectionTarget& target, const QString& file)
+// this process holds). Firebird names each engine after the structure it writes. True when
+// the manager is such an engine alone.
+bool NameTheFilesEngine(IXpbBuilder* attach, TFbStatus& status, const TConnectionTarget& target, const QString& file)
 {
     if (!target.Server.isEmpty())
-        return;
+        return false;
     if (const std::optional<TOnDiskStructure> ods = ReadOnDiskStructure(file); ods && !ods->InterBase) {
         const QByteArray providers = QStringLiteral("Providers = Engine%1").arg(ods->Major).toUtf8();
         attach->insertString(&status, isc_spb_config, providers.constData());
+        return true;
     }
+    return false;
 }
 
 // The name the backup's connection goes by on the server (MON$REMOTE_PROCESS), this
@@ -83,9 +86,11 @@ TFbRef<IService> AttachManager(const TConnectionTarget& target, const QString& e
         attach->insertString(&status, isc_spb_user_name, userName.toUtf8().constData());
     if (!processName.isEmpty())
         attach->insertString(&status, isc_spb_process_name, processName.toUtf8().constData());
-    NameTheFilesEngine(attach.get(), status, target, engineFile);
+    // An embedded engine asks no password, and would keep the one it is given in its
+    // service's own memory (Firebird 4 does, while the copy runs and after): it gets none.
+    const bool embedded = NameTheFilesEngine(attach.get(), status, target, engineFile);
     // Last, so that no later item moves the block's bytes, leaving a copy behind.
-    if (password) {
+    if (password && !embedded) {
         const TSegredo bytes = password();
         if (!bytes.Vazio())
             attach->insertString(&status, isc_spb_password, bytes.Bytes().data());
