@@ -33,7 +33,8 @@ QString DetalhesExecucao(TDiario& Diario, const TExecucao& Execucao)
     QStringList linhas;
     linhas << QStringLiteral("Execução %1: %2, %3.")
                   .arg(Execucao.Id)
-                  .arg(correcao ? QStringLiteral("correção") : QStringLiteral("reversão da correção %1").arg(Execucao.Reverte),
+                  .arg(correcao ? QStringLiteral("correção")
+                                : QStringLiteral("reversão da correção %1").arg(Execucao.Reverte),
                        SituacaoExecucao(Execucao));
     linhas << QStringLiteral("Início: %1. Fim: %2.").arg(Momento(Execucao.Inicio), Momento(Execucao.Fim));
     linhas << QStringLiteral("Banco: %1").arg(Execucao.Banco);
@@ -42,9 +43,9 @@ QString DetalhesExecucao(TDiario& Diario, const TExecucao& Execucao)
                                                    : Execucao.Servidor,
                        RegistradoOuNao(Execucao.Usuario), RegistradoOuNao(Execucao.Estacao));
     // Ticked, the box takes no copy of a database the run would not write to.
-    linhas << QStringLiteral("%1: %2.")
-                  .arg(QString::fromUtf8(kRotuloCopiaSeguranca),
-                       Execucao.Copia.isEmpty() ? QStringLiteral("nenhuma cópia feita")
+    linhas << QStringLiteral("%1: %2.").arg(QString::fromUtf8(kRotuloCopiaSeguranca),
+                                            Execucao.Copia.isEmpty()
+                                                ? QStringLiteral("nenhuma cópia feita")
                                                 : QStringLiteral("sim, em %1").arg(Execucao.Copia));
     if (correcao) {
         linhas << QStringLiteral("%1: %2.").arg(QString::fromUtf8(kRotuloAtualizaProdutos),

@@ -9,8 +9,8 @@
 
 #include "db/DatabaseName.h"
 
-TOpenDialog::TOpenDialog(QWidget* owner, const QString& initialDir, const QString& description,
-                         const QString& pattern, const QStringList& recent)
+TOpenDialog::TOpenDialog(QWidget* owner, const QString& initialDir, const QString& description, const QString& pattern,
+                         const QStringList& recent)
     : QFileDialog(owner)
 {
     // Qt's own dialog matches name patterns regardless of letter case; a native one (GTK)
@@ -83,9 +83,8 @@ QString TOpenDialog::ChosenDatabase() const
     return files.isEmpty() ? QString() : QDir::toNativeSeparators(files.constFirst());
 }
 
-std::optional<QString> TQtFileDialog::Execute(QWidget* owner, const QString& initialDir,
-                                              const QString& description, const QString& pattern,
-                                              const QStringList& recent)
+std::optional<QString> TQtFileDialog::Execute(QWidget* owner, const QString& initialDir, const QString& description,
+                                              const QString& pattern, const QStringList& recent)
 {
     TOpenDialog dialog(owner, initialDir, description, pattern, recent);
     if (dialog.exec() != QDialog::Accepted)

@@ -33,9 +33,7 @@ void TQtGauge::SetMax(int value)
     FValor.Novo(true);
 }
 
-TQtLabel::TQtLabel(QLabel& label) : FLabel(label), FValor([this] { Mostra(); })
-{
-}
+TQtLabel::TQtLabel(QLabel& label) : FLabel(label), FValor([this] { Mostra(); }) {}
 
 void TQtLabel::Mostra()
 {

@@ -16,7 +16,8 @@ const QString kGuia = QStringLiteral("guia.md");
 
 QString Instalado(const QString& pastaDoPrograma)
 {
-    return QDir::cleanPath(QDir(pastaDoPrograma).filePath(QStringLiteral(CD_GUIDE_FROM_PROGRAM) + QLatin1Char('/') + kGuia));
+    return QDir::cleanPath(
+        QDir(pastaDoPrograma).filePath(QStringLiteral(CD_GUIDE_FROM_PROGRAM) + QLatin1Char('/') + kGuia));
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -153,7 +153,8 @@ TFHistorico::TFHistorico(const TConfiguracaoDiario& Diario, const TAcessoBancos&
     layout->addWidget(Barra);
     layout->addLayout(botoes);
 
-    connect(btnDesfazer, &QPushButton::clicked, this, [this] { TrataErros([this] { btnDesfazerClick(btnDesfazer); }); });
+    connect(btnDesfazer, &QPushButton::clicked, this,
+            [this] { TrataErros([this] { btnDesfazerClick(btnDesfazer); }); });
     connect(btnSalvarRelatorio, &QPushButton::clicked, this,
             [this] { TrataErros([this] { btnSalvarRelatorioClick(btnSalvarRelatorio); }); });
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
@@ -190,16 +191,16 @@ void TFHistorico::Atualiza()
     TDiario diario(FDiario.Pasta);
     QStringList abertas;
     for (const TPendenteAberta& aberta : ResolvePendentes(diario, FAcesso, FBanco))
-        abertas << QStringLiteral("A situação da execução %1 não pôde ser apurada: %2.").arg(aberta.Id).arg(aberta.Motivo);
+        abertas
+            << QStringLiteral("A situação da execução %1 não pôde ser apurada: %2.").arg(aberta.Id).arg(aberta.Motivo);
     FExecucoes = diario.Execucoes(FBanco);
     std::reverse(FExecucoes.begin(), FExecucoes.end());
     grdExecucoes->setRowCount(int(FExecucoes.size()));
     for (int linha = 0; linha < int(FExecucoes.size()); ++linha) {
         const TExecucao& e = FExecucoes[std::size_t(linha)];
-        const QString colunas[] = {QString::number(e.Id),        InicioExecucao(e),
-                                   TipoExecucao(e),             SituacaoExecucao(e),
-                                   NumeroComMilhar(e.Detalhes), NumeroComMilhar(e.Produtos),
-                                   e.Banco};
+        const QString colunas[] = {
+            QString::number(e.Id),       InicioExecucao(e),           TipoExecucao(e), SituacaoExecucao(e),
+            NumeroComMilhar(e.Detalhes), NumeroComMilhar(e.Produtos), e.Banco};
         for (int coluna = 0; coluna < 7; ++coluna) {
             auto* item = new QTableWidgetItem(colunas[coluna]);
             if (coluna == 0 || coluna == 4 || coluna == 5)
@@ -291,7 +292,8 @@ void TFHistorico::btnDesfazerClick(QObject*)
             return;
         }
     }
-    if (!AskMessage(TMsgKind::Warning, PerguntaDesfazer(execucao), QStringLiteral("Desfazer"), QStringLiteral("Cancelar")))
+    if (!AskMessage(TMsgKind::Warning, PerguntaDesfazer(execucao), QStringLiteral("Desfazer"),
+                    QStringLiteral("Cancelar")))
         return;
 
     TIBDatabase banco;
@@ -325,7 +327,7 @@ void TFHistorico::btnDesfazerClick(QObject*)
         if (!FAcesso.Usuario.isEmpty())
             configuracao.UserName = FAcesso.Usuario;
         copia = ArquivoDaCopia(execucao.Conexao,
-                                CopiaAoLado(execucao.Conexao, QDateTime::currentDateTime(), *FCopiaAntes));
+                               CopiaAoLado(execucao.Conexao, QDateTime::currentDateTime(), *FCopiaAntes));
         if (!FazCopiaSeguranca(execucao.Conexao, copia, configuracao, *FLblInfo, false, FBarra.get()))
             return;
     }
@@ -353,9 +355,9 @@ void TFHistorico::btnSalvarRelatorioClick(QObject*)
     const TExecucao* selecionada = Selecionada();
     if (!selecionada)
         return;
-    const std::optional<QString> arquivo =
-        FFileDialog.ExecuteSave(this, QDir(PastaDocumentos()).filePath(QStringLiteral("relatorio-execucao-%1.csv").arg(selecionada->Id)),
-                                QStringLiteral("Relatório (*.csv)"), QStringLiteral("*.csv"));
+    const std::optional<QString> arquivo = FFileDialog.ExecuteSave(
+        this, QDir(PastaDocumentos()).filePath(QStringLiteral("relatorio-execucao-%1.csv").arg(selecionada->Id)),
+        QStringLiteral("Relatório (*.csv)"), QStringLiteral("*.csv"));
     if (!arquivo)
         return;
     TArquivoRelatorio saida(*arquivo);
@@ -383,7 +385,8 @@ void TFHistorico::btnSalvarRelatorioClick(QObject*)
                         .arg(*arquivo, selecionada->Banco, motivo));
         return;
     }
-    ShowMessage(TMsgKind::Information, QStringLiteral("Relatório da execução %1 salvo em %2.").arg(selecionada->Id).arg(*arquivo));
+    ShowMessage(TMsgKind::Information,
+                QStringLiteral("Relatório da execução %1 salvo em %2.").arg(selecionada->Id).arg(*arquivo));
 }
 
 void TFHistorico::closeEvent(QCloseEvent* event)

@@ -22,9 +22,9 @@ class TQtGauge;
 class TQtLabel;
 
 // The window of the journalled runs (history): newest first, the newest selected, with the
-// columns the command line's history prints, and the selected run's details below. From it a correction is taken back (undo, with
-// the same checks) and a run's report saved (history --report). Its message boxes go
-// through the process's box interface.
+// columns the command line's history prints, and the selected run's details below. From it a correction is taken back
+// (undo, with the same checks) and a run's report saved (history --report). Its message boxes go through the process's
+// box interface.
 class TFHistorico : public QDialog {
     Q_OBJECT
 

@@ -12,14 +12,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QResizeEvent>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSaveFile>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStyle>
 #include <QShortcut>
+#include <QStyle>
 #include <QValidator>
 #include <memory>
 #include <optional>
@@ -29,8 +29,8 @@
 #include "app/Resources.h"
 #include "app/RotulosCaixas.h"
 #include "app/SinalRecusa.h"
-#include "app/TelaConfiguracoes.h"
 #include "app/TelaAjuda.h"
+#include "app/TelaConfiguracoes.h"
 #include "app/TelaHistorico.h"
 #include "app/TextosExecucao.h"
 #include "app/TrabalhoParalelo.h"
@@ -45,8 +45,8 @@
 #include "controllers/ResumoCorrecao.h"
 #include "controllers/VerificacaoValores.h"
 #include "db/ApplySettings.h"
-#include "db/ParadaBanco.h"
 #include "db/FailureMessages.h"
+#include "db/ParadaBanco.h"
 #include "journal/DiarioExecucao.h"
 #include "journal/RegistroExecucao.h"
 #include "runtime/Cancelamento.h"
@@ -71,12 +71,12 @@ struct TFPrincipal::TCampo {
 
 namespace {
 
-const int kLargura = 633;   // the client area at its documented size
+const int kLargura = 633;  // the client area at its documented size
 const int kAltura = 519;
 // Around the client area, where the window manager has not told yet: borders and title.
 const int kMolduraLargura = 8;
 const int kMolduraAltura = 32;
-const int kCancelarX = 533;   // under Abrir, over Sair
+const int kCancelarX = 533;  // under Abrir, over Sair
 const int kLinhaY[] = {90, 115, 139, 163, 187, 210, 234, 258, 282, 306};
 const int kRotuloX[] = {56, 328};
 const int kCampoX[] = {160, 440};
@@ -88,9 +88,10 @@ QFont FonteBase()
     QFont font;
     // Tahoma is rarely installed outside Windows; the condensed DejaVu face is the
     // closest in width, so captions still fit their places.
-    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
+    font.setFamilies(
+        {QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
     font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(11);   // 8 points at 96 dots per inch
+    font.setPixelSize(11);  // 8 points at 96 dots per inch
     return font;
 }
 
@@ -213,9 +214,7 @@ const std::vector<TFPrincipal::TCampo>& TFPrincipal::Campos()
 TFPrincipal::TFPrincipal(const TConnectionSettings& settings, IFileDialog& fileDialog, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      ibtTransacaoOrvanta(ibdOrvanta.DefaultTransaction()),
-      FFileDialog(fileDialog),
-      FConfiguracao(settings)
+      ibtTransacaoOrvanta(ibdOrvanta.DefaultTransaction()), FFileDialog(fileDialog), FConfiguracao(settings)
 {
     InitResources();
     setObjectName(QStringLiteral("FPrincipal"));
@@ -346,7 +345,9 @@ void TFPrincipal::CriaCampos()
         this->*campo.Campo = editor;
         FCampoDoEditor.insert(editor, &campo);
         connect(editor, &QLineEdit::textChanged, this, [this, &campo](const QString& texto) {
-            Lembra([&](const TMemoriaJanela& memoria) { memoria.LembraValor(QLatin1String(campo.Parametro->Chave), texto); });
+            Lembra([&](const TMemoriaJanela& memoria) {
+                memoria.LembraValor(QLatin1String(campo.Parametro->Chave), texto);
+            });
         });
     }
 }
@@ -455,14 +456,14 @@ void TFPrincipal::CriaRodape()
 
 void TFPrincipal::DefineOrdemDeFoco()
 {
-    const QList<QWidget*> ordem = {btnAbrirOrvanta,   btnConverter,      btnSair,           edtCSOSN,
-                                   edtAliqICMS,       edtBaseICMS,       edtAliqECF,        edtSubstTrib,
-                                   edtLucroST,        edtAliqISS,        edtAliqPISEnt,     edtAliqPISSaida,
-                                   edtAliqCOFINSEnt,  edtAliqCOFINSSaida, edtCSTCOFINSEnt,  edtSTCOFINSEnt,
-                                   edtCSTCOFINSSaida, edtSTCOFINSSaida,  edtCSTPISEnt,      edtSTPISEnt,
-                                   edtCSTPISSaida,    edtSTPISSaida,     edtCST,            chkAtualizaProdutos,
-                                   chkCopiaSeguranca, btnHistorico,      btnCancelar,       btnSalvarValores,
-                                   btnCarregarValores, btnAjuda,         btnConfiguracoes,  edtCaminhoBDDestino};
+    const QList<QWidget*> ordem = {btnAbrirOrvanta,    btnConverter,       btnSair,          edtCSOSN,
+                                   edtAliqICMS,        edtBaseICMS,        edtAliqECF,       edtSubstTrib,
+                                   edtLucroST,         edtAliqISS,         edtAliqPISEnt,    edtAliqPISSaida,
+                                   edtAliqCOFINSEnt,   edtAliqCOFINSSaida, edtCSTCOFINSEnt,  edtSTCOFINSEnt,
+                                   edtCSTCOFINSSaida,  edtSTCOFINSSaida,   edtCSTPISEnt,     edtSTPISEnt,
+                                   edtCSTPISSaida,     edtSTPISSaida,      edtCST,           chkAtualizaProdutos,
+                                   chkCopiaSeguranca,  btnHistorico,       btnCancelar,      btnSalvarValores,
+                                   btnCarregarValores, btnAjuda,           btnConfiguracoes, edtCaminhoBDDestino};
     for (int i = 1; i < ordem.size(); ++i)
         QWidget::setTabOrder(ordem[i - 1], ordem[i]);
 }
@@ -593,10 +594,11 @@ void TFPrincipal::MostraPrevia(const QString& Antes)
             throw;
         return;
     }
-    const QString previa = contados   ? TextoPrevia(contagem.SemDetalhe, contagem.Produtos)
+    const QString previa = contados    ? TextoPrevia(contagem.SemDetalhe, contagem.Produtos)
                            : cancelada ? TextoPreviaCancelada()
                                        : QString();
-    lblInfo->setText(Antes.isEmpty() || previa.isEmpty() ? Antes + previa : Antes + QLatin1Char(' ') + previa + QLatin1Char('.'));
+    lblInfo->setText(Antes.isEmpty() || previa.isEmpty() ? Antes + previa
+                                                         : Antes + QLatin1Char(' ') + previa + QLatin1Char('.'));
 }
 
 void TFPrincipal::Trabalha(const std::function<void(TAndamentoParalelo&, TCancelamento&)>& Trabalho)
@@ -631,7 +633,7 @@ void TFPrincipal::Trabalha(const std::function<void(TAndamentoParalelo&, TCancel
     FCancelamento = &cancelamento;
     btnCancelar->setEnabled(true);
     ExecutaEmParalelo([&] { Trabalho(andamento, cancelamento); }, [&] { andamento.Aplica(*FBarra, *FLblInfo); },
-                       &cancelamento);
+                      &cancelamento);
 }
 
 bool TFPrincipal::FazCopiaSeguranca(const QString& Copia, TAndamentoParalelo& Andamento, TCancelamento& Cancelamento)
@@ -683,8 +685,9 @@ void TFPrincipal::btnConverterClick(QObject*)
             opcoes.Cancelamento = &cancelamento;
             opcoes.EmEscrita = &andamento;
             diario = LigaDiario(opcoes, FDiario, copia);
-            resultado = TClassesConversaoController().ExecutaCorrecao(MParams, atualiza, ibdOrvanta, ibtTransacaoOrvanta,
-                                                                       andamento, andamento, opcoes);
+            resultado = TClassesConversaoController().ExecutaCorrecao(MParams, atualiza, ibdOrvanta,
+                                                                      ibtTransacaoOrvanta, andamento, andamento,
+                                                                      opcoes);
             cancelada = cancelamento.Pedido() && !resultado->Concluida;
         });
     } catch (const ECancelamento&) {
@@ -731,8 +734,8 @@ void TFPrincipal::btnHistoricoClick(QObject*)
         return;
     }
     const bool aberto = ibdOrvanta.Connected();
-    TFHistorico historico(FDiario, {FConfiguracao, QString()}, aberto ? ConexaoDoBanco(ibdOrvanta.DatabaseName()) : QString(),
-                          FFileDialog, this);
+    TFHistorico historico(FDiario, {FConfiguracao, QString()},
+                          aberto ? ConexaoDoBanco(ibdOrvanta.DatabaseName()) : QString(), FFileDialog, this);
     if (chkCopiaSeguranca->isChecked())
         historico.SetCopiaAntes(FTipoCopia);
     historico.exec();
@@ -747,8 +750,9 @@ void TFPrincipal::btnSalvarValoresClick(QObject*)
     const QString pasta = memoria.PastaValores().isEmpty() || !QDir(memoria.PastaValores()).exists()
                               ? PastaDocumentos()
                               : memoria.PastaValores();
-    const std::optional<QString> arquivo = FFileDialog.ExecuteSave(
-        this, QDir(pasta).filePath(QStringLiteral("valores.txt")), QStringLiteral("Valores (*.txt)"), QStringLiteral("*.txt"));
+    const std::optional<QString> arquivo =
+        FFileDialog.ExecuteSave(this, QDir(pasta).filePath(QStringLiteral("valores.txt")),
+                                QStringLiteral("Valores (*.txt)"), QStringLiteral("*.txt"));
     if (!arquivo)
         return;
     TStringList valores;
@@ -756,8 +760,8 @@ void TFPrincipal::btnSalvarValoresClick(QObject*)
     // Written whole or not at all: an old file of values is never left half replaced.
     QSaveFile saida(*arquivo);
     if (!saida.open(QIODevice::WriteOnly) || saida.write(TextoArquivoParametros(valores)) < 0 || !saida.commit()) {
-        ShowMessage(TMsgKind::Error,
-                    QStringLiteral("O arquivo de valores %1 não pôde ser gravado: %2").arg(*arquivo, saida.errorString()));
+        ShowMessage(TMsgKind::Error, QStringLiteral("O arquivo de valores %1 não pôde ser gravado: %2")
+                                         .arg(*arquivo, saida.errorString()));
         return;
     }
     Lembra([&](const TMemoriaJanela& m) { m.LembraPastaValores(QFileInfo(*arquivo).absolutePath()); });
@@ -770,8 +774,8 @@ void TFPrincipal::btnCarregarValoresClick(QObject*)
     const QString pasta = memoria.PastaValores().isEmpty() || !QDir(memoria.PastaValores()).exists()
                               ? PastaDocumentos()
                               : memoria.PastaValores();
-    const std::optional<QString> arquivo =
-        FFileDialog.Execute(this, pasta, QStringLiteral("Valores (*.txt)"), QStringLiteral("*.txt"), QStringList());
+    const std::optional<QString> arquivo = FFileDialog.Execute(this, pasta, QStringLiteral("Valores (*.txt)"),
+                                                               QStringLiteral("*.txt"), QStringList());
     if (!arquivo)
         return;
     QHash<QString, QString> lidos;

@@ -9,10 +9,10 @@
 #include "app/MemoriaJanela.h"
 #include "app/QtAdapters.h"
 #include "controllers/CopiaSeguranca.h"
-#include "journal/ConfiguracaoDiario.h"
-#include "runtime/ConnectionSettings.h"
 #include "db/IBDatabase.h"
 #include "db/IBTransaction.h"
+#include "journal/ConfiguracaoDiario.h"
+#include "runtime/ConnectionSettings.h"
 
 class IFileDialog;
 class QCheckBox;

@@ -106,7 +106,7 @@ constexpr int kSilencioMs = 1000;
 // How often a stop is asked again while the work has not ended.
 constexpr int kInsistenciaMs = 200;
 
-} // namespace
+}  // namespace
 
 void NaJanela(const std::function<void()>& Funcao)
 {
@@ -139,7 +139,7 @@ void NaJanela(const std::function<void()>& Funcao)
 }
 
 void ExecutaEmParalelo(const std::function<void()>& Trabalho, const std::function<void()>& Periodico,
-                        TCancelamento* Cancelamento)
+                       TCancelamento* Cancelamento)
 {
     TCaixasDaJanela caixas(MessageBoxes());
     TBombaDaJanela bomba(MessagePump(), Periodico);

@@ -20,7 +20,7 @@ class TCancelamento;
 // window's messages through (IMessagePump), which it then does on the window's thread.
 // Cancelamento, when given, is also requested when the program is asked to end.
 void ExecutaEmParalelo(const std::function<void()>& Trabalho, const std::function<void()>& Periodico = {},
-                        TCancelamento* Cancelamento = nullptr);
+                       TCancelamento* Cancelamento = nullptr);
 
 // From the work's thread: runs Funcao on the window's thread and waits for it (at once on
 // the window's thread). Once the program is ending, it waits no more.

@@ -22,5 +22,5 @@ private:
     std::function<void()> FAplica;
     QElapsedTimer FRelogio;
     bool FPendente = false;
-    QObject FContexto;   // a pass asked of the event loop is dropped with this
+    QObject FContexto;  // a pass asked of the event loop is dropped with this
 };

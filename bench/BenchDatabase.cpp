@@ -22,10 +22,10 @@
 #include "db/SqlScript.h"
 #include "journal/Diario.h"
 #include "journal/DiarioExecucao.h"
-#include "undo/Reversao.h"
 #include "runtime/Errors.h"
 #include "tests/support/SchemaShape.h"
 #include "tests/support/ServerAccount.h"
+#include "undo/Reversao.h"
 
 int gServerPort = 0;
 
@@ -61,37 +61,39 @@ void MakeDatabase(const QString& path, int products, bool keyed, int64_t movemen
     // six-digit code for 999 999 products), base 36 beyond, so a product code still fits.
     TIBQuery fill(&db);
     fill.SetParamCheck(false);
-    fill.SQL().SetText(QStringLiteral(
-        "EXECUTE BLOCK AS\n"
-        "  DECLARE I INTEGER = 1;\n"
-        "  DECLARE N INTEGER;\n"
-        "  DECLARE C VARCHAR(6);\n"
-        "  DECLARE D VARCHAR(6);\n"
-        "BEGIN\n"
-        "  WHILE (I <= %1) DO\n"
-        "  BEGIN\n"
-        "    IF (%1 < 1000000) THEN C = LPAD(I, 6, '0');\n"
-        "    ELSE\n"
-        "    BEGIN\n"
-        "      C = ''; N = I;\n"
-        "      WHILE (N > 0) DO\n"
-        "      BEGIN\n"
-        "        C = SUBSTRING('0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ' FROM MOD(N, 36) + 1 FOR 1) || C;\n"
-        "        N = N / 36;\n"
-        "      END\n"
-        "      C = LPAD(C, 6, '0');\n"
-        "    END\n"
-        "    INSERT INTO PRODUTO (CODPROD, TIPOPROD, ATIVO, PRODBLOQUEADO, DESCRICAO, CODGRUPO, UNIDADEENT,\n"
-        "      UNIDADESAIDA, CODTRIBUT00, SUBSTRIB, ALIQICMSREG00, BASEICMSREG00, ALIQICMSPDV, ALIQISS, LUCROSUBSTRIB,\n"
-        "      PRECO, PRECO2, CODCLASFIS, DT_CADASTRO, OBSERVACAO)\n"
-        "    VALUES (:C, 'R', 'S', 'N', 'PRODUTO DE TESTE NUMERO ' || :I, '001', 'UN', 'UN', '000', 'N', 18, 100, 18,\n"
-        "      0, 0, MOD(:I, 1000) + 0.99, MOD(:I, 1000) + 0.99, '0001', '01.01.2020',\n"
-        "      'Produto importado sem detalhes fiscais');\n"
-        "    IF (MOD(I, 2) = 0) THEN\n"
-        "      INSERT INTO PRODUTODETALHE (CODPROD, CODCSOSN, ALIQPIS, ALIQCOFINS) VALUES (:C, '102', 0.65, 3);\n"
-        "    I = I + 1;\n"
-        "  END\n"
-        "END").arg(products));
+    fill.SQL().SetText(
+        QStringLiteral(
+            "EXECUTE BLOCK AS\n"
+            "  DECLARE I INTEGER = 1;\n"
+            "  DECLARE N INTEGER;\n"
+            "  DECLARE C VARCHAR(6);\n"
+            "  DECLARE D VARCHAR(6);\n"
+            "BEGIN\n"
+            "  WHILE (I <= %1) DO\n"
+            "  BEGIN\n"
+            "    IF (%1 < 1000000) THEN C = LPAD(I, 6, '0');\n"
+            "    ELSE\n"
+            "    BEGIN\n"
+            "      C = ''; N = I;\n"
+            "      WHILE (N > 0) DO\n"
+            "      BEGIN\n"
+            "        C = SUBSTRING('0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ' FROM MOD(N, 36) + 1 FOR 1) || C;\n"
+            "        N = N / 36;\n"
+            "      END\n"
+            "      C = LPAD(C, 6, '0');\n"
+            "    END\n"
+            "    INSERT INTO PRODUTO (CODPROD, TIPOPROD, ATIVO, PRODBLOQUEADO, DESCRICAO, CODGRUPO, UNIDADEENT,\n"
+            "      UNIDADESAIDA, CODTRIBUT00, SUBSTRIB, ALIQICMSREG00, BASEICMSREG00, ALIQICMSPDV, ALIQISS, LUCROSUBSTRIB,\n"
+            "      PRECO, PRECO2, CODCLASFIS, DT_CADASTRO, OBSERVACAO)\n"
+            "    VALUES (:C, 'R', 'S', 'N', 'PRODUTO DE TESTE NUMERO ' || :I, '001', 'UN', 'UN', '000', 'N', 18, 100, 18,\n"
+            "      0, 0, MOD(:I, 1000) + 0.99, MOD(:I, 1000) + 0.99, '0001', '01.01.2020',\n"
+            "      'Produto importado sem detalhes fiscais');\n"
+            "    IF (MOD(I, 2) = 0) THEN\n"
+            "      INSERT INTO PRODUTODETALHE (CODPROD, CODCSOSN, ALIQPIS, ALIQCOFINS) VALUES (:C, '102', 0.65, 3);\n"
+            "    I = I + 1;\n"
+            "  END\n"
+            "END")
+            .arg(products));
     fill.ExecSQL();
     db.DefaultTransaction().Commit();
     // A store's movements, a million rows a commit, spread over its products.
@@ -99,23 +101,24 @@ void MakeDatabase(const QString& path, int products, bool keyed, int64_t movemen
         const int64_t now = std::min<int64_t>(1000000, movements - made);
         TIBQuery moves(&db);
         moves.SetParamCheck(false);
-        moves.SQL().SetText(QStringLiteral(
-            "EXECUTE BLOCK AS\n"
-            "  DECLARE I INTEGER = 0;\n"
-            "BEGIN\n"
-            "  WHILE (I < %1) DO\n"
-            "  BEGIN\n"
-            "    INSERT INTO MVGERAL (CODEMPRESA, TIPOAGENTE, CODIGOAGENTE, DOCUMENTO, CODPROD, CODGRADE, DT_MOVIMENTO,\n"
-            "      TIPOMOV, QUANTIDADE, PRECOCUSTO, PRECOMEDIO)\n"
-            "    VALUES ('01', 'C', LPAD(MOD(:I, 5000), 6, '0'), LPAD(%2 + :I, 10, '0'),\n"
-            "      LPAD(MOD(%2 + :I, %3) + 1, 6, '0'), '0001', CAST('01.01.2015' AS DATE) + MOD(:I, 3650), 'VE',\n"
-            "      MOD(:I, 17) + 1, MOD(:I, 1000) + 0.5, MOD(:I, 1000) + 0.75);\n"
-            "    I = I + 1;\n"
-            "  END\n"
-            "END")
-                                .arg(now)
-                                .arg(made)
-                                .arg(std::min(products, 999999)));
+        moves.SQL().SetText(
+            QStringLiteral(
+                "EXECUTE BLOCK AS\n"
+                "  DECLARE I INTEGER = 0;\n"
+                "BEGIN\n"
+                "  WHILE (I < %1) DO\n"
+                "  BEGIN\n"
+                "    INSERT INTO MVGERAL (CODEMPRESA, TIPOAGENTE, CODIGOAGENTE, DOCUMENTO, CODPROD, CODGRADE, DT_MOVIMENTO,\n"
+                "      TIPOMOV, QUANTIDADE, PRECOCUSTO, PRECOMEDIO)\n"
+                "    VALUES ('01', 'C', LPAD(MOD(:I, 5000), 6, '0'), LPAD(%2 + :I, 10, '0'),\n"
+                "      LPAD(MOD(%2 + :I, %3) + 1, 6, '0'), '0001', CAST('01.01.2015' AS DATE) + MOD(:I, 3650), 'VE',\n"
+                "      MOD(:I, 17) + 1, MOD(:I, 1000) + 0.5, MOD(:I, 1000) + 0.75);\n"
+                "    I = I + 1;\n"
+                "  END\n"
+                "END")
+                .arg(now)
+                .arg(made)
+                .arg(std::min(products, 999999)));
         moves.ExecSQL();
         db.DefaultTransaction().Commit();
         made += now;
@@ -164,7 +167,7 @@ QString ProcessorSpeeds()
     for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
         if (!CPU_ISSET(cpu, &allowed))
             continue;
-        double seconds = -1;   // stays so when the thread cannot be held to that processor
+        double seconds = -1;  // stays so when the thread cannot be held to that processor
         std::thread timing([cpu, &seconds] {
             cpu_set_t one;
             CPU_ZERO(&one);
@@ -198,7 +201,7 @@ void SyncPath(const QString& path, int flags)
         throw Exception(QStringLiteral("could not write out ") + path);
 }
 
-} // namespace
+}  // namespace
 
 double CopyFileSeconds(const QString& from, const QString& to, bool durable)
 {
@@ -229,7 +232,8 @@ double RunCorrection(const QString& path, bool server, const QString& journalDir
     // Timed from before the journal opens until after it closes.
     TOpcoesCorrecao options;
     std::unique_ptr<TDiarioExecucao> journal = LigaDiario(options, {!journalDir.isEmpty(), journalDir});
-    TClassesConversaoController().FEfetuaConversao(TypicalList(), true, db, db.DefaultTransaction(), gauge, label, options);
+    TClassesConversaoController().FEfetuaConversao(TypicalList(), true, db, db.DefaultTransaction(), gauge, label,
+                                                   options);
     if (runId)
         *runId = journal ? journal->Id() : 0;
     journal.reset();

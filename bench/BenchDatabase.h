@@ -40,8 +40,7 @@ double CopyFileSeconds(const QString& from, const QString& to, bool durable);
 // The whole correction through the controllers, with the product update; its seconds.
 // With a journal folder, the run is journalled there as the window and the command line
 // journal it, and runId receives the run's number in the journal.
-double RunCorrection(const QString& path, bool server, const QString& journalDir = QString(),
-                     int64_t* runId = nullptr);
+double RunCorrection(const QString& path, bool server, const QString& journalDir = QString(), int64_t* runId = nullptr);
 // The undo of a journalled run, as the command line's `undo` does it; its seconds.
 double RunUndo(const QString& path, bool server, const QString& journalDir, int64_t runId);
 

@@ -12,10 +12,9 @@
 // database with PRODUTO keyed by its code, where the run writes each product through the
 // row its walk reads. --movements adds M rows of MVGERAL, so that the file is a store's size.
 // --copies adds what a technician waits for around the run, side by side: the file's copy
-// (cp, the floor of any safety copy, and cp+sync, the floor of a durable one), the physical copy (nbackup's), gbak's, the run alone
-// and after each copy, and each copy's restore.
-// Each repetition makes fresh copies and runs the floor and the runs in turn, the order
-// turning from one repetition to the next so that none is always first on a busy machine;
+// (cp, the floor of any safety copy, and cp+sync, the floor of a durable one), the physical copy (nbackup's), gbak's,
+// the run alone and after each copy, and each copy's restore. Each repetition makes fresh copies and runs the floor and
+// the runs in turn, the order turning from one repetition to the next so that none is always first on a busy machine;
 // each figure is the best of the R repetitions, so the ratios compare like with like. As
 // the machine's speed drifts between repetitions, the ratios are also taken within each
 // repetition, a few seconds apart, and their median printed ("paired"). The floor and the
@@ -23,8 +22,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -113,7 +112,7 @@ struct TFigure {
     double Seconds = 1e9;
     double Cpu = 1e9;
     double PeakMiB = 0;
-    std::vector<double> Each;   // wall seconds of each repetition, in order
+    std::vector<double> Each;  // wall seconds of each repetition, in order
 
     // Times one repetition and keeps the best.
     void Take(const std::function<double()>& work)
@@ -131,7 +130,7 @@ struct TFigure {
 struct TEngine {
     const char* Name;
     bool Server;
-    int Port;   // 0: the server's own port
+    int Port;  // 0: the server's own port
 };
 
 // The median over the repetitions of a's time over b's in the same repetition.
@@ -157,8 +156,8 @@ double TakeCopy(const QString& path, bool server, const QString& copy)
     const TUiInstallation ui(boxes);
     QElapsedTimer timer;
     timer.start();
-    const bool made =
-        FazCopiaSeguranca(server ? QStringLiteral("localhost:") + path : path, copy, settings, label, false, &gauge);
+    const bool made = FazCopiaSeguranca(server ? QStringLiteral("localhost:") + path : path, copy, settings, label,
+                                        false, &gauge);
     const double seconds = timer.nsecsElapsed() / 1e9;
     if (!made)
         throw Exception(QStringLiteral("the copy failed: ") + copy);
@@ -187,7 +186,7 @@ double RestoreCopy(const QString& copy, bool server, const QString& database)
     return timer.nsecsElapsed() / 1e9;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char* argv[])
 {
@@ -235,8 +234,9 @@ int main(int argc, char* argv[])
     FormatSettings() = BrazilianFormatSettings();
     try {
         QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/cd-bench-XXXXXX"));
-        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                              QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                              | QFileDevice::ReadOther | QFileDevice::WriteOther
+                                              | QFileDevice::ExeOther);
         const QString source = dir.path() + QStringLiteral("/source.fdb");
         if (made.isEmpty()) {
             std::printf("making a database of %d products, half without their detail row, and %lld movements...\n",
@@ -253,8 +253,8 @@ int main(int argc, char* argv[])
             QFile::remove(to);
             if (!QFile::copy(source, to))
                 throw Exception(QStringLiteral("could not copy the database to ") + to);
-            QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther |
-                                          QFileDevice::WriteOther);
+            QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther
+                                          | QFileDevice::WriteOther);
             // Written out before the clock starts: otherwise the first fsync of what is timed
             // next (the journal's; the floor makes none) waits for the copy's pages as well.
             ::sync();
@@ -275,10 +275,13 @@ int main(int argc, char* argv[])
                     cp.Take([&] { return CopyFileSeconds(path, dir.path() + QStringLiteral("/cp.fdb"), false); });
                     cpSync.Take([&] { return CopyFileSeconds(path, dir.path() + QStringLiteral("/cp.fdb"), true); });
                     for (auto* figure : {&nbk, &fbk}) {
-                        const QString file = dir.path() + (figure == &nbk ? QStringLiteral("/c.nbk") : QStringLiteral("/c.fbk"));
+                        const QString file = dir.path()
+                                             + (figure == &nbk ? QStringLiteral("/c.nbk") : QStringLiteral("/c.fbk"));
                         figure->Take([&] { return TakeCopy(path, engine.Server, file); });
                         const QString back = dir.path() + QStringLiteral("/back.fdb");
-                        (figure == &nbk ? nbkBack : fbkBack).Take([&] { return RestoreCopy(file, engine.Server, back); });
+                        (figure == &nbk ? nbkBack : fbkBack).Take([&] {
+                            return RestoreCopy(file, engine.Server, back);
+                        });
                         QFile::remove(back);
                         QFile::remove(file);
                     }
@@ -290,24 +293,25 @@ int main(int argc, char* argv[])
                         const QString db = copy(QStringLiteral("with.fdb"));
                         const QString file =
                             dir.path() + (figure == &nbkRun ? QStringLiteral("/w.nbk") : QStringLiteral("/w.fbk"));
-                        figure->Take([&] { return TakeCopy(db, engine.Server, file) + RunCorrection(db, engine.Server); });
+                        figure->Take(
+                            [&] { return TakeCopy(db, engine.Server, file) + RunCorrection(db, engine.Server); });
                         QFile::remove(file);
                         QFile::remove(db);
                     }
                 }
                 std::printf("%-9s %8.2f %8.2f %8.2f %8.2f %8.2f %10.2f %10.2f %10.2f %10.2f\n", engine.Name, cp.Seconds,
-                            cpSync.Seconds, nbk.Seconds, fbk.Seconds, run.Seconds, nbkRun.Seconds, fbkRun.Seconds, nbkBack.Seconds,
-                            fbkBack.Seconds);
-                std::printf("  nbk+run / (cp + run) %.2f, / (cp+sync + run) %.2f; nbk back / cp %.2f; peak MiB: nbackup "
-                            "%.1f, gbak %.1f\n",
-                            nbkRun.Seconds / (cp.Seconds + run.Seconds), nbkRun.Seconds / (cpSync.Seconds + run.Seconds),
-                            nbkBack.Seconds / cp.Seconds, nbk.PeakMiB, fbk.PeakMiB);
+                            cpSync.Seconds, nbk.Seconds, fbk.Seconds, run.Seconds, nbkRun.Seconds, fbkRun.Seconds,
+                            nbkBack.Seconds, fbkBack.Seconds);
+                std::printf(
+                    "  nbk+run / (cp + run) %.2f, / (cp+sync + run) %.2f; nbk back / cp %.2f; peak MiB: nbackup "
+                    "%.1f, gbak %.1f\n",
+                    nbkRun.Seconds / (cp.Seconds + run.Seconds), nbkRun.Seconds / (cpSync.Seconds + run.Seconds),
+                    nbkBack.Seconds / cp.Seconds, nbk.PeakMiB, fbk.PeakMiB);
                 std::fflush(stdout);
             }
         }
         std::printf("processors (seconds of a fixed loop on each): %s\n", qPrintable(ProcessorSpeeds()));
-        std::printf("best of %d; seconds (processor seconds of this process) and peak resident MiB of each\n",
-                    repeat);
+        std::printf("best of %d; seconds (processor seconds of this process) and peak resident MiB of each\n", repeat);
         std::printf("%-9s %16s %16s %6s %6s %16s %6s %16s %9s %6s %8s %8s %8s\n", "engine", "floor", "run", "ratio",
                     "paired", "no journal", "ratio", "undo", "undo/run", "paired", "floor Mi", "run Mi", "undo Mi");
         for (const TEngine& engine : engines) {
@@ -352,8 +356,7 @@ int main(int argc, char* argv[])
             // Each repetition's own seconds, to tell a drifting machine from a steady one.
             for (std::size_t r = 0; r < run.Each.size(); ++r)
                 std::printf("  repetition %zu: floor %.2f, run %.2f, no journal %.2f, undo %.2f; run/floor %.2f\n",
-                            r + 1, floor.Each[r], run.Each[r], bare.Each[r], undo.Each[r],
-                            run.Each[r] / floor.Each[r]);
+                            r + 1, floor.Each[r], run.Each[r], bare.Each[r], undo.Each[r], run.Each[r] / floor.Each[r]);
             std::printf("  processors after: %s\n", qPrintable(ProcessorSpeeds()));
             std::fflush(stdout);
         }

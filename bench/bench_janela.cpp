@@ -10,9 +10,9 @@
 //   bench_janela --database PATH          (QT_QPA_PLATFORM=offscreen will do)
 //   bench_janela --copy [--products N] [--movements M] [--repeat R]
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,8 +26,8 @@
 #include "app/TelaPrincipal.h"
 #include "bench/BenchDatabase.h"
 #include "controllers/ClassesConversaoController.h"
-#include "journal/ConfiguracaoDiario.h"
 #include "db/IBDatabase.h"
+#include "journal/ConfiguracaoDiario.h"
 #include "runtime/Errors.h"
 #include "runtime/FormatSettings.h"
 
@@ -37,7 +37,8 @@ namespace {
 class TFixedDialog : public IFileDialog {
 public:
     explicit TFixedDialog(QString path) : FPath(std::move(path)) {}
-    std::optional<QString> Execute(QWidget*, const QString&, const QString&, const QString&, const QStringList&) override
+    std::optional<QString> Execute(QWidget*, const QString&, const QString&, const QString&,
+                                   const QStringList&) override
     {
         return FPath;
     }
@@ -65,14 +66,26 @@ double ThroughTheWindow(const QString& path, bool journalled, bool withCopy = fa
     window.btnAbrirOrvantaClick(window.findChild<QPushButton*>(QStringLiteral("btnAbrirOrvanta")));
     const TStringList params = TypicalList();
     const std::pair<QLineEdit*, const char*> fields[] = {
-        {window.findChild<QLineEdit*>(QStringLiteral("edtCST")), "CST"}, {window.findChild<QLineEdit*>(QStringLiteral("edtCSOSN")), "CODCSOSN"}, {window.findChild<QLineEdit*>(QStringLiteral("edtAliqICMS")), "ALIQICMS"},
-        {window.findChild<QLineEdit*>(QStringLiteral("edtBaseICMS")), "BASEICMS"}, {window.findChild<QLineEdit*>(QStringLiteral("edtAliqECF")), "ALIQECF"}, {window.findChild<QLineEdit*>(QStringLiteral("edtSubstTrib")), "SUBSTRIB"},
-        {window.findChild<QLineEdit*>(QStringLiteral("edtLucroST")), "LUCROST"}, {window.findChild<QLineEdit*>(QStringLiteral("edtAliqISS")), "ALIQISS"}, {window.findChild<QLineEdit*>(QStringLiteral("edtAliqPISEnt")), "ALIQPISENT"},
-        {window.findChild<QLineEdit*>(QStringLiteral("edtAliqPISSaida")), "ALIQPIS"}, {window.findChild<QLineEdit*>(QStringLiteral("edtAliqCOFINSEnt")), "ALIQCOFINSENT"},
-        {window.findChild<QLineEdit*>(QStringLiteral("edtAliqCOFINSSaida")), "ALIQCOFINS"}, {window.findChild<QLineEdit*>(QStringLiteral("edtCSTCOFINSEnt")), "CSTCOFINSENT"},
-        {window.findChild<QLineEdit*>(QStringLiteral("edtSTCOFINSEnt")), "STCOFINSENT"}, {window.findChild<QLineEdit*>(QStringLiteral("edtCSTCOFINSSaida")), "CSTCOFINS"},
-        {window.findChild<QLineEdit*>(QStringLiteral("edtSTCOFINSSaida")), "STCOFINS"}, {window.findChild<QLineEdit*>(QStringLiteral("edtCSTPISEnt")), "CSTPISENT"}, {window.findChild<QLineEdit*>(QStringLiteral("edtSTPISEnt")), "STPISENT"},
-        {window.findChild<QLineEdit*>(QStringLiteral("edtCSTPISSaida")), "CSTPIS"}, {window.findChild<QLineEdit*>(QStringLiteral("edtSTPISSaida")), "STPIS"}};
+        {window.findChild<QLineEdit*>(QStringLiteral("edtCST")), "CST"},
+        {window.findChild<QLineEdit*>(QStringLiteral("edtCSOSN")), "CODCSOSN"},
+        {window.findChild<QLineEdit*>(QStringLiteral("edtAliqICMS")), "ALIQICMS"},
+        {window.findChild<QLineEdit*>(QStringLiteral("edtBaseICMS")), "BASEICMS"},
+        {window.findChild<QLineEdit*>(QStringLiteral("edtAliqECF")), "ALIQECF"},
+        {window.findChild<QLineEdit*>(QStringLiteral("edtSubstTrib")), "SUBSTRIB"},
+        {window.findChild<QLineEdit*>(QStringLiteral("edtLucroST")), "LUCROST"},
+        {window.findChild<QLineEdit*>(QStringLiteral("edtAliqISS")), "ALIQISS"},
+        {window.findChild<QLineEdit*>(QStringLiteral("edtAliqPISEnt")), "ALIQPISENT"},
+        {window.findChild<QLineEdit*>(QStringLiteral("edtAliqPISSaida")), "ALIQPIS"},
+        {window.findChild<QLineEdit*>(QStringLiteral("edtAliqCOFINSEnt")), "ALIQCOFINSENT"},
+        {window.findChild<QLineEdit*>(QStringLiteral("edtAliqCOFINSSaida")), "ALIQCOFINS"},
+        {window.findChild<QLineEdit*>(QStringLiteral("edtCSTCOFINSEnt")), "CSTCOFINSENT"},
+        {window.findChild<QLineEdit*>(QStringLiteral("edtSTCOFINSEnt")), "STCOFINSENT"},
+        {window.findChild<QLineEdit*>(QStringLiteral("edtCSTCOFINSSaida")), "CSTCOFINS"},
+        {window.findChild<QLineEdit*>(QStringLiteral("edtSTCOFINSSaida")), "STCOFINS"},
+        {window.findChild<QLineEdit*>(QStringLiteral("edtCSTPISEnt")), "CSTPISENT"},
+        {window.findChild<QLineEdit*>(QStringLiteral("edtSTPISEnt")), "STPISENT"},
+        {window.findChild<QLineEdit*>(QStringLiteral("edtCSTPISSaida")), "CSTPIS"},
+        {window.findChild<QLineEdit*>(QStringLiteral("edtSTPISSaida")), "STPIS"}};
     for (const auto& [field, key] : fields)
         field->setText(params.Values(QLatin1String(key)));
     window.findChild<QCheckBox*>(QStringLiteral("chkAtualizaProdutos"))->setChecked(true);
@@ -119,7 +132,7 @@ void WithTheCopy(const QString& source, const QString& folder, int repeat)
                 copied / (cp + alone), copied / (cpSync + alone), copied / (cp + window));
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char* argv[])
 {

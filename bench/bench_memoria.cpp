@@ -12,8 +12,8 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
-#include <vector>
 #include <sys/wait.h>
+#include <vector>
 
 #include "bench/BenchDatabase.h"
 #include "runtime/Errors.h"
@@ -66,7 +66,7 @@ TPico Pico(const QString& program, const QStringList& args, const QString& home)
     return pico;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char* argv[])
 {
@@ -97,8 +97,8 @@ int main(int argc, char* argv[])
                                    QStringLiteral("--update-products"), QStringLiteral("--set")};
                 cli << TypicalList().Lines();
                 picos[i] = i == 0 ? Pico(QStringLiteral(CLI_EXECUTABLE), cli, dir.path())
-                                  : Pico(QStringLiteral(JANELA_EXECUTABLE),
-                                         {QStringLiteral("--database"), copy}, dir.path());
+                                  : Pico(QStringLiteral(JANELA_EXECUTABLE), {QStringLiteral("--database"), copy},
+                                         dir.path());
                 if (picos[i].Status != 0)
                     throw Exception(QStringLiteral("the run failed (%1 products)").arg(products));
             }

@@ -79,7 +79,7 @@ void Serve(int client, int targetPort, int delayMs)
     std::fflush(stdout);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char* argv[])
 {
@@ -101,7 +101,8 @@ int main(int argc, char* argv[])
         std::perror("latency_proxy: listen");
         return 1;
     }
-    std::printf("latency_proxy: 127.0.0.1:%d -> 127.0.0.1:%d, +%d ms per round trip\n", listenPort, targetPort, delayMs);
+    std::printf("latency_proxy: 127.0.0.1:%d -> 127.0.0.1:%d, +%d ms per round trip\n", listenPort, targetPort,
+                delayMs);
     std::fflush(stdout);
     for (;;) {
         const int client = ::accept(listener, nullptr, nullptr);

@@ -54,10 +54,10 @@ private:
     IProdutosRevertidos* FRelatorio;
 };
 
-} // namespace
+}  // namespace
 
 int Reverte(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TConnectionSettings& Configuracao,
-             TArquivoRelatorio* Relatorio)
+            TArquivoRelatorio* Relatorio)
 {
     // An undo reads what the run wrote from the journal and is journalled itself, so that
     // the run cannot be taken back twice: without the journal there is no undo.
@@ -123,8 +123,7 @@ int Reverte(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TCon
             configuracao.UserName = Opcoes.Usuario;
         if (Opcoes.Simulacao || execucao.Detalhes + execucao.Produtos == 0)
             Escreve(stderr, QStringLiteral("Nada será gravado no banco: a cópia de segurança não foi feita."));
-        else if (!FazCopiaSeguranca(execucao.Conexao, Opcoes.CopiaSeguranca, configuracao, progresso, true,
-                                     &progresso))
+        else if (!FazCopiaSeguranca(execucao.Conexao, Opcoes.CopiaSeguranca, configuracao, progresso, true, &progresso))
             return kCopiaFalhou;
         else
             reversao.Copia = ArquivoDaCopia(execucao.Conexao, Opcoes.CopiaSeguranca);
@@ -152,7 +151,8 @@ int Reverte(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TCon
     fim.Contagens << (s ? QStringLiteral("Linhas que seriam excluídas de PRODUTODETALHE: %1")
                         : QStringLiteral("Linhas excluídas de PRODUTODETALHE: %1"))
                          .arg(resultado.Contagem.Detalhes)
-                  << (s ? QStringLiteral("Produtos que seriam restaurados: %1") : QStringLiteral("Produtos restaurados: %1"))
+                  << (s ? QStringLiteral("Produtos que seriam restaurados: %1")
+                        : QStringLiteral("Produtos restaurados: %1"))
                          .arg(resultado.Contagem.Produtos)
                   << QStringLiteral("Produtos mantidos por terem mudado depois da correção: %1")
                          .arg(resultado.Contagem.Ignorados);

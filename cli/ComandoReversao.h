@@ -9,4 +9,4 @@ struct TOpcoes;
 // product changed since the run on standard error, the counts on standard output, and
 // the report when asked. An exit status, as run's.
 int Reverte(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TConnectionSettings& Configuracao,
-             TArquivoRelatorio* Relatorio);
+            TArquivoRelatorio* Relatorio);

@@ -106,7 +106,8 @@ int GuardaSenha(const TOpcoes& Opcoes)
 {
     QString usuario = Opcoes.Usuario;
     if (usuario.isEmpty())
-        usuario = LoadConnectionSettings(SettingsFilePath(), QProcessEnvironment::systemEnvironment()).Settings.UserName;
+        usuario =
+            LoadConnectionSettings(SettingsFilePath(), QProcessEnvironment::systemEnvironment()).Settings.UserName;
 
     std::string digitada;
     try {

@@ -9,11 +9,11 @@ class TProgressoConsole;
 
 // How a run or an undo that went through ended, as the command line tells it.
 struct TFimExecucao {
-    QStringList Contagens;       // a line each, for standard output
-    int64_t Id = 0;              // its number in the journal; 0 when it was not journalled
-    QString Mensagem;            // its outcome
+    QStringList Contagens;  // a line each, for standard output
+    int64_t Id = 0;         // its number in the journal; 0 when it was not journalled
+    QString Mensagem;       // its outcome
     bool Simulacao = false;
-    bool FimRegistrado = true;   // false: the journal could not record its end
+    bool FimRegistrado = true;  // false: the journal could not record its end
 };
 
 // The counts and the journal's number on standard output, the outcome on standard error,

@@ -6,9 +6,9 @@
 #include "cli/Console.h"
 #include "cli/Opcoes.h"
 #include "cli/Saida.h"
+#include "db/IBDatabase.h"
 #include "journal/BancoDaExecucao.h"
 #include "journal/ConfiguracaoDiario.h"
-#include "db/IBDatabase.h"
 #include "journal/Diario.h"
 #include "journal/ResolucaoPendentes.h"
 #include "journal/TextosHistorico.h"
@@ -66,10 +66,10 @@ int Relata(qint64 Id, const TConfiguracaoDiario& Diario, const TAcessoBancos& Ac
     return kSucesso;
 }
 
-} // namespace
+}  // namespace
 
 int Historico(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TConnectionSettings& Configuracao,
-               TArquivoRelatorio* Relatorio)
+              TArquivoRelatorio* Relatorio)
 {
     // Off means neither written nor read: history would settle unfinished runs in it.
     if (!Diario.Ativo) {

@@ -9,4 +9,4 @@ struct TOpcoes;
 // standard output; why a run could not be settled goes to standard error. With Relatorio
 // (--report RUN FILE.csv), writes that run's report from the journal instead. An exit status.
 int Historico(const TOpcoes& Opcoes, const TConfiguracaoDiario& Diario, const TConnectionSettings& Configuracao,
-               TArquivoRelatorio* Relatorio);
+              TArquivoRelatorio* Relatorio);

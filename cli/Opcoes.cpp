@@ -140,8 +140,9 @@ TOpcoes LeOpcoes(const QStringList& Argumentos)
     for (int i = 1; i < Argumentos.size(); ++i) {
         TLeitor leitor(Argumentos, i, dadas);
         const QString& nome = leitor.Nome();
-        if (EhOpcao(nome) && (nome.contains(QLatin1String("password"), Qt::CaseInsensitive)
-                              || nome.contains(QLatin1String("senha"), Qt::CaseInsensitive)))
+        if (EhOpcao(nome)
+            && (nome.contains(QLatin1String("password"), Qt::CaseInsensitive)
+                || nome.contains(QLatin1String("senha"), Qt::CaseInsensitive)))
             throw EUso(QStringLiteral("A senha não é aceita na linha de comando, onde outros usuários a veriam: "
                                       "use a variável de ambiente ISC_PASSWORD ou o arquivo de configurações."));
         if (const TOpcaoLinha* opcao = OpcaoDoComando(comando->Comando, nome)) {

@@ -39,8 +39,9 @@ QString Duracao(qint64 segundos)
 {
     const auto doisDigitos = [](qint64 n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
     if (segundos >= 3600)
-        return QStringLiteral("%1:%2:%3").arg(segundos / 3600).arg(doisDigitos(segundos / 60 % 60),
-                                                                    doisDigitos(segundos % 60));
+        return QStringLiteral("%1:%2:%3")
+            .arg(segundos / 3600)
+            .arg(doisDigitos(segundos / 60 % 60), doisDigitos(segundos % 60));
     return QStringLiteral("%1:%2").arg(segundos / 60).arg(doisDigitos(segundos % 60));
 }
 

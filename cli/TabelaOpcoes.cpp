@@ -27,16 +27,16 @@ void LeEsperaBloqueio(ILeitorOpcao& Leitor, TLeituraOpcoes& Leitura)
     bool ok = false;
     Leitura.Opcoes.EsperaBloqueio = segundos.toInt(&ok);
     if (!ok || Leitura.Opcoes.EsperaBloqueio < 0)
-        throw EUso(QStringLiteral("--lock-timeout espera um número de segundos (0 ou mais), não \"%1\".")
-                       .arg(segundos));
+        throw EUso(
+            QStringLiteral("--lock-timeout espera um número de segundos (0 ou mais), não \"%1\".").arg(segundos));
 }
 
 void LeExecucaoAReverter(const QString& Argumento, TLeituraOpcoes& Leitura)
 {
     Leitura.Opcoes.Execucao = NumeroExecucao(Argumento);
     if (Leitura.Opcoes.Execucao == 0)
-        throw EUso(QStringLiteral("undo espera o número de uma execução do histórico (history), não \"%1\".")
-                       .arg(Argumento));
+        throw EUso(
+            QStringLiteral("undo espera o número de uma execução do histórico (history), não \"%1\".").arg(Argumento));
 }
 
 constexpr TComandos kCorrecao = Em(TComando::Correcao);
@@ -102,20 +102,22 @@ const std::vector<TOpcaoLinha>& OpcoesLinha()
          QStringLiteral("--set CHAVE=VALOR"),
          QStringLiteral("valor de um campo; os valores seguem as regras dos campos da janela.\n"
                         "Vários pares podem seguir um --set; --set=CHAVE=VALOR é um só par."),
-         QString(),
-         [](ILeitorOpcao& Leitor, TLeituraOpcoes& Leitura) { Leitura.Definicoes << Leitor.Pares(); }},
+         QString(), [](ILeitorOpcao& Leitor, TLeituraOpcoes& Leitura) { Leitura.Definicoes << Leitor.Pares(); }},
         {QStringLiteral("--params"), QString(), kCorrecao, 0, 4, QStringLiteral("--params ARQUIVO"),
          QStringLiteral("--params ARQUIVO"),
          QStringLiteral("linhas CHAVE=VALOR, até %1 KiB; --set vale mais que o arquivo.")
              .arg(kTamanhoMaximoParametros / 1024),
-         QString(),
-         [](ILeitorOpcao& Leitor, TLeituraOpcoes& Leitura) { Leitura.ArquivoParametros = Leitor.Valor(); }},
+         QString(), [](ILeitorOpcao& Leitor, TLeituraOpcoes& Leitura) { Leitura.ArquivoParametros = Leitor.Valor(); }},
         {QStringLiteral("--dry-run"), QString(), kEscrevem, 0, 5, QStringLiteral("--dry-run"),
-         QStringLiteral("--dry-run"), QStringLiteral("faz tudo e desfaz no fim: mostra o que seria gravado."), QString(),
-         [](ILeitorOpcao& Leitor, TLeituraOpcoes& Leitura) { Leitor.SemValor(); Leitura.Opcoes.Simulacao = true; }},
-        {QStringLiteral("--report"), QString(), kEscrevem, 0, 7, QStringLiteral("--report ARQUIVO.csv"),
-         QStringLiteral("--report ARQUIVO.csv"), QStringLiteral("uma linha por produto alterado: código, descrição, valores antes e depois."),
+         QStringLiteral("--dry-run"), QStringLiteral("faz tudo e desfaz no fim: mostra o que seria gravado."),
          QString(),
+         [](ILeitorOpcao& Leitor, TLeituraOpcoes& Leitura) {
+             Leitor.SemValor();
+             Leitura.Opcoes.Simulacao = true;
+         }},
+        {QStringLiteral("--report"), QString(), kEscrevem, 0, 7, QStringLiteral("--report ARQUIVO.csv"),
+         QStringLiteral("--report ARQUIVO.csv"),
+         QStringLiteral("uma linha por produto alterado: código, descrição, valores antes e depois."), QString(),
          [](ILeitorOpcao& Leitor, TLeituraOpcoes& Leitura) { Leitura.Opcoes.Relatorio = Leitor.Valor(); }},
         {QStringLiteral("--report"), QString(), kHistorico, 0, 9, QStringLiteral("--report EXECUCAO ARQUIVO.csv"),
          QStringLiteral("--report EXECUCAO ARQUIVO.csv"),
@@ -126,8 +128,7 @@ const std::vector<TOpcaoLinha>& OpcoesLinha()
          QStringLiteral("--user NOME"),
          QStringLiteral("usuário do banco (senha: ISC_PASSWORD, o chaveiro do sistema ou o arquivo\n"
                         "de configurações)."),
-         QString(),
-         [](ILeitorOpcao& Leitor, TLeituraOpcoes& Leitura) { Leitura.Opcoes.Usuario = Leitor.Valor(); }},
+         QString(), [](ILeitorOpcao& Leitor, TLeituraOpcoes& Leitura) { Leitura.Opcoes.Usuario = Leitor.Valor(); }},
         {QStringLiteral("--backup"), QString(), kEscrevem, 0, 11, QStringLiteral("--backup ARQUIVO.nbk|ARQUIVO.fbk"),
          QStringLiteral("--backup ARQ.nbk"),
          QStringLiteral("antes de gravar (no run e no undo), faz uma cópia de segurança do banco num\n"
@@ -137,8 +138,8 @@ const std::vector<TOpcaoLinha>& OpcoesLinha()
                         "servidor, quem grava é o servidor. Sem nada a gravar, não há cópia."),
          QString(),
          [](ILeitorOpcao& Leitor, TLeituraOpcoes& Leitura) { Leitura.Opcoes.CopiaSeguranca = Leitor.Valor(); }},
-        {QStringLiteral("--allow-unlisted-codes"), QString(), kCorrecao, 0, 12, QStringLiteral("--allow-unlisted-codes"),
-         QStringLiteral("--allow-unlisted-codes"),
+        {QStringLiteral("--allow-unlisted-codes"), QString(), kCorrecao, 0, 12,
+         QStringLiteral("--allow-unlisted-codes"), QStringLiteral("--allow-unlisted-codes"),
          QStringLiteral("grava também um código que não está na sua tabela oficial (CST, CSOSN,\n"
                         "CST do PIS e da COFINS); sem ela, a correção é recusada (saída 2)."),
          QString(),

@@ -9,8 +9,8 @@
 // What the reading of the options gathers before the parameters are put together.
 struct TLeituraOpcoes {
     TOpcoes Opcoes;
-    QString ArquivoParametros;   // --params
-    QStringList Definicoes;      // --set's KEY=VALUE pairs, in the order given
+    QString ArquivoParametros;  // --params
+    QStringList Definicoes;     // --set's KEY=VALUE pairs, in the order given
 };
 
 // What an option's reading may ask of the command line it stands in.
@@ -38,15 +38,15 @@ constexpr TComandos Em(TComando Comando)
 
 // One option of the command line: how the parser reads it and how --help shows it.
 struct TOpcaoLinha {
-    QString Nome;            // --name
-    QString Apelido;         // a second name, not shown; empty: none
-    TComandos Comandos;      // the commands that take it; none: asked before any command
-    TComandos Obrigatoria;   // the commands that cannot run without it
-    int OrdemUso;            // its place in a usage line, lowest first
-    QString Uso;             // as a usage line shows it, without the brackets of an optional one
-    QString Rotulo;          // as --help's list names it
-    QString Ajuda;           // --help's text of it, its lines broken as the list shows them
-    QString Falta;           // what a command that needs it says when it is missing
+    QString Nome;           // --name
+    QString Apelido;        // a second name, not shown; empty: none
+    TComandos Comandos;     // the commands that take it; none: asked before any command
+    TComandos Obrigatoria;  // the commands that cannot run without it
+    int OrdemUso;           // its place in a usage line, lowest first
+    QString Uso;            // as a usage line shows it, without the brackets of an optional one
+    QString Rotulo;         // as --help's list names it
+    QString Ajuda;          // --help's text of it, its lines broken as the list shows them
+    QString Falta;          // what a command that needs it says when it is missing
     void (*Le)(ILeitorOpcao& Leitor, TLeituraOpcoes& Leitura);
 };
 
@@ -54,11 +54,11 @@ struct TOpcaoLinha {
 struct TComandoLinha {
     QString Nome;
     TComando Comando;
-    int LarguraNome;         // the usage line pads the name to this width, to line up with another's
-    QString Operando;        // as the usage line shows it; empty: it takes none
-    QString FaltaOperando;   // what it says when the operand is missing
+    int LarguraNome;        // the usage line pads the name to this width, to line up with another's
+    QString Operando;       // as the usage line shows it; empty: it takes none
+    QString FaltaOperando;  // what it says when the operand is missing
     void (*LeOperando)(const QString& Argumento, TLeituraOpcoes& Leitura);
-    QString Ajuda;           // its lines broken as --help shows them
+    QString Ajuda;  // its lines broken as --help shows them
 };
 
 // In the order --help lists them.

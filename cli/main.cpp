@@ -72,7 +72,8 @@ int Correcao(const TOpcoes& opcoes, TIBDatabase& banco, TArquivoRelatorio* relat
     // No copy of a database the run will not write to.
     if (!opcoes.CopiaSeguranca.isEmpty() && copia.isEmpty())
         Escreve(stderr, QStringLiteral("Nada será gravado no banco: a cópia de segurança não foi feita."));
-    if (!copia.isEmpty() && !FazCopiaSeguranca(opcoes.Banco, opcoes.CopiaSeguranca, configuracao, progresso, true, &progresso))
+    if (!copia.isEmpty()
+        && !FazCopiaSeguranca(opcoes.Banco, opcoes.CopiaSeguranca, configuracao, progresso, true, &progresso))
         return kCopiaFalhou;
     // Asked in the run's own transaction, product by product as the report is written.
     TDescricoesDoBanco descricoes(banco);
@@ -86,7 +87,7 @@ int Correcao(const TOpcoes& opcoes, TIBDatabase& banco, TArquivoRelatorio* relat
     }
     const TResultadoCorrecao resultado =
         TClassesConversaoController().ExecutaCorrecao(opcoes.Parametros, opcoes.AtualizaProdutos, banco,
-                                                       banco.DefaultTransaction(), progresso, progresso, execucao);
+                                                      banco.DefaultTransaction(), progresso, progresso, execucao);
     if (!resultado.Concluida) {
         ShowMessage(TMsgKind::Error, resultado.Mensagem, resultado.Detalhes);
         return kFalhou;
@@ -97,7 +98,8 @@ int Correcao(const TOpcoes& opcoes, TIBDatabase& banco, TArquivoRelatorio* relat
     fim.Contagens << (s ? QStringLiteral("Linhas que seriam inseridas em PRODUTODETALHE: %1")
                         : QStringLiteral("Linhas inseridas em PRODUTODETALHE: %1"))
                          .arg(resultado.Contagem.Detalhes)
-                  << (s ? QStringLiteral("Produtos que seriam atualizados: %1") : QStringLiteral("Produtos atualizados: %1"))
+                  << (s ? QStringLiteral("Produtos que seriam atualizados: %1")
+                        : QStringLiteral("Produtos atualizados: %1"))
                          .arg(resultado.Contagem.Produtos);
     return TerminaExecucao(fim, relatorio, progresso);
 }

@@ -19,7 +19,8 @@ namespace {
 
 EArquivoParametros NaoLido(const QString& caminho, const QString& motivo)
 {
-    return EArquivoParametros(QStringLiteral("Não foi possível ler o arquivo de parâmetros %1: %2.").arg(caminho, motivo));
+    return EArquivoParametros(
+        QStringLiteral("Não foi possível ler o arquivo de parâmetros %1: %2.").arg(caminho, motivo));
 }
 
 EArquivoParametros NaoComum(const QString& caminho)
@@ -70,10 +71,11 @@ QByteArray ConteudoArquivoParametros(const QString& Caminho)
         conteudo += parte;
     }
     if (conteudo.size() > kTamanhoMaximoParametros)
-        throw EArquivoParametros(QStringLiteral("O arquivo de parâmetros %1 tem mais de %2 KiB: um arquivo de parâmetros tem só "
-                                  "linhas CHAVE=VALOR.")
-                       .arg(Caminho)
-                       .arg(kTamanhoMaximoParametros / 1024));
+        throw EArquivoParametros(
+            QStringLiteral("O arquivo de parâmetros %1 tem mais de %2 KiB: um arquivo de parâmetros tem só "
+                           "linhas CHAVE=VALOR.")
+                .arg(Caminho)
+                .arg(kTamanhoMaximoParametros / 1024));
     return conteudo;
 }
 
@@ -94,8 +96,9 @@ void GuardaParametro(QHash<QString, QString>& Valores, const QString& Linha, con
     // Which of two values the user meant is not for the program to guess.
     const auto anterior = Valores.constFind(chave);
     if (anterior != Valores.cend() && *anterior != valor)
-        throw EArquivoParametros(QStringLiteral("%1: a chave %2 já foi dada com outro valor (\"%3\"); dê cada chave uma vez.")
-                                     .arg(Origem, chave, *anterior));
+        throw EArquivoParametros(
+            QStringLiteral("%1: a chave %2 já foi dada com outro valor (\"%3\"); dê cada chave uma vez.")
+                .arg(Origem, chave, *anterior));
     Valores.insert(chave, valor);
 }
 
@@ -112,7 +115,8 @@ QHash<QString, QString> LeArquivoParametros(const QString& Caminho)
             GuardaParametro(valores, linha, QStringLiteral("%1, linha %2").arg(Caminho).arg(i + 1));
     }
     if (valores.isEmpty())
-        throw EArquivoParametros(QStringLiteral("O arquivo de parâmetros %1 não tem nenhuma linha CHAVE=VALOR.").arg(Caminho));
+        throw EArquivoParametros(
+            QStringLiteral("O arquivo de parâmetros %1 não tem nenhuma linha CHAVE=VALOR.").arg(Caminho));
     return valores;
 }
 

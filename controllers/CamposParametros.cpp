@@ -32,16 +32,18 @@ const std::array<TCampoParametro, 20> kCampos = {{
      &P::SetAliqIcmsPdv, "PRODUTO.ALIQICMSPDV", F::Percentual},
     {"SUBSTRIB", "Subst. Trib.:", 1, 25, C::SimNao, "Substituição tributária: S (sim) ou N (não)", 18, &P::SetSubsTrib,
      "PRODUTO.SUBSTRIB"},
-    {"LUCROST", "Lucro ST:", 5, kLarguraCampo, C::DigitosVirgula, "Margem de lucro da substituição tributária (MVA), em %",
-     19, &P::SetLucroSubStrib, "PRODUTO.LUCROSUBSTRIB", F::NaoNegativo},
+    {"LUCROST", "Lucro ST:", 5, kLarguraCampo, C::DigitosVirgula,
+     "Margem de lucro da substituição tributária (MVA), em %", 19, &P::SetLucroSubStrib, "PRODUTO.LUCROSUBSTRIB",
+     F::NaoNegativo},
     {"ALIQISS", "Alíq. ISS:", 4, kLarguraCampo, C::DigitosVirgula, "Alíquota do ISS, para serviços, em %", 20,
      &P::SetAliqIss, "PRODUTO.ALIQISS", F::Percentual},
-    {"ALIQPISENT", "Alíq. PIS Ent.:", 4, kLarguraCampo, C::DigitosVirgula, "Alíquota do PIS nas entradas (compras), em %", 6,
-     &D::SetALIQPISENT, "PRODUTODETALHE.ALIQPISENT", F::Percentual},
+    {"ALIQPISENT", "Alíq. PIS Ent.:", 4, kLarguraCampo, C::DigitosVirgula,
+     "Alíquota do PIS nas entradas (compras), em %", 6, &D::SetALIQPISENT, "PRODUTODETALHE.ALIQPISENT", F::Percentual},
     {"ALIQPIS", "Alíq. PIS Saída:", 4, kLarguraCampo, C::DigitosVirgula, "Alíquota do PIS nas saídas (vendas), em %", 7,
      &D::SetALIQPIS, "PRODUTODETALHE.ALIQPIS", F::Percentual},
     {"ALIQCOFINSENT", "Alíq. COFINS Ent.:", 4, kLarguraCampo, C::DigitosVirgula,
-     "Alíquota da COFINS nas entradas (compras), em %", 8, &D::SetALIQCOFINSENT, "PRODUTODETALHE.ALIQCOFINSENT", F::Percentual},
+     "Alíquota da COFINS nas entradas (compras), em %", 8, &D::SetALIQCOFINSENT, "PRODUTODETALHE.ALIQCOFINSENT",
+     F::Percentual},
     {"ALIQCOFINS", "Alíq. COFINS Saída:", 4, kLarguraCampo, C::DigitosVirgula,
      "Alíquota da COFINS nas saídas (vendas), em %", 9, &D::SetALIQCOFINS, "PRODUTODETALHE.ALIQCOFINS", F::Percentual},
     {"CSTCOFINSENT", "CST COFINS Ent.:", 2, kLarguraCampo, C::Digitos, "CST da COFINS nas entradas", 2,
@@ -63,14 +65,13 @@ const std::array<TCampoParametro, 20> kCampos = {{
     {"CSTPIS", "CST PIS Saída", 2, kLarguraCampo, C::Digitos, "CST do PIS nas saídas", 5, &D::SetPIS_CST,
      "PRODUTODETALHE.PIS_CST"},
     {"STPIS", "ST PIS Saída:", 2, kLarguraCampo, C::Digitos,
-     "Código de situação do PIS nas saídas do sistema Orvanta (um número)", 13, &D::SetPIS_ST,
-     "PRODUTODETALHE.PIS_ST"},
+     "Código de situação do PIS nas saídas do sistema Orvanta (um número)", 13, &D::SetPIS_ST, "PRODUTODETALHE.PIS_ST"},
 }};
 
 // Which alternative of the setter a field has tells where and as what the run writes it.
 constexpr bool kSoDoProdutoDoSetter[] = {false, false, false, true, true};
 constexpr TTipoParametro kTipoDoSetter[] = {TTipoParametro::Texto, TTipoParametro::Numero, TTipoParametro::Inteiro,
-                                    TTipoParametro::Texto, TTipoParametro::Numero};
+                                            TTipoParametro::Texto, TTipoParametro::Numero};
 static_assert(std::size(kSoDoProdutoDoSetter) == std::variant_size_v<TSetterParametro>);
 static_assert(std::size(kTipoDoSetter) == std::variant_size_v<TSetterParametro>);
 
@@ -154,8 +155,8 @@ const TCampoParametro& CampoParametro(const QString& Chave)
     QStringList chaves;
     for (const TCampoParametro& campo : kCampos)
         chaves << QLatin1String(campo.Chave);
-    throw EParametroInvalido(QStringLiteral("Chave desconhecida: \"%1\". As chaves são: %2.")
-                                 .arg(Chave, chaves.join(QStringLiteral(", "))));
+    throw EParametroInvalido(
+        QStringLiteral("Chave desconhecida: \"%1\". As chaves são: %2.").arg(Chave, chaves.join(QStringLiteral(", "))));
 }
 
 QString ValorCampo(const TCampoParametro& Campo, const QString& Valor)

@@ -16,10 +16,8 @@ enum class TCaracteresCampo { Digitos, DigitosVirgula, SimNao };
 // record takes its values for every incomplete product; the product record only when the
 // product rows are to be updated.
 using TSetterParametro = std::variant<void (TConverteProdutoDetalhe::*)(const QString&),
-                                      void (TConverteProdutoDetalhe::*)(double),
-                                      void (TConverteProdutoDetalhe::*)(int),
-                                      void (TConverteProduto::*)(const QString&),
-                                      void (TConverteProduto::*)(double)>;
+                                      void (TConverteProdutoDetalhe::*)(double), void (TConverteProdutoDetalhe::*)(int),
+                                      void (TConverteProduto::*)(const QString&), void (TConverteProduto::*)(double)>;
 
 // How the run reads a parameter's text: as it is, as a decimal number, as an integer.
 enum class TTipoParametro { Texto, Numero, Inteiro };
@@ -31,14 +29,14 @@ enum class TFaixaValor { Livre, Percentual, NaoNegativo };
 // field for it, what it means and where the run writes it.
 struct TCampoParametro {
     const char* Chave;
-    const char* Rotulo;          // the field's caption, UTF-8
+    const char* Rotulo;  // the field's caption, UTF-8
     int TamanhoMaximo;
-    int Largura;                 // the field's width in the window, in pixels
+    int Largura;  // the field's width in the window, in pixels
     TCaracteresCampo Caracteres;
-    const char* Significado;     // what the field holds, for its tooltip, UTF-8
-    int Ordem;                   // place in the run's filling of the records, from 1
+    const char* Significado;  // what the field holds, for its tooltip, UTF-8
+    int Ordem;                // place in the run's filling of the records, from 1
     TSetterParametro Setter;
-    const char* Coluna;          // TABLE.COLUMN
+    const char* Coluna;  // TABLE.COLUMN
     TFaixaValor Faixa = TFaixaValor::Livre;
 };
 

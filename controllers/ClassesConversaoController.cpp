@@ -49,14 +49,14 @@ private:
     bool FAtualiza;
 };
 
-} // namespace
+}  // namespace
 
 bool TClassesConversaoController::FEfetuaConversao(const TStringList& MParams, bool pAtualizaProdutos,
                                                    TIBDatabase& BDDestino, TIBTransaction& Transacao, IGauge& Barra,
                                                    ILabel& lblInfo, const TOpcoesCorrecao& Opcoes)
 {
-    const TResultadoCorrecao resultado =
-        ExecutaCorrecao(MParams, pAtualizaProdutos, BDDestino, Transacao, Barra, lblInfo, Opcoes);
+    const TResultadoCorrecao resultado = ExecutaCorrecao(MParams, pAtualizaProdutos, BDDestino, Transacao, Barra,
+                                                         lblInfo, Opcoes);
     ShowMessage(resultado.Concluida ? TMsgKind::Information : TMsgKind::Error, resultado.Mensagem, resultado.Detalhes);
     Barra.SetPosition(0);
     if (!resultado.Concluida)
@@ -65,9 +65,9 @@ bool TClassesConversaoController::FEfetuaConversao(const TStringList& MParams, b
 }
 
 TResultadoCorrecao TClassesConversaoController::ExecutaCorrecao(const TStringList& MParams, bool pAtualizaProdutos,
-                                                                 TIBDatabase& BDDestino, TIBTransaction& Transacao,
-                                                                 IGauge& Barra, ILabel& lblInfo,
-                                                                 const TOpcoesCorrecao& Opcoes)
+                                                                TIBDatabase& BDDestino, TIBTransaction& Transacao,
+                                                                IGauge& Barra, ILabel& lblInfo,
+                                                                const TOpcoesCorrecao& Opcoes)
 {
     Barra.SetPosition(0);
     std::optional<TQuadroExecucao> quadro;

@@ -26,12 +26,11 @@ public:
     // The run, for whoever tells its outcome. A transaction that does not start ends it
     // at once, not concluded, with that error's own text and nothing journalled.
     TResultadoCorrecao ExecutaCorrecao(const TStringList& MParams, bool pAtualizaProdutos, TIBDatabase& BDDestino,
-                                        TIBTransaction& Transacao, IGauge& Barra, ILabel& lblInfo,
-                                        const TOpcoesCorrecao& Opcoes);
+                                       TIBTransaction& Transacao, IGauge& Barra, ILabel& lblInfo,
+                                       const TOpcoesCorrecao& Opcoes);
     // The run's work inside its transaction: the journal told what the run is about to
     // do, then the walk, every product it corrects counted into Contagem and passed on to
     // the journal and to Opcoes.Corrigidos.
-    void PConverteProdutos(const TStringList& MParams, TIBDatabase& BDDestino, bool pAtualizaProdutos,
-                           IGauge& Barra, ILabel& lblInfo, const TOpcoesCorrecao& Opcoes,
-                           TContagemExecucao& Contagem);
+    void PConverteProdutos(const TStringList& MParams, TIBDatabase& BDDestino, bool pAtualizaProdutos, IGauge& Barra,
+                           ILabel& lblInfo, const TOpcoesCorrecao& Opcoes, TContagemExecucao& Contagem);
 };

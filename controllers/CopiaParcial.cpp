@@ -4,9 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
-#include <optional>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -34,8 +34,8 @@ std::optional<QString> RemovePasta(const QString& pasta)
     if (info.isSymLink() || !info.isDir() || !pasta.endsWith(kSufixo))
         return std::nullopt;
     const QString copia = info.fileName().chopped(kSufixo.size());
-    const QFileInfoList dentro =
-        QDir(pasta).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QFileInfoList dentro = QDir(pasta).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                           | QDir::NoDotAndDotDot);
     for (const QFileInfo& f : dentro)
         if ((f.fileName() != copia && f.fileName() != kBanco) || !(f.isFile() || f.isSymLink()))
             return std::nullopt;
@@ -63,7 +63,7 @@ int Trava(const QString& pasta, bool espera)
     return fd;
 }
 
-} // namespace
+}  // namespace
 
 QString TCopiaParcial::PastaParcial(const QString& Final)
 {
@@ -138,8 +138,8 @@ QStringList TCopiaParcial::LimpaAoLado(const QString& Final)
 {
     QStringList bancos;
     const QFileInfo final(Final);
-    const QStringList sobras =
-        final.absoluteDir().entryList({QStringLiteral("*") + kSufixo}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QStringList sobras = final.absoluteDir().entryList({QStringLiteral("*") + kSufixo},
+                                                             QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QString& nome : sobras) {
         const QString pasta = final.absoluteDir().filePath(nome);
         const int trava = Trava(pasta, false);

@@ -40,6 +40,6 @@ private:
     QString FFinal;
     QString FPasta;
     QString FArquivo;
-    int FTrava = -1;   // the folder, open and locked
+    int FTrava = -1;  // the folder, open and locked
     bool FConcluida = false;
 };

@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "controllers/CopiaParcial.h"
-#include "db/BackupService.h"
 #include "db/ApplySettings.h"
+#include "db/BackupService.h"
 #include "db/ConnectionString.h"
 #include "db/FailureMessages.h"
 #include "db/IBDatabase.h"
@@ -111,7 +111,7 @@ void CopiaRapida(const TBackupRequest& Pedido, const QString& Banco, const QStri
     CopyDatabasePages(Pedido, mostra, Cancelamento);
 }
 
-} // namespace
+}  // namespace
 
 TTipoCopia TipoCopiaDoArquivo(const QString& Arquivo)
 {
@@ -165,7 +165,7 @@ QString CopiaAoLado(const QString& Banco, const QDateTime& Momento, TTipoCopia T
 }
 
 bool FazCopiaSeguranca(const QString& Banco, const QString& Arquivo, const TConnectionSettings& Configuracao,
-                        ILabel& lblInfo, bool Avisa, IGauge* Barra, const TCancelamento* Cancelamento)
+                       ILabel& lblInfo, bool Avisa, IGauge* Barra, const TCancelamento* Cancelamento)
 {
     const QString copia = ArquivoDaCopia(Banco, Arquivo);
     const bool local = ParseConnectionString(Banco).Server.isEmpty();
@@ -196,9 +196,10 @@ bool FazCopiaSeguranca(const QString& Banco, const QString& Arquivo, const TConn
     } catch (const std::exception& e) {
         lblInfo.SetCaption(QString());
         const TFailureMessage falha = ExplainFailure(e, {TFailureStep::Backup, Banco, Configuracao.UserName});
-        ShowMessage(TMsgKind::Error,
-                    QStringLiteral("A cópia de segurança %1 falhou; nada foi gravado no banco: %2").arg(copia, falha.Text),
-                    falha.Details);
+        ShowMessage(
+            TMsgKind::Error,
+            QStringLiteral("A cópia de segurança %1 falhou; nada foi gravado no banco: %2").arg(copia, falha.Text),
+            falha.Details);
         return false;
     }
     lblInfo.SetCaption(QString());

@@ -44,5 +44,5 @@ QString CopiaAoLado(const QString& Banco, const QDateTime& Momento, TTipoCopia T
 // Cancelled, it stops, what it wrote on this machine is removed, and ECancelamento is
 // raised (a physical copy through a server is finished by the server all the same).
 bool FazCopiaSeguranca(const QString& Banco, const QString& Arquivo, const TConnectionSettings& Configuracao,
-                        ILabel& lblInfo, bool Avisa, IGauge* Barra = nullptr,
-                        const TCancelamento* Cancelamento = nullptr);
+                       ILabel& lblInfo, bool Avisa, IGauge* Barra = nullptr,
+                       const TCancelamento* Cancelamento = nullptr);

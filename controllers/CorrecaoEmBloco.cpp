@@ -31,14 +31,19 @@ const char* const kPontoVigia = "CORRIGE_DETALHES_VIGIA";
 // inserted before the row was sent, then the seven columns before and, when each row's
 // own are read back, the previous row's after its update.
 enum TColuna {
-    kN, kTipo, kCodigo, kChave, kChaveDetalhe, kAntes,
+    kN,
+    kTipo,
+    kCodigo,
+    kChave,
+    kChaveDetalhe,
+    kAntes,
     kDepois = kAntes + int(std::tuple_size_v<decltype(TLinhaCorrigida::Antes)>)
 };
 enum TTipoLinha {
-    kAndamento = 0,      // only how far the walk has got
-    kLinhaProduto = 1,   // one PRODUTO row of a corrected product, sent just before it is written
-    kSemLinha = 2,       // a corrected product that has no PRODUTO row by its code
-    kValoresGravados = 3,   // what the update writes in every row, in the "before" columns
+    kAndamento = 0,        // only how far the walk has got
+    kLinhaProduto = 1,     // one PRODUTO row of a corrected product, sent just before it is written
+    kSemLinha = 2,         // a corrected product that has no PRODUTO row by its code
+    kValoresGravados = 3,  // what the update writes in every row, in the "before" columns
 };
 
 // Text parameters are declared wide enough for the run's values, in steps, so one run
@@ -70,7 +75,7 @@ QString Sete(const QString& prefixo)
     return partes.join(QStringLiteral(", "));
 }
 
-} // namespace
+}  // namespace
 
 bool TCorrecaoEmBloco::Suportado(const TIBDatabase& Db)
 {
@@ -269,10 +274,10 @@ QString Atualizacao(const TForma& forma, const QString& cursor, const QString& r
 {
     if (!forma.AtualizaProdutos)
         return QString();
-    const QString devolve = forma.DepoisPorLinha ? QStringLiteral(" RETURNING ")
-                                                       + ListaColunasImposto(QStringLiteral("PRODUTO."))
-                                                       + QStringLiteral(" INTO ") + Sete(QStringLiteral(":D"))
-                                                 : QString();
+    const QString devolve = forma.DepoisPorLinha
+                                ? QStringLiteral(" RETURNING ") + ListaColunasImposto(QStringLiteral("PRODUTO."))
+                                      + QStringLiteral(" INTO ") + Sete(QStringLiteral(":D"))
+                                : QString();
     return recuo + AtualizaColunasImposto(QStringLiteral("CURRENT OF ") + cursor + devolve) + QStringLiteral(";\n");
 }
 
@@ -330,7 +335,7 @@ QString Escrita(const TForma& forma)
                                {QStringLiteral("GRAVADOS"), Gravados(forma)}});
 }
 
-} // namespace
+}  // namespace
 
 QString TCorrecaoEmBloco::Comando(const TFormaBloco& Forma)
 {
@@ -352,8 +357,8 @@ void TCorrecaoEmBloco::Percorre(IAndamentoCorrecao& Andamento)
     try {
         const TCodigoProduto codigo = CodigoProduto(FParametros.Db);
         const bool atualiza = FParametros.Valores && FParametros.AtualizaProdutos;
-        const TGatilhosCorrecao gatilhos =
-            atualiza || !codigo.Unico ? GatilhosCorrecao(FParametros.Db) : TGatilhosCorrecao();
+        const TGatilhosCorrecao gatilhos = atualiza || !codigo.Unico ? GatilhosCorrecao(FParametros.Db)
+                                                                     : TGatilhosCorrecao();
         const bool depoisPorLinha = atualiza && gatilhos.ProdutoNaAlteracao;
         if (codigo.Unico)
             Caminha(Andamento, TLinhasDoCodigo::Unica, depoisPorLinha, 0);
@@ -512,8 +517,8 @@ void TCorrecaoEmBloco::PontoDeVigia(const char* Comando)
 std::optional<int> TCorrecaoEmBloco::Contexto(const char* Nome)
 {
     TIBQuery q(&FParametros.Db);
-    q.SQL().SetText(QStringLiteral("SELECT RDB$GET_CONTEXT('USER_TRANSACTION', '%1') FROM RDB$DATABASE")
-                        .arg(QLatin1String(Nome)));
+    q.SQL().SetText(
+        QStringLiteral("SELECT RDB$GET_CONTEXT('USER_TRANSACTION', '%1') FROM RDB$DATABASE").arg(QLatin1String(Nome)));
     q.Open();
     if (q.Fields(0).IsNull())
         return std::nullopt;

@@ -55,10 +55,10 @@ public:
     // What the block's text depends on.
     struct TFormaBloco {
         TLinhasDoCodigo Linhas;
-        bool DepoisPorLinha;   // each updated row is read back (TGatilhosCorrecao::ProdutoNaAlteracao)
+        bool DepoisPorLinha;  // each updated row is read back (TGatilhosCorrecao::ProdutoNaAlteracao)
         bool AtualizaProdutos;
-        const TValoresCorrecao* Valores;   // none: nothing converted, nothing written
-        TCharset Charset;                  // the connection's
+        const TValoresCorrecao* Valores;  // none: nothing converted, nothing written
+        TCharset Charset;                 // the connection's
     };
     // The block's text for that form, compiled once per walk.
     static QString Comando(const TFormaBloco& Forma);
@@ -67,8 +67,8 @@ private:
     // How a walk ended without an error.
     enum class TFimCaminho {
         Completo,
-        CodigoRepetido,   // a watched walk met a code's second row
-        NoLimite,         // it reached the writes of the product it was to stop at
+        CodigoRepetido,  // a watched walk met a code's second row
+        NoLimite,        // it reached the writes of the product it was to stop at
     };
 
     // One walk of the block. Limite, when not 0: the product before whose writes it stops;

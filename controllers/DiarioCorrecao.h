@@ -11,6 +11,5 @@ class TStringList;
 // (or raise, which rolls the run back instead); how it ended.
 class IDiarioCorrecao : public IProdutosCorrigidos, public IRegistroQuadro {
 public:
-    virtual void Comeca(const TIBDatabase& Db, const TStringList& MParams, bool pAtualizaProdutos,
-                        bool pSimulacao) = 0;
+    virtual void Comeca(const TIBDatabase& Db, const TStringList& MParams, bool pAtualizaProdutos, bool pSimulacao) = 0;
 };

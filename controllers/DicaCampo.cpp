@@ -13,8 +13,9 @@ QString DicaCampo(const TCampoParametro& Campo)
         dica += QStringLiteral(", de 0 a 100");
     if (Campo.Caracteres == TCaracteresCampo::DigitosVirgula)
         dica += QStringLiteral(" (vírgula para os decimais)");
-    dica += SoDoProduto(Campo)
-                ? QStringLiteral(".\nGravado em %1 só com a caixa de PRODUTOS marcada.").arg(QLatin1String(Campo.Coluna))
-                : QStringLiteral(".\nGravado em %1.").arg(QLatin1String(Campo.Coluna));
+    dica +=
+        SoDoProduto(Campo)
+            ? QStringLiteral(".\nGravado em %1 só com a caixa de PRODUTOS marcada.").arg(QLatin1String(Campo.Coluna))
+            : QStringLiteral(".\nGravado em %1.").arg(QLatin1String(Campo.Coluna));
     return dica;
 }

@@ -23,7 +23,7 @@ constexpr bool DisparaEm(std::int64_t Tipo, TEventoGatilho Evento)
 // triggers count too: a check constraint, and a foreign key that cascades, are triggers of
 // the table they watch.
 struct TGatilhosCorrecao {
-    bool ProdutoNaAlteracao = false;   // then what an update leaves in a row is only known by reading it back
+    bool ProdutoNaAlteracao = false;  // then what an update leaves in a row is only known by reading it back
     bool DetalheNaInclusao = false;
 };
 TGatilhosCorrecao GatilhosCorrecao(TIBDatabase& Banco);

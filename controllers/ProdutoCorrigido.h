@@ -11,19 +11,19 @@
 // One PRODUTO row of a product the run corrected: its seven tax columns (ColunasImposto
 // order) just before the product's update and as the update left them.
 struct TLinhaCorrigida {
-    QByteArray Chave;            // the row's RDB$DB_KEY
-    bool TemAntes = false;       // false: the row appeared during the product's writes
-    bool TemDepois = false;      // false: the row was gone after them
+    QByteArray Chave;        // the row's RDB$DB_KEY
+    bool TemAntes = false;   // false: the row appeared during the product's writes
+    bool TemDepois = false;  // false: the row was gone after them
     std::array<TFieldValue, 7> Antes;
     std::array<TFieldValue, 7> Depois;
 };
 
 // A product the run gave its detail row to, as the database answered.
 struct TProdutoCorrigido {
-    int Numero = 0;              // its place in the walk, from 1
-    QString CodProd;             // the code as read from PRODUTO
-    QByteArray ChaveDetalhe;     // RDB$DB_KEY of the PRODUTODETALHE row it inserted
-    std::vector<TLinhaCorrigida> Linhas;   // its PRODUTO rows; none when a trigger removed them
+    int Numero = 0;                       // its place in the walk, from 1
+    QString CodProd;                      // the code as read from PRODUTO
+    QByteArray ChaveDetalhe;              // RDB$DB_KEY of the PRODUTODETALHE row it inserted
+    std::vector<TLinhaCorrigida> Linhas;  // its PRODUTO rows; none when a trigger removed them
 };
 
 // The PRODUTO rows of the product the run's update wrote: those it found, when it was

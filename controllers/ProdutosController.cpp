@@ -118,7 +118,7 @@ private:
     int FVisto = 0;
 };
 
-} // namespace
+}  // namespace
 
 void TProdutosController::PreencheDadosProdutos(const TStringList& MParams, bool pAtualizaProdutos,
                                                 TIBDatabase& DbDestino, IGauge& Barra, ILabel& lblInfo,
@@ -139,8 +139,9 @@ void TProdutosController::PreencheDadosProdutos(const TStringList& MParams, bool
     } catch (const EConvertError&) {
         erroValores = std::current_exception();
     }
-    const TParametrosPercurso parametros{DbDestino,     MParams,     pAtualizaProdutos,
-                                         valores ? &*valores : nullptr, erroValores, Opcoes.Corrigidos};
+    const TParametrosPercurso parametros{DbDestino,         MParams,
+                                         pAtualizaProdutos, valores ? &*valores : nullptr,
+                                         erroValores,       Opcoes.Corrigidos};
     const std::unique_ptr<IPercursoCorrecao> percurso = NovoPercurso(parametros, Opcoes.PorProduto);
     // Through a server the block's answers come in batches: who waits is asked of the server.
     std::optional<TVigiaEscrita> vigia;

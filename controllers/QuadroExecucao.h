@@ -12,9 +12,9 @@ class TIBTransaction;
 // What a correction or an undo wrote, or for a dry run would have written; the one count
 // its journal, its caller and its user read.
 struct TContagemExecucao {
-    int Detalhes = 0;    // PRODUTODETALHE rows inserted (an undo: removed)
-    int Produtos = 0;    // PRODUTO rows whose tax columns were written (an undo: written back)
-    int Ignorados = 0;   // an undo: products left as they are because they changed since the run
+    int Detalhes = 0;   // PRODUTODETALHE rows inserted (an undo: removed)
+    int Produtos = 0;   // PRODUTO rows whose tax columns were written (an undo: written back)
+    int Ignorados = 0;  // an undo: products left as they are because they changed since the run
 };
 
 // How a run ended, for its journal.
@@ -34,14 +34,14 @@ public:
 struct TTextosQuadro {
     QString Sucesso;
     QString Simulacao;
-    QString Falha;   // followed directly by the error's own text
-    QString Cancelada;   // stopped at the user's request
+    QString Falha;      // followed directly by the error's own text
+    QString Cancelada;  // stopped at the user's request
 };
 
 struct TResultadoQuadro {
-    bool Concluida = false;   // committed, or for a dry run walked to the end and rolled back
+    bool Concluida = false;  // committed, or for a dry run walked to the end and rolled back
     QString Mensagem;
-    QString Detalhes;   // of a failure: the server's own text, when the message explains it
+    QString Detalhes;  // of a failure: the server's own text, when the message explains it
     TContagemExecucao Contagem;
 };
 
@@ -65,7 +65,7 @@ public:
 
 private:
     TTransacaoCorrecao FTransacao;
-    const TIBDatabase& FBanco;   // for the words of a failure
+    const TIBDatabase& FBanco;  // for the words of a failure
     bool FSimulacao;
     TTextosQuadro FTextos;
     const TCancelamento* FCancelamento;

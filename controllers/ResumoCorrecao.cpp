@@ -85,7 +85,8 @@ TResumoCorrecao ResumoCorrecao(const TStringList& MParams, const TPlanoCorrecao&
     const QString produtos = Plano.Produtos == 1 ? QStringLiteral("produto") : QStringLiteral("produtos");
     const QString receberao = Plano.SemDetalhe == 1 ? QStringLiteral("receberá") : QStringLiteral("receberão");
     const QString contagem = QStringLiteral("%1 de %2 %3 %4 a linha de PRODUTODETALHE")
-                                 .arg(NumeroComMilhar(Plano.SemDetalhe), NumeroComMilhar(Plano.Produtos), produtos, receberao);
+                                 .arg(NumeroComMilhar(Plano.SemDetalhe), NumeroComMilhar(Plano.Produtos), produtos,
+                                      receberao);
     if (Plano.SemDetalhe == 0) {
         linhas << contagem + QStringLiteral(": nada será gravado, e nenhuma cópia de segurança será feita.");
         resumo.Texto = linhas.join(QLatin1Char('\n'));

@@ -27,10 +27,10 @@ enum class TLeitura {
 
 struct TTabelaFiscal {
     const char* Chave;
-    const char* Nome;           // "da tabela ..." in a warning, UTF-8
-    const char* Prefixo;        // what comes before the codes in a warning's listing, UTF-8
+    const char* Nome;     // "da tabela ..." in a warning, UTF-8
+    const char* Prefixo;  // what comes before the codes in a warning's listing, UTF-8
     TLeitura Leitura;
-    int Digitos;                // of a code
+    int Digitos;  // of a code
     const TFaixa* Faixas;
     std::size_t QuantasFaixas;
 };
@@ -51,8 +51,8 @@ constexpr TFaixa kCstPisCofinsSaida[] = {{1, 9}, {49, 49}, {99, 99}};
 constexpr TFaixa kCstPisCofinsEntrada[] = {{50, 56}, {60, 67}, {70, 75}, {98, 98}, {99, 99}};
 
 template <std::size_t N>
-constexpr TTabelaFiscal Tabela(const char* chave, const char* nome, const char* prefixo, TLeitura leitura,
-                               int digitos, const TFaixa (&faixas)[N])
+constexpr TTabelaFiscal Tabela(const char* chave, const char* nome, const char* prefixo, TLeitura leitura, int digitos,
+                               const TFaixa (&faixas)[N])
 {
     return {chave, nome, prefixo, leitura, digitos, faixas, N};
 }
@@ -101,7 +101,8 @@ bool Listado(const TTabelaFiscal& tabela, const QString& valor)
     if (tabela.Leitura == TLeitura::OrigemECodigo && codigo.size() < tabela.Digitos + 1)
         codigo = codigo.rightJustified(tabela.Digitos + 1, QLatin1Char('0'));
     const bool comOrigem = tabela.Leitura == TLeitura::OrigemECodigo
-                           || (tabela.Leitura == TLeitura::CodigoOuOrigemECodigo && codigo.size() == tabela.Digitos + 1);
+                           || (tabela.Leitura == TLeitura::CodigoOuOrigemECodigo
+                               && codigo.size() == tabela.Digitos + 1);
     if (!SoDigitos(codigo) || codigo.size() != tabela.Digitos + (comOrigem ? 1 : 0))
         return false;
     if (comOrigem) {

@@ -95,8 +95,8 @@ void LigaValor(TParam& Param, const TValorColuna& Valor, bool ComoLiteral)
     }
 }
 
-TValoresCorrecao ValoresCorrecao(const TStringList& MParams, bool pAtualizaProdutos,
-                                  TConverteProdutoDetalhe& Detalhe, TConverteProduto& Produto)
+TValoresCorrecao ValoresCorrecao(const TStringList& MParams, bool pAtualizaProdutos, TConverteProdutoDetalhe& Detalhe,
+                                 TConverteProduto& Produto)
 {
     TValoresCorrecao valores;
     PreencheDetalhe(Detalhe, MParams, QString());

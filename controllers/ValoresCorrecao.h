@@ -24,8 +24,8 @@ void PreencheProduto(TConverteProduto& Produto, const TStringList& MParams, cons
 // What every incomplete product receives: the parameter list converted once, since it
 // cannot change during a run.
 struct TValoresCorrecao {
-    std::vector<TValorColuna> Detalhe;   // the detail insert's columns after CODPROD
-    std::vector<TValorColuna> Produto;   // the update's parameters, ColunasImposto order; empty unless asked
+    std::vector<TValorColuna> Detalhe;  // the detail insert's columns after CODPROD
+    std::vector<TValorColuna> Produto;  // the update's parameters, ColunasImposto order; empty unless asked
 };
 
 // Binds a value as the record's statement gives it to the database: a number the detail
@@ -33,5 +33,5 @@ struct TValoresCorrecao {
 void LigaValor(TParam& Param, const TValorColuna& Valor, bool ComoLiteral);
 
 // Raises the conversion error of the first invalid value.
-TValoresCorrecao ValoresCorrecao(const TStringList& MParams, bool pAtualizaProdutos,
-                                  TConverteProdutoDetalhe& Detalhe, TConverteProduto& Produto);
+TValoresCorrecao ValoresCorrecao(const TStringList& MParams, bool pAtualizaProdutos, TConverteProdutoDetalhe& Detalhe,
+                                 TConverteProduto& Produto);

@@ -82,7 +82,8 @@ QStringList AvisosCodigos(const TStringList& MParams, bool pAtualizaProdutos)
     QStringList avisos;
     for (const TCampoParametro& campo : CamposParametros())
         if (Lido(campo, pAtualizaProdutos))
-            if (const std::optional<QString> aviso = AvisoCodigoFiscal(campo, MParams.Values(QLatin1String(campo.Chave))))
+            if (const std::optional<QString> aviso = AvisoCodigoFiscal(campo,
+                                                                       MParams.Values(QLatin1String(campo.Chave))))
                 avisos << *aviso;
     return avisos;
 }

@@ -11,7 +11,7 @@ class TStringList;
 // anything is opened, copied or written.
 struct TProblemaValor {
     const TCampoParametro* Campo;
-    QString Descricao;   // what is wrong, to follow the field's name: "\"1,,5\" não é um número ..."
+    QString Descricao;  // what is wrong, to follow the field's name: "\"1,,5\" não é um número ..."
 };
 
 // The values the run will read (those of the product row only when it is to be updated)

@@ -18,7 +18,7 @@ int64_t Agora()
         .count();
 }
 
-} // namespace
+}  // namespace
 
 QString CodigoDaEscrita(const QString& Valor)
 {

@@ -33,7 +33,7 @@ private:
 
     const QString FBanco;
     const QString FUsuario;
-    TSegredo FSenha;   // until the watch connects, which it does once at most
+    TSegredo FSenha;  // until the watch connects, which it does once at most
     const QString FConjunto;
     int64_t FConexao = 0;
     IProdutoEmEscrita& FDestino;

@@ -16,19 +16,19 @@ enum class TComparacao {
 };
 
 struct TConsultaCodigo {
-    int Corte;                       // prepared text keeps its first Corte characters; 0: whole
-    bool Maiusculas;                 // prepared text has a-z upper-cased
+    int Corte;        // prepared text keeps its first Corte characters; 0: whole
+    bool Maiusculas;  // prepared text has a-z upper-cased
     TComparacao Comparacao;
-    int Largura;                     // codes are zero-filled to this width; the first is 1
-    bool Confirma;                   // "COMMIT" runs right after the insert
-    const char* Falha;               // null: errors reach the caller; else a warning starting so
+    int Largura;        // codes are zero-filled to this width; the first is 1
+    bool Confirma;      // "COMMIT" runs right after the insert
+    const char* Falha;  // null: errors reach the caller; else a warning starting so
 
     // Literal kind: one part per prepared text. Parameter kind: the whole statement.
     std::array<const char*, 2> Busca;
-    const char* Tabela;              // the reference table, as its system tables name it
+    const char* Tabela;  // the reference table, as its system tables name it
     const char* Inclusao;
-    const char* ColunaCodigo;        // read from the search; its greatest value gives the next code
-    const char* ParamCodigo;         // insert parameter of the new code
+    const char* ColunaCodigo;  // read from the search; its greatest value gives the next code
+    const char* ParamCodigo;   // insert parameter of the new code
     // Insert parameters of the prepared texts, in order (null: the text is only searched).
     // The parameter kind binds the first one in the search as well.
     std::array<const char*, 2> ParamTextos;

@@ -22,8 +22,8 @@ constexpr TConsultaCodigo kRetornaCodClasFis =
 
 constexpr TConsultaCodigo kAplicacao =
     ConsultaPorParametro("APLICACOES", "CODAPLIC", 4, "SELECT CODAPLIC FROM APLICACOES WHERE APLICACAO = :PAPLICACAO",
-                         "INSERT INTO APLICACOES ( CODAPLIC, APLICACAO) VALUES( :PCODAPLIC, :PAPLICACAO)",
-                         "PCODAPLIC", "PAPLICACAO", "Erro ao converter Aplicações. Motivo: ")
+                         "INSERT INTO APLICACOES ( CODAPLIC, APLICACAO) VALUES( :PCODAPLIC, :PAPLICACAO)", "PCODAPLIC",
+                         "PAPLICACAO", "Erro ao converter Aplicações. Motivo: ")
         .Cortada(15);
 
 QString Ncm(const QString& s)
@@ -31,16 +31,16 @@ QString Ncm(const QString& s)
     return LeftStr(Trim(s), 8);
 }
 
-} // namespace
+}  // namespace
 
 QString TConversao::FClassificacaoFiscal(const QString& NCM, const QString& NBM)
 {
     if (Trim(NCM).isEmpty())
         return QString();
     return ConsultaCodigo(kClassificacaoFiscal, {NCM},
-                           {{QStringLiteral("CODIGONCM"), Ncm(NCM)},
-                            {QStringLiteral("CODNBM"), Ncm(NBM)},
-                            {QStringLiteral("CODNATRECEITA"), QStringLiteral("999")}});
+                          {{QStringLiteral("CODIGONCM"), Ncm(NCM)},
+                           {QStringLiteral("CODNBM"), Ncm(NBM)},
+                           {QStringLiteral("CODNATRECEITA"), QStringLiteral("999")}});
 }
 
 QString TConversao::FRetornaCodClasFis(const QString& ClasFis)
@@ -48,16 +48,17 @@ QString TConversao::FRetornaCodClasFis(const QString& ClasFis)
     if (Trim(ClasFis).isEmpty())
         return QString();
     return ConsultaCodigo(kRetornaCodClasFis, {ClasFis},
-                           {{QStringLiteral("CodigoNCM"), Ncm(ClasFis)},
-                            {QStringLiteral("CodNBM"), Ncm(ClasFis)},
-                            {QStringLiteral("CODNATRECEITA"), QStringLiteral("999")}});
+                          {{QStringLiteral("CodigoNCM"), Ncm(ClasFis)},
+                           {QStringLiteral("CodNBM"), Ncm(ClasFis)},
+                           {QStringLiteral("CODNATRECEITA"), QStringLiteral("999")}});
 }
 
 // The application is committed before its link row is written.
 QString TConversao::FAplicacao(const QString& Aplicacao, const QString& CodProd)
 {
     return ConsultaCodigo(kAplicacao, {Aplicacao}, {}, [&](const QString& Codigo) {
-        QAuxiliar->SQL().SetText(QStringLiteral("INSERT INTO PRODAPLIC ( CODAPLIC, CODPROD) VALUES( :PCODAPLIC, :PCODPROD)"));
+        QAuxiliar->SQL().SetText(
+            QStringLiteral("INSERT INTO PRODAPLIC ( CODAPLIC, CODPROD) VALUES( :PCODAPLIC, :PCODPROD)"));
         AtribuiParametros({{QStringLiteral("PCODAPLIC"), Codigo}, {QStringLiteral("PCODPROD"), CodProd}});
         QAuxiliar->ExecSQL();
         QAuxiliar->SQL().SetText(QStringLiteral("COMMIT"));

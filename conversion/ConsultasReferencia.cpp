@@ -2,8 +2,8 @@
 #include "conversion/classConversao.h"
 
 #include "db/IBQuery.h"
-#include "runtime/SqlLiterals.h"
 #include "runtime/Errors.h"
+#include "runtime/SqlLiterals.h"
 #include "runtime/TextUtils.h"
 #include "runtime/Ui.h"
 
@@ -16,8 +16,7 @@ constexpr TConsultaCodigo kGrupo =
 
 constexpr TConsultaCodigo kSegmento =
     ConsultaPorLiteral("CADSEGM", "CODSEGMENTO", 3, {"SELECT CODSEGMENTO FROM CADSEGM WHERE DESCRICAO ="},
-                       "INSERT INTO CADSEGM (CODSEGMENTO, DESCRICAO) VALUES (:CODSEGMENTO, :DESCRICAO)",
-                       {"DESCRICAO"})
+                       "INSERT INTO CADSEGM (CODSEGMENTO, DESCRICAO) VALUES (:CODSEGMENTO, :DESCRICAO)", {"DESCRICAO"})
         .EmMaiusculas();
 
 constexpr TConsultaCodigo kPais =
@@ -62,8 +61,8 @@ constexpr TConsultaCodigo kFabricante =
 
 constexpr TConsultaCodigo kFamilia =
     ConsultaPorParametro("FAMILIA", "CODIGO", 2, "SELECT CODIGO FROM FAMILIA WHERE DESCRICAO = :DESCRICAO",
-                         "INSERT INTO FAMILIA ( CODIGO, DESCRICAO) VALUES( :CODIGO, :DESCRICAO)", "CODIGO",
-                         "DESCRICAO", "Erro ao converter Família. Motivo: ")
+                         "INSERT INTO FAMILIA ( CODIGO, DESCRICAO) VALUES( :CODIGO, :DESCRICAO)", "CODIGO", "DESCRICAO",
+                         "Erro ao converter Família. Motivo: ")
         .Cortada(30)
         .CodigoNuloComoAusente();
 
@@ -72,7 +71,7 @@ QString Texto(const char* s)
     return QString::fromUtf8(s);
 }
 
-} // namespace
+}  // namespace
 
 QString TConversao::FGrupo(const QString& Grupo)
 {
@@ -124,9 +123,9 @@ QString TConversao::FUnidade(const QString& VFUNID)
     const QString unidade = UpperCase(LeftStr(VFUNID, 6));
     try {
         GaranteRegistro(QStringLiteral("Select UNIDADE from UNIDADES Where UNIDADE = :PUNIDADE"),
-                         {{QStringLiteral("PUNIDADE"), unidade}},
-                         QStringLiteral("Insert Into UNIDADES (UNIDADE) Values(:PUNIDADE)"),
-                         {{QStringLiteral("PUNIDADE"), unidade}});
+                        {{QStringLiteral("PUNIDADE"), unidade}},
+                        QStringLiteral("Insert Into UNIDADES (UNIDADE) Values(:PUNIDADE)"),
+                        {{QStringLiteral("PUNIDADE"), unidade}});
     } catch (const std::exception&) {
         ShowMessage(TMsgKind::Warning, QStringLiteral("Erro ao converter Unidade."));
     }
@@ -137,10 +136,10 @@ QString TConversao::FGrupoComCodigoPredefinido(const QString& CodGrupo, const QS
 {
     const QString codigo = StrZero(CodGrupo, 3);
     GaranteRegistro(QStringLiteral("SELECT DESCRICAO FROM GRUPROD WHERE CODGRUPO = :CODGRUPO"),
-                     {{QStringLiteral("CODGRUPO"), codigo}},
-                     QStringLiteral("INSERT INTO GRUPROD (CODGRUPO, DESCRICAO) VALUES (:CODGRUPO, :DESCRICAO)"),
-                     {{QStringLiteral("CODGRUPO"), codigo},
-                      {QStringLiteral("DESCRICAO"), LeftStr(UpperCase(Descricao), 30)}});
+                    {{QStringLiteral("CODGRUPO"), codigo}},
+                    QStringLiteral("INSERT INTO GRUPROD (CODGRUPO, DESCRICAO) VALUES (:CODGRUPO, :DESCRICAO)"),
+                    {{QStringLiteral("CODGRUPO"), codigo},
+                     {QStringLiteral("DESCRICAO"), LeftStr(UpperCase(Descricao), 30)}});
     return CodGrupo;
 }
 
@@ -156,14 +155,15 @@ QString TConversao::FSubGrupoComCodigoPredefinido(const QString& CodGrupo, const
     GaranteRegistro(
         QStringLiteral("SELECT DESCRICAO FROM SUBGRUP WHERE CODGRUPO = :CODGRUPO AND CODSUBGRUPO = :CODSUBGRUPO"),
         chave,
-        QStringLiteral("INSERT INTO SUBGRUP (CODGRUPO, CODSUBGRUPO, DESCRICAO) VALUES (:CODGRUPO, :CODSUBGRUPO, :DESCRICAO)"),
+        QStringLiteral(
+            "INSERT INTO SUBGRUP (CODGRUPO, CODSUBGRUPO, DESCRICAO) VALUES (:CODGRUPO, :CODSUBGRUPO, :DESCRICAO)"),
         valores);
     return CodSubgrupo;
 }
 
 QString TConversao::ConsultaCodigo(const TConsultaCodigo& Consulta, const QStringList& Textos,
-                                    const TParametros& OutrosValores,
-                                    const std::function<void(const QString& Codigo)>& AposGravar)
+                                   const TParametros& OutrosValores,
+                                   const std::function<void(const QString& Codigo)>& AposGravar)
 {
     QStringList preparados;
     for (const QString& texto : Textos) {
@@ -222,7 +222,7 @@ QString TConversao::ConsultaCodigo(const TConsultaCodigo& Consulta, const QStrin
 }
 
 void TConversao::GaranteRegistro(const QString& Busca, const TParametros& Chave, const QString& Inclusao,
-                                  const TParametros& Valores)
+                                 const TParametros& Valores)
 {
     QAuxiliar->SQL().SetText(Busca);
     AtribuiParametros(Chave);

@@ -1,8 +1,8 @@
 #include "conversion/classConversao.h"
 
 #include "db/IBQuery.h"
-#include "runtime/SqlLiterals.h"
 #include "runtime/DateTime.h"
+#include "runtime/SqlLiterals.h"
 #include "runtime/TextUtils.h"
 
 void TConversao::PGravaEstoqueProduto(TIBDatabase& Banco, const QString& CodEmpresa, const QString& CodProduto,
@@ -27,7 +27,7 @@ void TConversao::PGravaEstoqueProduto(TIBDatabase& Banco, const QString& CodEmpr
                               SqlNumber(PrecoCusto, QStringLiteral("PRECOCUSTO")),
                               SqlNumber(PrecoMedio, QStringLiteral("PRECOMEDIO"))};
     temp.SQL().SetText(QStringLiteral("INSERT INTO MVGERAL ( CODEMPRESA, TIPOAGENTE, CODIGOAGENTE, DOCUMENTO, CODPROD, "
-                                      "CODGRADE, DT_MOVIMENTO, TIPOMOV, QUANTIDADE, PRECOCUSTO, PRECOMEDIO) VALUES ( ") +
-                       valores.join(QStringLiteral(", ")) + QStringLiteral(") "));
+                                      "CODGRADE, DT_MOVIMENTO, TIPOMOV, QUANTIDADE, PRECOCUSTO, PRECOMEDIO) VALUES ( ")
+                       + valores.join(QStringLiteral(", ")) + QStringLiteral(") "));
     temp.ExecSQL();
 }

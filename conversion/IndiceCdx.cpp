@@ -18,9 +18,10 @@ void TConversao::PRemoveByteCDX(const QString& NomeArquivo)
     // QFile takes no lock, so programs that hold the table open keep their access.
     QFile file(NomeArquivo);
     if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
-        throw EFOpenError(QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(NomeArquivo, file.errorString()));
+        throw EFOpenError(
+            QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(NomeArquivo, file.errorString()));
 
     char flag = 0;
     if (file.seek(FlagOffset) && file.getChar(&flag) && flag == StructuralIndexOnly && file.seek(FlagOffset))
-        file.putChar(0);   // a failed write goes unreported, as callers expect nothing back
+        file.putChar(0);  // a failed write goes unreported, as callers expect nothing back
 }

@@ -1,8 +1,8 @@
 #include "conversion/classConversao.h"
 
-#include "runtime/NumberText.h"
 #include "runtime/DateTime.h"
 #include "runtime/Errors.h"
+#include "runtime/NumberText.h"
 #include "runtime/TextUtils.h"
 
 namespace {
@@ -40,24 +40,54 @@ QString SwapSeparator(const QString& value, const QString& whenEmpty, QChar soug
 QChar WithoutAccent(QChar c)
 {
     switch (c.unicode()) {
-    case 0xC0: case 0xC1: case 0xC2: case 0xC3: case 0xC4:
-    case 0xE0: case 0xE1: case 0xE2: case 0xE3: case 0xE4:
+    case 0xC0:
+    case 0xC1:
+    case 0xC2:
+    case 0xC3:
+    case 0xC4:
+    case 0xE0:
+    case 0xE1:
+    case 0xE2:
+    case 0xE3:
+    case 0xE4:
         return QLatin1Char('A');
-    case 0xC8: case 0xC9: case 0xCA:
-    case 0xE8: case 0xE9: case 0xEA:
+    case 0xC8:
+    case 0xC9:
+    case 0xCA:
+    case 0xE8:
+    case 0xE9:
+    case 0xEA:
         return QLatin1Char('E');
-    case 0xCC: case 0xCD: case 0xCE:
-    case 0xEC: case 0xED: case 0xEE:
+    case 0xCC:
+    case 0xCD:
+    case 0xCE:
+    case 0xEC:
+    case 0xED:
+    case 0xEE:
         return QLatin1Char('I');
-    case 0xD2: case 0xD3: case 0xD4: case 0xD5: case 0xD6:
-    case 0xF2: case 0xF3: case 0xF4: case 0xF5: case 0xF6:
+    case 0xD2:
+    case 0xD3:
+    case 0xD4:
+    case 0xD5:
+    case 0xD6:
+    case 0xF2:
+    case 0xF3:
+    case 0xF4:
+    case 0xF5:
+    case 0xF6:
         return QLatin1Char('O');
-    case 0xD9: case 0xDA: case 0xDC:
-    case 0xF9: case 0xFA: case 0xFC:
+    case 0xD9:
+    case 0xDA:
+    case 0xDC:
+    case 0xF9:
+    case 0xFA:
+    case 0xFC:
         return QLatin1Char('U');
-    case 0xC7: case 0xE7:
+    case 0xC7:
+    case 0xE7:
         return QLatin1Char('C');
-    case ':': case ';':
+    case ':':
+    case ';':
         return QLatin1Char('.');
     default:
         return c;

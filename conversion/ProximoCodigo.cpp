@@ -2,8 +2,8 @@
 #include "conversion/classConversao.h"
 
 #include "db/IBQuery.h"
-#include "runtime/NumberText.h"
 #include "runtime/Errors.h"
+#include "runtime/NumberText.h"
 #include "runtime/TextUtils.h"
 
 #include <algorithm>
@@ -34,7 +34,7 @@ bool SoDigitos(const QString& s)
     return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-} // namespace
+}  // namespace
 
 QString TConversao::ProximoCodigo(const TConsultaCodigo& Consulta)
 {

@@ -53,18 +53,18 @@ void TConversao::PLimpaTabela(const QString& NomeTabela)
         ApagaTabela(NomeTabela);
     } catch (const std::exception& e) {
         ErroGravacao = true;
-        ShowMessage(TMsgKind::Error, QStringLiteral("Erro na Exclusão da tabela ") + NomeTabela + QLatin1Char('.') +
-                                         QChar(13) + ErrorText(e) + QChar(13) +
-                                         QStringLiteral("Verifique se a tabela está em Transação."));
+        ShowMessage(TMsgKind::Error, QStringLiteral("Erro na Exclusão da tabela ") + NomeTabela + QLatin1Char('.')
+                                         + QChar(13) + ErrorText(e) + QChar(13)
+                                         + QStringLiteral("Verifique se a tabela está em Transação."));
     }
 }
 
 namespace {
 
-const char* const kTriggers[] = {"PRODUTO_BI0", "MVGERAL_AD0", "MVGERAL_AI0", "MVGERAL_AU0", "MVGERAL_BD0",
+const char* const kTriggers[] = {"PRODUTO_BI0", "MVGERAL_AD0", "MVGERAL_AI0",  "MVGERAL_AU0", "MVGERAL_BD0",
                                  "MVGERAL_BI0", "MVGERAL_BU0", "COMPCLIE_AI0", "COMPCLIE_AU0"};
 
-} // namespace
+}  // namespace
 
 void TConversao::SwitchTriggers(TIBDatabase& DbDestino, TIBTransaction& Transacao, bool active)
 {
@@ -74,9 +74,9 @@ void TConversao::SwitchTriggers(TIBDatabase& DbDestino, TIBTransaction& Transaca
         PIniciaTransacao(Transacao);
         for (const char* trigger : kTriggers) {
             temp.SQL().Clear();
-            temp.SQL().Add(QStringLiteral("ALTER TRIGGER %1 %2").arg(QLatin1String(trigger),
-                                                                      active ? QStringLiteral("ACTIVE")
-                                                                             : QStringLiteral("INACTIVE")));
+            temp.SQL().Add(
+                QStringLiteral("ALTER TRIGGER %1 %2")
+                    .arg(QLatin1String(trigger), active ? QStringLiteral("ACTIVE") : QStringLiteral("INACTIVE")));
             temp.ExecSQL();
         }
         PConfirmaTransacao(Transacao);
@@ -84,8 +84,8 @@ void TConversao::SwitchTriggers(TIBDatabase& DbDestino, TIBTransaction& Transaca
         // The box is the person's notice; the flag is the caller's.
         ErroGravacao = true;
         ShowMessage(TMsgKind::Warning, (active ? QStringLiteral("Erro ao ativar as Triggers: ")
-                                               : QStringLiteral("Erro ao desativar as Triggers: ")) +
-                                           ErrorText(e));
+                                               : QStringLiteral("Erro ao desativar as Triggers: "))
+                                           + ErrorText(e));
         PCancelaTransacao(Transacao);
     }
 }

@@ -59,8 +59,8 @@ public:
     QString FRetornaMaquina(const QString& pNumSerie);
 
     // Stock movement row.
-    void PGravaEstoqueProduto(TIBDatabase& Banco, const QString& CodEmpresa, const QString& CodProduto,
-                              double Estoque, double PrecoCusto, double PrecoMedio);
+    void PGravaEstoqueProduto(TIBDatabase& Banco, const QString& CodEmpresa, const QString& CodProduto, double Estoque,
+                              double PrecoCusto, double PrecoMedio);
 
     // Text and value normalisers.
     static QString TiraMascara(const QString& Valor);
@@ -99,18 +99,18 @@ private:
     void SwitchTriggers(TIBDatabase& DbDestino, TIBTransaction& Transacao, bool active);
 
     // Shared steps of the lookups (ConsultasReferencia.cpp).
-    using TParametros = std::vector<std::pair<QString, QString>>;   // parameter name, text
+    using TParametros = std::vector<std::pair<QString, QString>>;  // parameter name, text
     // Search, next code, insert. OutrosValores are bound in the insert only; AposGravar runs
     // after it, under the same error handling.
     QString ConsultaCodigo(const TConsultaCodigo& Consulta, const QStringList& Textos,
-                            const TParametros& OutrosValores = {},
-                            const std::function<void(const QString& Codigo)>& AposGravar = {});
+                           const TParametros& OutrosValores = {},
+                           const std::function<void(const QString& Codigo)>& AposGravar = {});
     // The greatest code as a number + 1, zero-filled; raises when a code is not a number or
     // when the new code is longer than its column (ProximoCodigo.cpp).
     QString ProximoCodigo(const TConsultaCodigo& Consulta);
     // Runs the insert when the search finds no row.
     void GaranteRegistro(const QString& Busca, const TParametros& Chave, const QString& Inclusao,
-                          const TParametros& Valores);
+                         const TParametros& Valores);
     void AtribuiParametros(const TParametros& Valores);
 
     int FQuantRegistro = 0;

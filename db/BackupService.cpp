@@ -117,7 +117,7 @@ void Start(IService* service, const std::function<void(IXpbBuilder*, TFbStatus&)
     status.Check();
 }
 
-} // namespace
+}  // namespace
 
 void BackupDatabase(const TBackupRequest& request, const std::function<void(const QString& line)>& progress,
                     const TCancelamento* cancel)

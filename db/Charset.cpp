@@ -6,11 +6,9 @@ namespace {
 
 // Code page 1252 differs from Latin-1 only in 0x80..0x9F. The five bytes Windows leaves
 // undefined map to the C1 control of the same number, as Windows itself does.
-constexpr char16_t kHigh[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr char16_t kHigh[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+                                0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 int EncodeCp1252(char16_t c)
 {
@@ -34,11 +32,12 @@ QString Describe(const QString& text, int at)
     const QString character = text.mid(at, pair ? 2 : 1);
     const uint code = pair ? QChar::surrogateToUcs4(text.at(at), text.at(at + 1)) : text.at(at).unicode();
     const QString shown = text.size() > 60 ? text.left(60) + QStringLiteral("...") : text;
-    return QStringLiteral("O caractere \"%1\" (U+%2) na posição %3 de \"%4\" não existe no conjunto de caracteres WIN1252 do banco de dados.")
+    return QStringLiteral(
+               "O caractere \"%1\" (U+%2) na posição %3 de \"%4\" não existe no conjunto de caracteres WIN1252 do banco de dados.")
         .arg(character, Hex(code), QString::number(at + 1), shown);
 }
 
-} // namespace
+}  // namespace
 
 TCharset CharsetFromName(const QString& name)
 {
@@ -84,8 +83,9 @@ QByteArray EncodeText(const QString& text, TCharset cs)
     if (cs == TCharset::Utf8) {
         for (int i = 0; i < text.size(); ++i) {
             const QChar c = text.at(i);
-            const bool paired = c.isHighSurrogate() ? (i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-                                                    : !c.isLowSurrogate() || (i > 0 && text.at(i - 1).isHighSurrogate());
+            const bool paired = c.isHighSurrogate()
+                                    ? (i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+                                    : !c.isLowSurrogate() || (i > 0 && text.at(i - 1).isHighSurrogate());
             if (!paired)
                 throw EConvertError(QStringLiteral("O texto \"%1\" tem um caractere inválido (U+%2) na posição %3.")
                                         .arg(text, Hex(c.unicode()), QString::number(i + 1)));

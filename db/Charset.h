@@ -7,9 +7,9 @@
 // stores' programs write them in code page 1252, so the layer reads and writes that.
 enum class TCharset { Win1252, Utf8, None };
 
-TCharset CharsetFromName(const QString& name);   // raises EDatabaseError when unsupported
+TCharset CharsetFromName(const QString& name);  // raises EDatabaseError when unsupported
 QString CharsetName(TCharset cs);
-unsigned CharsetId(TCharset cs);                 // Firebird's character set number
+unsigned CharsetId(TCharset cs);  // Firebird's character set number
 
 // Firebird's numbers of the character sets the layer meets in columns and messages.
 constexpr unsigned kCharsetIdNone = 0;

@@ -8,8 +8,8 @@
 // before the colon is a Windows drive, and a name that starts with a slash is a file,
 // whatever colons it holds.
 struct TConnectionTarget {
-    QString Server;   // empty for the embedded engine
-    QString Path;     // the file, as the server (or this process) sees it
+    QString Server;  // empty for the embedded engine
+    QString Path;    // the file, as the server (or this process) sees it
 };
 
 TConnectionTarget ParseConnectionString(const QString& databaseName);

@@ -21,13 +21,13 @@ struct TFailureContext {
 // reports, the steps where it means this, and the sentences that say what happened and
 // what to do. {banco}, {usuario} and {servidor} stand for the context's names.
 struct TFailureRow {
-    const char* Name;   // how tests and the guide's check call the row
+    const char* Name;  // how tests and the guide's check call the row
     long Code;
-    unsigned Steps;   // TFailureStep bits
+    unsigned Steps;  // TFailureStep bits
     // Only when the database is a file of this machine that does not exist.
     bool MissingLocalFile;
     const char* Text;
-    const char* Case;   // the case in the technician's words, for the guide
+    const char* Case;  // the case in the technician's words, for the guide
 };
 
 // In the order they are tried; the first row that fits is the explanation.

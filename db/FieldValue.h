@@ -9,9 +9,9 @@ struct TFieldValue {
     enum class TKind { Null, Text, Integer, Decimal, Float };
 
     TKind Kind = TKind::Null;
-    QString Text;          // Text; Decimal: its digits with "." before the decimal places
-    int64_t Integer = 0;   // Integer: a whole number column (no decimal places)
-    double Float = 0;      // Float
+    QString Text;         // Text; Decimal: its digits with "." before the decimal places
+    int64_t Integer = 0;  // Integer: a whole number column (no decimal places)
+    double Float = 0;     // Float
 
     // The value as a field reads as text: numbers with the settings' decimal separator and
     // floating values in their 15-digit general format; NULL as empty text.

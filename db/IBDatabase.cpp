@@ -78,8 +78,8 @@ void ExplainUnsupportedStructure(const QString& databaseName, const TFbStatus& s
 {
     const std::vector<long> codes = status.Codes();
     const auto has = [&codes](long code) { return std::find(codes.begin(), codes.end(), code) != codes.end(); };
-    if (!ParseConnectionString(databaseName).Server.isEmpty() ||
-        !(has(isc_wrong_ods) || has(isc_network_error) || has(isc_unavailable)))
+    if (!ParseConnectionString(databaseName).Server.isEmpty()
+        || !(has(isc_wrong_ods) || has(isc_network_error) || has(isc_unavailable)))
         return;
     if (const std::optional<TOnDiskStructure> ods = ReadOnDiskStructure(databaseName)) {
         const QString refusal = OlderEnginesRefusal();
@@ -92,7 +92,7 @@ void ExplainUnsupportedStructure(const QString& databaseName, const TFbStatus& s
     }
 }
 
-} // namespace
+}  // namespace
 
 // Ended in reverse order: the statements before the attachment they were prepared on.
 struct TIBDatabase::TImpl {
@@ -180,8 +180,8 @@ void TIBDatabase::Open()
 
     TFbRef<IProvider> provider(FbMaster()->getDispatcher());
     const QByteArray name = FDatabaseName.toUtf8();
-    TFbRef<IAttachment> attachment(provider->attachDatabase(&status, name.constData(), dpb->getBufferLength(&status),
-                                                            dpb->getBuffer(&status)));
+    TFbRef<IAttachment> attachment(
+        provider->attachDatabase(&status, name.constData(), dpb->getBufferLength(&status), dpb->getBuffer(&status)));
     WipeConnectionBlock(dpb.get());
     if (status.Failed())
         ExplainUnsupportedStructure(FDatabaseName, status);

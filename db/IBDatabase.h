@@ -39,7 +39,7 @@ public:
     TIBDatabase& operator=(const TIBDatabase&) = delete;
 
     QString DatabaseName() const { return FDatabaseName; }
-    void SetDatabaseName(const QString& name);   // closes an open connection first
+    void SetDatabaseName(const QString& name);  // closes an open connection first
 
     // Connection parameters by their Firebird names: user_name, lc_ctype.
     void SetParam(const QString& name, const QString& value);
@@ -49,8 +49,8 @@ public:
     void SetPassword(TLeSenha Le) { FPassword = std::move(Le); }
     const TLeSenha& Password() const { return FPassword; }
 
-    void Open();                 // raises EDatabaseError with the server's text
-    void Close();                // rolls back an open transaction, then detaches
+    void Open();   // raises EDatabaseError with the server's text
+    void Close();  // rolls back an open transaction, then detaches
     bool Connected() const;
 
     // Connected, and a database-information request answers. When the request fails the
@@ -83,8 +83,8 @@ private:
     TStatementCache& Statements();
     void RegisterQuery(TIBQuery* q);
     void UnregisterQuery(TIBQuery* q);
-    void CloseQueries();         // before a transaction ends: no cursor may outlive it
-    void UnprepareQueries();     // the connection is closing: every statement goes back
+    void CloseQueries();      // before a transaction ends: no cursor may outlive it
+    void UnprepareQueries();  // the connection is closing: every statement goes back
     void ForceClose();
     void Detach();
     void CancelPending() noexcept override;

@@ -95,7 +95,7 @@ struct TIBQuery::TImpl {
     TParamBinder Binder;
     std::unique_ptr<TStatementLease> Statement;
     std::unique_ptr<TRowBuffer> Rows;
-    std::unique_ptr<TRowBuffer> SpareRows;   // a closed statement's one-row buffer, for its next Open
+    std::unique_ptr<TRowBuffer> SpareRows;  // a closed statement's one-row buffer, for its next Open
     TFbRef<IResultSet> Cursor;
     // After Cursor, which its thread uses: it stops first.
     std::unique_ptr<TReadAhead> Ahead;
@@ -197,8 +197,8 @@ ITransaction* TIBQuery::PrepareStatement()
     ITransaction* transaction = TTransactionQueryGate(FDatabase->DefaultTransaction()).EnsureHandle();
     if (!FImpl->Statement) {
         const TDatabaseQueryGate db(*FDatabase);
-        FImpl->Statement =
-            db.Statements().Lease(db.Handle(), EncodeText(FScanned.Sql, FDatabase->Charset()), transaction);
+        FImpl->Statement = db.Statements().Lease(db.Handle(), EncodeText(FScanned.Sql, FDatabase->Charset()),
+                                                 transaction);
     }
     return transaction;
 }

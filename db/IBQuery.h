@@ -13,7 +13,7 @@
 namespace Firebird {
 class IMessageMetadata;
 class ITransaction;
-}
+}  // namespace Firebird
 
 class TIBDatabase;
 class TIBQuery;
@@ -43,12 +43,32 @@ public:
     enum class Kind { Null, Text, Float, Integer, Date, Bytes };
     explicit TParam(QString name) : FName(std::move(name)) {}
     const QString& Name() const { return FName; }
-    void SetAsString(const QString& v) { FKind = Kind::Text; FText = v; }
-    void SetAsFloat(double v) { FKind = Kind::Float; FFloat = v; }
-    void SetAsInteger(int64_t v) { FKind = Kind::Integer; FInteger = v; }
-    void SetAsDate(TDateTime v) { FKind = Kind::Date; FFloat = v; }
+    void SetAsString(const QString& v)
+    {
+        FKind = Kind::Text;
+        FText = v;
+    }
+    void SetAsFloat(double v)
+    {
+        FKind = Kind::Float;
+        FFloat = v;
+    }
+    void SetAsInteger(int64_t v)
+    {
+        FKind = Kind::Integer;
+        FInteger = v;
+    }
+    void SetAsDate(TDateTime v)
+    {
+        FKind = Kind::Date;
+        FFloat = v;
+    }
     // Raw bytes (character set OCTETS), such as a row's RDB$DB_KEY.
-    void SetAsBytes(const QByteArray& v) { FKind = Kind::Bytes; FBytes = v; }
+    void SetAsBytes(const QByteArray& v)
+    {
+        FKind = Kind::Bytes;
+        FBytes = v;
+    }
     // A value as a column gave it, to be written back exactly: a float as the double it
     // is, a whole number as such, a decimal and a text as text the server converts.
     void SetAsValue(const TFieldValue& v);
@@ -73,11 +93,11 @@ class TField {
 public:
     TField(const TIBQuery& q, int index) : FQuery(q), FIndex(index) {}
     bool IsNull() const;
-    QString AsString() const;      // null reads as empty text
-    int64_t AsInteger() const;     // raises EConvertError when the value is not a whole number
+    QString AsString() const;   // null reads as empty text
+    int64_t AsInteger() const;  // raises EConvertError when the value is not a whole number
     double AsFloat() const;
-    QByteArray AsBytes() const;    // a text column's bytes as stored, such as RDB$DB_KEY
-    TFieldValue AsValue() const;   // the value exactly, with its kind
+    QByteArray AsBytes() const;   // a text column's bytes as stored, such as RDB$DB_KEY
+    TFieldValue AsValue() const;  // the value exactly, with its kind
 
 private:
     // The column's value in the current row; empty when no row is current.
@@ -129,9 +149,9 @@ public:
     void Last();
     int RecordCount() const;
 
-    TField FieldByName(const QString& name) const;   // raises when the column is unknown
+    TField FieldByName(const QString& name) const;  // raises when the column is unknown
     int FieldCount() const;
-    TField Fields(int index) const;                   // by position, from 0
+    TField Fields(int index) const;  // by position, from 0
 
 private:
     friend TQueryDatabaseGate;
@@ -142,7 +162,7 @@ private:
     struct TImpl;
 
     void SQLChanged();
-    void Unprepare();        // the connection is closing: give the statement back
+    void Unprepare();  // the connection is closing: give the statement back
     const TRowBuffer& Rows() const;
     int CurrentRow() const { return FRow; }
     void Parse();
@@ -160,7 +180,7 @@ private:
     int FFetched = 0;
     TScannedSql FScanned;
     std::vector<TParam> FParams;
-    std::vector<std::size_t> FMarkerParams;   // each marker's parameter in FParams, in text order
+    std::vector<std::size_t> FMarkerParams;  // each marker's parameter in FParams, in text order
     std::unique_ptr<TImpl> FImpl;
     bool FActive = false;
     bool FEof = true;

@@ -22,9 +22,9 @@ public:
     TIBTransaction& operator=(const TIBTransaction&) = delete;
 
     bool Active() const;
-    void StartTransaction();     // raises when already active or not connected
-    void Commit();               // closes open cursors, then commits
-    void Rollback();             // closes open cursors, then rolls back
+    void StartTransaction();  // raises when already active or not connected
+    void Commit();            // closes open cursors, then commits
+    void Rollback();          // closes open cursors, then rolls back
     // Active := false rolls back an open transaction; Active := true starts one.
     void SetActive(bool value);
     // Seconds to wait for a row another transaction holds before the statement fails;

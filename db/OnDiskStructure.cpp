@@ -27,8 +27,15 @@ struct TSeries {
     const char* Firebird;
 };
 constexpr std::array<TSeries, 9> kSeries = {{
-    {10, 0, "1.0"}, {10, 1, "1.5"}, {11, 0, "2.0"}, {11, 1, "2.1"}, {11, 2, "2.5"},
-    {12, 0, "3.0"}, {13, 0, "4.0"}, {13, 1, "5.0"}, {14, 0, "6.0"},
+    {10, 0, "1.0"},
+    {10, 1, "1.5"},
+    {11, 0, "2.0"},
+    {11, 1, "2.1"},
+    {11, 2, "2.5"},
+    {12, 0, "3.0"},
+    {13, 0, "4.0"},
+    {13, 1, "5.0"},
+    {14, 0, "6.0"},
 }};
 
 uint16_t Word(const QByteArray& page, int at)
@@ -36,7 +43,7 @@ uint16_t Word(const QByteArray& page, int at)
     return static_cast<uint16_t>(static_cast<uint8_t>(page[at]) | static_cast<uint8_t>(page[at + 1]) << 8);
 }
 
-} // namespace
+}  // namespace
 
 std::optional<TOnDiskStructure> ReadOnDiskStructure(const QString& path)
 {

@@ -2,8 +2,7 @@
 
 #include "db/IBDatabase.h"
 
-TParadaBanco::TParadaBanco(TIBDatabase& Db, TCancelamento* Cancelamento)
-    : FDb(Db), FCancelamento(Cancelamento)
+TParadaBanco::TParadaBanco(TIBDatabase& Db, TCancelamento* Cancelamento) : FDb(Db), FCancelamento(Cancelamento)
 {
     FLigacao.emplace(Cancelamento, static_cast<IParada&>(*this));
 }

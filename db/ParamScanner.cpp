@@ -40,7 +40,7 @@ TScannedSql Scan(const QString& sql, bool named)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 TScannedSql ScanParams(const QString& sql)
 {

@@ -16,7 +16,7 @@ bool NothingYet(unsigned char item)
     return item == isc_info_svc_timeout || item == isc_info_data_not_ready;
 }
 
-} // namespace
+}  // namespace
 
 TServiceLine ParseServiceLine(const unsigned char* Answer, std::size_t Size)
 {

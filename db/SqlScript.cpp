@@ -26,8 +26,8 @@ QStringList SplitSqlScript(const QString& script)
         if (s.isEmpty())
             return;
         const QStringList words = s.split(QRegularExpression(QStringLiteral("\\s+")));
-        if (words.size() == 3 && words[0].compare(QLatin1String("SET"), Qt::CaseInsensitive) == 0 &&
-            words[1].compare(QLatin1String("TERM"), Qt::CaseInsensitive) == 0) {
+        if (words.size() == 3 && words[0].compare(QLatin1String("SET"), Qt::CaseInsensitive) == 0
+            && words[1].compare(QLatin1String("TERM"), Qt::CaseInsensitive) == 0) {
             terminator = words[2];
             return;
         }
@@ -59,8 +59,8 @@ void RunSqlScript(TIBDatabase& db, const QString& script)
         q.SQL().SetText(statement);
         q.ExecSQL();
         const QString head = statement.left(8).toUpper();
-        if (head.startsWith(QLatin1String("CREATE")) || head.startsWith(QLatin1String("ALTER")) ||
-            head.startsWith(QLatin1String("DROP")))
+        if (head.startsWith(QLatin1String("CREATE")) || head.startsWith(QLatin1String("ALTER"))
+            || head.startsWith(QLatin1String("DROP")))
             db.DefaultTransaction().Commit();
     }
     if (db.DefaultTransaction().Active())
@@ -81,8 +81,8 @@ void CreateDatabase(TIBDatabase& db, int dialect, const QString& defaultCharset,
     status.Check();
     TFbRef<IProvider> provider(FbMaster()->getDispatcher());
     const QByteArray name = db.DatabaseName().toUtf8();
-    TFbRef<IAttachment> created(provider->createDatabase(&status, name.constData(), dpb->getBufferLength(&status),
-                                                         dpb->getBuffer(&status)));
+    TFbRef<IAttachment> created(
+        provider->createDatabase(&status, name.constData(), dpb->getBufferLength(&status), dpb->getBuffer(&status)));
     WipeConnectionBlock(dpb.get());
     status.Check();
     created.End(status);

@@ -1,8 +1,8 @@
 // Text to number, the 15-digit general format and the SQL number literal.
 #include "fuzz/FuzzInput.h"
+#include "runtime/Errors.h"
 #include "runtime/NumberText.h"
 #include "runtime/SqlLiterals.h"
-#include "runtime/Errors.h"
 
 #include <cfloat>
 #include <cmath>

@@ -14,7 +14,7 @@ QString SemBrancosFinais(const QString& texto)
     return texto.left(fim);
 }
 
-} // namespace
+}  // namespace
 
 void AbreBancoDaExecucao(TIBDatabase& Db, const TExecucao& Execucao, const TAcessoBancos& Acesso)
 {

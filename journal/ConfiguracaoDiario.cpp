@@ -22,7 +22,8 @@ TConfiguracaoDiario LeConfiguracaoDiario(const QString& ArquivoConfiguracoes, QS
         Avisos << QStringLiteral("Diario=%1 no arquivo de configurações %2 não é 0 nem 1. O diário será mantido.")
                       .arg(ativo, QDir::toNativeSeparators(ArquivoConfiguracoes));
     const QString pasta = ini.value(QStringLiteral("diario/journaldir"));
-    configuracao.Pasta = pasta.isEmpty() ? PastaPadraoDiario()
-                                         : QFileInfo(QFileInfo(ArquivoConfiguracoes).absoluteDir(), pasta).absoluteFilePath();
+    configuracao.Pasta = pasta.isEmpty()
+                             ? PastaPadraoDiario()
+                             : QFileInfo(QFileInfo(ArquivoConfiguracoes).absoluteDir(), pasta).absoluteFilePath();
     return configuracao;
 }

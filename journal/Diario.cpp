@@ -135,7 +135,7 @@ bool TemColuna(TBancoSqlite& banco, const QString& tabela, const QString& coluna
     return tem;
 }
 
-} // namespace
+}  // namespace
 
 QString ConexaoDoBanco(const QString& Banco)
 {
@@ -226,9 +226,10 @@ TDiario::~TDiario() = default;
 
 std::vector<TExecucao> TDiario::Execucoes(const QString& Banco)
 {
-    TComandoSqlite c(*FBanco, QStringLiteral("SELECT %1 %2 ORDER BY e.id")
-                                  .arg(QLatin1String(kColunasExecucao),
-                                       Banco.isEmpty() ? QString() : QStringLiteral("WHERE e.conexao = ?1 OR e.banco = ?1")));
+    TComandoSqlite c(*FBanco,
+                     QStringLiteral("SELECT %1 %2 ORDER BY e.id")
+                         .arg(QLatin1String(kColunasExecucao),
+                              Banco.isEmpty() ? QString() : QStringLiteral("WHERE e.conexao = ?1 OR e.banco = ?1")));
     if (!Banco.isEmpty())
         c.LigaTexto(1, Banco);
     std::vector<TExecucao> execucoes;
@@ -239,8 +240,7 @@ std::vector<TExecucao> TDiario::Execucoes(const QString& Banco)
 
 std::optional<TExecucao> TDiario::Execucao(int64_t Id)
 {
-    TComandoSqlite c(*FBanco,
-                     QStringLiteral("SELECT %1 WHERE e.id = ?").arg(QLatin1String(kColunasExecucao)));
+    TComandoSqlite c(*FBanco, QStringLiteral("SELECT %1 WHERE e.id = ?").arg(QLatin1String(kColunasExecucao)));
     c.LigaInteiro(1, Id);
     std::optional<TExecucao> execucao;
     while (c.Proxima())

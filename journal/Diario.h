@@ -33,26 +33,26 @@ struct TExecucao {
     TTipoExecucao Tipo = TTipoExecucao::Correcao;
     bool Simulacao = false;
     TEstadoExecucao Estado = TEstadoExecucao::Andamento;
-    QString EstadoGravado;        // the state as stored, when it is Desconhecido
-    QDateTime Inicio;             // UTC
-    QDateTime Fim;                // UTC; invalid while the run has not ended
-    QString Banco;                // the database as given
-    QString Conexao;              // what to open to reach it again (a local file by its absolute path)
-    QString Servidor;             // the server's host ("host" or "host/port"); empty for the embedded engine
-    QString Usuario;              // never the password
-    QString Estacao;              // the workstation's host name, where the run was made; empty in older journals
-    QString Conjunto;             // the connection's character set
+    QString EstadoGravado;  // the state as stored, when it is Desconhecido
+    QDateTime Inicio;       // UTC
+    QDateTime Fim;          // UTC; invalid while the run has not ended
+    QString Banco;          // the database as given
+    QString Conexao;        // what to open to reach it again (a local file by its absolute path)
+    QString Servidor;       // the server's host ("host" or "host/port"); empty for the embedded engine
+    QString Usuario;        // never the password
+    QString Estacao;        // the workstation's host name, where the run was made; empty in older journals
+    QString Conjunto;       // the connection's character set
     bool AtualizaProdutos = false;
-    int64_t Transacao = 0;        // the server's number of the run's transaction
-    int Detalhes = 0;             // PRODUTODETALHE rows inserted (an undo: removed)
-    int Produtos = 0;             // PRODUTO rows updated (an undo: written back)
-    int Ignorados = 0;            // an undo: products left alone because they changed since
-    QString Copia;                // the backup taken before the run, if any
-    QString Mensagem;             // what the user read at the end
-    int64_t Reverte = 0;          // an undo: the run it takes back
-    int64_t RevertidaPor = 0;     // a correction: the undo that took it back
-    QDateTime RevertidaEm;        // a correction: when that undo ended (UTC)
-    int MantidosNaReversao = 0;   // a correction: the products that undo left alone
+    int64_t Transacao = 0;       // the server's number of the run's transaction
+    int Detalhes = 0;            // PRODUTODETALHE rows inserted (an undo: removed)
+    int Produtos = 0;            // PRODUTO rows updated (an undo: written back)
+    int Ignorados = 0;           // an undo: products left alone because they changed since
+    QString Copia;               // the backup taken before the run, if any
+    QString Mensagem;            // what the user read at the end
+    int64_t Reverte = 0;         // an undo: the run it takes back
+    int64_t RevertidaPor = 0;    // a correction: the undo that took it back
+    QDateTime RevertidaEm;       // a correction: when that undo ended (UTC)
+    int MantidosNaReversao = 0;  // a correction: the products that undo left alone
 };
 
 // The journal: an SQLite database in its folder, created with its tables on first use.

@@ -14,8 +14,7 @@ TDiarioExecucao::TDiarioExecucao(const QString& Pasta, const QString& CopiaSegur
 
 TDiarioExecucao::~TDiarioExecucao() = default;
 
-void TDiarioExecucao::Comeca(const TIBDatabase& Db, const TStringList& MParams, bool pAtualizaProdutos,
-                             bool pSimulacao)
+void TDiarioExecucao::Comeca(const TIBDatabase& Db, const TStringList& MParams, bool pAtualizaProdutos, bool pSimulacao)
 {
     FDiario = std::make_unique<TDiario>(FPasta);
     TExecucao execucao;
@@ -65,7 +64,7 @@ int64_t TDiarioExecucao::Id() const
 }
 
 std::unique_ptr<TDiarioExecucao> LigaDiario(TOpcoesCorrecao& Opcoes, const TConfiguracaoDiario& Configuracao,
-                                             const QString& CopiaSeguranca)
+                                            const QString& CopiaSeguranca)
 {
     std::unique_ptr<TDiarioExecucao> diario;
     if (Configuracao.Ativo)

@@ -44,4 +44,4 @@ private:
 // returned, which must outlive the run; nothing when the settings turn the journal off.
 // CopiaSeguranca as above.
 std::unique_ptr<TDiarioExecucao> LigaDiario(TOpcoesCorrecao& Opcoes, const TConfiguracaoDiario& Configuracao,
-                                             const QString& CopiaSeguranca = QString());
+                                            const QString& CopiaSeguranca = QString());

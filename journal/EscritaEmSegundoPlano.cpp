@@ -4,7 +4,7 @@ namespace {
 
 const std::size_t kEsperando = 2;
 
-} // namespace
+}  // namespace
 
 TEscritaEmSegundoPlano::TEscritaEmSegundoPlano(TEscreve Escreve)
     : FEscreve(std::move(Escreve)), FLinha([this] { Trabalha(); })

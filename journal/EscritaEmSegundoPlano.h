@@ -47,5 +47,5 @@ private:
     bool FOcupada = false;
     bool FFim = false;
     std::exception_ptr FFalha;
-    std::thread FLinha;   // last: started once the rest is in place
+    std::thread FLinha;  // last: started once the rest is in place
 };

@@ -43,13 +43,13 @@ QByteArray Soma(int64_t id, int primeiro, int quantidade, const QByteArray& dado
     return hash.result();
 }
 
-} // namespace
+}  // namespace
 
 QString EsquemaProdutos()
 {
     return QStringLiteral("CREATE TABLE IF NOT EXISTS produtos ("
                           " id INTEGER PRIMARY KEY,"
-                          " primeiro INTEGER NOT NULL,"   // the walk number of the block's first product
+                          " primeiro INTEGER NOT NULL,"  // the walk number of the block's first product
                           " quantidade INTEGER NOT NULL,"
                           " dados BLOB NOT NULL,"
                           " soma BLOB)");
@@ -79,8 +79,7 @@ void ApagaBlocos(TBancoSqlite& Banco, int64_t Execucao)
 }
 
 TGravadorProdutos::TGravadorProdutos(TBancoSqlite& Banco, int64_t Execucao, bool EmSegundoPlano)
-    : FBanco(Banco),
-      FExecucao(Execucao),
+    : FBanco(Banco), FExecucao(Execucao),
       FInsere(Banco,
               QStringLiteral("INSERT INTO produtos (id, primeiro, quantidade, dados, soma) VALUES (?, ?, ?, ?, ?)")),
       FProximoId(PrimeiroId(Execucao))

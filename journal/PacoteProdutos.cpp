@@ -12,8 +12,8 @@ const quint8 kVersao = 1;
 
 // A value's first byte: its kind (TFieldValue::TKind, 0 to 4) with the value after it, or
 // one of these, with nothing after it.
-const quint8 kComoAnterior = 5;   // as the same column of the block's previous row
-const quint8 kComoAntes = 6;      // after the writes: as this row's own value before them
+const quint8 kComoAnterior = 5;  // as the same column of the block's previous row
+const quint8 kComoAntes = 6;     // after the writes: as this row's own value before them
 
 const quint8 kTemAntes = 1;
 const quint8 kTemDepois = 2;
@@ -104,7 +104,7 @@ TFieldValue LeValor(TLeitura& l, const TFieldValue* anterior, const TFieldValue*
     return v;
 }
 
-} // namespace
+}  // namespace
 
 void TLinhaAnterior::Lembra(const TLinhaCorrigida& Linha)
 {

@@ -11,8 +11,8 @@
 // saw, and each PRODUTO row with what it found and what it wrote back.
 struct TProdutoDiario {
     TProdutoCorrigido Produto;
-    int64_t VersaoDetalhe = 0;    // an undo: RDB$RECORD_VERSION of the detail row it removed
-    bool Ignorado = false;        // an undo: left alone, changed since the run
+    int64_t VersaoDetalhe = 0;  // an undo: RDB$RECORD_VERSION of the detail row it removed
+    bool Ignorado = false;      // an undo: left alone, changed since the run
 };
 
 // An undo journals what it found (the run's after) as its own before and what it wrote

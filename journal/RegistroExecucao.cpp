@@ -9,11 +9,10 @@ TExecucao Iniciada(TDiario& diario, TExecucao execucao, const TStringList& param
     return execucao;
 }
 
-} // namespace
+}  // namespace
 
 TRegistroExecucao::TRegistroExecucao(TDiario& Diario, const TExecucao& Execucao, const TStringList& Parametros)
-    : FDiario(Diario),
-      FExecucao(Iniciada(Diario, Execucao, Parametros)),
+    : FDiario(Diario), FExecucao(Iniciada(Diario, Execucao, Parametros)),
       // Blocks are written beside the run when its commit waits for them; a dry run has no
       // commit, so a block that fails must fail it where it is.
       FGravador(FDiario.GravadorProdutos(FExecucao.Id, !FExecucao.Simulacao))

@@ -121,7 +121,7 @@ QString Resolve(TDiario& diario, const TExecucao& execucao, const TAcessoBancos&
     return QString();
 }
 
-} // namespace
+}  // namespace
 
 std::vector<TPendenteAberta> ResolvePendentes(TDiario& Diario, const TAcessoBancos& Acesso, const QString& Banco)
 {

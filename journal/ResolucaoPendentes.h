@@ -21,4 +21,4 @@ struct TPendenteAberta {
 // transaction (RDB$RECORD_VERSION); a pending undo committed when none of the detail rows
 // it removed is still there as it saw it. With Banco, only the runs of that database.
 std::vector<TPendenteAberta> ResolvePendentes(TDiario& Diario, const TAcessoBancos& Acesso,
-                                               const QString& Banco = QString());
+                                              const QString& Banco = QString());

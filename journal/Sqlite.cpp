@@ -14,7 +14,8 @@ TBancoSqlite::TBancoSqlite(const QString& Arquivo) : FArquivo(Arquivo)
                                 Arquivo + QStringLiteral("-journal")}) {
         const QString motivo = NotAPlainFileReason(nome);
         if (!motivo.isEmpty())
-            throw EDiario(QStringLiteral("O diário de correções %1 não pôde ser aberto: %2 %3.").arg(Arquivo, nome, motivo));
+            throw EDiario(
+                QStringLiteral("O diário de correções %1 não pôde ser aberto: %2 %3.").arg(Arquivo, nome, motivo));
     }
     // The journal holds a store's products, and SQLite would create it, and its -wal and
     // -shm files after it, open to all under the usual umask: a new one is made first, for
@@ -111,8 +112,8 @@ void TComandoSqlite::LigaInteiro(int Posicao, int64_t Valor)
 
 void TComandoSqlite::LigaTexto(int Posicao, const QString& Valor)
 {
-    Verifica(sqlite3_bind_text16(FComando, Posicao, Valor.utf16(), int(Valor.size() * sizeof(char16_t)),
-                                 SQLITE_TRANSIENT));
+    Verifica(
+        sqlite3_bind_text16(FComando, Posicao, Valor.utf16(), int(Valor.size() * sizeof(char16_t)), SQLITE_TRANSIENT));
 }
 
 void TComandoSqlite::LigaBytes(int Posicao, const QByteArray& Valor)
@@ -162,4 +163,3 @@ QByteArray TComandoSqlite::Bytes(int Coluna) const
     const void* dados = sqlite3_column_blob(FComando, Coluna);
     return dados ? QByteArray(static_cast<const char*>(dados), sqlite3_column_bytes(FComando, Coluna)) : QByteArray();
 }
-

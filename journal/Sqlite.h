@@ -63,7 +63,7 @@ public:
     // Parameters by position, from 1.
     void LigaInteiro(int Posicao, int64_t Valor);
     void LigaTexto(int Posicao, const QString& Valor);
-    void LigaBytes(int Posicao, const QByteArray& Valor);   // an empty array binds NULL
+    void LigaBytes(int Posicao, const QByteArray& Valor);  // an empty array binds NULL
     void LigaNulo(int Posicao);
 
     // True while there is a row to read; at the end the statement is ready to run again.

@@ -63,7 +63,8 @@ QString SituacaoExecucao(const TExecucao& Execucao)
 
 QString FimNaoRegistrado(int64_t Id, const TPalavrasFrente& Palavras)
 {
-    const QString historico = Palavras.Historico.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(Palavras.Historico);
+    const QString historico = Palavras.Historico.isEmpty() ? QString()
+                                                           : QStringLiteral(" (%1)").arg(Palavras.Historico);
     return QStringLiteral("A execução %1 foi gravada no banco, mas o diário de correções não pôde registrar o seu "
                           "fim: ela fica pendente no diário até que o histórico%2 a confira com o banco.")
         .arg(Id)

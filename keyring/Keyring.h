@@ -9,15 +9,15 @@
 // the user, under the tool's name and the database user's name.
 
 enum class TKeyringOutcome {
-    Done,          // read or stored
-    NotFound,      // nothing kept for that user
-    Unavailable,   // no keyring answers in this session (none running, an SSH login)
-    Failed,        // a keyring answered but refused or failed
+    Done,         // read or stored
+    NotFound,     // nothing kept for that user
+    Unavailable,  // no keyring answers in this session (none running, an SSH login)
+    Failed,       // a keyring answered but refused or failed
 };
 
 struct TKeyringAnswer {
     TKeyringOutcome Outcome = TKeyringOutcome::Failed;
-    TSegredo Password;   // what was read
+    TSegredo Password;  // what was read
     QString Error;      // the keyring's words when it did not do it
 };
 

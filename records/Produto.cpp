@@ -150,10 +150,22 @@ void TConverteProduto::SetDescricao(const QString& Value)
     FDescricao = Trim(LeftStr(Value, 50));
 }
 
-void TConverteProduto::SetDescricao2(const QString& Value) { FDescricao2 = LeftStr(Value, 50); }
-void TConverteProduto::SetDescricao3(const QString& Value) { FDescricao3 = LeftStr(Value, 50); }
-void TConverteProduto::SetReferencia(const QString& Value) { FReferencia = LeftStr(Value, 20); }
-void TConverteProduto::SetRefFabricante(const QString& Value) { FRefFabricante = LeftStr(Trim(Value), 20); }
+void TConverteProduto::SetDescricao2(const QString& Value)
+{
+    FDescricao2 = LeftStr(Value, 50);
+}
+void TConverteProduto::SetDescricao3(const QString& Value)
+{
+    FDescricao3 = LeftStr(Value, 50);
+}
+void TConverteProduto::SetReferencia(const QString& Value)
+{
+    FReferencia = LeftStr(Value, 20);
+}
+void TConverteProduto::SetRefFabricante(const QString& Value)
+{
+    FRefFabricante = LeftStr(Trim(Value), 20);
+}
 
 void TConverteProduto::SetPrincipalFornecedor(const QString& Value)
 {
@@ -172,20 +184,62 @@ void TConverteProduto::SetCodSubGrupo(const QString& Value)
     FCodSubGrupo = Value.isEmpty() ? QString() : StrZero(RightStr(Value, 3), 3);
 }
 
-void TConverteProduto::SetUnidEntrada(const QString& Value) { FUnidEntrada = LeftStr(Value, 6); }
-void TConverteProduto::SetUnidSaida(const QString& Value) { FUnidSaida = LeftStr(Value, 6); }
-void TConverteProduto::SetCodFamilia(const QString& Value) { FCodFamilia = LeftStr(Value, 2); }
-void TConverteProduto::SetCodTipoProduto(const QString& Value) { FCodTipoProduto = LeftStr(Value, 2); }
-void TConverteProduto::SetDescricaoPreco(const QString& Value) { FDescricaoPreco = LeftStr(Value, 10); }
-void TConverteProduto::SetDescricaoPreco2(const QString& Value) { FDescricaoPreco2 = LeftStr(Value, 10); }
-void TConverteProduto::SetDescricaoPreco3(const QString& Value) { FDescricaoPreco3 = LeftStr(Value, 10); }
-void TConverteProduto::SetDescricaoPreco4(const QString& Value) { FDescricaoPreco4 = LeftStr(Value, 10); }
-void TConverteProduto::SetCodLocal(const QString& Value) { FCodLocal = LeftStr(Value, 8); }
-void TConverteProduto::SetCampoLivre1(const QString& Value) { FCampoLivre1 = LeftStr(Trim(Value), 20); }
-void TConverteProduto::SetCampoLivre2(const QString& Value) { FCampoLivre2 = LeftStr(Trim(Value), 20); }
-void TConverteProduto::SetCampoLivre3(const QString& Value) { FCampoLivre3 = LeftStr(Trim(Value), 50); }
-void TConverteProduto::SetCampoLivre4(const QString& Value) { FCampoLivre4 = LeftStr(Trim(Value), 50); }
-void TConverteProduto::SetAtivado(const QString& Value) { FAtivado = LeftStr(Value, 1); }
+void TConverteProduto::SetUnidEntrada(const QString& Value)
+{
+    FUnidEntrada = LeftStr(Value, 6);
+}
+void TConverteProduto::SetUnidSaida(const QString& Value)
+{
+    FUnidSaida = LeftStr(Value, 6);
+}
+void TConverteProduto::SetCodFamilia(const QString& Value)
+{
+    FCodFamilia = LeftStr(Value, 2);
+}
+void TConverteProduto::SetCodTipoProduto(const QString& Value)
+{
+    FCodTipoProduto = LeftStr(Value, 2);
+}
+void TConverteProduto::SetDescricaoPreco(const QString& Value)
+{
+    FDescricaoPreco = LeftStr(Value, 10);
+}
+void TConverteProduto::SetDescricaoPreco2(const QString& Value)
+{
+    FDescricaoPreco2 = LeftStr(Value, 10);
+}
+void TConverteProduto::SetDescricaoPreco3(const QString& Value)
+{
+    FDescricaoPreco3 = LeftStr(Value, 10);
+}
+void TConverteProduto::SetDescricaoPreco4(const QString& Value)
+{
+    FDescricaoPreco4 = LeftStr(Value, 10);
+}
+void TConverteProduto::SetCodLocal(const QString& Value)
+{
+    FCodLocal = LeftStr(Value, 8);
+}
+void TConverteProduto::SetCampoLivre1(const QString& Value)
+{
+    FCampoLivre1 = LeftStr(Trim(Value), 20);
+}
+void TConverteProduto::SetCampoLivre2(const QString& Value)
+{
+    FCampoLivre2 = LeftStr(Trim(Value), 20);
+}
+void TConverteProduto::SetCampoLivre3(const QString& Value)
+{
+    FCampoLivre3 = LeftStr(Trim(Value), 50);
+}
+void TConverteProduto::SetCampoLivre4(const QString& Value)
+{
+    FCampoLivre4 = LeftStr(Trim(Value), 50);
+}
+void TConverteProduto::SetAtivado(const QString& Value)
+{
+    FAtivado = LeftStr(Value, 1);
+}
 
 void TConverteProduto::SetCodClasFis(const QString& Value)
 {
@@ -193,8 +247,14 @@ void TConverteProduto::SetCodClasFis(const QString& Value)
     FCodClasFis = Trim(Value).isEmpty() ? QString() : StrZero(Value, 4);
 }
 
-void TConverteProduto::SetCodTribut00(const QString& Value) { FCodTribut00 = CodigoPreenchido(Value, 3); }
-void TConverteProduto::SetEmbalagem(const QString& Value) { FEmbalagem = LeftStr(Trim(Value), 15); }
+void TConverteProduto::SetCodTribut00(const QString& Value)
+{
+    FCodTribut00 = CodigoPreenchido(Value, 3);
+}
+void TConverteProduto::SetEmbalagem(const QString& Value)
+{
+    FEmbalagem = LeftStr(Trim(Value), 15);
+}
 
 void TConverteProduto::SetFCodFabric(const QString& Value)
 {
@@ -202,11 +262,35 @@ void TConverteProduto::SetFCodFabric(const QString& Value)
     FCodFabric = Aparado.isEmpty() ? Aparado : StrZero(LeftStr(Aparado, 5), 5);
 }
 
-void TConverteProduto::setCodVolume(const QString& Value) { FCodVolume = LeftStr(Value, 3); }
-void TConverteProduto::setTipoEntrega(const QString& Value) { FTipoEntrega = LeftStr(Value, 1); }
-void TConverteProduto::SetCodTribut02(const QString& Value) { FCodTribut02 = CodigoPreenchido(Value, 3); }
-void TConverteProduto::SetCodTribut03(const QString& Value) { FCodTribut03 = CodigoPreenchido(Value, 3); }
-void TConverteProduto::SetCodTributDiversos(const QString& Value) { FCodTributDiversos = CodigoPreenchido(Value, 3); }
-void TConverteProduto::SetCodTribut01(const QString& Value) { FCodTribut01 = CodigoPreenchido(Value, 3); }
-void TConverteProduto::SetCFOPForaUF(const QString& Value) { FCFOPForaUF = LeftStr(Value, 4); }
-void TConverteProduto::SetCFOPDentroUF(const QString& Value) { FCFOPDentroUF = LeftStr(Value, 4); }
+void TConverteProduto::setCodVolume(const QString& Value)
+{
+    FCodVolume = LeftStr(Value, 3);
+}
+void TConverteProduto::setTipoEntrega(const QString& Value)
+{
+    FTipoEntrega = LeftStr(Value, 1);
+}
+void TConverteProduto::SetCodTribut02(const QString& Value)
+{
+    FCodTribut02 = CodigoPreenchido(Value, 3);
+}
+void TConverteProduto::SetCodTribut03(const QString& Value)
+{
+    FCodTribut03 = CodigoPreenchido(Value, 3);
+}
+void TConverteProduto::SetCodTributDiversos(const QString& Value)
+{
+    FCodTributDiversos = CodigoPreenchido(Value, 3);
+}
+void TConverteProduto::SetCodTribut01(const QString& Value)
+{
+    FCodTribut01 = CodigoPreenchido(Value, 3);
+}
+void TConverteProduto::SetCFOPForaUF(const QString& Value)
+{
+    FCFOPForaUF = LeftStr(Value, 4);
+}
+void TConverteProduto::SetCFOPDentroUF(const QString& Value)
+{
+    FCFOPDentroUF = LeftStr(Value, 4);
+}

@@ -32,8 +32,7 @@ public:
     // Sets the serial-control flag of every PARAFAT row, then commits the whole transaction.
     void AtivaControleSerie(const QString& Status);
     // Records sPrincipalFornec as the main supplier of sCodProduto; nothing when it is empty.
-    void GravaRelPrFo(const QString& sCodProduto, const QString& sPrincipalFornec,
-                      const QString& scodprodfornec);
+    void GravaRelPrFo(const QString& sCodProduto, const QString& sPrincipalFornec, const QString& scodprodfornec);
     // Writes today's inventory row with the cost price for the record's CodProd, when the
     // price is above 0. sCodProduto is not read.
     void GravaInventa(const QString& sCodProduto, double sPrecoCusto);

@@ -1,15 +1,14 @@
 #include "records/ProdutoColunas.h"
 
-#include "runtime/SqlLiterals.h"
 #include "runtime/DateTime.h"
+#include "runtime/SqlLiterals.h"
 
 namespace {
 
 using P = TConverteProduto;
 
-constexpr TColunaProduto Coluna(const char* Token, TFormaColuna Forma,
-                                std::variant<TLeTexto, TLeNumero, TLeInteiro> Le, int Ordem,
-                                const char* TokenAtualizacao)
+constexpr TColunaProduto Coluna(const char* Token, TFormaColuna Forma, std::variant<TLeTexto, TLeNumero, TLeInteiro> Le,
+                                int Ordem, const char* TokenAtualizacao)
 {
     return {Token, TokenAtualizacao ? TokenAtualizacao : Token, Forma, Le, Ordem};
 }
@@ -168,7 +167,7 @@ constexpr bool CadaPosicaoDaAtualizacaoUmaVez()
 }
 static_assert(CadaPosicaoDaAtualizacaoUmaVez(), "each update position must be taken by exactly one column");
 
-} // namespace
+}  // namespace
 
 const std::array<TColunaProduto, TotalColunasInsercao>& ColunasDaInsercao()
 {

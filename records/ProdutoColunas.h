@@ -23,16 +23,13 @@ using TLeNumero = double (TConverteProduto::*)() const;
 using TLeInteiro = int (TConverteProduto::*)() const;
 
 struct TColunaProduto {
-    const char* Token;              // as the insert names it
-    const char* TokenAtualizacao;   // as the update names it
+    const char* Token;             // as the insert names it
+    const char* TokenAtualizacao;  // as the update names it
     TFormaColuna Forma;
     std::variant<TLeTexto, TLeNumero, TLeInteiro> Le;
-    int OrdemAtualizacao;           // 1-based place among the update's assignments; 0: never assigned
+    int OrdemAtualizacao;  // 1-based place among the update's assignments; 0: never assigned
 
-    constexpr bool Opcional() const
-    {
-        return Forma == TFormaColuna::Data || Forma == TFormaColuna::DataCadastro;
-    }
+    constexpr bool Opcional() const { return Forma == TFormaColuna::Data || Forma == TFormaColuna::DataCadastro; }
 };
 
 constexpr int TotalColunasInsercao = 107;

@@ -1,8 +1,8 @@
 #include "records/ProdutoDetalhe.h"
 
 #include "db/IBQuery.h"
-#include "runtime/SqlLiterals.h"
 #include "runtime/FormatSettings.h"
+#include "runtime/SqlLiterals.h"
 
 TConverteProdutoDetalhe::TConverteProdutoDetalhe(TIBDatabase& cBanco) : TConversao(cBanco)
 {
@@ -75,8 +75,8 @@ bool TConverteProdutoDetalhe::ExecutaSql()
         columns << QLatin1String(c.Coluna);
         values << c.Literal();
     }
-    QDestino->SQL().SetText(QStringLiteral(" Insert Into ProdutoDetalhe ( ") + columns.join(QStringLiteral(" , ")) +
-                            QStringLiteral(" ) Values (") + values.join(QStringLiteral(", ")) + QStringLiteral(") "));
+    QDestino->SQL().SetText(QStringLiteral(" Insert Into ProdutoDetalhe ( ") + columns.join(QStringLiteral(" , "))
+                            + QStringLiteral(" ) Values (") + values.join(QStringLiteral(", ")) + QStringLiteral(") "));
     QDestino->ExecSQL();
     LimpaVariavel();
     return true;
@@ -87,9 +87,10 @@ bool TConverteProdutoDetalhe::AtualizaProdutoDetalhe()
     QStringList assignments;
     const std::vector<TValorColuna> colunas = Colunas();
     for (auto c = colunas.begin() + 1; c != colunas.end(); ++c)
-        assignments << QStringLiteral("ProdutoDetalhe.") + QLatin1String(c->Coluna) + QStringLiteral(" = ") + c->Literal();
-    QDestino->SQL().SetText(QStringLiteral(" Update ProdutoDetalhe SET ") + assignments.join(QStringLiteral(", ")) +
-                            QStringLiteral(" Where ProdutoDetalhe.CODPROD = ") + QuotedStr(FCODPROD));
+        assignments << QStringLiteral("ProdutoDetalhe.") + QLatin1String(c->Coluna) + QStringLiteral(" = ")
+                           + c->Literal();
+    QDestino->SQL().SetText(QStringLiteral(" Update ProdutoDetalhe SET ") + assignments.join(QStringLiteral(", "))
+                            + QStringLiteral(" Where ProdutoDetalhe.CODPROD = ") + QuotedStr(FCODPROD));
     QDestino->ExecSQL();
     LimpaVariavel();
     return true;

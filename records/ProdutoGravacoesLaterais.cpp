@@ -2,8 +2,8 @@
 
 #include "db/IBQuery.h"
 #include "records/Produto.h"
-#include "runtime/SqlLiterals.h"
 #include "runtime/DateTime.h"
+#include "runtime/SqlLiterals.h"
 #include "runtime/TextUtils.h"
 
 bool TConverteProduto::AtualizaProdutoPreco()

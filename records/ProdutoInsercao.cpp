@@ -18,7 +18,7 @@ bool PresenteNaInsercao(const TColunaProduto& Coluna, const TConverteProduto& Pr
     }
 }
 
-} // namespace
+}  // namespace
 
 bool TConverteProduto::ExecutaSql()
 {
@@ -39,8 +39,8 @@ bool TConverteProduto::ExecutaSql()
         AnteriorOpcional = Coluna.Opcional();
     }
 
-    QDestino->SQL().SetText(QStringLiteral("Insert Into Produto (") + Colunas + QStringLiteral(") Values (")
-                            + Valores + QStringLiteral(")"));
+    QDestino->SQL().SetText(QStringLiteral("Insert Into Produto (") + Colunas + QStringLiteral(") Values (") + Valores
+                            + QStringLiteral(")"));
     QDestino->ExecSQL();
     LimpaVariavel();
     return true;

@@ -24,8 +24,8 @@ struct TValorColuna {
 
     bool operator==(const TValorColuna& o) const
     {
-        return Tipo == o.Tipo && Texto == o.Texto && Inteiro == o.Inteiro &&
-               (Numero == o.Numero || (Numero != Numero && o.Numero != o.Numero));
+        return Tipo == o.Tipo && Texto == o.Texto && Inteiro == o.Inteiro
+               && (Numero == o.Numero || (Numero != Numero && o.Numero != o.Numero));
     }
     bool operator!=(const TValorColuna& o) const { return !(*this == o); }
 };

@@ -16,7 +16,7 @@ QString Modelo(const QString& caminho)
                                          : caminho + QStringLiteral(".XXXXXX");
 }
 
-} // namespace
+}  // namespace
 
 TArquivoRelatorio::TArquivoRelatorio(const QString& pCaminho) : FCaminho(pCaminho), FTemporario(Modelo(pCaminho)) {}
 
@@ -63,7 +63,8 @@ bool TArquivoRelatorio::Confirma()
         FTemporario.seek(0);
         while (!FTemporario.atEnd()) {
             const QByteArray parte = FTemporario.read(1 << 16);
-            if (parte.isEmpty() || std::fwrite(parte.constData(), 1, size_t(parte.size()), stdout) != size_t(parte.size()))
+            if (parte.isEmpty()
+                || std::fwrite(parte.constData(), 1, size_t(parte.size()), stdout) != size_t(parte.size()))
                 break;
         }
         if (!FTemporario.atEnd() || std::fflush(stdout) != 0) {

@@ -16,11 +16,12 @@ bool EhBancoSqlite(const QString& Caminho)
     return arquivo.open(QIODevice::ReadOnly) && arquivo.read(16) == QByteArray("SQLite format 3", 16);
 }
 
-} // namespace
+}  // namespace
 
 TProtectedFile BancoProtegido(const QString& Banco)
 {
-    return {ParseConnectionString(Banco).Path, QStringLiteral("o banco de dados %1").arg(QDir::toNativeSeparators(Banco))};
+    return {ParseConnectionString(Banco).Path,
+            QStringLiteral("o banco de dados %1").arg(QDir::toNativeSeparators(Banco))};
 }
 
 QList<TProtectedFile> ArquivosProtegidos(const TConfiguracaoDiario& Diario, const QStringList& Bancos)

@@ -11,7 +11,8 @@ TRelatorioCsv::TRelatorioCsv(QFileDevice& Saida, bool pSimulacao, IDescricoesPro
 {
     QStringList cabecalho{QStringLiteral("CODPROD"), QStringLiteral("DESCRICAO"), QStringLiteral("DETALHE_INSERIDO")};
     for (const TColunaImposto& c : ColunasImposto())
-        cabecalho << QLatin1String(c.Coluna) + QStringLiteral("_ANTES") << QLatin1String(c.Coluna) + QStringLiteral("_DEPOIS");
+        cabecalho << QLatin1String(c.Coluna) + QStringLiteral("_ANTES")
+                  << QLatin1String(c.Coluna) + QStringLiteral("_DEPOIS");
     cabecalho << QStringLiteral("SIMULACAO");
     EscreveLinhaCsv(FSaida, cabecalho);
     FFimCabecalho = FSaida.pos();

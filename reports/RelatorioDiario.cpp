@@ -9,7 +9,7 @@
 #include "reports/RelatorioReversao.h"
 
 void EscreveRelatorioDaExecucao(TDiario& Diario, const TExecucao& Execucao, QFileDevice& Saida,
-                                 IDescricoesProdutos* Descricoes)
+                                IDescricoesProdutos* Descricoes)
 {
     TLeitorProdutos leitor = Diario.LeitorProdutos(Execucao.Id, false);
     TProdutoDiario lido;
@@ -23,8 +23,8 @@ void EscreveRelatorioDaExecucao(TDiario& Diario, const TExecucao& Execucao, QFil
     TRelatorioReversaoCsv relatorio(Saida, Execucao.Simulacao, Descricoes);
     while (leitor.Proximo(lido)) {
         InverteLinhas(lido.Produto);
-        const QStringList alteracoes =
-            lido.Ignorado ? QStringList{QStringLiteral("alterado depois da correção")} : QStringList();
+        const QStringList alteracoes = lido.Ignorado ? QStringList{QStringLiteral("alterado depois da correção")}
+                                                     : QStringList();
         relatorio.ProdutoRevertido(lido.Produto, alteracoes);
     }
     relatorio.Concluidos();

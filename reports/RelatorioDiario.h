@@ -11,4 +11,4 @@ struct TExecucao;
 // Descricoes: the products' descriptions, from the run's database (see
 // FDescricoesDaExecucao); none, the column is empty.
 void EscreveRelatorioDaExecucao(TDiario& Diario, const TExecucao& Execucao, QFileDevice& Saida,
-                                 IDescricoesProdutos* Descricoes);
+                                IDescricoesProdutos* Descricoes);

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-ECancelamento::ECancelamento() : Exception(QStringLiteral("Operação cancelada pelo usuário."))
-{
-}
+ECancelamento::ECancelamento() : Exception(QStringLiteral("Operação cancelada pelo usuário.")) {}
 
 void TCancelamento::Pede() noexcept
 {

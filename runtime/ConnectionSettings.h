@@ -10,8 +10,8 @@ class QProcessEnvironment;
 // How the tool connects to the Orvanta database.
 struct TConnectionSettings {
     QString UserName = QStringLiteral("SYSDBA");
-    TLeSenha Password;                             // no built-in value
-    QString Charset = QStringLiteral("WIN1252");   // what the stores' Windows clients write
+    TLeSenha Password;                            // no built-in value
+    QString Charset = QStringLiteral("WIN1252");  // what the stores' Windows clients write
     // Seconds a run waits for a row another program holds (a till left open) before it
     // gives up; 0 waits as long as that program keeps it.
     int LockTimeout = 20;
@@ -19,7 +19,7 @@ struct TConnectionSettings {
 
 struct TSettingsLoad {
     TConnectionSettings Settings;
-    QStringList Warnings;   // for the user; never carries the password
+    QStringList Warnings;  // for the user; never carries the password
 };
 
 // corrige-detalhes/corrige-detalhes.ini in the user's configuration folder, whatever the

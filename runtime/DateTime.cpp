@@ -1,8 +1,8 @@
 #include "runtime/DateTime.h"
 
+#include "runtime/Errors.h"
 #include "runtime/NumberText.h"
 #include "runtime/SqlLiterals.h"
-#include "runtime/Errors.h"
 
 #include <cmath>
 

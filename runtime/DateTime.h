@@ -12,11 +12,11 @@ using TDateTime = double;
 constexpr double MinDateTime = -657434.0;
 constexpr double MaxDateTimeExclusive = 2958466.0;
 
-TDateTime EncodeDate(int year, int month, int day);   // raises EConvertError when invalid or before year 100
+TDateTime EncodeDate(int year, int month, int day);  // raises EConvertError when invalid or before year 100
 TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second = 0, int msec = 0);
-QDate DateOf(TDateTime dt);                          // the calendar date (time dropped); invalid when out of range
+QDate DateOf(TDateTime dt);  // the calendar date (time dropped); invalid when out of range
 TDateTime FromQDate(const QDate& d);
-TDateTime Date();                                    // today at midnight
+TDateTime Date();  // today at midnight
 
 // Pattern letters: d, dd, m, mm, yy, yyyy (case-insensitive); "/" is the settings'
 // date separator; every other character is copied. Time of day is dropped. A day count

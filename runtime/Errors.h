@@ -37,9 +37,7 @@ class EDatabaseError : public Exception {
 public:
     explicit EDatabaseError(QString message, std::vector<long> codes = {}, long concurrentTransaction = 0,
                             QString details = QString())
-        : Exception(std::move(message)),
-          FCodes(std::move(codes)),
-          FConcurrentTransaction(concurrentTransaction),
+        : Exception(std::move(message)), FCodes(std::move(codes)), FConcurrentTransaction(concurrentTransaction),
           FDetails(std::move(details))
     {
     }

@@ -37,7 +37,7 @@ QString ShortDatePatternOf(const QString& format)
     Field fields[] = {{day, "dd"}, {month, "mm"}, {year, "yyyy"}};
     std::sort(std::begin(fields), std::end(fields), [](const Field& a, const Field& b) { return a.at < b.at; });
     return QLatin1String(fields[0].text) + QLatin1Char('/') + QLatin1String(fields[1].text) + QLatin1Char('/')
-        + QLatin1String(fields[2].text);
+           + QLatin1String(fields[2].text);
 }
 
 }  // namespace

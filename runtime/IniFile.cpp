@@ -82,7 +82,7 @@ namespace {
 
 void ApplyChange(QStringList& lines, const TIniChange& change)
 {
-    int sectionEnd = -1;   // after the last line of the section, once it is found
+    int sectionEnd = -1;  // after the last line of the section, once it is found
     bool inSection = false;
     for (int i = 0; i < lines.size(); ++i) {
         const QString trimmed = lines[i].trimmed();
@@ -145,8 +145,8 @@ void WriteIniValues(const QString& path, const std::vector<TIniChange>& changes)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Unbuffered)) {
         wipe();
-        throw Exception(QStringLiteral("O arquivo de configurações %1 não pôde ser gravado: %2")
-                            .arg(path, file.errorString()));
+        throw Exception(
+            QStringLiteral("O arquivo de configurações %1 não pôde ser gravado: %2").arg(path, file.errorString()));
     }
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     // The last line's end from an empty last line, so that the text is made in one piece.
@@ -158,8 +158,8 @@ void WriteIniValues(const QString& path, const std::vector<TIniChange>& changes)
     file.write(bytes);
     ApagaBytes(bytes);
     if (!file.commit())
-        throw Exception(QStringLiteral("O arquivo de configurações %1 não pôde ser gravado: %2")
-                            .arg(path, file.errorString()));
+        throw Exception(
+            QStringLiteral("O arquivo de configurações %1 não pôde ser gravado: %2").arg(path, file.errorString()));
 }
 
 void WriteIniValue(const QString& path, const QString& section, const QString& key, const QString& value)

@@ -182,7 +182,8 @@ QString FloatToStr(double v, const TFormatSettings& fs)
     // 15 significant digits as d.ddddddddddddddde[+-]x; the exponent is that of the
     // rounded value, so 999999999999999.9 becomes 1E15.
     char buffer[32];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(v), std::chars_format::scientific, 14);
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(v), std::chars_format::scientific,
+                                         14);
     const std::string scientific(buffer, ec == std::errc() ? end : buffer);
     const std::size_t e = scientific.find('e');
     std::string digits = scientific.substr(0, 1) + scientific.substr(2, e - 2);
@@ -190,7 +191,9 @@ QString FloatToStr(double v, const TFormatSettings& fs)
     digits.erase(digits.find_last_not_of('0') + 1);
 
     QString result = v < 0 ? QStringLiteral("-") : QString();
-    const auto append = [&result](const std::string& part) { result += QLatin1String(part.data(), qsizetype(part.size())); };
+    const auto append = [&result](const std::string& part) {
+        result += QLatin1String(part.data(), qsizetype(part.size()));
+    };
     if (exponent >= -5 && exponent < 15) {
         if (exponent < 0) {
             result += QLatin1Char('0');

@@ -23,7 +23,7 @@ bool SameName(const QString& a, const QString& b)
     return first.fileName() == second.fileName() && SameFile(first.absolutePath(), second.absolutePath());
 }
 
-} // namespace
+}  // namespace
 
 QString UnresolvablePathReason(const QString& path)
 {

@@ -26,5 +26,6 @@ QString Quantidade(int64_t Numero, const char* Singular, const char* Plural, con
 {
     if (Numero == 0 && Nenhum)
         return QString::fromUtf8(Nenhum);
-    return NumeroComMilhar(Numero) + QLatin1Char(' ') + QString::fromUtf8(Numero == 1 || Numero == -1 ? Singular : Plural);
+    return NumeroComMilhar(Numero) + QLatin1Char(' ')
+           + QString::fromUtf8(Numero == 1 || Numero == -1 ? Singular : Plural);
 }

@@ -24,7 +24,7 @@ constexpr std::chrono::seconds kGrace{10};
 struct TState {
     std::atomic<int> Reason{0};
     std::atomic<bool> Noticed{false};
-    std::mutex Mutex;   // the items, Stopping and the waits
+    std::mutex Mutex;  // the items, Stopping and the waits
     std::condition_variable Changed;
     bool Stopping = false;
     bool AtExitRegistered = false;
@@ -131,14 +131,18 @@ void HandleTerminationRequest(int reason)
 
     // Every event loop ends, a modal box's too, and one started later returns at once.
     if (QCoreApplication* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, [] {
-            Notice();
-            QCoreApplication::exit(1);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app,
+            [] {
+                Notice();
+                QCoreApplication::exit(1);
+            },
+            Qt::QueuedConnection);
 
     std::unique_lock<std::mutex> lock(s.Mutex);
     const auto working = [&] {
-        return std::any_of(s.Items.begin(), s.Items.end(), [](const IInterruptible* item) { return item->StillWorking(); });
+        return std::any_of(s.Items.begin(), s.Items.end(),
+                           [](const IInterruptible* item) { return item->StillWorking(); });
     };
     while ((!s.Noticed || working()) && !s.Stopping) {
         for (IInterruptible* item : s.Items)

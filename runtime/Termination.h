@@ -48,8 +48,8 @@ void UnregisterInterruptible(IInterruptible& item);
 // For the sources of requests (runtime/TerminationCapture). Handles a request on the calling
 // thread, never a signal handler: the first request is kept, the event loops are told to
 // end, and the registered items are cancelled again and again until the main thread has
-// noticed and no work of a thread of its own still runs. Returns once handling is stopped; if the process is still alive a few seconds
-// after the request (blocked in a call nobody can cancel), it ends it at once.
+// noticed and no work of a thread of its own still runs. Returns once handling is stopped; if the process is still
+// alive a few seconds after the request (blocked in a call nobody can cancel), it ends it at once.
 void HandleTerminationRequest(int reason);
 // The program is leaving main: a handler waiting returns, and later requests are ignored.
 void StopTerminationHandling();

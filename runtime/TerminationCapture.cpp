@@ -24,7 +24,7 @@ const unsigned char kStop = 0;
 // The peer closed its end: over TCP too, where a plain hang-up comes only later.
 const short kHangUpEvents = POLLRDHUP;
 #else
-const short kHangUpEvents = 0;   // hang-up and errors are always reported
+const short kHangUpEvents = 0;  // hang-up and errors are always reported
 #endif
 
 // Made once and never closed: a handler that runs late, even after the capture is gone,

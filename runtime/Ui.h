@@ -78,9 +78,9 @@ public:
 // The process's message box and pump. Headless defaults: boxes go to standard error,
 // the pump does nothing. The window installs its own; tests install recorders.
 IMessageBox& MessageBoxes();
-void SetMessageBoxes(IMessageBox* boxes);   // nullptr restores the default
+void SetMessageBoxes(IMessageBox* boxes);  // nullptr restores the default
 IMessagePump& MessagePump();
-void SetMessagePump(IMessagePump* pump);    // nullptr restores the default
+void SetMessagePump(IMessagePump* pump);  // nullptr restores the default
 
 // Installs a message box, a pump or both for the process while it lives, and then puts
 // back those it replaced, so installations nest.
@@ -94,7 +94,7 @@ public:
     TUiInstallation& operator=(const TUiInstallation&) = delete;
 
 private:
-    IMessageBox* FReplacedBoxes = nullptr;   // null when the boxes were left as they were
+    IMessageBox* FReplacedBoxes = nullptr;  // null when the boxes were left as they were
     IMessagePump* FReplacedPump = nullptr;
 };
 

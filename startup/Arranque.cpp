@@ -33,8 +33,9 @@ TConfiguracoes LeConfiguracoes(const QString& Arquivo, const QString& Usuario)
                 return lida.Outcome == TKeyringOutcome::Done ? std::move(lida.Password) : doArquivo();
             };
         else if (guardada.Outcome == TKeyringOutcome::Failed)
-            configuracoes.Avisos << QStringLiteral("A senha do usuário %1 não pôde ser lida do chaveiro do sistema (%2). "
-                                                   "Vale a do arquivo de configurações, se houver.")
+            configuracoes.Avisos << QStringLiteral(
+                                        "A senha do usuário %1 não pôde ser lida do chaveiro do sistema (%2). "
+                                        "Vale a do arquivo de configurações, se houver.")
                                         .arg(configuracoes.Conexao.UserName, guardada.Error);
     }
     configuracoes.Diario = LeConfiguracaoDiario(Arquivo, configuracoes.Avisos);

@@ -32,38 +32,60 @@ QByteArray Digest(const QString& path)
 
 struct TTarget {
     const char* Name;
-    std::vector<const char*> Args;   // after a first run, journalled as run 1
-    const char* Target;              // the report's path, which must stay as it was
+    std::vector<const char*> Args;  // after a first run, journalled as run 1
+    const char* Target;             // the report's path, which must stay as it was
     const char* Reason;
 };
 
 // %DB is the run's database, %LINKDB a symbolic link to it, %HARDDB a second name of its
 // file, %COPY another Firebird database, %SQLITE an SQLite database, %JOURNAL the journal.
 const TTarget kTargets[] = {
-    {"RunOverItsDatabase", {"run", "--database", "%DB", "--set", "CST=60", "--report", "%DB"}, "%DB",
+    {"RunOverItsDatabase",
+     {"run", "--database", "%DB", "--set", "CST=60", "--report", "%DB"},
+     "%DB",
      "é o banco de dados"},
-    {"RunOverAnotherNameOfItsDatabase", {"run", "--database", "%DB", "--set", "CST=60", "--report", "%HARDDB"},
-     "%HARDDB", "é o banco de dados"},
-    {"RunThroughALinkOverItsDatabase", {"run", "--database", "%LINKDB", "--set", "CST=60", "--report", "%DB"}, "%DB",
+    {"RunOverAnotherNameOfItsDatabase",
+     {"run", "--database", "%DB", "--set", "CST=60", "--report", "%HARDDB"},
+     "%HARDDB",
      "é o banco de dados"},
-    {"RunOverTheJournal", {"run", "--database", "%DB", "--set", "CST=60", "--report", "%JOURNAL"}, "%JOURNAL",
+    {"RunThroughALinkOverItsDatabase",
+     {"run", "--database", "%LINKDB", "--set", "CST=60", "--report", "%DB"},
+     "%DB",
+     "é o banco de dados"},
+    {"RunOverTheJournal",
+     {"run", "--database", "%DB", "--set", "CST=60", "--report", "%JOURNAL"},
+     "%JOURNAL",
      "é o diário de correções"},
-    {"RunOverTheJournalsWriteAheadFile", {"run", "--database", "%DB", "--set", "CST=60", "--report", "%JOURNAL-wal"},
-     "%JOURNAL-wal", "é um arquivo do diário de correções"},
-    {"RunOverTheJournalsRollbackFile", {"run", "--database", "%DB", "--set", "CST=60", "--report", "%JOURNAL-journal"},
-     "%JOURNAL-journal", "é um arquivo do diário de correções"},
-    {"RunOverADevice", {"run", "--database", "%DB", "--set", "CST=60", "--report", "/dev/null"}, "/dev/null",
+    {"RunOverTheJournalsWriteAheadFile",
+     {"run", "--database", "%DB", "--set", "CST=60", "--report", "%JOURNAL-wal"},
+     "%JOURNAL-wal",
+     "é um arquivo do diário de correções"},
+    {"RunOverTheJournalsRollbackFile",
+     {"run", "--database", "%DB", "--set", "CST=60", "--report", "%JOURNAL-journal"},
+     "%JOURNAL-journal",
+     "é um arquivo do diário de correções"},
+    {"RunOverADevice",
+     {"run", "--database", "%DB", "--set", "CST=60", "--report", "/dev/null"},
+     "/dev/null",
      "não é um arquivo comum"},
-    {"RunOverAFifo", {"run", "--database", "%DB", "--set", "CST=60", "--report", "%FIFO"}, "%FIFO",
+    {"RunOverAFifo",
+     {"run", "--database", "%DB", "--set", "CST=60", "--report", "%FIFO"},
+     "%FIFO",
      "não é um arquivo comum"},
-    {"RunOverAnotherDatabase", {"run", "--database", "%DB", "--set", "CST=60", "--report", "%COPY"}, "%COPY",
+    {"RunOverAnotherDatabase",
+     {"run", "--database", "%DB", "--set", "CST=60", "--report", "%COPY"},
+     "%COPY",
      "é um banco de dados Firebird"},
-    {"RunOverAnSqliteDatabase", {"run", "--database", "%DB", "--set", "CST=60", "--report", "%SQLITE"}, "%SQLITE",
+    {"RunOverAnSqliteDatabase",
+     {"run", "--database", "%DB", "--set", "CST=60", "--report", "%SQLITE"},
+     "%SQLITE",
      "é um banco de dados SQLite"},
     // Refused for its header before the journal names the run's database.
     {"HistoryOverTheRunsDatabase", {"history", "--report", "1", "%DB"}, "%DB", "é um banco de dados Firebird"},
     {"HistoryOverTheJournal", {"history", "--report", "1", "%JOURNAL"}, "%JOURNAL", "é o diário de correções"},
-    {"HistoryOverTheJournalsSharedMemory", {"history", "--report", "1", "%JOURNAL-shm"}, "%JOURNAL-shm",
+    {"HistoryOverTheJournalsSharedMemory",
+     {"history", "--report", "1", "%JOURNAL-shm"},
+     "%JOURNAL-shm",
      "é um arquivo do diário de correções"},
     {"UndoOverTheRunsDatabase", {"undo", "1", "--report", "%HARDDB"}, "%HARDDB", "é um banco de dados Firebird"},
     {"UndoOverTheJournal", {"undo", "1", "--report", "%JOURNAL"}, "%JOURNAL", "é o diário de correções"},
@@ -86,7 +108,8 @@ TEST_P(DestinoDoRelatorio, IsRefusedBeforeAnythingRunsAndStaysAsItWas)
     ASSERT_EQ(mkfifo(QFile::encodeName(dir + "/fifo").constData(), 0600), 0);
     TBancoSqlite(dir + "/outro.sqlite").Executa("CREATE TABLE T (A INTEGER)");
     ASSERT_TRUE(QFile::link(t.FilePath(), dir + "/ligado.fdb"));
-    ASSERT_EQ(::link(QFile::encodeName(t.FilePath()).constData(), QFile::encodeName(dir + "/outro-nome.fdb").constData()),
+    ASSERT_EQ(::link(QFile::encodeName(t.FilePath()).constData(),
+                     QFile::encodeName(dir + "/outro-nome.fdb").constData()),
               0);
     const QString journal = TDiario::ArquivoDoDiario(JournalDir());
     const auto expand = [&](const char* text) {
@@ -149,8 +172,8 @@ TEST_F(Cli, ADashSendsTheReportToStandardOutputAndAnOldReportIsStillReplaced)
     t.Db().Close();
     const QString old = File("antigo.csv", "relatorio antigo\n");
 
-    const TCliRun run = Run(QStringList{"run", "--database", t.ConnectionString(), "--report", "-", "--set"}
-                            + TypicalAssignments());
+    const TCliRun run =
+        Run(QStringList{"run", "--database", t.ConnectionString(), "--report", "-", "--set"} + TypicalAssignments());
     const TCliRun history = Run({"history", "--report", "1", old});
 
     ASSERT_EQ(run.Status, 0) << run.Err;
@@ -167,7 +190,7 @@ TEST_F(Cli, ADashSendsTheReportToStandardOutputAndAnOldReportIsStillReplaced)
 
 struct TUnresolvable {
     const char* Name;
-    const char* Database;   // %DIR is a folder of the test's own
+    const char* Database;  // %DIR is a folder of the test's own
     const char* Reason;
 };
 
@@ -208,15 +231,14 @@ protected:
 TEST_P(Irresoluvel, DatabaseIsRefusedInPortugueseWithStatus3)
 {
     const QString path = Path();
-    for (const QStringList& args : {QStringList{"count", "--database", path},
-                                    QStringList{"run", "--database", path, "--update-products", "--set"}
-                                        + TypicalAssignments()}) {
+    for (const QStringList& args :
+         {QStringList{"count", "--database", path},
+          QStringList{"run", "--database", path, "--update-products", "--set"} + TypicalAssignments()}) {
         SCOPED_TRACE(args.first().toStdString());
         const TCliRun run = Run(args);
         EXPECT_EQ(run.Status, 3) << run.Err;
         // A failure the table of explained failures does not know: the lead line, then its text.
-        EXPECT_TRUE(run.Err.startsWith(QString::fromUtf8("Não foi possível abrir o banco %1.\n").arg(path)))
-            << run.Err;
+        EXPECT_TRUE(run.Err.startsWith(QString::fromUtf8("Não foi possível abrir o banco %1.\n").arg(path))) << run.Err;
         EXPECT_TRUE(run.Err.contains(QString::fromUtf8(GetParam().Reason))) << run.Err;
     }
 }
@@ -253,8 +275,9 @@ TEST_F(Cli, AJournalBehindANameThatIsNoFolderIsSaidUnreachableNotEmpty)
         QString::fromUtf8("O diário de correções %1 não pode ser lido: um dos nomes no caminho não é uma pasta.\n")
             .arg(diario);
 
-    for (const QStringList& args : {QStringList{"history"}, QStringList{"history", "--report", "1", home.path() + "/r.csv"},
-                                    QStringList{"undo", "1"}}) {
+    for (const QStringList& args :
+         {QStringList{"history"}, QStringList{"history", "--report", "1", home.path() + "/r.csv"},
+          QStringList{"undo", "1"}}) {
         SCOPED_TRACE(args.join(' ').toStdString());
         const TCliRun run = Run(args);
         EXPECT_EQ(run.Status, 1) << run.Err;
@@ -291,7 +314,7 @@ TEST_F(Cli, AReportThereTheSystemCannotResolveIsRefusedWithStatus2)
     EXPECT_EQ(Database(t), before);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -303,17 +326,18 @@ TEST_F(Cli, AnArgumentThatIsNotUtf8IsRefusedNamingItInLatin1)
     QProcess p;
     p.setProcessEnvironment(Environment());
     // QProcess passes its arguments as UTF-8: the raw bytes go through the shell.
-    p.start("/bin/sh", {"-c", QStringLiteral("exec \"$0\" count --database \"$(printf '%1/LOJA\\307.FB')\"")
-                                  .arg(home.path()),
-                        QStringLiteral(CLI_EXECUTABLE)});
+    p.start("/bin/sh",
+            {"-c", QStringLiteral("exec \"$0\" count --database \"$(printf '%1/LOJA\\307.FB')\"").arg(home.path()),
+             QStringLiteral(CLI_EXECUTABLE)});
     ASSERT_TRUE(p.waitForFinished(60000));
     const QString err = QString::fromUtf8(p.readAllStandardError());
 
     EXPECT_EQ(p.exitCode(), 2) << err;
-    EXPECT_TRUE(err.startsWith(QString::fromUtf8("O argumento \"%1/LOJA\u00C7.FB\" não está em UTF-8").arg(home.path())))
+    EXPECT_TRUE(
+        err.startsWith(QString::fromUtf8("O argumento \"%1/LOJA\u00C7.FB\" não está em UTF-8").arg(home.path())))
         << err;
     EXPECT_TRUE(err.contains("convmv")) << err;
     EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()), "");
 }
 
-} // namespace
+}  // namespace

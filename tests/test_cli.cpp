@@ -2,8 +2,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -101,45 +101,64 @@ struct TRejected {
     // %FIFO: a FIFO there; %BIG: a parameter file one byte over the bound; %LINK: a
     // symbolic link to a file that does not exist; %LINKFILE: one to an existing file.
     std::vector<const char*> Args;
-    const char* ParamsFile;          // written to %DIR/valores.txt when given
+    const char* ParamsFile;  // written to %DIR/valores.txt when given
     std::vector<const char*> Message;
 };
 
 const TRejected kRejected[] = {
     {"LongerThanTheField", {"run", "--database", "%DB", "--set", "CST=1234"}, nullptr, {"CST", "no máximo 3"}},
-    {"SixthCharacterOfLucroST", {"run", "--database", "%DB", "--set", "LUCROST=12,345"}, nullptr,
+    {"SixthCharacterOfLucroST",
+     {"run", "--database", "%DB", "--set", "LUCROST=12,345"},
+     nullptr,
      {"LUCROST", "no máximo 5"}},
-    {"CommaWhereOnlyDigits", {"run", "--database", "%DB", "--set", "ALIQECF=1,5"}, nullptr,
+    {"CommaWhereOnlyDigits",
+     {"run", "--database", "%DB", "--set", "ALIQECF=1,5"},
+     nullptr,
      {"ALIQECF", "\",\"", "só dígitos (0 a 9)."}},
-    {"FullStopInARate", {"run", "--database", "%DB", "--set", "ALIQICMS=7.5"}, nullptr,
+    {"FullStopInARate",
+     {"run", "--database", "%DB", "--set", "ALIQICMS=7.5"},
+     nullptr,
      {"ALIQICMS", "\".\"", "só dígitos (0 a 9) e vírgula."}},
     {"LetterInACode", {"run", "--database", "%DB", "--set", "STPIS=1a"}, nullptr, {"STPIS", "\"a\"", "só dígitos"}},
     {"BlankInACode", {"run", "--database", "%DB", "--set", "CODCSOSN= 10"}, nullptr, {"CODCSOSN", "\" \""}},
-    {"OtherLetterForTheFlag", {"run", "--database", "%DB", "--set", "SUBSTRIB=x"}, nullptr,
-     {"SUBSTRIB", "só S ou N"}},
-    {"TwoLettersForTheFlag", {"run", "--database", "%DB", "--set", "SUBSTRIB=SN"}, nullptr,
+    {"OtherLetterForTheFlag", {"run", "--database", "%DB", "--set", "SUBSTRIB=x"}, nullptr, {"SUBSTRIB", "só S ou N"}},
+    {"TwoLettersForTheFlag",
+     {"run", "--database", "%DB", "--set", "SUBSTRIB=SN"},
+     nullptr,
      {"SUBSTRIB", "no máximo 1"}},
-    {"UnknownKey", {"run", "--database", "%DB", "--set", "CST=60", "XPTO=1"}, nullptr,
-     {"Chave desconhecida", "XPTO"}},
+    {"UnknownKey", {"run", "--database", "%DB", "--set", "CST=60", "XPTO=1"}, nullptr, {"Chave desconhecida", "XPTO"}},
     {"AssignmentWithoutEquals", {"run", "--database", "%DB", "--set", "CST"}, nullptr, {"CHAVE=VALOR"}},
-    {"BadLineInTheParamsFile", {"run", "--database", "%DB", "--params", "%DIR/valores.txt"}, "CST=60\nALIQPIS=1a\n",
+    {"BadLineInTheParamsFile",
+     {"run", "--database", "%DB", "--params", "%DIR/valores.txt"},
+     "CST=60\nALIQPIS=1a\n",
      {"ALIQPIS", "linha 2", "\"a\""}},
-    {"UnknownKeyInTheParamsFile", {"run", "--database", "%DB", "--params", "%DIR/valores.txt"}, "ALIQ=1\n",
+    {"UnknownKeyInTheParamsFile",
+     {"run", "--database", "%DB", "--params", "%DIR/valores.txt"},
+     "ALIQ=1\n",
      {"Chave desconhecida", "ALIQ"}},
-    {"ParamsFileMissing", {"run", "--database", "%DB", "--params", "%DIR/nenhum.txt"}, nullptr,
+    {"ParamsFileMissing",
+     {"run", "--database", "%DB", "--params", "%DIR/nenhum.txt"},
+     nullptr,
      {"arquivo de parâmetros", "nenhum.txt"}},
     {"PasswordOption", {"run", "--database", "%DB", "--password", "segredo"}, nullptr, {"ISC_PASSWORD"}},
     {"PasswordOptionWithItsValue", {"count", "--database", "%DB", "--password=segredo"}, nullptr, {"ISC_PASSWORD"}},
     // A value the run could not convert, refused before the database is opened.
-    {"ValueThatIsNoNumber", {"run", "--database", "%DB", "--set", "ALIQPIS=,,"}, nullptr,
+    {"ValueThatIsNoNumber",
+     {"run", "--database", "%DB", "--set", "ALIQPIS=,,"},
+     nullptr,
      {"ALIQPIS (Alíq. PIS Saída): \",,\" não é um número (use a vírgula para os decimais)."}},
-    {"RateOver100InADryRun", {"run", "--database", "%DB", "--dry-run", "--set", "ALIQPIS=165"}, nullptr,
+    {"RateOver100InADryRun",
+     {"run", "--database", "%DB", "--dry-run", "--set", "ALIQPIS=165"},
+     nullptr,
      {"ALIQPIS (Alíq. PIS Saída): 165 passa de 100 %."}},
-    {"ProductValueWithTheProductRows", {"run", "--database", "%DB", "--update-products", "--set", "BASEICMS=1,,5",
-                                        "ALIQECF=101"}, nullptr,
+    {"ProductValueWithTheProductRows",
+     {"run", "--database", "%DB", "--update-products", "--set", "BASEICMS=1,,5", "ALIQECF=101"},
+     nullptr,
      {"BASEICMS (Base ICMS): \"1,,5\" não é um número (use a vírgula para os decimais).\n"
       "ALIQECF (Alíq. ECF): 101 passa de 100 %.\n"}},
-    {"UnlistedCode", {"run", "--database", "%DB", "--set", "CODCSOSN=105", "CSTPIS=50"}, nullptr,
+    {"UnlistedCode",
+     {"run", "--database", "%DB", "--set", "CODCSOSN=105", "CSTPIS=50"},
+     nullptr,
      {"Cód. CSOSN: 105 não está na tabela do Simples Nacional (101, 102, 103, 201, 202, 203, 300, 400, 500, 900).\n"
       "CST PIS Saída: 50 não está na tabela do PIS nas saídas (01 a 09, 49, 99).\n",
       "--allow-unlisted-codes"}},
@@ -149,63 +168,111 @@ const TRejected kRejected[] = {
     {"UnknownOption", {"run", "--database", "%DB", "--force"}, nullptr, {"--force"}},
     {"CountTakesNoValues", {"count", "--database", "%DB", "--set", "CST=60"}, nullptr, {"--set"}},
     {"OptionWithoutItsValue", {"run", "--database", "%DB", "--report"}, nullptr, {"--report"}},
-    {"LockWaitThatIsNoNumber", {"run", "--database", "%DB", "--lock-timeout", "meia"}, nullptr,
+    {"LockWaitThatIsNoNumber",
+     {"run", "--database", "%DB", "--lock-timeout", "meia"},
+     nullptr,
      {"--lock-timeout", "meia"}},
     {"NegativeLockWait", {"run", "--database", "%DB", "--lock-timeout=-5"}, nullptr, {"--lock-timeout", "-5"}},
-    {"ReportInAMissingFolder", {"run", "--database", "%DB", "--report", "%DIR/nenhuma/r.csv"}, nullptr,
+    {"ReportInAMissingFolder",
+     {"run", "--database", "%DB", "--report", "%DIR/nenhuma/r.csv"},
+     nullptr,
      {"relatório", "r.csv"}},
     // An empty value, as a script's unset variable gives it, is no value.
-    {"EmptyParams", {"run", "--database", "%DB", "--update-products", "--params", ""}, nullptr,
+    {"EmptyParams",
+     {"run", "--database", "%DB", "--update-products", "--params", ""},
+     nullptr,
      {"--params recebeu um valor vazio."}},
-    {"EmptyParamsWithEquals", {"run", "--database", "%DB", "--update-products", "--params="}, nullptr,
+    {"EmptyParamsWithEquals",
+     {"run", "--database", "%DB", "--update-products", "--params="},
+     nullptr,
      {"--params recebeu um valor vazio."}},
-    {"EmptyBackup", {"run", "--database", "%DB", "--backup", "", "--set", "CST=60"}, nullptr,
+    {"EmptyBackup",
+     {"run", "--database", "%DB", "--backup", "", "--set", "CST=60"},
+     nullptr,
      {"--backup recebeu um valor vazio."}},
-    {"EmptyReport", {"run", "--database", "%DB", "--report", "", "--set", "CST=60"}, nullptr,
+    {"EmptyReport",
+     {"run", "--database", "%DB", "--report", "", "--set", "CST=60"},
+     nullptr,
      {"--report recebeu um valor vazio."}},
     {"EmptyUndoReport", {"undo", "1", "--report="}, nullptr, {"--report recebeu um valor vazio."}},
     {"EmptyDatabase", {"count", "--database", ""}, nullptr, {"--database recebeu um valor vazio."}},
-    {"EmptyUser", {"run", "--database", "%DB", "--user", "", "--set", "CST=60"}, nullptr,
+    {"EmptyUser",
+     {"run", "--database", "%DB", "--user", "", "--set", "CST=60"},
+     nullptr,
      {"--user recebeu um valor vazio."}},
-    {"EmptyLockWait", {"run", "--database", "%DB", "--lock-timeout=", "--set", "CST=60"}, nullptr,
+    {"EmptyLockWait",
+     {"run", "--database", "%DB", "--lock-timeout=", "--set", "CST=60"},
+     nullptr,
      {"--lock-timeout recebeu um valor vazio."}},
     {"EmptySet", {"run", "--database", "%DB", "--set", ""}, nullptr, {"--set recebeu um valor vazio."}},
-    {"ReportTwice", {"run", "--database", "%DB", "--report", "%DIR/a.csv", "--report=%DIR/b.csv"}, nullptr,
+    {"ReportTwice",
+     {"run", "--database", "%DB", "--report", "%DIR/a.csv", "--report=%DIR/b.csv"},
+     nullptr,
      {"--report foi dada mais de uma vez."}},
-    {"DatabaseTwice", {"count", "--database", "%DB", "--database", "%DB"}, nullptr,
+    {"DatabaseTwice",
+     {"count", "--database", "%DB", "--database", "%DB"},
+     nullptr,
      {"--database foi dada mais de uma vez."}},
-    {"EmptyParamsFile", {"run", "--database", "%DB", "--update-products", "--params", "%DIR/valores.txt"}, "",
+    {"EmptyParamsFile",
+     {"run", "--database", "%DB", "--update-products", "--params", "%DIR/valores.txt"},
+     "",
      {"%DIR/valores.txt não tem nenhuma linha CHAVE=VALOR."}},
-    {"ParamsFileOfBlankLines", {"run", "--database", "%DB", "--update-products", "--params", "%DIR/valores.txt"},
-     "\xEF\xBB\xBF\r\n\n\r\n", {"%DIR/valores.txt não tem nenhuma linha CHAVE=VALOR."}},
-    {"ParamsFromDevNull", {"run", "--database", "%DB", "--update-products", "--params", "/dev/null"}, nullptr,
+    {"ParamsFileOfBlankLines",
+     {"run", "--database", "%DB", "--update-products", "--params", "%DIR/valores.txt"},
+     "\xEF\xBB\xBF\r\n\n\r\n",
+     {"%DIR/valores.txt não tem nenhuma linha CHAVE=VALOR."}},
+    {"ParamsFromDevNull",
+     {"run", "--database", "%DB", "--update-products", "--params", "/dev/null"},
+     nullptr,
      {"/dev/null", "não é um arquivo comum"}},
     // A key twice with two values: which one was meant is not the program's to guess.
-    {"KeyTwiceInTheParamsFile", {"run", "--database", "%DB", "--params", "%DIR/valores.txt"},
-     "CST=60\nALIQPIS=1\ncst=10\n", {"linha 3: a chave CST já foi dada com outro valor (\"60\")"}},
-    {"KeyTwiceAfterOneSet", {"run", "--database", "%DB", "--set", "CST=60", "ALIQPIS=1", "cst=10"}, nullptr,
+    {"KeyTwiceInTheParamsFile",
+     {"run", "--database", "%DB", "--params", "%DIR/valores.txt"},
+     "CST=60\nALIQPIS=1\ncst=10\n",
+     {"linha 3: a chave CST já foi dada com outro valor (\"60\")"}},
+    {"KeyTwiceAfterOneSet",
+     {"run", "--database", "%DB", "--set", "CST=60", "ALIQPIS=1", "cst=10"},
+     nullptr,
      {"--set cst=10: a chave CST já foi dada com outro valor (\"60\")"}},
-    {"KeyTwiceInTwoSets", {"run", "--database", "%DB", "--set", "SUBSTRIB=s", "--set=SUBSTRIB=N"}, nullptr,
+    {"KeyTwiceInTwoSets",
+     {"run", "--database", "%DB", "--set", "SUBSTRIB=s", "--set=SUBSTRIB=N"},
+     nullptr,
      {"--set SUBSTRIB=N: a chave SUBSTRIB já foi dada com outro valor (\"S\")"}},
     // --set=KEY=VALUE is one pair: the bare pair after it is no value of it.
-    {"BarePairAfterSetWithEquals", {"run", "--database", "%DB", "--set=CST=60", "ALIQPIS=1"}, nullptr,
+    {"BarePairAfterSetWithEquals",
+     {"run", "--database", "%DB", "--set=CST=60", "ALIQPIS=1"},
+     nullptr,
      {"Argumento inesperado na posição 5.", "--set=CHAVE=VALOR leva um só."}},
     // Read up to a bound, without waiting for a writer: nothing endless, huge or not a file.
-    {"ParamsFromDevZero", {"run", "--database", "%DB", "--params", "/dev/zero"}, nullptr,
+    {"ParamsFromDevZero",
+     {"run", "--database", "%DB", "--params", "/dev/zero"},
+     nullptr,
      {"/dev/zero", "não é um arquivo comum"}},
     {"ParamsFromAFolder", {"run", "--database", "%DB", "--params", "%DIR"}, nullptr, {"não é um arquivo comum"}},
-    {"ParamsFromAFifoNobodyWrites", {"run", "--database", "%DB", "--params", "%FIFO"}, nullptr,
+    {"ParamsFromAFifoNobodyWrites",
+     {"run", "--database", "%DB", "--params", "%FIFO"},
+     nullptr,
      {"fifo", "não é um arquivo comum"}},
-    {"ParamsFileOverTheBound", {"run", "--database", "%DB", "--params", "%BIG"}, nullptr,
+    {"ParamsFileOverTheBound",
+     {"run", "--database", "%DB", "--params", "%BIG"},
+     nullptr,
      {"grande.txt tem mais de 64 KiB"}},
     // A link is not followed to create a file of the store's data.
-    {"ReportThroughADanglingLink", {"run", "--database", "%DB", "--report", "%LINK", "--set", "CST=60"}, nullptr,
+    {"ReportThroughADanglingLink",
+     {"run", "--database", "%DB", "--report", "%LINK", "--set", "CST=60"},
+     nullptr,
      {"%LINK não pode ser criado: é um link simbólico"}},
-    {"ReportThroughALinkToAFile", {"run", "--database", "%DB", "--report", "%LINKFILE", "--set", "CST=60"}, nullptr,
+    {"ReportThroughALinkToAFile",
+     {"run", "--database", "%DB", "--report", "%LINKFILE", "--set", "CST=60"},
+     nullptr,
      {"%LINKFILE não pode ser criado: é um link simbólico"}},
-    {"BackupThroughADanglingLink", {"run", "--database", "%DB", "--backup", "%LINK", "--set", "CST=60"}, nullptr,
+    {"BackupThroughADanglingLink",
+     {"run", "--database", "%DB", "--backup", "%LINK", "--set", "CST=60"},
+     nullptr,
      {"%LINK já existe e não será substituída"}},
-    {"BackupThroughALinkToAFile", {"run", "--database", "%DB", "--backup", "%LINKFILE", "--set", "CST=60"}, nullptr,
+    {"BackupThroughALinkToAFile",
+     {"run", "--database", "%DB", "--backup", "%LINKFILE", "--set", "CST=60"},
+     nullptr,
      {"%LINKFILE já existe e não será substituída"}},
 };
 
@@ -213,12 +280,14 @@ const TRejected kRejected[] = {
 QStringList Contents(const QString& folder)
 {
     QStringList contents;
-    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                                         | QDir::NoDotAndDotDot, QDir::Name)) {
+    for (const QFileInfo& f :
+         QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                    QDir::Name)) {
         QFile file(f.filePath());
         contents << f.fileName() + " -> "
-                        + (f.isSymLink() ? f.symLinkTarget()
-                                         : f.isFile() && file.open(QIODevice::ReadOnly) ? file.readAll() : "");
+                        + (f.isSymLink()                                  ? f.symLinkTarget()
+                           : f.isFile() && file.open(QIODevice::ReadOnly) ? file.readAll()
+                                                                          : "");
     }
     return contents;
 }
@@ -351,10 +420,11 @@ TEST_P(Relatorio, BeforeAndAfterAreTheDatabasesValuesAndADryRunIsMarked)
     const std::vector<QStringList> after = TaxRows(t);
     ASSERT_EQ(after.size(), before.size());
     const QStringList header = ReadLines(home.path() + "/correcao.csv").mid(0, 1);
-    ASSERT_EQ(header, QStringList{"CODPROD;DESCRICAO;DETALHE_INSERIDO;CODTRIBUT00_ANTES;CODTRIBUT00_DEPOIS;SUBSTRIB_ANTES;"
-                                  "SUBSTRIB_DEPOIS;LUCROSUBSTRIB_ANTES;LUCROSUBSTRIB_DEPOIS;ALIQICMSREG00_ANTES;"
-                                  "ALIQICMSREG00_DEPOIS;BASEICMSREG00_ANTES;BASEICMSREG00_DEPOIS;ALIQICMSPDV_ANTES;"
-                                  "ALIQICMSPDV_DEPOIS;ALIQISS_ANTES;ALIQISS_DEPOIS;SIMULACAO"});
+    ASSERT_EQ(header,
+              QStringList{"CODPROD;DESCRICAO;DETALHE_INSERIDO;CODTRIBUT00_ANTES;CODTRIBUT00_DEPOIS;SUBSTRIB_ANTES;"
+                          "SUBSTRIB_DEPOIS;LUCROSUBSTRIB_ANTES;LUCROSUBSTRIB_DEPOIS;ALIQICMSREG00_ANTES;"
+                          "ALIQICMSREG00_DEPOIS;BASEICMSREG00_ANTES;BASEICMSREG00_DEPOIS;ALIQICMSPDV_ANTES;"
+                          "ALIQICMSPDV_DEPOIS;ALIQISS_ANTES;ALIQISS_DEPOIS;SIMULACAO"});
     for (const char* dryRun : {"S", "N"}) {
         // Every row of the three products that lacked their detail row (not 000001).
         QStringList expected = header;
@@ -379,8 +449,9 @@ TEST_F(Cli, AWalkThatStartsAgainReportsAndCountsEachRowOnce)
     TTestDatabase t;
     t.SeedProducts({"000005", "000006", "000005"});
     t.Db().Close();
-    QStringList args = {"run", "--database", t.ConnectionString(), "--update-products", "--report",
-                        home.path() + "/correcao.csv", "--set"};
+    QStringList args = {
+        "run",  "--database", t.ConnectionString(), "--update-products", "--report", home.path() + "/correcao.csv",
+        "--set"};
 
     const TCliRun run = Run(args << TypicalAssignments());
 
@@ -448,10 +519,9 @@ TEST_F(Cli, EveryReportLineHasItsOwnRowsDescriptionAcrossBatches)
     EXPECT_EQ(undone, written);
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, Relatorio, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "WithProducts" : "DetailOnly";
-                         });
+INSTANTIATE_TEST_SUITE_P(Casos, Relatorio, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+    return info.param ? "WithProducts" : "DetailOnly";
+});
 
 TEST_F(Cli, ReportTextsASpreadsheetWouldRunAreQuotedAndNegativeNumbersStayNumbers)
 {
@@ -492,7 +562,7 @@ TEST_F(Cli, ReportTextsASpreadsheetWouldRunAreQuotedAndNegativeNumbersStayNumber
 struct TFailedRun {
     const char* Name;
     const char* Assignment;
-    const char* Trigger;   // makes the database refuse a product, when given
+    const char* Trigger;  // makes the database refuse a product, when given
 };
 
 class FalhaNaExecucao : public Cli, public ::testing::WithParamInterface<TFailedRun> {};
@@ -529,12 +599,11 @@ TEST_P(FalhaNaExecucao, ExitsWithOneRollsBackWritesNoReportAndEndsWithTheWindows
     EXPECT_EQ(QDir(home.path()).entryList(QDir::Files), QStringList());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, FalhaNaExecucao,
-    ::testing::Values(TFailedRun{"DatabaseRefusesAProduct", "CST=60",
-                                 "CREATE TRIGGER RECUSA FOR PRODUTODETALHE BEFORE INSERT AS BEGIN "
-                                 "IF (NEW.CODPROD = '000002') THEN EXCEPTION RECUSADO; END"}),
-    [](const ::testing::TestParamInfo<TFailedRun>& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Casos, FalhaNaExecucao,
+                         ::testing::Values(TFailedRun{"DatabaseRefusesAProduct", "CST=60",
+                                                      "CREATE TRIGGER RECUSA FOR PRODUTODETALHE BEFORE INSERT AS BEGIN "
+                                                      "IF (NEW.CODPROD = '000002') THEN EXCEPTION RECUSADO; END"}),
+                         [](const ::testing::TestParamInfo<TFailedRun>& info) { return info.param.Name; });
 
 // Whether a text holds a control character other than the line break.
 bool HoldsControls(const QString& text)
@@ -575,7 +644,8 @@ TEST_F(Cli, ProductCodesWithControlCharactersReachTheTerminalSpelledOut)
     EXPECT_EQ(undo.Status, 1) << undo.Err;
     for (const QString& code : {shownA, QStringLiteral("B\\x0AOK")})
         EXPECT_TRUE(undo.Err.contains(
-            QString::fromUtf8("Produto \"%1\" alterado depois da correção: PRODUTO.CODTRIBUT00 é \"\\x1B[m\"").arg(code)))
+            QString::fromUtf8("Produto \"%1\" alterado depois da correção: PRODUTO.CODTRIBUT00 é \"\\x1B[m\"")
+                .arg(code)))
             << undo.Err;
     EXPECT_FALSE(HoldsControls(undo.Err)) << undo.Err;
 }
@@ -694,11 +764,11 @@ TEST_P(Interrompida, DuringARunRollsItBackAndExitsWithOneSayingSo)
     hold.SQL().SetText("UPDATE PRODUTO SET DESCRICAO = 'EM USO' WHERE CODPROD = '000002'");
     hold.ExecSQL();
 
-    TProgramProcess cli(QStringLiteral(CLI_EXECUTABLE),
-                        QStringList{"run", "--database", t.ConnectionString(), "--user", ServerUser(),
-                                    "--update-products", "--set"}
-                            << TypicalAssignments(),
-                        ServerEnvironment());
+    TProgramProcess cli(
+        QStringLiteral(CLI_EXECUTABLE),
+        QStringList{"run", "--database", t.ConnectionString(), "--user", ServerUser(), "--update-products", "--set"}
+            << TypicalAssignments(),
+        ServerEnvironment());
     ASSERT_TRUE(WaitForRunningStatement(t, cli.Pid(), 30000)) << cli.Err();
     const double seconds = cli.Signal(c.Signal, 5000);
 
@@ -713,12 +783,13 @@ TEST_P(Interrompida, DuringARunRollsItBackAndExitsWithOneSayingSo)
     EXPECT_EQ(Database(t), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, Interrompida,
-    ::testing::Values(TInterrupted{"CtrlC", SIGINT, "Ctrl+C (SIGINT)"},
-                      TInterrupted{"Term", SIGTERM, "pedido de término (SIGTERM)"},
-                      TInterrupted{"TerminalClosed", SIGHUP, "fechamento do terminal (SIGHUP)"}),
-    [](const ::testing::TestParamInfo<TInterrupted>& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Casos, Interrompida,
+                         ::testing::Values(TInterrupted{"CtrlC", SIGINT, "Ctrl+C (SIGINT)"},
+                                           TInterrupted{"Term", SIGTERM, "pedido de término (SIGTERM)"},
+                                           TInterrupted{"TerminalClosed", SIGHUP, "fechamento do terminal (SIGHUP)"}),
+                         [](const ::testing::TestParamInfo<TInterrupted>& info) {
+                             return std::string(info.param.Name);
+                         });
 
 // The process's file creation mask for one test; its children inherit it.
 class TUmask {
@@ -757,8 +828,8 @@ TEST_F(Cli, FilesThatHoldTheStoresDataAreReadableByTheirOwnerOnlyWhateverTheUmas
     const QString backup = home.path() + "/copia.fbk";
     const QString report = home.path() + "/correcao.csv";
 
-    QStringList args = {"run", "--database", t.ConnectionString(), "--update-products", "--backup", backup,
-                        "--report", report, "--set"};
+    QStringList args = {"run",  "--database", t.ConnectionString(), "--update-products", "--backup", backup, "--report",
+                        report, "--set"};
     const TCliRun run = Run(args << TypicalAssignments());
     ASSERT_EQ(run.Status, 0) << run.Err;
     const TCliRun undo = Run({"undo", "1", "--report", undoReport});

@@ -20,7 +20,7 @@ using Access = TTestDatabase::Access;
 
 struct TIndiceCodigo {
     const char* Nome;
-    std::vector<const char*> Ddl;   // on the schema as written (a plain index on the code)
+    std::vector<const char*> Ddl;  // on the schema as written (a plain index on the code)
     bool Unico;
 };
 
@@ -65,9 +65,10 @@ QString Descreve(const TTestDatabase& t, const TProdutoCorrigido& p)
 // Every PRODUTO row's code and four of its columns, and every detail row's code.
 QString Estado(const TTestDatabase& t)
 {
-    return t.Row("SELECT (SELECT LIST(L, ' / ') FROM (SELECT COALESCE(CODPROD, 'NULL') || ':' || TRIM(CODTRIBUT00) || ':' "
-                 "|| COALESCE(ALIQISS, -1) || ':' || COALESCE(LUCROSUBSTRIB, -1) AS L FROM PRODUTO ORDER BY CODPROD, "
-                 "RDB$DB_KEY)), (SELECT LIST(CODPROD || ':' || CODCSOSN, ' / ') FROM PRODUTODETALHE) FROM RDB$DATABASE");
+    return t.Row(
+        "SELECT (SELECT LIST(L, ' / ') FROM (SELECT COALESCE(CODPROD, 'NULL') || ':' || TRIM(CODTRIBUT00) || ':' "
+        "|| COALESCE(ALIQISS, -1) || ':' || COALESCE(LUCROSUBSTRIB, -1) AS L FROM PRODUTO ORDER BY CODPROD, "
+        "RDB$DB_KEY)), (SELECT LIST(CODPROD || ':' || CODCSOSN, ' / ') FROM PRODUTODETALHE) FROM RDB$DATABASE");
 }
 
 // The correction one way or the other, with the products it reported described.
@@ -79,8 +80,9 @@ TResultadoCorrecao Corrige(TTestDatabase& t, bool atualiza, bool porProduto, QSt
     TOpcoesCorrecao opcoes;
     opcoes.PorProduto = porProduto;
     opcoes.Corrigidos = &produtos;
-    const TResultadoCorrecao r = TClassesConversaoController().ExecutaCorrecao(
-        TypicalList(), atualiza, t.Db(), t.Db().DefaultTransaction(), gauge, label, opcoes);
+    const TResultadoCorrecao r = TClassesConversaoController().ExecutaCorrecao(TypicalList(), atualiza, t.Db(),
+                                                                               t.Db().DefaultTransaction(), gauge,
+                                                                               label, opcoes);
     for (const TProdutoCorrigido& p : produtos.All)
         relatos << Descreve(t, p);
     return r;
@@ -107,7 +109,7 @@ void CorrigeDosDoisJeitos(const TSchemaShape& Forma, bool Atualiza, const std::f
     }
 }
 
-} // namespace
+}  // namespace
 
 TEST_P(IndiceCodigo, TheDatabaseSaysWhetherItKeepsTheCodeUnique)
 {
@@ -145,7 +147,7 @@ TEST(CodigoUnico, TheWalksOwnRowIsWrittenAndReportedAsALookUpOfItsCodeWould)
         const char* Nome;
         const TSchemaShape& Forma;
         std::vector<const char*> Ddl;
-        bool CodigoNulo;   // one more product, without a code
+        bool CodigoNulo;  // one more product, without a code
         bool Unico;
     };
     const TCaso casos[] = {
@@ -154,7 +156,8 @@ TEST(CodigoUnico, TheWalksOwnRowIsWrittenAndReportedAsALookUpOfItsCodeWould)
          WrittenSchema(),
          {"DROP INDEX PRODUTO_CODPROD", "ALTER TABLE PRODUTO ALTER CODPROD DROP NOT NULL",
           "CREATE UNIQUE INDEX PRODUTO_CODPROD_U ON PRODUTO (CODPROD)"},
-         true, true},
+         true,
+         true},
         {"plain index, NULL code", WrittenSchema(), {"ALTER TABLE PRODUTO ALTER CODPROD DROP NOT NULL"}, true, false},
     };
     const TFormatSettingsGuard formatos;
@@ -209,12 +212,13 @@ TEST(CodigoUnico, CodesOnlyPRODUTOTakesForOneAreLookedUpAsTheOneStatementPerProd
     for (const bool atualiza : {true, false}) {
         SCOPED_TRACE(atualiza ? "update" : "no update");
         TDuasCorrecoes feitas;
-        ASSERT_NO_FATAL_FAILURE(CorrigeDosDoisJeitos(InsensitiveProductCodeSchema(), atualiza,
-                                                     [](TTestDatabase& t) {
-                                                         t.SeedProducts({"ab0001", "000002", "AB0001"});
-                                                         ASSERT_FALSE(CodigoProduto(t.Db()).ComoODetalhe);
-                                                     },
-                                                     feitas));
+        ASSERT_NO_FATAL_FAILURE(CorrigeDosDoisJeitos(
+            InsensitiveProductCodeSchema(), atualiza,
+            [](TTestDatabase& t) {
+                t.SeedProducts({"ab0001", "000002", "AB0001"});
+                ASSERT_FALSE(CodigoProduto(t.Db()).ComoODetalhe);
+            },
+            feitas));
         const QStringList& relatos = feitas.Relatos[0];
         EXPECT_EQ(semOrdem(relatos), semOrdem(feitas.Relatos[1]));
         EXPECT_EQ(feitas.Estados[0], feitas.Estados[1]);
@@ -249,7 +253,7 @@ TEST(CodigoUnico, RepeatedCodesAndRowsTriggersChangedAreReportedAsTheOneStatemen
                 ASSERT_FALSE(CodigoProduto(t.Db()).Unico);
             },
             feitas));
-        const QStringList (&relatos)[2] = feitas.Relatos;
+        const QStringList(&relatos)[2] = feitas.Relatos;
         EXPECT_EQ(relatos[0], relatos[1]);
         EXPECT_EQ(feitas.Estados[0], feitas.Estados[1]);
         // 000002's three rows are one product; 000003's row holds the trigger's 77 before

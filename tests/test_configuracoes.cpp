@@ -1,12 +1,12 @@
 // The connection settings file and the number conventions chosen at start-up, shared by
 // the window and the command line.
 
-#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "runtime/ConnectionSettings.h"
@@ -66,7 +66,7 @@ TEST_F(Configuracoes, MissingFileIsCreatedForItsOwnerOnlyWithTheDefaults)
 struct TCasoLeitura {
     const char* Nome;
     const char* Arquivo;
-    const char* IscUser;       // nullptr: not set
+    const char* IscUser;  // nullptr: not set
     const char* IscPassword;
     const char* Usuario;
     const char* Senha;
@@ -79,8 +79,7 @@ const TCasoLeitura kLeituras[] = {
     {"FileValues", kArquivoCompleto, nullptr, nullptr, "LOJA", "s3gr;edo", "UTF8"},
     {"EnvironmentWins", kArquivoCompleto, "ADMIN", "outra", "ADMIN", "outra", "UTF8"},
     {"EmptyEnvironmentIgnored", kArquivoCompleto, "", "", "LOJA", "s3gr;edo", "UTF8"},
-    {"BlankLinesMeanDefaults", "[conexao]\nusuario=\nSENHA=\ncharset=\n", nullptr, nullptr, "SYSDBA", "",
-     "WIN1252"},
+    {"BlankLinesMeanDefaults", "[conexao]\nusuario=\nSENHA=\ncharset=\n", nullptr, nullptr, "SYSDBA", "", "WIN1252"},
     {"OtherSectionIgnored", "[Outra]\nUsuario=X\nSenha=y\n", nullptr, nullptr, "SYSDBA", "", "WIN1252"},
     {"EmptyFile", "", nullptr, "x", "SYSDBA", "x", "WIN1252"},
 };
@@ -129,8 +128,12 @@ TEST_F(Configuracoes, LockWaitIsSecondsZeroOrMoreAndOtherwiseTheDefaultWithAWarn
         int Segundos;
         bool Aviso;
     } casos[] = {
-        {"", 20, false},          {"EsperaBloqueio=5\n", 5, false},   {"esperabloqueio = 0\n", 0, false},
-        {"EsperaBloqueio=\n", 20, false}, {"EsperaBloqueio=-1\n", 20, true}, {"EsperaBloqueio=meia hora\n", 20, true},
+        {"", 20, false},
+        {"EsperaBloqueio=5\n", 5, false},
+        {"esperabloqueio = 0\n", 0, false},
+        {"EsperaBloqueio=\n", 20, false},
+        {"EsperaBloqueio=-1\n", 20, true},
+        {"EsperaBloqueio=meia hora\n", 20, true},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.Linha);
@@ -223,7 +226,7 @@ TEST(IdiomaInicial, LocalesLanguageWhereItsConventionsHoldOtherwiseBrazilianPort
         const char* Localidade;
         const char* Idioma;
     } casos[] = {
-        {"C", "pt_BR"}, {"en_US", "pt_BR"}, {"en_GB", "pt_BR"}, {"ja_JP", "pt_BR"},
+        {"C", "pt_BR"},     {"en_US", "pt_BR"}, {"en_GB", "pt_BR"}, {"ja_JP", "pt_BR"},
         {"pt_BR", "pt_BR"}, {"pt_PT", "pt_PT"}, {"de_DE", "de_DE"}, {"es_ES", "es_ES"},
     };
     for (const auto& caso : casos)

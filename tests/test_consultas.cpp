@@ -91,7 +91,7 @@ std::string ShapeName(const ::testing::TestParamInfo<TSchemaShape>& info)
     return info.param.Name;
 }
 
-} // namespace
+}  // namespace
 
 INSTANTIATE_TEST_SUITE_P(Formatos, ConsultasReferencia, ::testing::ValuesIn(SchemaShapes()), ShapeName);
 INSTANTIATE_TEST_SUITE_P(Formatos, ConsultasFiscais, ::testing::ValuesIn(SchemaShapes()), ShapeName);
@@ -116,42 +116,72 @@ TEST_P(ConsultasReferencia, NewCodeIsTheGreatestPlusOneZeroFilled)
          [](TConversao& c) { return c.FGrupo("Bebidas"); }, "1001", "GRUPROD", "CODGRUPO"},
         {"FGrupo, an empty code sorts below the numbers and is passed over",
          {"INSERT INTO GRUPROD (CODGRUPO) VALUES ('')", "INSERT INTO GRUPROD (CODGRUPO) VALUES ('005')"},
-         [](TConversao& c) { return c.FGrupo("Bebidas"); }, "006", "GRUPROD", "CODGRUPO"},
+         [](TConversao& c) { return c.FGrupo("Bebidas"); },
+         "006",
+         "GRUPROD",
+         "CODGRUPO"},
         {"FSegmento", {}, [](TConversao& c) { return c.FSegmento("Varejo"); }, "001", "CADSEGM", "CODSEGMENTO"},
         {"FPais, empty", {}, [](TConversao& c) { return c.FPais("Brasil"); }, "0001", "PAISES", "CODPAIS"},
         {"FPais, 0041", Codes("PAISES", "CODPAIS", 4, 41, 41), [](TConversao& c) { return c.FPais("Brasil"); }, "0042",
          "PAISES", "CODPAIS"},
         {"FPais, 00042 and 999: leading zeros add nothing",
          {"INSERT INTO PAISES (CODPAIS) VALUES ('00042')", "INSERT INTO PAISES (CODPAIS) VALUES ('999')"},
-         [](TConversao& c) { return c.FPais("Brasil"); }, "1000", "PAISES", "CODPAIS"},
-        {"FClasCli", Codes("CLASCLI", "CODCLASCLI", 3, 1, 9), [](TConversao& c) { return c.FClasCli("Atacado"); }, "010",
-         "CLASCLI", "CODCLASCLI"},
-        {"FLocalProd, empty", {}, [](TConversao& c) { return c.FLocalProd("Deposito"); }, "00000001", "LOCALPROD",
+         [](TConversao& c) { return c.FPais("Brasil"); },
+         "1000",
+         "PAISES",
+         "CODPAIS"},
+        {"FClasCli", Codes("CLASCLI", "CODCLASCLI", 3, 1, 9), [](TConversao& c) { return c.FClasCli("Atacado"); },
+         "010", "CLASCLI", "CODCLASCLI"},
+        {"FLocalProd, empty",
+         {},
+         [](TConversao& c) { return c.FLocalProd("Deposito"); },
+         "00000001",
+         "LOCALPROD",
          "CODLOCAL"},
         {"FLocalProd, 00000041", Codes("LOCALPROD", "CODLOCAL", 8, 41, 41),
          [](TConversao& c) { return c.FLocalProd("Deposito"); }, "00000042", "LOCALPROD", "CODLOCAL"},
         {"FLocalProd, 9 and 10 not zero-filled", Codes("LOCALPROD", "CODLOCAL", 1, 9, 10),
          [](TConversao& c) { return c.FLocalProd("Deposito"); }, "00000011", "LOCALPROD", "CODLOCAL"},
         {"FLocProd", {}, [](TConversao& c) { return c.FLocProd("Prateleira"); }, "00000001", "LOCPROD", "CODLOCAL"},
-        {"FCidade", {}, [](TConversao& c) { return c.FCidade("Campinas", "SP", "3509502"); }, "00001", "CIDADES",
+        {"FCidade",
+         {},
+         [](TConversao& c) { return c.FCidade("Campinas", "SP", "3509502"); },
+         "00001",
+         "CIDADES",
          "CODCIDADE"},
-        {"FFabricante, empty", {}, [](TConversao& c) { return c.FFabricante("Acme"); }, "00001", "CADFABR",
+        {"FFabricante, empty",
+         {},
+         [](TConversao& c) { return c.FFabricante("Acme"); },
+         "00001",
+         "CADFABR",
          "CODFABRIC"},
         {"FFabricante, 00041", Codes("CADFABR", "CODFABRIC", 5, 41, 41),
          [](TConversao& c) { return c.FFabricante("Acme"); }, "00042", "CADFABR", "CODFABRIC"},
         {"FFamilia, empty", {}, [](TConversao& c) { return c.FFamilia("Limpeza"); }, "01", "FAMILIA", "CODIGO"},
         {"FFamilia, 41", Codes("FAMILIA", "CODIGO", 2, 1, 41), [](TConversao& c) { return c.FFamilia("Limpeza"); },
          "42", "FAMILIA", "CODIGO"},
-        {"FClassificacaoFiscal, empty", {}, [](TConversao& c) { return c.FClassificacaoFiscal("22030000", ""); },
-         "0001", "CLASFISC", "CODCLASFIS"},
+        {"FClassificacaoFiscal, empty",
+         {},
+         [](TConversao& c) { return c.FClassificacaoFiscal("22030000", ""); },
+         "0001",
+         "CLASFISC",
+         "CODCLASFIS"},
         {"FClassificacaoFiscal, 0001-0041", Codes("CLASFISC", "CODCLASFIS", 4, 1, 41),
          [](TConversao& c) { return c.FClassificacaoFiscal("22030000", ""); }, "0042", "CLASFISC", "CODCLASFIS"},
-        {"FRetornaCodClasFis, empty", {}, [](TConversao& c) { return c.FRetornaCodClasFis("22030000"); }, "0001",
-         "CLASFISC", "CODCLASFIS"},
+        {"FRetornaCodClasFis, empty",
+         {},
+         [](TConversao& c) { return c.FRetornaCodClasFis("22030000"); },
+         "0001",
+         "CLASFISC",
+         "CODCLASFIS"},
         {"FRetornaCodClasFis, 0041", Codes("CLASFISC", "CODCLASFIS", 4, 41, 41),
          [](TConversao& c) { return c.FRetornaCodClasFis("22030000"); }, "0042", "CLASFISC", "CODCLASFIS"},
-        {"FAplicacao, empty", {}, [](TConversao& c) { return c.FAplicacao("Motor", "000001"); }, "0001",
-         "APLICACOES", "CODAPLIC"},
+        {"FAplicacao, empty",
+         {},
+         [](TConversao& c) { return c.FAplicacao("Motor", "000001"); },
+         "0001",
+         "APLICACOES",
+         "CODAPLIC"},
         {"FAplicacao, 0041", Codes("APLICACOES", "CODAPLIC", 4, 41, 41),
          [](TConversao& c) { return c.FAplicacao("Motor", "000001"); }, "0042", "APLICACOES", "CODAPLIC"},
         {"FAplicacao, 999 and 1000", Codes("APLICACOES", "CODAPLIC", 3, 999, 1000),
@@ -164,8 +194,8 @@ TEST_P(ConsultasReferencia, NewCodeIsTheGreatestPlusOneZeroFilled)
         Seed(t, k.seed);
         TConversao conv(t.Db());
         EXPECT_EQ(k.call(conv), k.expected);
-        EXPECT_EQ(CommittedScalar(t, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = '%3'")
-                                         .arg(k.table, k.column, k.expected)),
+        EXPECT_EQ(CommittedScalar(
+                      t, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = '%3'").arg(k.table, k.column, k.expected)),
                   "1");
         EXPECT_EQ(t.Scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(k.table)), QString::number(k.seed.size() + 1));
         EXPECT_TRUE(messages.Entries.empty());
@@ -199,12 +229,13 @@ TEST_P(ConsultasReferencia, FoundTextReturnsItsCodeAndWritesNothing)
          [](TConversao& c) { return c.FCidade("campinas", "sp", ""); }, "00012", "SELECT COUNT(*) FROM CIDADES"},
         {"FFabricante", "INSERT INTO CADFABR VALUES ('00020', 'Acme')",
          [](TConversao& c) { return c.FFabricante("Acme"); }, "00020", "SELECT COUNT(*) FROM CADFABR"},
-        {"FFamilia", "INSERT INTO FAMILIA VALUES ('03', 'Limpeza')", [](TConversao& c) { return c.FFamilia("Limpeza"); },
-         "03", "SELECT COUNT(*) FROM FAMILIA"},
+        {"FFamilia", "INSERT INTO FAMILIA VALUES ('03', 'Limpeza')",
+         [](TConversao& c) { return c.FFamilia("Limpeza"); }, "03", "SELECT COUNT(*) FROM FAMILIA"},
         {"FFamilia, a code shorter than its column", "INSERT INTO FAMILIA VALUES ('7', 'Limpeza')",
          [](TConversao& c) { return c.FFamilia("Limpeza"); }, "7", "SELECT COUNT(*) FROM FAMILIA"},
         {"FClassificacaoFiscal", "INSERT INTO CLASFISC VALUES ('0005', '22030000', '', '999')",
-         [](TConversao& c) { return c.FClassificacaoFiscal("22030000", "1"); }, "0005", "SELECT COUNT(*) FROM CLASFISC"},
+         [](TConversao& c) { return c.FClassificacaoFiscal("22030000", "1"); }, "0005",
+         "SELECT COUNT(*) FROM CLASFISC"},
         {"FRetornaCodClasFis", "INSERT INTO CLASFISC VALUES ('0005', '22030000', '', '999')",
          [](TConversao& c) { return c.FRetornaCodClasFis("22030000"); }, "0005", "SELECT COUNT(*) FROM CLASFISC"},
         {"FAplicacao, no link either", "INSERT INTO APLICACOES VALUES ('0002', 'Motor')",
@@ -238,39 +269,84 @@ TEST_P(ConsultasReferencia, TextIsPreparedTheSameForSearchAndInsert)
         QString stored;
     };
     const Case cases[] = {
-        {"exact search: Bebidas is not BEBIDAS", {"INSERT INTO GRUPROD VALUES ('001', 'Bebidas')"},
-         [](TConversao& c) { return c.FGrupo("bebidas"); }, "002", "SELECT DESCRICAO FROM GRUPROD WHERE CODGRUPO = '002'",
+        {"exact search: Bebidas is not BEBIDAS",
+         {"INSERT INTO GRUPROD VALUES ('001', 'Bebidas')"},
+         [](TConversao& c) { return c.FGrupo("bebidas"); },
+         "002",
+         "SELECT DESCRICAO FROM GRUPROD WHERE CODGRUPO = '002'",
          "BEBIDAS"},
-        {"single quote", {}, [](TConversao& c) { return c.FGrupo("d'ouro"); }, "001",
-         "SELECT DESCRICAO FROM GRUPROD WHERE CODGRUPO = '001'", "D'OURO"},
-        {"accented letters keep their case", {}, [](TConversao& c) { return c.FSegmento(QStringLiteral("ação")); },
-         "001", "SELECT DESCRICAO FROM CADSEGM", QStringLiteral("AçãO")},
-        {"FPais cut to 60", {}, [](TConversao& c) { return c.FPais(k70); }, "0001", "SELECT NOMEPAIS FROM PAISES",
+        {"single quote",
+         {},
+         [](TConversao& c) { return c.FGrupo("d'ouro"); },
+         "001",
+         "SELECT DESCRICAO FROM GRUPROD WHERE CODGRUPO = '001'",
+         "D'OURO"},
+        {"accented letters keep their case",
+         {},
+         [](TConversao& c) { return c.FSegmento(QStringLiteral("ação")); },
+         "001",
+         "SELECT DESCRICAO FROM CADSEGM",
+         QStringLiteral("AçãO")},
+        {"FPais cut to 60",
+         {},
+         [](TConversao& c) { return c.FPais(k70); },
+         "0001",
+         "SELECT NOMEPAIS FROM PAISES",
          k70.left(60).toUpper()},
-        {"FClasCli cut to 20", {}, [](TConversao& c) { return c.FClasCli("clientes preferenciais"); }, "001",
-         "SELECT DESCRICAO FROM CLASCLI", "CLIENTES PREFERENCIA"},
-        {"FClasCli cut to 20 leaves out a character it would split", {},
-         [](TConversao& c) { return c.FClasCli(QString(19, u'a') + QString::fromUcs4(U"\U0001D11E")); }, "001",
-         "SELECT DESCRICAO FROM CLASCLI", QString(19, u'A')},
-        {"FLocalProd cut to 20", {}, [](TConversao& c) { return c.FLocalProd("corredor central da loja"); },
-         "00000001", "SELECT DESCRICAO FROM LOCALPROD", "CORREDOR CENTRAL DA "},
-        {"FLocProd cut to 20", {}, [](TConversao& c) { return c.FLocProd("corredor central da loja"); }, "00000001",
-         "SELECT DESCRICAO FROM LOCPROD", "CORREDOR CENTRAL DA "},
-        {"FCidade: municipality code as passed", {},
-         [](TConversao& c) { return c.FCidade(QStringLiteral("são paulo"), "sp", " 35503x"); }, "00001",
-         "SELECT CIDADE, ESTADO, CODMUNICIPIO FROM CIDADES", QStringLiteral("SãO PAULO|SP| 35503x")},
-        {"FCidade: same city, other state", {"INSERT INTO CIDADES VALUES ('00001', 'CAMPINAS', 'SP', '')"},
-         [](TConversao& c) { return c.FCidade("Campinas", "MG", ""); }, "00002",
-         "SELECT ESTADO FROM CIDADES WHERE CODCIDADE = '00002'", "MG"},
-        {"FFabricante cut to 30, case kept", {},
-         [](TConversao& c) { return c.FFabricante(QStringLiteral("Indústria d'Água Reunida e Filhos")); }, "00001",
-         "SELECT DESCRICAO FROM CADFABR", QStringLiteral("Indústria d'Água Reunida e Fil")},
-        {"FFamilia case kept", {"INSERT INTO FAMILIA VALUES ('01', 'LIMPEZA')"},
-         [](TConversao& c) { return c.FFamilia("Limpeza"); }, "02", "SELECT DESCRICAO FROM FAMILIA WHERE CODIGO = '02'",
+        {"FClasCli cut to 20",
+         {},
+         [](TConversao& c) { return c.FClasCli("clientes preferenciais"); },
+         "001",
+         "SELECT DESCRICAO FROM CLASCLI",
+         "CLIENTES PREFERENCIA"},
+        {"FClasCli cut to 20 leaves out a character it would split",
+         {},
+         [](TConversao& c) { return c.FClasCli(QString(19, u'a') + QString::fromUcs4(U"\U0001D11E")); },
+         "001",
+         "SELECT DESCRICAO FROM CLASCLI",
+         QString(19, u'A')},
+        {"FLocalProd cut to 20",
+         {},
+         [](TConversao& c) { return c.FLocalProd("corredor central da loja"); },
+         "00000001",
+         "SELECT DESCRICAO FROM LOCALPROD",
+         "CORREDOR CENTRAL DA "},
+        {"FLocProd cut to 20",
+         {},
+         [](TConversao& c) { return c.FLocProd("corredor central da loja"); },
+         "00000001",
+         "SELECT DESCRICAO FROM LOCPROD",
+         "CORREDOR CENTRAL DA "},
+        {"FCidade: municipality code as passed",
+         {},
+         [](TConversao& c) { return c.FCidade(QStringLiteral("são paulo"), "sp", " 35503x"); },
+         "00001",
+         "SELECT CIDADE, ESTADO, CODMUNICIPIO FROM CIDADES",
+         QStringLiteral("SãO PAULO|SP| 35503x")},
+        {"FCidade: same city, other state",
+         {"INSERT INTO CIDADES VALUES ('00001', 'CAMPINAS', 'SP', '')"},
+         [](TConversao& c) { return c.FCidade("Campinas", "MG", ""); },
+         "00002",
+         "SELECT ESTADO FROM CIDADES WHERE CODCIDADE = '00002'",
+         "MG"},
+        {"FFabricante cut to 30, case kept",
+         {},
+         [](TConversao& c) { return c.FFabricante(QStringLiteral("Indústria d'Água Reunida e Filhos")); },
+         "00001",
+         "SELECT DESCRICAO FROM CADFABR",
+         QStringLiteral("Indústria d'Água Reunida e Fil")},
+        {"FFamilia case kept",
+         {"INSERT INTO FAMILIA VALUES ('01', 'LIMPEZA')"},
+         [](TConversao& c) { return c.FFamilia("Limpeza"); },
+         "02",
+         "SELECT DESCRICAO FROM FAMILIA WHERE CODIGO = '02'",
          "Limpeza"},
-        {"FAplicacao cut to 15, case kept", {},
-         [](TConversao& c) { return c.FAplicacao("Motor de Arranque 12V", "000001"); }, "0001",
-         "SELECT APLICACAO FROM APLICACOES", "Motor de Arranq"},
+        {"FAplicacao cut to 15, case kept",
+         {},
+         [](TConversao& c) { return c.FAplicacao("Motor de Arranque 12V", "000001"); },
+         "0001",
+         "SELECT APLICACAO FROM APLICACOES",
+         "Motor de Arranq"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.label);
@@ -292,14 +368,18 @@ TEST_P(ConsultasReferencia, CidadeBhteStandsForBeloHorizonteOfAnyState)
         QStringList seed;
         QString cidade;
         QString expected;
-        const char* stored;   // CIDADE of the row with the expected code
+        const char* stored;  // CIDADE of the row with the expected code
         int rows;
     };
     const QString bh = QStringLiteral("INSERT INTO CIDADES VALUES ('00007', 'BELO HORIZONTE', 'SP', '')");
     const Case cases[] = {
         {"BHTE, Belo Horizonte of another state", {bh}, "BHTE", "00007", "BELO HORIZONTE", 1},
-        {"BHTE of that state wins", {bh, "INSERT INTO CIDADES VALUES ('00003', 'BHTE', 'MG', '')"}, "BHTE", "00003",
-         "BHTE", 2},
+        {"BHTE of that state wins",
+         {bh, "INSERT INTO CIDADES VALUES ('00003', 'BHTE', 'MG', '')"},
+         "BHTE",
+         "00003",
+         "BHTE",
+         2},
         {"bhte in lower case", {bh}, "bhte", "00008", "BHTE", 2},
         {"BHTE, no Belo Horizonte", {}, "BHTE", "00001", "BHTE", 1},
     };
@@ -332,10 +412,10 @@ TEST_P(ConsultasReferencia, OnlyTheGuardedMembersCommit)
         {"FLocProd", [](TConversao& c) { return c.FLocProd("A"); }, "LOCPROD", false},
         {"FCidade", [](TConversao& c) { return c.FCidade("A", "MG", ""); }, "CIDADES", false},
         {"FUnidade", [](TConversao& c) { return c.FUnidade("UN"); }, "UNIDADES", false},
-        {"FGrupoComCodigoPredefinido", [](TConversao& c) { return c.FGrupoComCodigoPredefinido("1", "A"); },
-         "GRUPROD", false},
-        {"FSubGrupoComCodigoPredefinido",
-         [](TConversao& c) { return c.FSubGrupoComCodigoPredefinido("1", "1", "A"); }, "SUBGRUP", false},
+        {"FGrupoComCodigoPredefinido", [](TConversao& c) { return c.FGrupoComCodigoPredefinido("1", "A"); }, "GRUPROD",
+         false},
+        {"FSubGrupoComCodigoPredefinido", [](TConversao& c) { return c.FSubGrupoComCodigoPredefinido("1", "1", "A"); },
+         "SUBGRUP", false},
         {"FClassificacaoFiscal", [](TConversao& c) { return c.FClassificacaoFiscal("22030000", ""); }, "CLASFISC",
          false},
         {"FRetornaCodClasFis", [](TConversao& c) { return c.FRetornaCodClasFis("22030000"); }, "CLASFISC", false},
@@ -404,18 +484,19 @@ TEST_P(ConsultasReferencia, GuardedMembersShowTheErrorAndReturnTheResultAsItStoo
         std::function<void(TTestDatabase&)> prepare;
         Call call;
         QString expected;
-        QString message;      // the warning's text before the carriage return
-        const char* reason;   // part of the error's own message
+        QString message;     // the warning's text before the carriage return
+        const char* reason;  // part of the error's own message
         const char* committedSql;
         const char* committed;
     };
     const Case cases[] = {
         {"FFabricante, insert refused", [](TTestDatabase& t) { RefuseInserts(t, "CADFABR"); },
-         [](TConversao& c) { return c.FFabricante("Acme"); }, "00001", "Erro ao converter Fabricante. Motivo: ",
-         "inclusao recusada", "SELECT COUNT(*) FROM CADFABR", "0"},
+         [](TConversao& c) { return c.FFabricante("Acme"); }, "00001",
+         "Erro ao converter Fabricante. Motivo: ", "inclusao recusada", "SELECT COUNT(*) FROM CADFABR", "0"},
         {"FFamilia, insert refused", [](TTestDatabase& t) { RefuseInserts(t, "FAMILIA"); },
-         [](TConversao& c) { return c.FFamilia("Limpeza"); }, "01", QStringLiteral("Erro ao converter Família. Motivo: "),
-         "inclusao recusada", "SELECT COUNT(*) FROM FAMILIA", "0"},
+         [](TConversao& c) { return c.FFamilia("Limpeza"); }, "01",
+         QStringLiteral("Erro ao converter Família. Motivo: "), "inclusao recusada", "SELECT COUNT(*) FROM FAMILIA",
+         "0"},
         {"FFabricante, greatest code not a number",
          [](TTestDatabase& t) { Seed(t, {"INSERT INTO CADFABR VALUES ('ABC', 'Outro')"}); },
          [](TConversao& c) { return c.FFabricante("Acme"); }, "", "Erro ao converter Fabricante. Motivo: ", "ABC",
@@ -456,19 +537,30 @@ TEST_P(ConsultasReferencia, UnguardedMembersPassErrorsToTheCaller)
         Call call;
     };
     const Case cases[] = {
-        {"FGrupo, greatest code not a number", {"INSERT INTO GRUPROD VALUES ('X1', 'OUTRO')"}, false,
+        {"FGrupo, greatest code not a number",
+         {"INSERT INTO GRUPROD VALUES ('X1', 'OUTRO')"},
+         false,
          [](TConversao& c) { return c.FGrupo("A"); }},
         {"FGrupo, a number below a greatest code that is not one",
-         {"INSERT INTO GRUPROD VALUES ('X1', 'OUTRO')", "INSERT INTO GRUPROD VALUES ('1000', 'MAIS UM')"}, false,
+         {"INSERT INTO GRUPROD VALUES ('X1', 'OUTRO')", "INSERT INTO GRUPROD VALUES ('1000', 'MAIS UM')"},
+         false,
          [](TConversao& c) { return c.FGrupo("A"); }},
-        {"FGrupo, greatest code empty but not null", {"INSERT INTO GRUPROD VALUES ('', 'OUTRO')"}, false,
+        {"FGrupo, greatest code empty but not null",
+         {"INSERT INTO GRUPROD VALUES ('', 'OUTRO')"},
+         false,
          [](TConversao& c) { return c.FGrupo("A"); }},
-        {"FCidade, greatest code not a number", {"INSERT INTO CIDADES VALUES ('X1', 'OUTRA', 'MG', '')"}, false,
+        {"FCidade, greatest code not a number",
+         {"INSERT INTO CIDADES VALUES ('X1', 'OUTRA', 'MG', '')"},
+         false,
          [](TConversao& c) { return c.FCidade("A", "MG", ""); }},
-        {"FClassificacaoFiscal, greatest code not a number", {"INSERT INTO CLASFISC VALUES ('X1', '1', '1', '999')"},
-         false, [](TConversao& c) { return c.FClassificacaoFiscal("22030000", ""); }},
+        {"FClassificacaoFiscal, greatest code not a number",
+         {"INSERT INTO CLASFISC VALUES ('X1', '1', '1', '999')"},
+         false,
+         [](TConversao& c) { return c.FClassificacaoFiscal("22030000", ""); }},
         {"FLocProd, database closed", {}, true, [](TConversao& c) { return c.FLocProd("A"); }},
-        {"FGrupoComCodigoPredefinido, database closed", {}, true,
+        {"FGrupoComCodigoPredefinido, database closed",
+         {},
+         true,
          [](TConversao& c) { return c.FGrupoComCodigoPredefinido("1", "A"); }},
         {"FRetornaCodClasFis, database closed", {}, true, [](TConversao& c) { return c.FRetornaCodClasFis("1"); }},
         {"FRetornaMaquina, database closed", {}, true, [](TConversao& c) { return c.FRetornaMaquina("1"); }},
@@ -497,14 +589,14 @@ TEST_P(ConsultasReferencia, ANewCodeLongerThanItsColumnIsRefusedNamingTableAndCo
         const char* label;
         QStringList seed;
         Call call;
-        const char* guarded;   // the warning's start; null: the error reaches the caller
+        const char* guarded;  // the warning's start; null: the error reaches the caller
         const char* error;
         const char* countSql;
         const char* count;
     };
     const Case cases[] = {
-        {"FFamilia after 99", Codes("FAMILIA", "CODIGO", 2, 99, 99), [](TConversao& c) { return c.FFamilia("Limpeza"); },
-         "Erro ao converter Família. Motivo: ",
+        {"FFamilia after 99", Codes("FAMILIA", "CODIGO", 2, 99, 99),
+         [](TConversao& c) { return c.FFamilia("Limpeza"); }, "Erro ao converter Família. Motivo: ",
          "O novo código 100 da tabela FAMILIA não cabe na coluna CODIGO, de 2 caracteres: a linha não foi gravada.",
          "SELECT COUNT(*) FROM FAMILIA", "1"},
         {"FFabricante after 99999", Codes("CADFABR", "CODFABRIC", 5, 99999, 99999),
@@ -570,7 +662,7 @@ TEST_P(ConsultasReferencia, AWiderColumnTakesTheLongerCodeWhole)
         QStringList seed;
         Call call;
         QString expected;
-        QString stored;   // the codes, in the column's order
+        QString stored;  // the codes, in the column's order
     };
     const Case cases[] = {
         {"FClassificacaoFiscal", "CLASFISC", "CODCLASFIS", 6, Codes("CLASFISC", "CODCLASFIS", 4, 9999, 9999),
@@ -699,18 +791,34 @@ TEST_P(ConsultasFiscais, ClassificationIsSearchedAsPassedAndStoredTrimmed)
         Call call;
         QString expected;
         const char* storedCode;
-        const char* stored;   // CODIGONCM|CODNBM|CODNATRECEITA
+        const char* stored;  // CODIGONCM|CODNBM|CODNATRECEITA
     };
     const QString stored = QStringLiteral("INSERT INTO CLASFISC VALUES ('0001', '12345678', '12345678', '100')");
     const Case cases[] = {
-        {"leading blank is searched", {stored}, [](TConversao& c) { return c.FClassificacaoFiscal(" 12345678", ""); },
-         "0002", "0002", "12345678||999"},
-        {"NBM of 10 characters", {}, [](TConversao& c) { return c.FClassificacaoFiscal("22030000", "2203000010"); },
-         "0001", "0001", "22030000|22030000|999"},
-        {"NCM trimmed and cut", {}, [](TConversao& c) { return c.FClassificacaoFiscal("220300009 ", " 87654321 "); },
-         "0001", "0001", "22030000|87654321|999"},
-        {"FRetornaCodClasFis stores the NCM twice", {stored},
-         [](TConversao& c) { return c.FRetornaCodClasFis(" 22030000 "); }, "0002", "0002", "22030000|22030000|999"},
+        {"leading blank is searched",
+         {stored},
+         [](TConversao& c) { return c.FClassificacaoFiscal(" 12345678", ""); },
+         "0002",
+         "0002",
+         "12345678||999"},
+        {"NBM of 10 characters",
+         {},
+         [](TConversao& c) { return c.FClassificacaoFiscal("22030000", "2203000010"); },
+         "0001",
+         "0001",
+         "22030000|22030000|999"},
+        {"NCM trimmed and cut",
+         {},
+         [](TConversao& c) { return c.FClassificacaoFiscal("220300009 ", " 87654321 "); },
+         "0001",
+         "0001",
+         "22030000|87654321|999"},
+        {"FRetornaCodClasFis stores the NCM twice",
+         {stored},
+         [](TConversao& c) { return c.FRetornaCodClasFis(" 22030000 "); },
+         "0002",
+         "0002",
+         "22030000|22030000|999"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.label);
@@ -718,7 +826,8 @@ TEST_P(ConsultasFiscais, ClassificationIsSearchedAsPassedAndStoredTrimmed)
         Seed(t, k.seed);
         TConversao conv(t.Db());
         EXPECT_EQ(k.call(conv), k.expected);
-        EXPECT_EQ(Committed(t, QStringLiteral("SELECT CODIGONCM, CODNBM, CODNATRECEITA FROM CLASFISC WHERE CODCLASFIS = '%1'")
+        EXPECT_EQ(Committed(t, QStringLiteral(
+                                   "SELECT CODIGONCM, CODNBM, CODNATRECEITA FROM CLASFISC WHERE CODCLASFIS = '%1'")
                                    .arg(k.storedCode)),
                   k.stored);
     }

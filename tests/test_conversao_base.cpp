@@ -29,7 +29,7 @@ QString TriggerStates(const TTestDatabase& t)
     return states.join(' ');
 }
 
-} // namespace
+}  // namespace
 
 TEST(StrZero, FillsWithoutEverCutting)
 {
@@ -37,7 +37,8 @@ TEST(StrZero, FillsWithoutEverCutting)
         QString value;
         int width;
         QString expected;
-    } cases[] = {{"7", 3, "007"}, {"", 4, "0000"}, {"12345", 3, "12345"}, {" 7", 3, "0 7"}, {"7", 0, "7"}, {"7", -2, "7"}};
+    } cases[] = {{"7", 3, "007"},  {"", 4, "0000"}, {"12345", 3, "12345"},
+                 {" 7", 3, "0 7"}, {"7", 0, "7"},   {"7", -2, "7"}};
     for (const Case& k : cases)
         EXPECT_EQ(TConversao::StrZero(k.value, k.width), k.expected) << k.value.toStdString() << "/" << k.width;
 }
@@ -121,7 +122,8 @@ TEST(Triggers, AFailingStatementWarnsRollsBackAndStops)
     EXPECT_TRUE(c.Erro());
     ASSERT_EQ(boxes.Entries.size(), 1u);
     EXPECT_EQ(boxes.Entries[0].Kind, TMsgKind::Warning);
-    EXPECT_TRUE(boxes.Entries[0].Text.startsWith("Erro ao desativar as Triggers: ")) << boxes.Entries[0].Text.toStdString();
+    EXPECT_TRUE(boxes.Entries[0].Text.startsWith("Erro ao desativar as Triggers: "))
+        << boxes.Entries[0].Text.toStdString();
     EXPECT_TRUE(boxes.Entries[0].Text.contains("MVGERAL_AU0")) << boxes.Entries[0].Text.toStdString();
     EXPECT_FALSE(t.Db().DefaultTransaction().Active());
     // The three statements before the failing one were rolled back with it.

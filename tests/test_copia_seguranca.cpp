@@ -98,8 +98,9 @@ TEST_P(CopiaSeguranca, RestoredItHoldsEveryTableAsBeforeTheRunAndTheJournalNames
         << run.Err;
     EXPECT_FALSE(QFileInfo::exists(backup + ".parcial"));
     if (via == Access::Embedded) {
-        EXPECT_EQ(QFileInfo(backup).permissions() & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                      QFileDevice::ReadUser | QFileDevice::WriteUser),
+        EXPECT_EQ(QFileInfo(backup).permissions()
+                      & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                          | QFileDevice::WriteUser),
                   QFileDevice::Permissions());
     }
     QString output;
@@ -125,7 +126,8 @@ TEST_P(CopiaSeguranca, RestoredItHoldsEveryTableAsBeforeTheRunAndTheJournalNames
 
 INSTANTIATE_TEST_SUITE_P(Casos, CopiaSeguranca,
                          ::testing::Values(TCopiaPedida{Access::Embedded, ".nbk"}, TCopiaPedida{Access::Server, ".nbk"},
-                                           TCopiaPedida{Access::Embedded, ".fbk"}, TCopiaPedida{Access::Server, ".fbk"}),
+                                           TCopiaPedida{Access::Embedded, ".fbk"},
+                                           TCopiaPedida{Access::Server, ".fbk"}),
                          [](const ::testing::TestParamInfo<TCopiaPedida>& info) {
                              return std::string(info.param.Via == Access::Server ? "ThroughTheServer" : "Embedded")
                                     + (QByteArray(info.param.Extensao) == ".nbk" ? "Nbackup" : "Gbak");
@@ -321,7 +323,7 @@ TEST_F(Cli, NoCopyWhenNothingWillBeWritten)
     t.SeedProducts({"000001", "000002"}, {"000002"});
     t.Db().Close();
     const QString pasta = QFileInfo(t.FilePath()).absolutePath();
-    QStringList simulacao = {"run", "--database", t.ConnectionString(), "--dry-run", "--backup", pasta + "/a.nbk",
+    QStringList simulacao = {"run",  "--database", t.ConnectionString(), "--dry-run", "--backup", pasta + "/a.nbk",
                              "--set"};
     simulacao << TypicalAssignments();
     const TCliRun simulada = Run(simulacao);
@@ -412,7 +414,8 @@ TEST_F(Cli, AnExistingFileIsNotOverwrittenAndNothingIsOpened)
     const TCliRun run = Run(args);
 
     EXPECT_EQ(run.Status, 2) << run.Err;
-    EXPECT_TRUE(run.Err.contains(QString::fromUtf8("A cópia de segurança %1 já existe e não será substituída").arg(backup)))
+    EXPECT_TRUE(
+        run.Err.contains(QString::fromUtf8("A cópia de segurança %1 já existe e não será substituída").arg(backup)))
         << run.Err;
     EXPECT_EQ(ReadLines(backup), QStringList{QString::fromUtf8("a cópia de ontem")});
     EXPECT_EQ(Database(t), before);
@@ -432,7 +435,8 @@ TEST_F(Cli, ABackupThatFailsExitsWithFiveAndWritesNothing)
     const TCliRun run = Run(args);
 
     EXPECT_EQ(run.Status, 5) << run.Err;
-    EXPECT_TRUE(run.Err.contains(QString::fromUtf8("A cópia de segurança %1 falhou; nada foi gravado no banco").arg(backup)))
+    EXPECT_TRUE(
+        run.Err.contains(QString::fromUtf8("A cópia de segurança %1 falhou; nada foi gravado no banco").arg(backup)))
         << run.Err;
     EXPECT_FALSE(run.Err.contains("Corrigindo Produtos")) << run.Err;
     EXPECT_EQ(run.Out, "");
@@ -463,7 +467,8 @@ TEST_P(CopiaImpossivel, ThroughTheServerExitsWithFiveAndWritesNothing)
     const TCliRun run = Run(args, ServerEnvironment());
 
     EXPECT_EQ(run.Status, 5) << run.Err.left(2000);
-    EXPECT_TRUE(run.Err.contains(QString::fromUtf8("A cópia de segurança %1 falhou; nada foi gravado no banco").arg(backup)))
+    EXPECT_TRUE(
+        run.Err.contains(QString::fromUtf8("A cópia de segurança %1 falhou; nada foi gravado no banco").arg(backup)))
         << run.Err.left(2000);
     EXPECT_FALSE(run.Err.contains("Corrigindo Produtos")) << run.Err.left(2000);
     EXPECT_EQ(Database(t), before);
@@ -472,9 +477,9 @@ TEST_P(CopiaImpossivel, ThroughTheServerExitsWithFiveAndWritesNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, CopiaImpossivel,
-    ::testing::Values(
-        TCopiaRecusada{"AtItsStart", [](const QString& pasta) { return pasta + '/' + QString(5000, 'a') + ".fbk"; }},
-        TCopiaRecusada{"Later", [](const QString& pasta) { return pasta + "/sem-pasta/copia.fbk"; }}),
+    ::testing::Values(TCopiaRecusada{"AtItsStart",
+                                     [](const QString& pasta) { return pasta + '/' + QString(5000, 'a') + ".fbk"; }},
+                      TCopiaRecusada{"Later", [](const QString& pasta) { return pasta + "/sem-pasta/copia.fbk"; }}),
     [](const ::testing::TestParamInfo<TCopiaRecusada>& info) { return info.param.Name; });
 
 // The window's backup name: next to the database, as the engine that writes it sees it.

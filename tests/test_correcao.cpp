@@ -26,13 +26,15 @@ QString Detail(const TTestDatabase& t, const QString& code)
 {
     return t.Row("SELECT CODPROD, CODCSOSN, COFINSENT_CST, COFINS_CST, PISENT_CST, PIS_CST, ALIQPISENT, ALIQPIS, "
                  "ALIQCOFINSENT, ALIQCOFINS, COFINSENT_ST, COFINS_ST, PISENT_ST, PIS_ST, CONTROLERECEITUARIO, "
-                 "CODPROMOCAO, PRECOMAXVENDA, PONTOBONUS FROM PRODUTODETALHE WHERE CODPROD = '" + code + "'");
+                 "CODPROMOCAO, PRECOMAXVENDA, PONTOBONUS FROM PRODUTODETALHE WHERE CODPROD = '"
+                 + code + "'");
 }
 
 QString TaxColumns(const TTestDatabase& t, const QString& code)
 {
     return t.Row("SELECT CODTRIBUT00, SUBSTRIB, LUCROSUBSTRIB, ALIQICMSREG00, BASEICMSREG00, ALIQICMSPDV, ALIQISS "
-                 "FROM PRODUTO WHERE CODPROD = '" + code + "'");
+                 "FROM PRODUTO WHERE CODPROD = '"
+                 + code + "'");
 }
 
 class Correcao : public ::testing::Test {
@@ -55,13 +57,10 @@ protected:
 // The same run through either way of reaching a database.
 class CorrecaoVia : public Correcao, public ::testing::WithParamInterface<Access> {
 protected:
-    void SetUp() override
-    {
-        NEEDS_LOCAL_SERVER(GetParam());
-    }
+    void SetUp() override { NEEDS_LOCAL_SERVER(GetParam()); }
 };
 
-} // namespace
+}  // namespace
 
 TEST_P(CorrecaoVia, ThreeProductsTheSecondIncomplete)
 {
@@ -69,9 +68,9 @@ TEST_P(CorrecaoVia, ThreeProductsTheSecondIncomplete)
     t.SeedProducts({"000001", "000002", "000003"}, {"000001", "000003"});
     EXPECT_TRUE(Run(t, TypicalList(), false));
 
-    EXPECT_EQ(label.Captions, (std::vector<QString>{"Corrigindo Produtos - Registro 1 de 3",
-                                                    "Corrigindo Produtos - Registro 2 de 3",
-                                                    "Corrigindo Produtos - Registro 3 de 3", ""}));
+    EXPECT_EQ(label.Captions,
+              (std::vector<QString>{"Corrigindo Produtos - Registro 1 de 3", "Corrigindo Produtos - Registro 2 de 3",
+                                    "Corrigindo Produtos - Registro 3 de 3", ""}));
     EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "3");
     EXPECT_EQ(Detail(t, "000002"), "000002|102|50|01|51|02|1,65|0,65|7,6|3|1|2|3|4||0|0|0");
     EXPECT_EQ(t.Scalar("SELECT CODCSOSN FROM PRODUTODETALHE WHERE CODPROD = '000001'"), "OLD");
@@ -178,8 +177,8 @@ TEST_F(Correcao, AFailureOnThe100thIncompleteProductRollsBackThe99Before)
            "IF (NEW.CODPROD = '000100') THEN EXCEPTION RECUSADO; END");
     EXPECT_FALSE(Run(t, TypicalList(), true));
     ASSERT_EQ(boxes.Entries.size(), 1u);
-    EXPECT_TRUE(boxes.Entries[0].Text.startsWith(
-        QString::fromUtf8("Ocorreu um erro durante a correção dos dados! Motivo: ")));
+    EXPECT_TRUE(
+        boxes.Entries[0].Text.startsWith(QString::fromUtf8("Ocorreu um erro durante a correção dos dados! Motivo: ")));
     EXPECT_TRUE(boxes.Entries[0].Text.contains("produto 000100 recusado")) << boxes.Entries[0].Text;
     // While the box was up, the label and the gauge showed the product that failed; the
     // gauge is reset after the box.
@@ -213,16 +212,16 @@ TEST_F(Correcao, ACodesLaterRowIsWrittenWithItsFirstAndTheLabelStartsAgain)
     EXPECT_EQ(t.Scalar("SELECT LIST(CODPROD, ' ') FROM (SELECT CODPROD FROM PRODUTODETALHE ORDER BY CODPROD)"),
               "000005 000006");
     // Started again in the run's own transaction, which the journal names.
-    EXPECT_EQ(t.Scalar(QStringLiteral("SELECT COUNT(*) FROM PRODUTODETALHE WHERE RDB$RECORD_VERSION <> %1")
-                           .arg(transacao)),
+    EXPECT_EQ(t.Scalar(
+                  QStringLiteral("SELECT COUNT(*) FROM PRODUTODETALHE WHERE RDB$RECORD_VERSION <> %1").arg(transacao)),
               "0");
     // The walk that starts again says why on the label, to its end.
-    EXPECT_EQ(label.Captions, (std::vector<QString>{
-                                  "Corrigindo Produtos - Registro 1 de 3", "Corrigindo Produtos - Registro 2 de 3",
-                                  QString::fromUtf8("Recomeçando: há códigos de produto repetidos... Registro 1 de 3"),
-                                  QString::fromUtf8("Recomeçando: há códigos de produto repetidos... Registro 2 de 3"),
-                                  QString::fromUtf8("Recomeçando: há códigos de produto repetidos... Registro 3 de 3"),
-                                  ""}));
+    EXPECT_EQ(label.Captions,
+              (std::vector<QString>{
+                  "Corrigindo Produtos - Registro 1 de 3", "Corrigindo Produtos - Registro 2 de 3",
+                  QString::fromUtf8("Recomeçando: há códigos de produto repetidos... Registro 1 de 3"),
+                  QString::fromUtf8("Recomeçando: há códigos de produto repetidos... Registro 2 de 3"),
+                  QString::fromUtf8("Recomeçando: há códigos de produto repetidos... Registro 3 de 3"), ""}));
     ASSERT_EQ(boxes.Entries.size(), 1u);
     EXPECT_EQ(boxes.Entries[0].Kind, TMsgKind::Information);
 }
@@ -267,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(Acessos, CorrecaoVia, ::testing::Values(Access::Embedde
 TEST(ColunasImposto, TheTableIsWhatTheProductUpdateAssigns)
 {
     const char* const esperadas[][2] = {
-        {"CODTRIBUT00", "PCODTRIBUT00"}, {"SUBSTRIB", "PSUBSTRIB"},     {"LUCROSUBSTRIB", "PLUCROSUBSTRIB"},
+        {"CODTRIBUT00", "PCODTRIBUT00"}, {"SUBSTRIB", "PSUBSTRIB"},      {"LUCROSUBSTRIB", "PLUCROSUBSTRIB"},
         {"ALIQICMSREG00", "PALIQICMS"},  {"BASEICMSREG00", "PBASEICMS"}, {"ALIQICMSPDV", "PALIQPDV"},
         {"ALIQISS", "PALIQISS"},
     };
@@ -286,7 +285,7 @@ TEST(ColunasImposto, TheTableIsWhatTheProductUpdateAssigns)
         atualizacao.mid(inicio.size(), atualizacao.size() - inicio.size() - fim.size()).split(QStringLiteral(", "));
     ASSERT_EQ(std::size_t(atribuicoes.size()), ColunasImposto().size()) << atualizacao.toStdString();
     for (std::size_t i = 0; i < ColunasImposto().size(); ++i)
-        EXPECT_EQ(atribuicoes[qsizetype(i)], QStringLiteral("PRODUTO.%1 = :%2")
-                                                 .arg(QLatin1String(ColunasImposto()[i].Coluna),
-                                                      QLatin1String(ColunasImposto()[i].Parametro)));
+        EXPECT_EQ(atribuicoes[qsizetype(i)],
+                  QStringLiteral("PRODUTO.%1 = :%2")
+                      .arg(QLatin1String(ColunasImposto()[i].Coluna), QLatin1String(ColunasImposto()[i].Parametro)));
 }

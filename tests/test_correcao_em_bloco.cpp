@@ -31,8 +31,9 @@ struct TVariante {
 // product update, and what the update writes answered once or after each row.
 std::vector<TVariante> Variantes()
 {
-    const std::pair<const char*, TLinhas> linhas[] = {
-        {"unique", TLinhas::Unica}, {"lookedfor", TLinhas::Procuradas}, {"watched", TLinhas::Vigiadas}};
+    const std::pair<const char*, TLinhas> linhas[] = {{"unique", TLinhas::Unica},
+                                                      {"lookedfor", TLinhas::Procuradas},
+                                                      {"watched", TLinhas::Vigiadas}};
     std::vector<TVariante> variantes;
     for (const auto& [nome, l] : linhas)
         for (const bool valores : {false, true})
@@ -67,7 +68,7 @@ void PreparaTodas(TTestDatabase& t)
     t.Db().DefaultTransaction().Rollback();
 }
 
-} // namespace
+}  // namespace
 
 TEST(CorrecaoEmBloco, EveryVariantOfTheBlockCompilesOnEveryShapeOfTheSchema)
 {
@@ -79,6 +80,7 @@ TEST(CorrecaoEmBloco, EveryVariantOfTheBlockCompilesThroughTheLocalServer)
     NEEDS_LOCAL_SERVER(Access::Server);
     TTestDatabase t(Access::Server);
     if (!TCorrecaoEmBloco::Suportado(t.Db()))
-        GTEST_SKIP() << "a Firebird " << ServerSeries() << " server is walked one statement per product, never given the block";
+        GTEST_SKIP() << "a Firebird " << ServerSeries()
+                     << " server is walked one statement per product, never given the block";
     PreparaTodas(t);
 }

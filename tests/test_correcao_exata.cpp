@@ -46,7 +46,7 @@ QString EsperasPorLinha(TIBDatabase& db)
 struct TCaminho {
     const char* Nome;
     bool PorProduto;
-    bool CodigoUnico = false;   // on a database that keeps each code on one row
+    bool CodigoUnico = false;  // on a database that keeps each code on one row
 };
 const TCaminho kCaminhos[] = {{"block", false}, {"perproduct", true}};
 const TCaminho kCaminhosEChave[] = {{"block", false}, {"perproduct", true}, {"keyedblock", false, true}};
@@ -62,7 +62,7 @@ protected:
         opcoes.PorProduto = porProduto;
         opcoes.Corrigidos = &registro;
         return TClassesConversaoController().ExecutaCorrecao(p, atualiza, t.Db(), t.Db().DefaultTransaction(), gauge,
-                                                              label, opcoes);
+                                                             label, opcoes);
     }
 
     TFormatSettingsGuard formatos;
@@ -78,7 +78,7 @@ protected:
     bool PorProduto() const { return std::get<1>(GetParam()).PorProduto; }
 };
 
-} // namespace
+}  // namespace
 
 TEST_P(Formatos, TheIncompleteProductsGetTheirRowAndTheirColumnsTheOthersNothing)
 {
@@ -122,12 +122,11 @@ TEST_P(Formatos, ARowTheDatabaseCountsAsEqualMakesTheProductComplete)
     // Under a collation that ignores case, 'ab0001' is AB0001's row; otherwise it is not.
     const bool ignoraCaixa = Formato().DetailCodeCollation != nullptr;
     EXPECT_EQ(r.Contagem.Detalhes, ignoraCaixa ? 1 : 2);
-    EXPECT_EQ(t.Scalar("SELECT TRIM(CODTRIBUT00) FROM PRODUTO WHERE CODPROD = 'AB0001'"),
-              ignoraCaixa ? "000" : "060");
+    EXPECT_EQ(t.Scalar("SELECT TRIM(CODTRIBUT00) FROM PRODUTO WHERE CODPROD = 'AB0001'"), ignoraCaixa ? "000" : "060");
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, Formatos, ::testing::Combine(::testing::ValuesIn(SchemaShapes()),
-                                                             ::testing::ValuesIn(kCaminhos)),
+INSTANTIATE_TEST_SUITE_P(Casos, Formatos,
+                         ::testing::Combine(::testing::ValuesIn(SchemaShapes()), ::testing::ValuesIn(kCaminhos)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).Name) + "_" + std::get<1>(info.param).Nome;
                          });
@@ -140,7 +139,7 @@ protected:
     const TSchemaShape& Forma() const { return GetParam().CodigoUnico ? KeyedSchema() : WrittenSchema(); }
 };
 
-} // namespace
+}  // namespace
 
 TEST_P(Caminhos, ATriggerThatGivesALaterProductItsRowMakesThatProductComplete)
 {
@@ -178,8 +177,8 @@ TEST_P(Caminhos, AValueThatDoesNotConvertIsReportedAtTheFirstProductThatNeedsIt)
     TClassesConversaoController controller;
     TOpcoesCorrecao opcoes;
     opcoes.PorProduto = PorProduto();
-    const TResultadoCorrecao r =
-        controller.ExecutaCorrecao(p, true, t.Db(), t.Db().DefaultTransaction(), gauge, label, opcoes);
+    const TResultadoCorrecao r = controller.ExecutaCorrecao(p, true, t.Db(), t.Db().DefaultTransaction(), gauge, label,
+                                                            opcoes);
     EXPECT_FALSE(r.Concluida);
     EXPECT_EQ(r.Mensagem, QString::fromUtf8("Ocorreu um erro durante a correção dos dados! Motivo: "
                                             "'7,,5' is not a valid floating point value"));
@@ -189,8 +188,8 @@ TEST_P(Caminhos, AValueThatDoesNotConvertIsReportedAtTheFirstProductThatNeedsIt)
 
     // With every product complete, the same value is never converted.
     t.Exec("INSERT INTO PRODUTODETALHE (CODPROD) SELECT CODPROD FROM PRODUTO WHERE CODPROD > '000002'");
-    EXPECT_TRUE(controller.ExecutaCorrecao(p, true, t.Db(), t.Db().DefaultTransaction(), gauge, label, opcoes)
-                    .Concluida);
+    EXPECT_TRUE(
+        controller.ExecutaCorrecao(p, true, t.Db(), t.Db().DefaultTransaction(), gauge, label, opcoes).Concluida);
 }
 
 TEST_P(Caminhos, ATriggersAccentedRefusalIsReadAsWrittenAtTheProductThatFailed)
@@ -251,45 +250,58 @@ TEST_P(Caminhos, EachFailureIsNamedAtTheProductWhoseQuestionOrWritesFailed)
 {
     struct TFalha {
         const char* Nome;
-        QStringList Completos;     // a complete product between the last written and the failure
+        QStringList Completos;  // a complete product between the last written and the failure
         std::vector<const char*> Ddl;
-        const char* Erro;          // in the message
-        const char* Registro;      // the label's product
-        bool IndiceSimples;        // needs the code's plain index: a code on two rows, a wider code
+        const char* Erro;      // in the message
+        const char* Registro;  // the label's product
+        bool IndiceSimples;    // needs the code's plain index: a code on two rows, a wider code
     };
     const TFalha falhas[] = {
         {"a code too long for the detail row",
          {"000002"},
          {"ALTER TABLE PRODUTO ALTER CODPROD TYPE VARCHAR(10)",
           "UPDATE PRODUTO SET CODPROD = '0000000003' WHERE CODPROD = '000003'"},
-         "string right truncation", "3 de 4", true},
+         "string right truncation",
+         "3 de 4",
+         true},
         {"a row's update",
          {"000002"},
          {"CREATE TRIGGER RECUSA FOR PRODUTO BEFORE UPDATE AS BEGIN IF (NEW.CODPROD = '000003') THEN "
           "EXCEPTION RECUSADO; END"},
-         "Recusado", "3 de 4", false},
+         "Recusado",
+         "3 de 4",
+         false},
         {"the detail row's insert",
          {"000002"},
          {"CREATE TRIGGER RECUSA FOR PRODUTODETALHE BEFORE INSERT AS BEGIN "
           "IF (NEW.CODPROD = '000003') THEN EXCEPTION RECUSADO; END"},
-         "Recusado", "3 de 4", false},
+         "Recusado",
+         "3 de 4",
+         false},
         {"the update of a code's second row",
          {"000001"},
          {"INSERT INTO PRODUTO (CODPROD, CODTRIBUT00, DESCRICAO) VALUES ('000002', '000', 'SEGUNDA')",
           "CREATE TRIGGER RECUSA FOR PRODUTO BEFORE UPDATE AS BEGIN IF (OLD.DESCRICAO = 'SEGUNDA') THEN "
           "EXCEPTION RECUSADO; END"},
-         "Recusado", "2 de 5", true},
+         "Recusado",
+         "2 de 5",
+         true},
         // Without a trigger: the rate the update writes may stand in one row only.
         {"a unique rate, in the second product's update",
          {"000002"},
-         {"UPDATE PRODUTO SET ALIQISS = 100 + CAST(CODPROD AS INTEGER)", "CREATE UNIQUE INDEX ISS_UNICO ON PRODUTO (ALIQISS)"},
-         "ISS_UNICO", "3 de 4", false},
+         {"UPDATE PRODUTO SET ALIQISS = 100 + CAST(CODPROD AS INTEGER)",
+          "CREATE UNIQUE INDEX ISS_UNICO ON PRODUTO (ALIQISS)"},
+         "ISS_UNICO",
+         "3 de 4",
+         false},
         {"a unique rate, in the update of a code's second row, before the next product's",
          {},
          {"UPDATE PRODUTO SET ALIQISS = 100 + CAST(CODPROD AS INTEGER)",
           "INSERT INTO PRODUTO (CODPROD, CODTRIBUT00, DESCRICAO) VALUES ('000001', '000', 'SEGUNDA')",
           "CREATE UNIQUE INDEX ISS_UNICO ON PRODUTO (ALIQISS)"},
-         "ISS_UNICO", "1 de 5", true},
+         "ISS_UNICO",
+         "1 de 5",
+         true},
     };
     for (const TFalha& falha : falhas) {
         if (falha.IndiceSimples && GetParam().CodigoUnico)
@@ -359,7 +371,7 @@ TEST_F(Exata, AFailureOfTheWalkStartedAgainEndsAsAFailureRolledBack)
     EXPECT_EQ(Estado(t), antes) << "written past the failure";
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -381,12 +393,12 @@ TEST_P(Caminhos, ADetailRowAnotherProgramHoldsEndsTheRunSayingTheProductIsInUse)
 
     EXPECT_FALSE(r.Concluida);
     EXPECT_TRUE(r.Mensagem.contains(QString::fromUtf8("O produto \"000002\" está em uso por outro programa (por "
-                                                        "exemplo, um caixa com uma venda aberta) e não foi liberado "
-                                                        "em 1 segundo. Nada foi gravado")))
+                                                      "exemplo, um caixa com uma venda aberta) e não foi liberado "
+                                                      "em 1 segundo. Nada foi gravado")))
         << r.Mensagem;
     EXPECT_FALSE(t.Db().DefaultTransaction().Active());
     caixa->DefaultTransaction().Rollback();
     EXPECT_EQ(Estado(t), antes);
 }
 
-} // namespace
+}  // namespace

@@ -31,14 +31,11 @@ void Semeia(const TTestDatabase& t, int n, const QString& repetidos = QString())
 
 class Lotes : public ::testing::Test {
 protected:
-    Lotes()
-    {
-        FormatSettings() = BrazilianFormatSettings();
-    }
+    Lotes() { FormatSettings() = BrazilianFormatSettings(); }
     bool Run(TTestDatabase& t)
     {
-        return TClassesConversaoController().FEfetuaConversao(params, true, t.Db(), t.Db().DefaultTransaction(),
-                                                              gauge, label);
+        return TClassesConversaoController().FEfetuaConversao(params, true, t.Db(), t.Db().DefaultTransaction(), gauge,
+                                                              label);
     }
     QString Mensagem() const { return boxes.Entries.empty() ? QString() : boxes.Entries.back().Text; }
 
@@ -49,7 +46,7 @@ protected:
     TRecordingLabel label;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(Lotes, ExactlyOneBatchAndOneMore)
 {
@@ -87,7 +84,8 @@ TEST_F(Lotes, AnErrorInTheMiddleOfABatchShowsTheServersTextAndNothingPersists)
     EXPECT_FALSE(Run(t));
     EXPECT_TRUE(Mensagem().startsWith(QString::fromUtf8("Ocorreu um erro durante a correção dos dados! Motivo: ")));
     EXPECT_TRUE(Mensagem().contains(QStringLiteral("produto %1 recusado").arg(recusado))) << Mensagem();
-    EXPECT_EQ(label.Caption(), QStringLiteral("Corrigindo Produtos - Registro %1 de %2").arg(recusado.toInt()).arg(3 * kLote));
+    EXPECT_EQ(label.Caption(),
+              QStringLiteral("Corrigindo Produtos - Registro %1 de %2").arg(recusado.toInt()).arg(3 * kLote));
     EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "0");
     EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTO WHERE CODTRIBUT00 <> '000'"), "0");
 }

@@ -35,7 +35,7 @@ protected:
     std::unique_ptr<TTestDatabase> t;
 };
 
-} // namespace
+}  // namespace
 
 TEST(ParamScanner, MarkersOutsideQuotesAndComments)
 {
@@ -44,9 +44,13 @@ TEST(ParamScanner, MarkersOutsideQuotesAndComments)
         const char* scanned;
         QStringList markers;
     } cases[] = {
-        {"SELECT * FROM T WHERE A = :A AND B = :b OR C = :a", "SELECT * FROM T WHERE A = ? AND B = ? OR C = ?", {"A", "B", "A"}},
+        {"SELECT * FROM T WHERE A = :A AND B = :b OR C = :a",
+         "SELECT * FROM T WHERE A = ? AND B = ? OR C = ?",
+         {"A", "B", "A"}},
         {"SELECT ':X' FROM T WHERE A = :Y", "SELECT ':X' FROM T WHERE A = ?", {"Y"}},
-        {"SELECT \":X\" FROM T -- :Z\nWHERE A = :Y /* :W */", "SELECT \":X\" FROM T -- :Z\nWHERE A = ? /* :W */", {"Y"}},
+        {"SELECT \":X\" FROM T -- :Z\nWHERE A = :Y /* :W */",
+         "SELECT \":X\" FROM T -- :Z\nWHERE A = ? /* :W */",
+         {"Y"}},
         {"SELECT 'it''s :X' FROM T WHERE A=:P_1", "SELECT 'it''s :X' FROM T WHERE A=?", {"P_1"}},
         {"SELECT 'open", "SELECT 'open", {}},
     };
@@ -114,7 +118,8 @@ TEST_P(AccessLayer, CommitStatementsThroughAQueryCommitAllEarlierWork)
         committer.SQL().SetText(commit);
         committer.ExecSQL();
         EXPECT_FALSE(db().DefaultTransaction().Active()) << commit;
-        EXPECT_EQ(t->Scalar(QStringLiteral("SELECT COUNT(*) FROM UNIDADES WHERE UNIDADE = '%1'").arg(unit)), "1") << commit;
+        EXPECT_EQ(t->Scalar(QStringLiteral("SELECT COUNT(*) FROM UNIDADES WHERE UNIDADE = '%1'").arg(unit)), "1")
+            << commit;
         EXPECT_NE(t->Scalar("SELECT COUNT(*) FROM CADSEGM"), "0") << commit;
         // The next statement starts a new transaction.
         TIBQuery reader(&db());
@@ -219,7 +224,8 @@ TEST_P(AccessLayer, NewerServersTypesReadAsTheirFirebird3Types)
         q.ExecSQL();
         const int versao = banco.Db().ServerVersion().Major;
         if (GetParam() == Access::Server && versao < 3)
-            GTEST_SKIP() << "a Firebird " << ServerSeries() << " server returns none of the types of Firebird 3 and later";
+            GTEST_SKIP() << "a Firebird " << ServerSeries()
+                         << " server returns none of the types of Firebird 3 and later";
         ASSERT_GE(versao, 3);
         for (const TExpressao& e : kExpressoes) {
             if (versao < e.DesdeVersao)
@@ -300,7 +306,7 @@ void AbreAdiante(TIBQuery& q, const QString& sql)
     q.Open();
 }
 
-} // namespace
+}  // namespace
 
 TEST_P(AccessLayer, RowsReadAheadComeInOrderThenTheEndOrTheErrorInItsPlace)
 {

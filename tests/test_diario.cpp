@@ -8,9 +8,9 @@
 #include <QSysInfo>
 #include <QThread>
 #include <csignal>
-#include <sys/resource.h>
 #include <functional>
 #include <map>
+#include <sys/resource.h>
 
 #include "controllers/CamposParametros.h"
 #include "controllers/ColunasImposto.h"
@@ -42,9 +42,12 @@ TLinhaCorrigida Linha(const char* chave, bool temAntes, bool temDepois, int seed
     linha.Chave = QByteArray(chave, 8);
     linha.TemAntes = temAntes;
     linha.TemDepois = temDepois;
-    const TFieldValue valores[] = {Valor(K::Text, QString::fromUtf8("ção;\"'")), Valor(K::Null),
-                                   Valor(K::Decimal, "-12.3456"), Valor(K::Integer, QString(), -9007199254740993),
-                                   Valor(K::Float, QString(), 0, 0.1 + seed), Valor(K::Text, QString()),
+    const TFieldValue valores[] = {Valor(K::Text, QString::fromUtf8("ção;\"'")),
+                                   Valor(K::Null),
+                                   Valor(K::Decimal, "-12.3456"),
+                                   Valor(K::Integer, QString(), -9007199254740993),
+                                   Valor(K::Float, QString(), 0, 0.1 + seed),
+                                   Valor(K::Text, QString()),
                                    Valor(K::Float, QString(), 0, -1e-300)};
     for (int i = 0; i < 7; ++i) {
         linha.Antes[i] = temAntes ? valores[(i + seed) % 7] : TFieldValue();
@@ -86,7 +89,9 @@ TEST(BlocosDoDiario, ProductsComeBackExactlyInWalkOrderOrFromTheLastBlockByBlock
     std::vector<TProdutoDiario> produtos(4);
     produtos[0].Produto = {1, "000001", QByteArray("\x81\0\0\0\x01\0\0\0", 8), {Linha("AAAAAAAA", true, true, 0)}};
     // Two PRODUTO rows of one code; a row that appeared during the writes, one that vanished.
-    produtos[1].Produto = {3, "  12  ", QByteArray("\x81\0\0\0\x02\0\0\0", 8),
+    produtos[1].Produto = {3,
+                           "  12  ",
+                           QByteArray("\x81\0\0\0\x02\0\0\0", 8),
                            {Linha("BBBBBBBB", true, true, 1), Linha("CCCCCCCC", false, true, 2),
                             Linha("DDDDDDDD", true, false, 3)}};
     // No PRODUTO row left, and an undo's own marks.
@@ -98,7 +103,10 @@ TEST(BlocosDoDiario, ProductsComeBackExactlyInWalkOrderOrFromTheLastBlockByBlock
     // whole numbers (stored zigzagged: -64 is 127, 64 is 128) either side of 128 and 16384.
     for (const int n : {127, 128, 16383, 16384}) {
         TProdutoDiario p;
-        p.Produto = {n, QString(n % 256, QLatin1Char('x')), QByteArray(n % 256, '\x81'), {Linha("FFFFFFFF", true, true, n)}};
+        p.Produto = {n,
+                     QString(n % 256, QLatin1Char('x')),
+                     QByteArray(n % 256, '\x81'),
+                     {Linha("FFFFFFFF", true, true, n)}};
         p.VersaoDetalhe = n;
         const int64_t inteiros[] = {-64, 64, -8192, 8192, -8193, 8191, n};
         for (int i = 0; i < 7; ++i)
@@ -166,7 +174,9 @@ TEST(BlocosDoDiario, AWriterThatStartsAgainKeepsOnlyWhatItIsToldAfter)
             }
             gravador.Recomeca();
             for (int i = 0; i < 3; ++i) {
-                depois[i].Produto = {2 * i + 1, QStringLiteral("00000%1").arg(i), QByteArray(8, char('a' + i)),
+                depois[i].Produto = {2 * i + 1,
+                                     QStringLiteral("00000%1").arg(i),
+                                     QByteArray(8, char('a' + i)),
                                      {Linha("BBBBBBBB", true, true, i)}};
                 gravador.Grava(depois[i]);
             }
@@ -193,7 +203,7 @@ struct TConfiguracao {
     const char* Name;
     const char* Ini;
     bool Ativo;
-    const char* Pasta;   // %DIR: the settings file's folder; nullptr: the default
+    const char* Pasta;  // %DIR: the settings file's folder; nullptr: the default
     bool Aviso;
 };
 
@@ -388,7 +398,8 @@ TEST_F(Diario, ADryRunIsJournalledAsSuchAndARunThatFailedAsRolledBackWithoutProd
     EXPECT_TRUE(runs[0].Simulacao);
     EXPECT_TRUE(runs[0].Mensagem.contains(QString::fromUtf8("Produto não é válido: 000003"))) << runs[0].Mensagem;
     EXPECT_FALSE(runs[1].Simulacao);
-    EXPECT_TRUE(runs[1].Mensagem.startsWith(QString::fromUtf8("Ocorreu um erro durante a correção"))) << runs[1].Mensagem;
+    EXPECT_TRUE(runs[1].Mensagem.startsWith(QString::fromUtf8("Ocorreu um erro durante a correção")))
+        << runs[1].Mensagem;
     EXPECT_TRUE(runs[2].Simulacao);
     EXPECT_EQ(runs[2].Estado, TEstadoExecucao::Simulada);
     EXPECT_EQ(runs[2].Detalhes, 3);
@@ -447,8 +458,8 @@ TEST_F(Diario, ABlockTheJournalCannotWriteStopsTheRunAndTheUndoAndNothingStays)
 
 struct TPasta {
     const char* Name;
-    const char* Ini;           // %DIR: the test's home
-    const char* Journal;       // where the journal lands; nullptr: nowhere
+    const char* Ini;      // %DIR: the test's home
+    const char* Journal;  // where the journal lands; nullptr: nowhere
 };
 
 const TPasta kPastas[] = {
@@ -475,13 +486,14 @@ TEST_P(Pasta, TheSettingsMoveTheJournalOrTurnItOff)
     QDirIterator it(home.path(), {"diario.sqlite"}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())
         journals << QFileInfo(it.next()).absolutePath();
-    EXPECT_EQ(journals, c.Journal ? QStringList{QString::fromUtf8(c.Journal).replace("%DIR", home.path())} : QStringList());
+    EXPECT_EQ(journals,
+              c.Journal ? QStringList{QString::fromUtf8(c.Journal).replace("%DIR", home.path())} : QStringList());
     EXPECT_EQ(run.Out.contains(QString::fromUtf8("Execução no diário: 1")), c.Journal != nullptr) << run.Out;
     const TCliRun history = Run({"history"});
     EXPECT_EQ(history.Status, 0) << history.Err;
     EXPECT_EQ(history.Out.contains(t.ConnectionString()), c.Journal != nullptr) << history.Out;
-    EXPECT_EQ(history.Out.contains(QString::fromUtf8("O diário de correções está desligado (Diario=0 em %1)")
-                                       .arg(SettingsFile())),
+    EXPECT_EQ(history.Out.contains(
+                  QString::fromUtf8("O diário de correções está desligado (Diario=0 em %1)").arg(SettingsFile())),
               c.Journal == nullptr)
         << history.Out;
 }
@@ -540,7 +552,8 @@ TEST_F(Diario, AJournalThatCannotBeWrittenStopsTheRunBeforeAnythingIsWritten)
     const TCliRun run = Run(RunArgs(t));
 
     EXPECT_EQ(run.Status, 1) << run.Err;
-    EXPECT_TRUE(run.Err.contains(QString::fromUtf8("A pasta do diário de correções %1/sub não pôde ser criada.").arg(blocker)))
+    EXPECT_TRUE(
+        run.Err.contains(QString::fromUtf8("A pasta do diário de correções %1/sub não pôde ser criada.").arg(blocker)))
         << run.Err;
     EXPECT_EQ(Database(t), before);
 }
@@ -670,10 +683,11 @@ TEST_F(Diario, APendingRunOnAServerBeforeFirebird3StaysUnsettledSayingWhy)
     const TCliRun undo = Run({"undo", "1", "--user", ServerUser()}, ServerEnvironment());
 
     EXPECT_EQ(history.Status, 0) << history.Err;
-    EXPECT_TRUE(history.Err.contains(QString::fromUtf8("Aviso: a situação da execução 1 não pôde ser apurada: o servidor "
-                                                       "do banco %1 é anterior ao Firebird 3.0 e não diz qual transação "
-                                                       "gravou cada linha")
-                                         .arg(t.ConnectionString())))
+    EXPECT_TRUE(
+        history.Err.contains(QString::fromUtf8("Aviso: a situação da execução 1 não pôde ser apurada: o servidor "
+                                               "do banco %1 é anterior ao Firebird 3.0 e não diz qual transação "
+                                               "gravou cada linha")
+                                 .arg(t.ConnectionString())))
         << history.Err;
     EXPECT_EQ(Runs()[0].Estado, TEstadoExecucao::Pendente);
     EXPECT_EQ(undo.Status, 2) << undo.Err;
@@ -693,8 +707,8 @@ struct TMorte {
     const char* Name;
     bool Undo;
     bool Committed;
-    const char* State;       // history's line of the program's run
-    const char* RunState;    // an undo: the line of the run it takes back
+    const char* State;     // history's line of the program's run
+    const char* RunState;  // an undo: the line of the run it takes back
     bool JournalFull = false;
 };
 
@@ -729,7 +743,8 @@ TEST_P(Morte, AroundItsCommitHistoryShowsTheRunsTrueState)
     NEEDS_LOCAL_SERVER(Access::Server);
     TTestDatabase t(Access::Server);
     if (!t.Db().ServerVersion().AtLeast(3, 0))
-        GTEST_SKIP() << "a Firebird " << ServerSeries() << " server has no RDB$RECORD_VERSION, by which the journal "
+        GTEST_SKIP() << "a Firebird " << ServerSeries()
+                     << " server has no RDB$RECORD_VERSION, by which the journal "
                         "tells whether a run killed around its commit committed";
     t.SeedProducts({"000001", "000002", "000003"}, {"000001"});
     t.Exec("CREATE TABLE PORTAO (N INTEGER)");
@@ -776,7 +791,8 @@ TEST_P(Morte, AroundItsCommitHistoryShowsTheRunsTrueState)
     till->DefaultTransaction().Rollback();
     // Journalled "pendente" and still in its transaction: history leaves it as it is, and
     // the correction cannot be undone while the outcome is unknown.
-    ASSERT_TRUE(Eventually([&] { return HistoryOfTheRun(&err).contains(kind + QString::fromUtf8(" pendente")); }, 60000))
+    ASSERT_TRUE(
+        Eventually([&] { return HistoryOfTheRun(&err).contains(kind + QString::fromUtf8(" pendente")); }, 60000))
         << HistoryOfTheRun() << QString::fromUtf8(cli.readAllStandardError());
     EXPECT_TRUE(err.contains(QString::fromUtf8("a transação ainda está aberta no servidor"))) << err;
     const TCliRun early = Run({"undo", "1", "--user", ServerUser()}, ServerEnvironment());
@@ -804,10 +820,11 @@ TEST_P(Morte, AroundItsCommitHistoryShowsTheRunsTrueState)
         ASSERT_TRUE(cli.waitForFinished(60000));
         const QString cliErr = QString::fromUtf8(cli.readAllStandardError());
         EXPECT_EQ(cli.exitCode(), 4) << cliErr;
-        EXPECT_TRUE(('\n' + cliErr).endsWith(QString::fromUtf8("\nA execução 1 foi gravada no banco, mas o diário de "
-                                                                "correções não pôde registrar o seu fim: ela fica "
-                                                                "pendente no diário até que o histórico (history) a "
-                                                                "confira com o banco.\n")))
+        EXPECT_TRUE(('\n' + cliErr)
+                        .endsWith(QString::fromUtf8("\nA execução 1 foi gravada no banco, mas o diário de "
+                                                    "correções não pôde registrar o seu fim: ela fica "
+                                                    "pendente no diário até que o histórico (history) a "
+                                                    "confira com o banco.\n")))
             << cliErr;
         // History on the full journal lists the run as it reads and says why it could not
         // settle it. This test's connection, having read, keeps the journal's shared memory
@@ -825,12 +842,15 @@ TEST_P(Morte, AroundItsCommitHistoryShowsTheRunsTrueState)
         const QString fullOut = QString::fromUtf8(full.readAllStandardOutput());
         const QString fullErr = QString::fromUtf8(full.readAllStandardError());
         EXPECT_EQ(full.exitCode(), 0) << fullErr;
-        EXPECT_TRUE(fullOut.simplified().contains(QString::fromUtf8("correção pendente (conferida quando o banco abrir) 2 2"))) << fullOut;
+        EXPECT_TRUE(
+            fullOut.simplified().contains(QString::fromUtf8("correção pendente (conferida quando o banco abrir) 2 2")))
+            << fullOut;
         EXPECT_TRUE(fullErr.contains(QString::fromUtf8("Aviso: a situação da execução 1 não pôde ser apurada: Erro no "
                                                        "diário de correções")))
             << fullErr;
     } else {
-        ASSERT_FALSE(cli.waitForFinished(200)) << "the program ended: " << QString::fromUtf8(cli.readAllStandardError());
+        ASSERT_FALSE(cli.waitForFinished(200))
+            << "the program ended: " << QString::fromUtf8(cli.readAllStandardError());
         cli.kill();
         ASSERT_TRUE(cli.waitForFinished(10000));
     }
@@ -864,16 +884,17 @@ TEST_P(Morte, AroundItsCommitHistoryShowsTheRunsTrueState)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, Morte,
-    ::testing::Values(TMorte{"BetweenTheJournalAndTheCommit", false, false, "correção falhou (nada gravado) 0 0", nullptr},
-                      TMorte{"AfterTheCommit", false, true, "correção gravada 2 2", nullptr},
-                      TMorte{"JournalFullAfterTheCommit", false, true, "correção gravada 2 2", nullptr, true},
-                      TMorte{"UndoBetweenTheJournalAndTheCommit", true, false, "reversão de 1 falhou (nada gravado) 0 0",
-                             "correção gravada 2 2"},
-                      TMorte{"UndoAfterTheCommit", true, true, "reversão de 1 gravada 2 2",
-                             "correção desfeita em \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d 2 2"}),
-    [](const ::testing::TestParamInfo<TMorte>& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Casos, Morte,
+                         ::testing::Values(TMorte{"BetweenTheJournalAndTheCommit", false, false,
+                                                  "correção falhou (nada gravado) 0 0", nullptr},
+                                           TMorte{"AfterTheCommit", false, true, "correção gravada 2 2", nullptr},
+                                           TMorte{"JournalFullAfterTheCommit", false, true, "correção gravada 2 2",
+                                                  nullptr, true},
+                                           TMorte{"UndoBetweenTheJournalAndTheCommit", true, false,
+                                                  "reversão de 1 falhou (nada gravado) 0 0", "correção gravada 2 2"},
+                                           TMorte{"UndoAfterTheCommit", true, true, "reversão de 1 gravada 2 2",
+                                                  "correção desfeita em \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d 2 2"}),
+                         [](const ::testing::TestParamInfo<TMorte>& info) { return info.param.Name; });
 
 // The same kills on the embedded engine, which no other process may open while the
 // program runs: a trigger that keeps the program busy (a minute at most) where the test
@@ -921,19 +942,18 @@ TEST_P(MorteEmbutida, WalkingOrPendingTheRunIsSettledAsRolledBack)
 
     EXPECT_EQ(history.Status, 0) << history.Err;
     EXPECT_EQ(history.Err, "");
-    EXPECT_TRUE(history.Out.split('\n').value(1).simplified().contains(QString::fromUtf8("correção falhou (nada gravado) 0 0")))
+    EXPECT_TRUE(
+        history.Out.split('\n').value(1).simplified().contains(QString::fromUtf8("correção falhou (nada gravado) 0 0")))
         << history.Out;
     EXPECT_EQ(Database(t), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, MorteEmbutida,
-    ::testing::Values(TMorteEmbutida{"InItsWalk",
-                                     "CREATE TRIGGER DEVAGAR FOR PRODUTODETALHE BEFORE INSERT AS %WAIT END",
-                                     "em andamento"},
-                      TMorteEmbutida{"InItsCommit",
-                                     "CREATE TRIGGER DEVAGAR ON TRANSACTION COMMIT AS %WAIT END",
-                                     "pendente"}),
+    ::testing::Values(
+        TMorteEmbutida{"InItsWalk", "CREATE TRIGGER DEVAGAR FOR PRODUTODETALHE BEFORE INSERT AS %WAIT END",
+                       "em andamento"},
+        TMorteEmbutida{"InItsCommit", "CREATE TRIGGER DEVAGAR ON TRANSACTION COMMIT AS %WAIT END", "pendente"}),
     [](const ::testing::TestParamInfo<TMorteEmbutida>& info) { return info.param.Name; });
 
 }  // namespace

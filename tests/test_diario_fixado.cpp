@@ -51,8 +51,8 @@ TEST_F(DiarioFixado, ADryRunWhoseEndTheJournalCannotRecordExitsZeroAndSaysNothin
     diario.Executa("CREATE TRIGGER sem_fim BEFORE UPDATE ON execucao WHEN NEW.fim IS NOT NULL "
                    "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END");
 
-    const TCliRun run = Run(QStringList{"run", "--database", t.ConnectionString(), "--dry-run", "--set"}
-                            + TypicalAssignments());
+    const TCliRun run =
+        Run(QStringList{"run", "--database", t.ConnectionString(), "--dry-run", "--set"} + TypicalAssignments());
 
     EXPECT_EQ(run.Status, 0) << run.Err;
     EXPECT_TRUE(run.EndsWith(QString::fromUtf8("Simulação concluída: nada foi gravado."))) << run.Err;
@@ -125,4 +125,4 @@ TEST_F(DiarioFixado, ARunWhoseBlocksTheJournalLostIsSettledByTheRowsItsTransacti
     EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "3");
 }
 
-} // namespace
+}  // namespace

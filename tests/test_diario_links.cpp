@@ -14,8 +14,8 @@ namespace {
 
 struct TLink {
     const char* Name;
-    const char* At;       // appended to the journal's path
-    const char* Target;   // in the test's home; "%FIFO" is a fifo there
+    const char* At;      // appended to the journal's path
+    const char* Target;  // in the test's home; "%FIFO" is a fifo there
 };
 
 const TLink kLinks[] = {
@@ -76,7 +76,7 @@ TEST_F(Cli, TheJournalAndItsCompanionsAreTheOwnersAlone)
     umask(before);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -122,4 +122,4 @@ TEST_P(LigacaoSqlite, IsNotOpenedAndWhereItPointsIsLeftAsItWas)
 INSTANTIATE_TEST_SUITE_P(Casos, LigacaoSqlite, ::testing::ValuesIn(kLigacoesSqlite),
                          [](const ::testing::TestParamInfo<TLigacaoSqlite>& info) { return info.param.Name; });
 
-} // namespace
+}  // namespace

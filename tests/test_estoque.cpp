@@ -25,7 +25,7 @@ QString Movimento(const TTestDatabase& t)
                  "PRECOCUSTO, PRECOMEDIO FROM MVGERAL");
 }
 
-} // namespace
+}  // namespace
 
 TEST(PGravaEstoqueProduto, WritesOneMovementOfTodayWithItsLiterals)
 {

@@ -21,8 +21,8 @@ using Access = TTestDatabase::Access;
 struct TGatilho {
     const char* Nome;
     std::vector<const char*> Ddl;
-    bool Alteracao;   // of PRODUTO
-    bool Inclusao;    // into PRODUTODETALHE
+    bool Alteracao;  // of PRODUTO
+    bool Inclusao;   // into PRODUTODETALHE
 };
 
 const TGatilho kGatilhos[] = {
@@ -35,23 +35,28 @@ const TGatilho kGatilhos[] = {
     {"AfterInsertOrDelete", {"CREATE TRIGGER G FOR PRODUTO AFTER INSERT OR DELETE AS BEGIN END"}, false, false},
     {"AfterDeleteOrInsertOrUpdate",
      {"CREATE TRIGGER G FOR PRODUTO AFTER DELETE OR INSERT OR UPDATE AS BEGIN END"},
-     true, false},
+     true,
+     false},
     {"BeforeUpdateMadeInactive",
      {"CREATE TRIGGER G FOR PRODUTO BEFORE UPDATE AS BEGIN END", "ALTER TRIGGER G INACTIVE"},
-     false, false},
+     false,
+     false},
     {"ACheckOfPRODUTO", {"ALTER TABLE PRODUTO ADD CHECK (ALIQISS >= 0)"}, true, false},
     {"AForeignKeyCascadingFromPRODUTO",
      {"ALTER TABLE PRODUTO ADD CONSTRAINT UQ_DESCRICAO UNIQUE (DESCRICAO)",
       "CREATE TABLE F (D VARCHAR(50) REFERENCES PRODUTO (DESCRICAO) ON UPDATE CASCADE)"},
-     true, false},
+     true,
+     false},
     {"BeforeUpdateOfTheDetail", {"CREATE TRIGGER G FOR PRODUTODETALHE BEFORE UPDATE AS BEGIN END"}, false, false},
     {"BeforeInsertOfTheDetail", {"CREATE TRIGGER G FOR PRODUTODETALHE BEFORE INSERT AS BEGIN END"}, false, true},
     {"AfterUpdateOrInsertOfTheDetail",
      {"CREATE TRIGGER G FOR PRODUTODETALHE AFTER UPDATE OR INSERT AS BEGIN END"},
-     false, true},
+     false,
+     true},
     {"AfterInsertOfTheDetailMadeInactive",
      {"CREATE TRIGGER G FOR PRODUTODETALHE AFTER INSERT AS BEGIN END", "ALTER TRIGGER G INACTIVE"},
-     false, false},
+     false,
+     false},
     {"ACheckOfTheDetail", {"ALTER TABLE PRODUTODETALHE ADD CHECK (ALIQPIS >= 0)"}, false, true},
 };
 
@@ -94,7 +99,7 @@ QStringList Relato(const TCorrectedProducts& produtos)
     return linhas;
 }
 
-} // namespace
+}  // namespace
 
 TEST_P(Gatilhos, TheDatabaseSaysWhichOfTheRunsWritesSetOffATrigger)
 {
@@ -137,8 +142,9 @@ TEST(ValoresGravados, WithoutAnUpdateTriggerTheReportIsWhatReadingEachRowBackGiv
                 TOpcoesCorrecao opcoes;
                 opcoes.PorProduto = porProduto;
                 opcoes.Corrigidos = &relato;
-                const TResultadoCorrecao r = TClassesConversaoController().ExecutaCorrecao(
-                    valores, atualiza, t.Db(), t.Db().DefaultTransaction(), gauge, label, opcoes);
+                const TResultadoCorrecao r = TClassesConversaoController().ExecutaCorrecao(valores, atualiza, t.Db(),
+                                                                                           t.Db().DefaultTransaction(),
+                                                                                           gauge, label, opcoes);
                 ASSERT_TRUE(r.Concluida) << r.Mensagem.toStdString();
                 relatos[porProduto] = Relato(relato);
             }

@@ -49,12 +49,8 @@ TEST_F(IndiceCdx, ClearsOnlyALoneStructuralIndexFlag)
         char flag;
         char expected;
     } cases[] = {
-        {32, 0x01, 0x00},
-        {29, 0x01, 0x00},
-        {4096, 0x01, 0x00},
-        {32, 0x03, 0x03},
-        {32, 0x00, 0x00},
-        {32, char(0x81), char(0x81)},
+        {32, 0x01, 0x00}, {29, 0x01, 0x00}, {4096, 0x01, 0x00},
+        {32, 0x03, 0x03}, {32, 0x00, 0x00}, {32, char(0x81), char(0x81)},
     };
     for (const auto& c : cases) {
         const QByteArray before = Header(c.size, c.flag);

@@ -17,7 +17,7 @@ const QString kPrograma = QStringLiteral("corrige-detalhes-cli");
 
 // What a text says of the command line, read the way a person reads it.
 struct TDescricao {
-    QStringList Sinopse;   // one entry a form of use, blanks folded
+    QStringList Sinopse;  // one entry a form of use, blanks folded
     QSet<QString> Comandos;
     QSet<QString> Opcoes;
 };
@@ -28,8 +28,9 @@ QString Executa(const QString& programa, const QStringList& argumentos, const QP
     processo.setProcessEnvironment(ambiente);
     processo.start(programa, argumentos);
     if (!processo.waitForFinished(60000) || processo.exitStatus() != QProcess::NormalExit || processo.exitCode() != 0) {
-        ADD_FAILURE() << programa << " " << argumentos.join(QLatin1Char(' ')) << " failed: "
-                      << processo.errorString() << "\n" << QString::fromUtf8(processo.readAllStandardError());
+        ADD_FAILURE() << programa << " " << argumentos.join(QLatin1Char(' ')) << " failed: " << processo.errorString()
+                      << "\n"
+                      << QString::fromUtf8(processo.readAllStandardError());
         return QString();
     }
     return QString::fromUtf8(processo.readAllStandardOutput());
@@ -156,9 +157,10 @@ QString Faltas(const QSet<QString>& tem, const QSet<QString>& falta)
 
 void EsperaIguais(const QSet<QString>& ajuda, const QSet<QString>& manual, const char* oque)
 {
-    EXPECT_EQ(ajuda, manual) << oque << " in --help but not in the manual page: " << Faltas(ajuda, manual)
-                             << "\n" << oque << " in the manual page but not in --help: " << Faltas(manual, ajuda)
-                             << "\n(the page is docs/corrige-detalhes-cli.1.in, the help from the table in cli/TabelaOpcoes.cpp)";
+    EXPECT_EQ(ajuda, manual)
+        << oque << " in --help but not in the manual page: " << Faltas(ajuda, manual) << "\n"
+        << oque << " in the manual page but not in --help: " << Faltas(manual, ajuda)
+        << "\n(the page is docs/corrige-detalhes-cli.1.in, the help from the table in cli/TabelaOpcoes.cpp)";
 }
 
 class Manual : public ::testing::Test {
@@ -172,8 +174,9 @@ protected:
         ambiente.remove(QStringLiteral("MAN_KEEP_FORMATTING"));
         ajuda = LeAjuda(Executa(QStringLiteral(CLI_EXECUTABLE), {QStringLiteral("--help")}, ambiente));
         QString pagina =
-            Executa(QStringLiteral("man"), {QStringLiteral("-P"), QStringLiteral("cat"), QStringLiteral("-l"),
-                                            QStringLiteral(MANUAL_PAGE)}, ambiente);
+            Executa(QStringLiteral("man"),
+                    {QStringLiteral("-P"), QStringLiteral("cat"), QStringLiteral("-l"), QStringLiteral(MANUAL_PAGE)},
+                    ambiente);
         // Bold and underline drawn by overstriking, should the formatter keep them.
         pagina.remove(QRegularExpression(QStringLiteral(".\b")));
         manual = LeManual(pagina);

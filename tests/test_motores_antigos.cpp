@@ -59,7 +59,8 @@ protected:
         const QString pasta = home.path() + QStringLiteral("/firebird3");
         QDir().mkpath(pasta);
         for (const char* entrada : {"plugins.conf", "firebird.msg", "intl"})
-            QFile::link(raiz + QLatin1Char('/') + QLatin1String(entrada), pasta + QLatin1Char('/') + QLatin1String(entrada));
+            QFile::link(raiz + QLatin1Char('/') + QLatin1String(entrada),
+                        pasta + QLatin1Char('/') + QLatin1String(entrada));
         QFile conf(pasta + QStringLiteral("/firebird.conf"));
         conf.open(QIODevice::WriteOnly);
         conf.write(QStringLiteral("Providers = Engine12\ninclude %1/firebird.conf\n").arg(raiz).toUtf8());
@@ -77,7 +78,7 @@ protected:
     QString ods12;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(MotoresAntigos, Firebird3FileOpensAndTakesWritesWithFirebird3sEngine)
 {
@@ -113,7 +114,8 @@ TEST_F(MotoresAntigos, CommandLineCountsAndCorrectsAFirebird3File)
     EXPECT_EQ(count.Status, 0) << count.Err.toStdString();
     EXPECT_EQ(count.Out, "Produtos: 3\nProdutos sem PRODUTODETALHE: 2\n");
 
-    const TCliRun run = Run(QStringList{"run", "--database", ods12, "--update-products", "--set"} + TypicalAssignments(), env);
+    const TCliRun run =
+        Run(QStringList{"run", "--database", ods12, "--update-products", "--set"} + TypicalAssignments(), env);
     EXPECT_EQ(run.Status, 0) << run.Err.toStdString();
     const TCliRun after = Run({"count", "--database", ods12}, env);
     EXPECT_EQ(after.Out, "Produtos: 3\nProdutos sem PRODUTODETALHE: 0\n");
@@ -145,8 +147,8 @@ TEST_F(MotoresAntigos, ALinkToTheCacheIsResolvedAndOneInTheConfigurationFolderIs
     ASSERT_TRUE(QFile::link(fora, real + '/' + pasta));
     const TCliRun pastaLink = Run({"count", "--database", ods12}, env);
     EXPECT_EQ(pastaLink.Status, 3);
-    EXPECT_TRUE(pastaLink.Err.contains(QString::fromUtf8("%1 é um link simbólico, que a ferramenta não segue")
-                                           .arg(real + '/' + pasta)))
+    EXPECT_TRUE(pastaLink.Err.contains(
+        QString::fromUtf8("%1 é um link simbólico, que a ferramenta não segue").arg(real + '/' + pasta)))
         << pastaLink.Err.toStdString();
     EXPECT_TRUE(QDir(fora).isEmpty()) << "written where the link points";
 
@@ -197,15 +199,19 @@ struct TEstrutura {
 };
 
 const TEstrutura kEstruturas[] = {
-    {11, 2, 62, "o arquivo é um banco de dados do Firebird 2.5 (estrutura em disco 11.2), que nenhum motor Firebird "
-                "deste computador abre. Abra-o por um servidor Firebird 2.5, na forma servidor:caminho."},
+    {11, 2, 62,
+     "o arquivo é um banco de dados do Firebird 2.5 (estrutura em disco 11.2), que nenhum motor Firebird "
+     "deste computador abre. Abra-o por um servidor Firebird 2.5, na forma servidor:caminho."},
     {13, 1, 64, "do Firebird 5.0 (estrutura em disco 13.1)"},
     {14, 0, 20, "do Firebird 6.0 (estrutura em disco 14.0)"},
-    {15, 3, 20, "o arquivo tem a estrutura em disco 15.3, de uma versão do Firebird que nenhum motor deste computador "
-                "abre. Abra-o por um servidor Firebird dessa versão, na forma servidor:caminho."},
-    {11, 0, 62, "o arquivo parece ser um banco de dados do InterBase (estrutura em disco 11, sem a marca do Firebird), "
-                "que nenhum motor Firebird abre. Faça uma cópia dele com o gbak do InterBase e restaure-a com o gbak "
-                "do Firebird.", true},
+    {15, 3, 20,
+     "o arquivo tem a estrutura em disco 15.3, de uma versão do Firebird que nenhum motor deste computador "
+     "abre. Abra-o por um servidor Firebird dessa versão, na forma servidor:caminho."},
+    {11, 0, 62,
+     "o arquivo parece ser um banco de dados do InterBase (estrutura em disco 11, sem a marca do Firebird), "
+     "que nenhum motor Firebird abre. Faça uma cópia dele com o gbak do InterBase e restaure-a com o gbak "
+     "do Firebird.",
+     true},
 };
 
 void PrintTo(const TEstrutura& e, std::ostream* os)
@@ -260,7 +266,7 @@ TEST_P(OutraEstrutura, SaysWhatTheFileIsAndWhereItOpensNotTheLibrarysText)
 
 INSTANTIATE_TEST_SUITE_P(Estruturas, OutraEstrutura, ::testing::ValuesIn(kEstruturas));
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -285,4 +291,4 @@ TEST_F(Cli, WithOnlyTheLibrarysOwnEngineNoConfigurationFolderIsWrittenNorFirebir
     EXPECT_FALSE(qEnvironmentVariableIsSet("FIREBIRD")) << "set by this process's own first call";
 }
 
-} // namespace
+}  // namespace

@@ -24,7 +24,7 @@ const TNome kNomes[] = {
     {"[::1]:/dados/ORVANTA.FB", "[::1]", "/dados/ORVANTA.FB"},
     {"[::1]/3051:/dados/ORVANTA.FB", "[::1]/3051", "/dados/ORVANTA.FB"},
     {"[fe80::1]/3051:/dados/ORVANTA.FB", "[fe80::1]/3051", "/dados/ORVANTA.FB"},
-    {"ab:x.FB", "ab", "x.FB"},                                   // two characters make a host
+    {"ab:x.FB", "ab", "x.FB"},  // two characters make a host
     {"loja01:/dados/loja:1/ORVANTA.FB", "loja01", "/dados/loja:1/ORVANTA.FB"},
     {"C:\\Orvanta\\ORVANTA.FB", "", "C:\\Orvanta\\ORVANTA.FB"},  // a drive letter
     {"c:/Orvanta/ORVANTA.FB", "", "c:/Orvanta/ORVANTA.FB"},
@@ -33,9 +33,9 @@ const TNome kNomes[] = {
     {"./loja:1.FB", "", "./loja:1.FB"},
     {"ORVANTA.FB", "", "ORVANTA.FB"},
     {"\\\\servidor\\dados\\ORVANTA.FB", "", "\\\\servidor\\dados\\ORVANTA.FB"},  // a Windows share is a file path
-    {"localhost:", "", "localhost:"},                            // no path
-    {":/dados/ORVANTA.FB", "", ":/dados/ORVANTA.FB"},            // no host
-    {"loja 01:/dados/ORVANTA.FB", "", "loja 01:/dados/ORVANTA.FB"},  // a blank is no part of a host name
+    {"localhost:", "", "localhost:"},                                            // no path
+    {":/dados/ORVANTA.FB", "", ":/dados/ORVANTA.FB"},                            // no host
+    {"loja 01:/dados/ORVANTA.FB", "", "loja 01:/dados/ORVANTA.FB"},              // a blank is no part of a host name
     {"", "", ""},
 };
 

@@ -103,7 +103,8 @@ TEST_F(Normalizadores, FValidaDataGivesTodayForEmptyTextAndTheMask)
             for (const QString& input : {QString(), QStringLiteral("  -   -")}) {
                 QString data = input;
                 const QString result = TConversao::FValidaData(data);
-                EXPECT_EQ(result, FormatDateTime(QLatin1String(pattern), Date())) << pattern << " '" << separator << "'";
+                EXPECT_EQ(result, FormatDateTime(QLatin1String(pattern), Date()))
+                    << pattern << " '" << separator << "'";
                 EXPECT_EQ(data, result);
             }
         }

@@ -55,7 +55,10 @@ QString Entre(const QString& texto, const QString& inicio, const QString& fim)
     return texto.mid(a, texto.indexOf(fim, a) - a);
 }
 
-QStringList ColunasDoInsert(const QString& sql) { return Separa(Entre(sql, "Insert Into Produto (", ") Values (")); }
+QStringList ColunasDoInsert(const QString& sql)
+{
+    return Separa(Entre(sql, "Insert Into Produto (", ") Values ("));
+}
 QStringList ValoresDoInsert(const QString& sql)
 {
     const int a = sql.indexOf(") Values (") + 10;
@@ -88,8 +91,7 @@ TColunaEsperada Data(const char* coluna, void (P::*escreve)(TDateTime), TDateTim
 {
     return {coluna, [=](P& p) { (p.*escreve)(valor); }, false, {}, lido};
 }
-TColunaEsperada DataEmTexto(const char* coluna, void (P::*escreve)(const QString&), const char* valor,
-                            TDateTime lido)
+TColunaEsperada DataEmTexto(const char* coluna, void (P::*escreve)(const QString&), const char* valor, TDateTime lido)
 {
     const QString v = QString::fromUtf8(valor);
     return {coluna, [=](P& p) { (p.*escreve)(v); }, false, {}, lido};
@@ -309,9 +311,7 @@ protected:
     TProdutoEmTeste Produto{Banco.Db()};
 };
 
-const auto DataNula = [](TIBQuery& linha, const QString& coluna) {
-    EXPECT_TRUE(linha.FieldByName(coluna).IsNull());
-};
+const auto DataNula = [](TIBQuery& linha, const QString& coluna) { EXPECT_TRUE(linha.FieldByName(coluna).IsNull()); };
 
 TEST_F(ProdutoEscrita, InsertOfAClearedRecordHas103ColumnsAndWritesTheDefaults)
 {
@@ -348,7 +348,10 @@ struct TCasoData {
     TDateTime Lido;
 };
 
-void PrintTo(const TCasoData& c, std::ostream* os) { *os << c.Nome; }
+void PrintTo(const TCasoData& c, std::ostream* os)
+{
+    *os << c.Nome;
+}
 
 class DataOpcional : public ProdutoEscrita, public ::testing::WithParamInterface<TCasoData> {};
 
@@ -369,26 +372,27 @@ TEST_P(DataOpcional, IsLeftOutOnlyWhenItIsTheFirstOfJanuary1900AtMidnight)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Produto, DataOpcional,
-    ::testing::Values(
-        TCasoData{"EntryAtMidnight", &P::SetData_Ult_Ent, "DATA_ULT_ENT1", "Produto.Data_Ult_Ent1", 2.0, false, 0},
-        TCasoData{"EntryAtTenOClock", &P::SetData_Ult_Ent, "DATA_ULT_ENT1", "Produto.Data_Ult_Ent1",
-                  2.0 + 10.0 / 24, true, 2.0},
-        TCasoData{"EntryAtZero", &P::SetData_Ult_Ent, "DATA_ULT_ENT1", "Produto.Data_Ult_Ent1", 0.0, true, 0.0},
-        TCasoData{"AdjustmentAtMidnight", &P::SetData_Ult_Rea, "DATA_ULT_REAJUSTE", "Produto.Data_Ult_Reajuste", 2.0,
-                  false, 0},
-        TCasoData{"AdjustmentAtTenOClock", &P::SetData_Ult_Rea, "DATA_ULT_REAJUSTE", "Produto.Data_Ult_Reajuste",
-                  2.0 + 10.0 / 24, true, 2.0},
-        TCasoData{"AdjustmentAtZero", &P::SetData_Ult_Rea, "DATA_ULT_REAJUSTE", "Produto.Data_Ult_Reajuste", 0.0, true,
-                  0.0},
-        TCasoData{"ChangeAtMidnight", &P::SetData_Ult_Alteracao, "DATA_ULT_ALTERACAO",
-                  "Produto.Data_Ult_Alteracao", 2.0, false, 0},
-        TCasoData{"ChangeAtTenOClock", &P::SetData_Ult_Alteracao, "DATA_ULT_ALTERACAO",
-                  "Produto.Data_Ult_Alteracao", 2.0 + 10.0 / 24, true, 2.0},
-        TCasoData{"ChangeAtZero", &P::SetData_Ult_Alteracao, "DATA_ULT_ALTERACAO", "Produto.Data_Ult_Alteracao",
-                  0.0, true, 0.0}),
-    [](const auto& info) { return std::string(info.param.Nome); });
+INSTANTIATE_TEST_SUITE_P(Produto, DataOpcional,
+                         ::testing::Values(TCasoData{"EntryAtMidnight", &P::SetData_Ult_Ent, "DATA_ULT_ENT1",
+                                                     "Produto.Data_Ult_Ent1", 2.0, false, 0},
+                                           TCasoData{"EntryAtTenOClock", &P::SetData_Ult_Ent, "DATA_ULT_ENT1",
+                                                     "Produto.Data_Ult_Ent1", 2.0 + 10.0 / 24, true, 2.0},
+                                           TCasoData{"EntryAtZero", &P::SetData_Ult_Ent, "DATA_ULT_ENT1",
+                                                     "Produto.Data_Ult_Ent1", 0.0, true, 0.0},
+                                           TCasoData{"AdjustmentAtMidnight", &P::SetData_Ult_Rea, "DATA_ULT_REAJUSTE",
+                                                     "Produto.Data_Ult_Reajuste", 2.0, false, 0},
+                                           TCasoData{"AdjustmentAtTenOClock", &P::SetData_Ult_Rea, "DATA_ULT_REAJUSTE",
+                                                     "Produto.Data_Ult_Reajuste", 2.0 + 10.0 / 24, true, 2.0},
+                                           TCasoData{"AdjustmentAtZero", &P::SetData_Ult_Rea, "DATA_ULT_REAJUSTE",
+                                                     "Produto.Data_Ult_Reajuste", 0.0, true, 0.0},
+                                           TCasoData{"ChangeAtMidnight", &P::SetData_Ult_Alteracao,
+                                                     "DATA_ULT_ALTERACAO", "Produto.Data_Ult_Alteracao", 2.0, false, 0},
+                                           TCasoData{"ChangeAtTenOClock", &P::SetData_Ult_Alteracao,
+                                                     "DATA_ULT_ALTERACAO", "Produto.Data_Ult_Alteracao",
+                                                     2.0 + 10.0 / 24, true, 2.0},
+                                           TCasoData{"ChangeAtZero", &P::SetData_Ult_Alteracao, "DATA_ULT_ALTERACAO",
+                                                     "Produto.Data_Ult_Alteracao", 0.0, true, 0.0}),
+                         [](const auto& info) { return std::string(info.param.Nome); });
 
 TEST_F(ProdutoEscrita, DatesWithATimeAreWrittenAsTheDayAlone)
 {
@@ -545,15 +549,14 @@ TEST_F(ProdutoEscrita, UpdateOfAClearedRecordOverwritesAllButAliqIssAndGrade)
     const QString sql = Produto.Destino().SQL().Text();
     EXPECT_EQ(Separa(Entre(sql, "Update Produto SET ", " Where ")).size(), 104);
     EXPECT_TRUE(sql.contains("Produto.DT_CADASTRO=NULL"));
-    EsperaLinhaLimpa(
-        "000123",
-        [](TIBQuery& linha, const QString& coluna) {
-            if (coluna == "DT_CADASTRO")
-                EXPECT_TRUE(linha.FieldByName(coluna).IsNull());
-            else
-                EXPECT_EQ(linha.FieldByName(coluna).AsFloat(), EncodeDate(1900, 1, 1));
-        },
-        {"ALIQISS", "GRADE"});
+    EsperaLinhaLimpa("000123",
+                     [](TIBQuery& linha, const QString& coluna) {
+                         if (coluna == "DT_CADASTRO")
+                             EXPECT_TRUE(linha.FieldByName(coluna).IsNull());
+                         else
+                             EXPECT_EQ(linha.FieldByName(coluna).AsFloat(), EncodeDate(1900, 1, 1));
+                     },
+                     {"ALIQISS", "GRADE"});
     auto linha = Linha("000123");
     EXPECT_EQ(linha->FieldByName("ALIQISS").AsFloat(), 6.25);
     EXPECT_EQ(linha->FieldByName("GRADE").AsInteger(), 48);
@@ -762,4 +765,4 @@ TEST(ProdutoVida, ARecordMadeBeforeConnectingUsesItsQueriesAfterwards)
     EXPECT_EQ(banco.Scalar("SELECT COUNT(*) FROM PRODUTO"), "1");
 }
 
-} // namespace
+}  // namespace

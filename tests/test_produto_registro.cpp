@@ -23,7 +23,10 @@ QString Letras(int n)
     return s;
 }
 
-QString Branco(int n) { return QString(n, u' '); }
+QString Branco(int n)
+{
+    return QString(n, u' ');
+}
 
 struct TCasoEscrita {
     const char* Nome;
@@ -33,7 +36,10 @@ struct TCasoEscrita {
     QString Esperado;
 };
 
-void PrintTo(const TCasoEscrita& c, std::ostream* os) { *os << c.Nome; }
+void PrintTo(const TCasoEscrita& c, std::ostream* os)
+{
+    *os << c.Nome;
+}
 
 std::vector<TCasoEscrita> CasosDeEscrita()
 {
@@ -81,11 +87,16 @@ std::vector<TCasoEscrita> CasosDeEscrita()
         {"UnidEntradaCutTo6", &P::SetUnidEntrada, &P::UnidEntrada, Branco(1) + Letras(6), Branco(1) + Letras(5)},
         {"UnidSaidaCutTo6", &P::SetUnidSaida, &P::UnidSaida, Branco(1) + Letras(6), Branco(1) + Letras(5)},
         {"CodFamiliaCutTo2", &P::SetCodFamilia, &P::CodFamilia, Branco(1) + Letras(2), Branco(1) + Letras(1)},
-        {"CodTipoProdutoCutTo2", &P::SetCodTipoProduto, &P::CodTipoProduto, Branco(1) + Letras(2), Branco(1) + Letras(1)},
-        {"DescricaoPrecoCutTo10", &P::SetDescricaoPreco, &P::DescricaoPreco, Branco(1) + Letras(10), Branco(1) + Letras(9)},
-        {"DescricaoPreco2CutTo10", &P::SetDescricaoPreco2, &P::DescricaoPreco2, Branco(1) + Letras(10), Branco(1) + Letras(9)},
-        {"DescricaoPreco3CutTo10", &P::SetDescricaoPreco3, &P::DescricaoPreco3, Branco(1) + Letras(10), Branco(1) + Letras(9)},
-        {"DescricaoPreco4CutTo10", &P::SetDescricaoPreco4, &P::DescricaoPreco4, Branco(1) + Letras(10), Branco(1) + Letras(9)},
+        {"CodTipoProdutoCutTo2", &P::SetCodTipoProduto, &P::CodTipoProduto, Branco(1) + Letras(2),
+         Branco(1) + Letras(1)},
+        {"DescricaoPrecoCutTo10", &P::SetDescricaoPreco, &P::DescricaoPreco, Branco(1) + Letras(10),
+         Branco(1) + Letras(9)},
+        {"DescricaoPreco2CutTo10", &P::SetDescricaoPreco2, &P::DescricaoPreco2, Branco(1) + Letras(10),
+         Branco(1) + Letras(9)},
+        {"DescricaoPreco3CutTo10", &P::SetDescricaoPreco3, &P::DescricaoPreco3, Branco(1) + Letras(10),
+         Branco(1) + Letras(9)},
+        {"DescricaoPreco4CutTo10", &P::SetDescricaoPreco4, &P::DescricaoPreco4, Branco(1) + Letras(10),
+         Branco(1) + Letras(9)},
         {"CodLocalCutTo8", &P::SetCodLocal, &P::CodLocal, Branco(1) + Letras(8), Branco(1) + Letras(7)},
         {"CampoLivre1CutTo20", &P::SetCampoLivre1, &P::CampoLivre1, Branco(2) + Letras(21), Letras(20)},
         {"CampoLivre2CutTo20", &P::SetCampoLivre2, &P::CampoLivre2, Branco(2) + Letras(21), Letras(20)},
@@ -252,7 +263,7 @@ const TPadraoNumero PadroesData[] = {
 
 void EsperaValoresLimpos(const P& produto)
 {
-    const TDateTime dataVazia = 2.0;   // 1 January 1900 at midnight
+    const TDateTime dataVazia = 2.0;  // 1 January 1900 at midnight
     for (const auto& p : PadroesTexto)
         EXPECT_EQ((produto.*p.Le)(), QString::fromUtf8(p.Padrao)) << "padrão " << p.Padrao;
     int i = 0;
@@ -270,8 +281,7 @@ TEST(ProdutoLimpo, EveryPropertyStartsAtItsDefault)
 {
     TIBDatabase banco;
     P produto(banco);
-    EXPECT_EQ(std::size(PadroesTexto) + std::size(PadroesNumero) + std::size(PadroesInteiro)
-                  + std::size(PadroesData),
+    EXPECT_EQ(std::size(PadroesTexto) + std::size(PadroesNumero) + std::size(PadroesInteiro) + std::size(PadroesData),
               108u);
     EsperaValoresLimpos(produto);
 }
@@ -319,4 +329,4 @@ TEST(ProdutoLimpo, CreatingARecordSetsTheProcessShortDatePattern)
     EXPECT_EQ(DateToStr(EncodeDate(2011, 3, 7)), QStringLiteral("07-03-2011"));
 }
 
-} // namespace
+}  // namespace

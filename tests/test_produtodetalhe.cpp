@@ -51,7 +51,7 @@ void Fill(TConverteProdutoDetalhe& d)
     d.SetALIQCOFINSENT(3);
 }
 
-} // namespace
+}  // namespace
 
 TEST(ProdutoDetalhe, CreationSetsTheShortDatePattern)
 {
@@ -146,8 +146,7 @@ TEST(ProdutoDetalhe, ARateThatIsNotFiniteIsRefusedNamingItsColumn)
         double rate;
         const char* error;
     } cases[] = {
-        {"insert", true, std::numeric_limits<double>::quiet_NaN(),
-         "O valor de ALIQPIS não é um número finito (NAN)."},
+        {"insert", true, std::numeric_limits<double>::quiet_NaN(), "O valor de ALIQPIS não é um número finito (NAN)."},
         {"update", false, -std::numeric_limits<double>::infinity(),
          "O valor de ALIQPIS não é um número finito (-INF)."},
     };

@@ -4,10 +4,10 @@
 #include <functional>
 
 #include "journal/Diario.h"
-#include "undo/Reversao.h"
 #include "journal/Sqlite.h"
 #include "support/CliSupport.h"
 #include "support/ProcessSupport.h"
+#include "undo/Reversao.h"
 
 namespace {
 
@@ -20,10 +20,8 @@ using Access = TTestDatabase::Access;
 void SeedForUndo(const TTestDatabase& t)
 {
     const char* const produtos[] = {
-        "'000001', '000', 'N', 1, 2, 3, 4, 5",
-        "'000002', '040', 'S', 6.5, 7, 8, 9, 10.25",
-        "'000002', '000', 'N', 1, 2, 3, 4, 5",
-        "'AB0005', '020', 'N', 0.1, 0.2, 0.3, 0.4, 0.5",
+        "'000001', '000', 'N', 1, 2, 3, 4, 5", "'000002', '040', 'S', 6.5, 7, 8, 9, 10.25",
+        "'000002', '000', 'N', 1, 2, 3, 4, 5", "'AB0005', '020', 'N', 0.1, 0.2, 0.3, 0.4, 0.5",
         "'ab0006', '010', 'S', 1, 1, 1, 1, 1",
     };
     for (const char* valores : produtos)
@@ -79,7 +77,7 @@ struct TIdaEVolta {
     TSchemaShape Shape;
     bool UpdateProducts;
     Access Via;
-    std::vector<const char*> Prepare;   // run on the fresh database before the products are seeded
+    std::vector<const char*> Prepare;  // run on the fresh database before the products are seeded
 };
 
 std::vector<TIdaEVolta> IdasEVoltas()
@@ -150,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, IdaEVolta, ::testing::ValuesIn(IdasEVoltas()),
 struct TEdicao {
     const char* Name;
     const char* Sql;
-    const char* Listed;   // what the undo says of it
+    const char* Listed;  // what the undo says of it
 };
 
 const TEdicao kEdicoes[] = {
@@ -185,8 +183,8 @@ TEST_P(AlteradoDepois, UndoIsRefusedListingTheProductAndWritesNothing)
     EXPECT_TRUE(undo.Err.contains(QString::fromUtf8(c.Listed))) << undo.Err;
     EXPECT_EQ(undo.Err.count(QString::fromUtf8("alterado depois da correção")), 1) << undo.Err;
     EXPECT_TRUE(undo.EndsWith(QString::fromUtf8("Reversão recusada: 1 produto mudou depois da correção %1 e nada "
-                                                 "foi gravado. Com --skip-changed, ele fica como está e os demais "
-                                                 "são revertidos.")
+                                                "foi gravado. Com --skip-changed, ele fica como está e os demais "
+                                                "são revertidos.")
                                   .arg(RunId(run))))
         << undo.Err;
     EXPECT_EQ(undo.Out, "");
@@ -260,7 +258,7 @@ TEST_F(Reversao, ASecondUndoIsRefusedAndWritesNothing)
 
 struct TRecusa {
     const char* Name;
-    const char* Args;   // %DRY: a dry run's number, %UNDO: an undo's, %FAILED: a failed run's
+    const char* Args;  // %DRY: a dry run's number, %UNDO: an undo's, %FAILED: a failed run's
     const char* Message;
 };
 
@@ -327,7 +325,8 @@ TEST_F(Reversao, ADryRunWritesNothingAndTheRealUndoFollows)
     EXPECT_EQ(Number(dry.Out, QString::fromUtf8("Linhas que seriam excluídas de PRODUTODETALHE")),
               Number(run.Out, "Linhas inseridas em PRODUTODETALHE"));
     EXPECT_TRUE(dry.EndsWith(QString::fromUtf8("Simulação da reversão concluída: nada foi gravado."))) << dry.Err;
-    EXPECT_TRUE(HistoryLine(RunId(dry), Environment()).contains(QString::fromUtf8("reversão de %1 simulada").arg(RunId(run))));
+    EXPECT_TRUE(
+        HistoryLine(RunId(dry), Environment()).contains(QString::fromUtf8("reversão de %1 simulada").arg(RunId(run))));
 
     const TCliRun undo = Run({"undo", QString::number(RunId(run))});
     EXPECT_EQ(undo.Status, 0) << undo.Err;
@@ -440,7 +439,7 @@ TEST_F(DiarioDanificado, AChangedByteAnywhereInABlockIsRefusedBeforeAnythingIsWr
 struct TDano {
     const char* Name;
     std::function<void(TBancoSqlite&, qint64)> Damage;
-    const char* Message;   // after "A correção N não pode ser revertida: "
+    const char* Message;  // after "A correção N não pode ser revertida: "
 };
 
 class Dano : public DiarioDanificado, public ::testing::WithParamInterface<TDano> {};
@@ -492,12 +491,10 @@ INSTANTIATE_TEST_SUITE_P(
               "os blocos guardam 1024 produtos e a execução registrou 1100 linhas inseridas em PRODUTODETALHE"},
         TDano{"BlockCountEdited",
               [](TBancoSqlite& j, qint64 id) {
-                  Exec(j, QStringLiteral("UPDATE produtos SET quantidade = 511 WHERE id = %1")
-                                              .arg(Block(id, 0)));
+                  Exec(j, QStringLiteral("UPDATE produtos SET quantidade = 511 WHERE id = %1").arg(Block(id, 0)));
               },
               "o bloco de produtos 1 não confere com a sua soma de verificação"},
-        TDano{"RunCountEdited",
-              [](TBancoSqlite& j, qint64) { Exec(j, "UPDATE execucao SET produtos = 1101"); },
+        TDano{"RunCountEdited", [](TBancoSqlite& j, qint64) { Exec(j, "UPDATE execucao SET produtos = 1101"); },
               "os blocos guardam 1100 linhas de PRODUTO atualizadas e a execução registrou 1101"},
         // A journal from before the blocks carried checksums: readable, but not to undo from.
         TDano{"OlderJournalWithoutChecksums",

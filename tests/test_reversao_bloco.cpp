@@ -50,7 +50,7 @@ void PreparaTodas(TTestDatabase& t)
     for (const bool comValores : {false, true}) {
         // The undo takes the run's values as the journal keeps them, never the update's.
         const TValoresCorrecao valores = ValoresCorrecao(comValores ? TypicalList() : TStringList(), false, detalhe,
-                                                          produto);
+                                                         produto);
         for (const TForma& forma : Formas(t.Db()))
             PrepareBlock(t.Db(), NomeForma(forma, comValores),
                          [&] { return TReversaoEmLote::TextoDoLote(t.Db(), valores, forma); });

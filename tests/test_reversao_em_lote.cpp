@@ -9,11 +9,11 @@
 #include "journal/Diario.h"
 #include "journal/DiarioExecucao.h"
 #include "journal/LinhasDiario.h"
-#include "undo/Reversao.h"
-#include "undo/ReversaoEmLote.h"
 #include "records/Produto.h"
 #include "records/ProdutoDetalhe.h"
 #include "support/CliSupport.h"
+#include "undo/Reversao.h"
+#include "undo/ReversaoEmLote.h"
 
 namespace {
 
@@ -33,10 +33,10 @@ QString Codigo(int i)
 struct TCasoLote {
     const char* Name;
     TSchemaShape Shape;
-    std::vector<const char*> Prepare;   // on the fresh database, before the products
-    std::vector<const char*> Edits;     // after the run
+    std::vector<const char*> Prepare;  // on the fresh database, before the products
+    std::vector<const char*> Edits;    // after the run
     bool SkipChanged;
-    int Kept;                           // products the undo finds changed
+    int Kept;  // products the undo finds changed
     int Produtos = kProdutos;
 };
 
@@ -44,36 +44,67 @@ struct TCasoLote {
 // lets through, and plain changes inside different batches.
 const TCasoLote kCasos[] = {
     {"NothingChanged", WrittenSchema(), {}, {}, false, 0},
-    {"ChangesInThreeBatchesRefuseTheUndo", WrittenSchema(), {},
+    {"ChangesInThreeBatchesRefuseTheUndo",
+     WrittenSchema(),
+     {},
      {"UPDATE PRODUTO SET CODTRIBUT00 = '070' WHERE CODPROD = 'AB010'",
       "UPDATE PRODUTODETALHE SET PIS_CST = '99' WHERE CODPROD = 'AB050'",
       "DELETE FROM PRODUTO WHERE CODPROD = 'AB099'"},
-     false, 3},
-    {"ChangesInThreeBatchesSkipped", WrittenSchema(), {},
+     false,
+     3},
+    {"ChangesInThreeBatchesSkipped",
+     WrittenSchema(),
+     {},
      {"UPDATE PRODUTO SET CODTRIBUT00 = '070' WHERE CODPROD = 'AB010'",
       "UPDATE PRODUTODETALHE SET PIS_CST = '99' WHERE CODPROD = 'AB050'",
-      "DELETE FROM PRODUTODETALHE WHERE CODPROD = 'AB099'", "UPDATE PRODUTO SET ALIQISS = NULL WHERE CODPROD = 'AB001'"},
-     true, 4},
-    {"DetailCodeInOtherLetterCase", SchemaShapes().back(), {},
-     {"UPDATE PRODUTODETALHE SET CODPROD = 'ab020' WHERE CODPROD = 'AB020'"}, true, 1},
-    {"TaxTextInOtherLetterCase", WrittenSchema(),
-     {"ALTER TABLE PRODUTO DROP SUBSTRIB", "ALTER TABLE PRODUTO ADD SUBSTRIB CHAR(1) CHARACTER SET WIN1252 COLLATE WIN_PTBR"},
-     {"UPDATE PRODUTO SET SUBSTRIB = 's' WHERE CODPROD = 'AB033'"}, true, 1},
-    {"DetailCodeWithATrailingBlank", WrittenSchema(), {},
-     {"UPDATE PRODUTODETALHE SET CODPROD = 'AB034 ' WHERE CODPROD = 'AB034'"}, false, 0},
+      "DELETE FROM PRODUTODETALHE WHERE CODPROD = 'AB099'",
+      "UPDATE PRODUTO SET ALIQISS = NULL WHERE CODPROD = 'AB001'"},
+     true,
+     4},
+    {"DetailCodeInOtherLetterCase",
+     SchemaShapes().back(),
+     {},
+     {"UPDATE PRODUTODETALHE SET CODPROD = 'ab020' WHERE CODPROD = 'AB020'"},
+     true,
+     1},
+    {"TaxTextInOtherLetterCase",
+     WrittenSchema(),
+     {"ALTER TABLE PRODUTO DROP SUBSTRIB",
+      "ALTER TABLE PRODUTO ADD SUBSTRIB CHAR(1) CHARACTER SET WIN1252 COLLATE WIN_PTBR"},
+     {"UPDATE PRODUTO SET SUBSTRIB = 's' WHERE CODPROD = 'AB033'"},
+     true,
+     1},
+    {"DetailCodeWithATrailingBlank",
+     WrittenSchema(),
+     {},
+     {"UPDATE PRODUTODETALHE SET CODPROD = 'AB034 ' WHERE CODPROD = 'AB034'"},
+     false,
+     0},
     // A store's trigger left one product unlike the others of its batch; another of that
     // batch changed since.
-    {"AfterValuesAStoresTriggerMade", WrittenSchema(),
+    {"AfterValuesAStoresTriggerMade",
+     WrittenSchema(),
      {"CREATE TRIGGER LUCRO_PROPRIO FOR PRODUTO BEFORE UPDATE AS BEGIN "
       "IF (NEW.CODPROD = 'AB080' AND NEW.CODTRIBUT00 = '060') THEN NEW.LUCROSUBSTRIB = 1; END"},
-     {"UPDATE PRODUTO SET LUCROSUBSTRIB = 2 WHERE CODPROD = 'AB083'"}, true, 1},
+     {"UPDATE PRODUTO SET LUCROSUBSTRIB = 2 WHERE CODPROD = 'AB083'"},
+     true,
+     1},
     // More alike products than one loop takes, changes deep in them and at a loop's edge.
-    {"ManyAlikeChangedDeep", WrittenSchema(), {},
+    {"ManyAlikeChangedDeep",
+     WrittenSchema(),
+     {},
      {"UPDATE PRODUTO SET CODTRIBUT00 = '070' WHERE CODPROD = 'AB1500'",
       "UPDATE PRODUTODETALHE SET PIS_CST = '99' WHERE CODPROD = 'AB2400'"},
-     true, 2, 2600},
-    {"ManyAlikeRefused", WrittenSchema(), {}, {"UPDATE PRODUTO SET CODTRIBUT00 = '070' WHERE CODPROD = 'AB900'"},
-     false, 1, 2600},
+     true,
+     2,
+     2600},
+    {"ManyAlikeRefused",
+     WrittenSchema(),
+     {},
+     {"UPDATE PRODUTO SET CODTRIBUT00 = '070' WHERE CODPROD = 'AB900'"},
+     false,
+     1,
+     2600},
 };
 
 void PrintTo(const TCasoLote& c, std::ostream* os)
@@ -117,7 +148,7 @@ int64_t Corrige(TTestDatabase& t, const QString& pasta, TRecordingGauge& gauge, 
     TOpcoesCorrecao opcoes;
     const std::unique_ptr<TDiarioExecucao> diario = LigaDiario(opcoes, {true, pasta});
     EXPECT_TRUE(TClassesConversaoController().FEfetuaConversao(TypicalList(), true, t.Db(), t.Db().DefaultTransaction(),
-                                                                gauge, label, opcoes));
+                                                               gauge, label, opcoes));
     return diario->Id();
 }
 
@@ -216,4 +247,4 @@ TEST_F(Lote, ABatchTakesTheProductsBeforeAChangedOneAndNothingOfIt)
 INSTANTIATE_TEST_SUITE_P(Casos, ReversaoEmLote, ::testing::ValuesIn(kCasos),
                          [](const ::testing::TestParamInfo<TCasoLote>& info) { return info.param.Name; });
 
-} // namespace
+}  // namespace

@@ -1,9 +1,9 @@
-#include "runtime/NumberText.h"
-#include "runtime/SqlLiterals.h"
 #include "runtime/DateTime.h"
 #include "runtime/Errors.h"
 #include "runtime/FormatSettings.h"
+#include "runtime/NumberText.h"
 #include "runtime/Quantidades.h"
+#include "runtime/SqlLiterals.h"
 #include "runtime/TextUtils.h"
 #include "runtime/Ui.h"
 
@@ -41,7 +41,7 @@ QString ConvertErrorOf(F&& f)
 
 struct NumberCase {
     double value;
-    const char* text;   // written with "." as the decimal separator
+    const char* text;  // written with "." as the decimal separator
 };
 
 const NumberCase NumberCases[] = {
@@ -147,7 +147,8 @@ TEST(StrToFloat, AcceptsAndRejectsUnderDecimalComma)
         {"007", true, 7.0},
         {"0,1", true, 0.1},
         {"1e-400", true, 0.0},
-        {"0,000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000001", true, 0.0},
+        {"0,000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000001",
+         true, 0.0},
         {"7.5", false, 0},
         {"7,,5", false, 0},
         {"", false, 0},
@@ -282,8 +283,8 @@ TEST(DateTime, InvalidDatesAndRangeLimits)
 
 struct PatternCase {
     const char* pattern;
-    const char* withSlash;   // under the "/" date separator
-    const char* withDash;    // under the "-" date separator
+    const char* withSlash;  // under the "/" date separator
+    const char* withDash;   // under the "-" date separator
 };
 
 TEST(FormatDateTime, PatternLettersAndSeparators)
@@ -381,9 +382,17 @@ TEST(TextUtils, CopyAndCutsStayInRange)
         int index, count;
         const char* expected;
     } cases[] = {
-        {1, 3, "abc"},   {4, 3, "def"},  {4, 100, "def"}, {6, 1, "f"},
-        {7, 1, ""},      {100, 5, ""},   {2, 0, ""},      {2, -1, ""},
-        {0, 2, "ab"},    {-5, 3, "abc"}, {1, std::numeric_limits<int>::max(), "abcdef"},
+        {1, 3, "abc"},
+        {4, 3, "def"},
+        {4, 100, "def"},
+        {6, 1, "f"},
+        {7, 1, ""},
+        {100, 5, ""},
+        {2, 0, ""},
+        {2, -1, ""},
+        {0, 2, "ab"},
+        {-5, 3, "abc"},
+        {1, std::numeric_limits<int>::max(), "abcdef"},
         {std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), ""},
     };
     for (const auto& c : cases)
@@ -486,8 +495,14 @@ TEST(Quantidades, ThousandsSeparatorsAndPlurals)
     const struct {
         int64_t Numero;
         const char* Texto;
-    } numeros[] = {{0, "0"},           {7, "7"},           {999, "999"},           {1000, "1.000"},
-                   {50000, "50.000"},  {100000, "100.000"}, {1234567, "1.234.567"}, {-1500, "-1.500"},
+    } numeros[] = {{0, "0"},
+                   {7, "7"},
+                   {999, "999"},
+                   {1000, "1.000"},
+                   {50000, "50.000"},
+                   {100000, "100.000"},
+                   {1234567, "1.234.567"},
+                   {-1500, "-1.500"},
                    {INT64_MIN, "-9.223.372.036.854.775.808"}};
     for (const auto& n : numeros)
         EXPECT_EQ(NumeroComMilhar(n.Numero), QString::fromUtf8(n.Texto)) << n.Numero;

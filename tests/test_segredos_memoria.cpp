@@ -6,10 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
-#include <cstring>
 
 #include "db/ApplySettings.h"
 #include "db/BackupService.h"
@@ -25,7 +25,8 @@ namespace {
 // the embedded engine copies into a block of its own memory pool, which it frees without
 // overwriting, beyond this program's reach.
 const QByteArray kMasked = [] {
-    QByteArray masked("Zq7\xC3\xBF" "cinza#9410-senha");
+    QByteArray masked("Zq7\xC3\xBF"
+                      "cinza#9410-senha");
     for (char& c : masked)
         c = char(c ^ 0x5A);
     return masked;
@@ -133,4 +134,4 @@ TEST_F(SegredosMemoria, NoCopyOutlivesTheBackupsAndTheRestore)
     EXPECT_TRUE(QFileInfo::exists(restaurado));
 }
 
-} // namespace
+}  // namespace

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QString>
 #include <QRegularExpression>
+#include <QString>
 #include <QStringList>
 
 #include <algorithm>

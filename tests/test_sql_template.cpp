@@ -9,8 +9,8 @@ struct TCaso {
     const char* Name;
     const char* Text;
     QHash<QString, QString> Values;
-    const char* Filled;   // nullptr: refused
-    const char* Names = nullptr;   // what the refusal must name
+    const char* Filled;           // nullptr: refused
+    const char* Names = nullptr;  // what the refusal must name
 };
 
 const TCaso kCasos[] = {
@@ -28,7 +28,7 @@ const TCaso kCasos[] = {
 
 class SqlTemplate : public ::testing::TestWithParam<TCaso> {};
 
-} // namespace
+}  // namespace
 
 TEST_P(SqlTemplate, FillsEveryHoleInOnePassOrNamesWhatIsAmiss)
 {

@@ -34,7 +34,7 @@ enum class TDesfecho { Erro, Conecta };
 
 struct TCaso {
     const char* Nome;
-    const char16_t* Caminho;   // inside a fresh folder
+    const char16_t* Caminho;  // inside a fresh folder
     TConteudo Conteudo;
     TDesfecho Desfecho;
 };
@@ -61,9 +61,8 @@ const TCaso kCasos[] = {
     {"DatabaseWithApostrophes", u"d'agua/O'BRIEN.FB", TConteudo::Banco, TDesfecho::Conecta},
     {"DatabaseWithDoubleQuotes", u"pasta \"dupla\"/banco \"1\".FB", TConteudo::Banco, TDesfecho::Conecta},
     {"DatabaseWithAccents", u"a\u00E7\u00E3o/a\u00E7\u00E3o.FB", TConteudo::Banco, TDesfecho::Conecta},
-    {"DatabaseWithEverything",
-     u"d'\u00E1gua \"a\u00E7\u00E3o\" \u20AC \u2713 /  banco 'a\u00E7\u00E3o' \"2\" %1.FB", TConteudo::Banco,
-     TDesfecho::Conecta},
+    {"DatabaseWithEverything", u"d'\u00E1gua \"a\u00E7\u00E3o\" \u20AC \u2713 /  banco 'a\u00E7\u00E3o' \"2\" %1.FB",
+     TConteudo::Banco, TDesfecho::Conecta},
 };
 
 class Arquivos : public TTelaTest, public ::testing::WithParamInterface<TCaso> {
@@ -138,7 +137,8 @@ TEST_P(Arquivos, AbrirGivesAClearErrorOrAWorkingConnection)
     Clica(Controle<QPushButton>(tela, "btnAbrirOrvanta"));
 
     EXPECT_EQ(Controle<QLineEdit>(tela, "edtCaminhoBDDestino")->text(), caminho);
-    for (QPushButton* botao : {Controle<QPushButton>(tela, "btnAbrirOrvanta"), Controle<QPushButton>(tela, "btnConverter"), Controle<QPushButton>(tela, "btnSair")})
+    for (QPushButton* botao : {Controle<QPushButton>(tela, "btnAbrirOrvanta"),
+                               Controle<QPushButton>(tela, "btnConverter"), Controle<QPushButton>(tela, "btnSair")})
         EXPECT_TRUE(botao->isEnabled()) << botao->objectName().toStdString();
 
     if (caso.Desfecho == TDesfecho::Erro) {

@@ -42,4 +42,4 @@ TEST_F(Caminhos, AbrirRefusesAPathTheSystemCannotResolveOrAWindowsPathSayingWhy)
     }
 }
 
-} // namespace
+}  // namespace

@@ -13,8 +13,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <thread>
 
@@ -125,7 +125,7 @@ protected:
     QTemporaryDir pasta;
 };
 
-} // namespace
+}  // namespace
 
 // A till holds product 000151: the label names it and counts the wait while the window
 // goes on answering; Cancelar ends the wait at once and nothing is written.
@@ -158,8 +158,9 @@ TEST_P(Cancelamento, AWaitForAHeldRowIsSaidAndCancelarEndsItWritingNothing)
                              desdeOCancelar.start();
                              QTest::mouseClick(Cancelar(), Qt::LeftButton);
                          });
-    const TQuando registro([&] { return Info().startsWith(QStringLiteral("Corrigindo Produtos - Registro 151 de 300")); },
-                           [&] { rotulos << Info(); });
+    const TQuando registro(
+        [&] { return Info().startsWith(QStringLiteral("Corrigindo Produtos - Registro 151 de 300")); },
+        [&] { rotulos << Info(); });
     QTest::mouseClick(Controle<QPushButton>(tela, "btnConverter"), Qt::LeftButton);
 
     ASSERT_TRUE(espera.Feito) << Info().toStdString();
@@ -233,8 +234,9 @@ void Cancelamento::EsperaNaReversao(bool DuasLinhas)
                              rotulo = info();
                              const QByteArray fotos = qgetenv("SCREENSHOT_DIR");
                              if (!fotos.isEmpty())
-                                 historico.grab().save(
-                                     QDir(QString::fromLocal8Bit(fotos)).filePath(DuasLinhas ? "historico-aguardando-sozinho.png" : "historico-aguardando.png"));
+                                 historico.grab().save(QDir(QString::fromLocal8Bit(fotos))
+                                                           .filePath(DuasLinhas ? "historico-aguardando-sozinho.png"
+                                                                                : "historico-aguardando.png"));
                              desdeOCancelar.start();
                              QTest::mouseClick(Controle<QPushButton>(historico, "btnCancelar"), Qt::LeftButton);
                          });
@@ -315,13 +317,16 @@ TEST_F(Cancelamento, CancelarStopsALargeBackupAndRemovesItsFile)
 
     QStringList durante;
     const TAtraso atraso;
-    const TQuando copiando([&] { return Info().startsWith(QStringLiteral("Cópia de segurança de")) && !copias().isEmpty()
-                                        && QFileInfo(pastaDoBanco.filePath(copias()[0])).size() > 0; },
-                           [&] {
-                               durante = copias();
-                               Foto("janela-copiando");
-                               QTest::mouseClick(Cancelar(), Qt::LeftButton);
-                           });
+    const TQuando copiando(
+        [&] {
+            return Info().startsWith(QStringLiteral("Cópia de segurança de")) && !copias().isEmpty()
+                   && QFileInfo(pastaDoBanco.filePath(copias()[0])).size() > 0;
+        },
+        [&] {
+            durante = copias();
+            Foto("janela-copiando");
+            QTest::mouseClick(Cancelar(), Qt::LeftButton);
+        });
     QTest::mouseClick(Controle<QPushButton>(tela, "btnConverter"), Qt::LeftButton);
 
     ASSERT_TRUE(copiando.Feito) << Info().toStdString();

@@ -118,8 +118,8 @@ TEST_F(Chaveiro, APasswordStoredByThePasswordCommandOpensTheServersDatabaseWitho
 // from where the first came.
 struct TPrecedencia {
     const char* Caso;
-    const char* Ambiente;   // nullptr: not set
-    const char* Chaveiro;   // nullptr: nothing kept
+    const char* Ambiente;  // nullptr: not set
+    const char* Chaveiro;  // nullptr: nothing kept
     const char* Arquivo;
     const char* Usada;
     const char* Depois;

@@ -1,7 +1,7 @@
 // Opening the database file, the two checks before a run and "Sair", on real database files.
 
-#include <QCoreApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -119,7 +119,8 @@ TEST_F(Conexao, CancelAfterASuccessfulAbrirKeepsTheDatabaseOpen)
     EXPECT_FALSE(TTelaPrivada::Transacao(tela).Active());
     EXPECT_EQ(Controle<QLabel>(tela, "lblInfo")->text(), previa);
     Clica(Controle<QPushButton>(tela, "btnConverter"));
-    EsperaMensagens({{TMsgKind::Information, QString::fromUtf8("Correção concluída com sucesso!\nNenhum produto corrigido.")}});
+    EsperaMensagens(
+        {{TMsgKind::Information, QString::fromUtf8("Correção concluída com sucesso!\nNenhum produto corrigido.")}});
     EsperaBotoesHabilitados();
 
     // A file chosen: an open transaction (a write started one) is rolled back, then the
@@ -201,8 +202,8 @@ TEST_F(Conexao, SairWithoutAFileJustCloses)
 class TSondaDaExecucao : public IMessagePump {
 public:
     struct TFoto {
-        bool BotaoHabilitado;   // any of the three
-        bool CampoHabilitado;   // any of the twenty
+        bool BotaoHabilitado;  // any of the three
+        bool CampoHabilitado;  // any of the twenty
         bool ChkHabilitado;
         QString Info;
         int Maximo;
@@ -216,9 +217,12 @@ public:
         for (QLineEdit* e : FTela.findChildren<QLineEdit*>())
             if (e != Controle<QLineEdit>(FTela, "edtCaminhoBDDestino"))
                 campo = campo || e->isEnabled();
-        Fotos.push_back({Controle<QPushButton>(FTela, "btnAbrirOrvanta")->isEnabled() || Controle<QPushButton>(FTela, "btnConverter")->isEnabled()
+        Fotos.push_back({Controle<QPushButton>(FTela, "btnAbrirOrvanta")->isEnabled()
+                             || Controle<QPushButton>(FTela, "btnConverter")->isEnabled()
                              || Controle<QPushButton>(FTela, "btnSair")->isEnabled(),
-                         campo, Controle<QCheckBox>(FTela, "chkAtualizaProdutos")->isEnabled(), Controle<QLabel>(FTela, "lblInfo")->text(), Controle<QProgressBar>(FTela, "Barra")->maximum()});
+                         campo, Controle<QCheckBox>(FTela, "chkAtualizaProdutos")->isEnabled(),
+                         Controle<QLabel>(FTela, "lblInfo")->text(),
+                         Controle<QProgressBar>(FTela, "Barra")->maximum()});
     }
 
     int IntervalMs() const override { return 0; }
@@ -237,14 +241,16 @@ protected:
     void ProdutosSemDetalhe(const QStringList& codigos)
     {
         for (const QString& codigo : codigos)
-            banco.Exec(QStringLiteral("INSERT INTO PRODUTO (CODPROD, DESCRICAO) VALUES ('%1', 'PRODUTO %1')").arg(codigo));
+            banco.Exec(
+                QStringLiteral("INSERT INTO PRODUTO (CODPROD, DESCRICAO) VALUES ('%1', 'PRODUTO %1')").arg(codigo));
     }
 
     void EsperaTudoHabilitado()
     {
         EsperaBotoesHabilitados();
         for (QLineEdit* e : tela.findChildren<QLineEdit*>())
-            EXPECT_EQ(e->isEnabled(), e != Controle<QLineEdit>(tela, "edtCaminhoBDDestino")) << e->objectName().toStdString();
+            EXPECT_EQ(e->isEnabled(), e != Controle<QLineEdit>(tela, "edtCaminhoBDDestino"))
+                << e->objectName().toStdString();
         EXPECT_TRUE(Controle<QCheckBox>(tela, "chkAtualizaProdutos")->isEnabled());
     }
 
@@ -274,7 +280,8 @@ TEST_F(Converter, SuccessfulRunFreezesTheControlsAndGivesThemBack)
     TSondaDaExecucao sonda(tela);
     Clica(Controle<QPushButton>(tela, "btnConverter"));
 
-    EsperaMensagens({{TMsgKind::Information, QStringLiteral("Correção concluída com sucesso!\n2 produtos corrigidos.")}});
+    EsperaMensagens(
+        {{TMsgKind::Information, QStringLiteral("Correção concluída com sucesso!\n2 produtos corrigidos.")}});
     ASSERT_EQ(sonda.Fotos.size(), 3u);
     for (size_t i = 0; i < sonda.Fotos.size(); ++i) {
         SCOPED_TRACE(i);
@@ -287,7 +294,8 @@ TEST_F(Converter, SuccessfulRunFreezesTheControlsAndGivesThemBack)
     EsperaTudoHabilitado();
     EXPECT_TRUE(Controle<QCheckBox>(tela, "chkAtualizaProdutos")->isChecked());
     // The line says what the run did and what is left, counted again.
-    EXPECT_EQ(Controle<QLabel>(tela, "lblInfo")->text(), QStringLiteral("2 produtos corrigidos. Produtos sem detalhe: 0 de 3."));
+    EXPECT_EQ(Controle<QLabel>(tela, "lblInfo")->text(),
+              QStringLiteral("2 produtos corrigidos. Produtos sem detalhe: 0 de 3."));
     EsperaBarraZerada();
     EXPECT_FALSE(TTelaPrivada::Transacao(tela).Active());
 
@@ -295,7 +303,8 @@ TEST_F(Converter, SuccessfulRunFreezesTheControlsAndGivesThemBack)
     EXPECT_EQ(banco.Scalar(QStringLiteral("SELECT COUNT(*) FROM PRODUTODETALHE WHERE CODCSOSN = '0102' "
                                           "AND ALIQPISENT = 1.65")),
               QStringLiteral("2"));
-    EXPECT_EQ(banco.Scalar(QStringLiteral("SELECT COUNT(*) FROM PRODUTO WHERE ALIQICMSREG00 = 7.5")), QStringLiteral("2"));
+    EXPECT_EQ(banco.Scalar(QStringLiteral("SELECT COUNT(*) FROM PRODUTO WHERE ALIQICMSREG00 = 7.5")),
+              QStringLiteral("2"));
 }
 
 TEST_F(Converter, FailedRunShowsWhyAndGivesTheControlsBack)

@@ -13,10 +13,10 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <optional>
 #include <signal.h>
-#include <cstring>
 
 #include "app/TelaConfiguracoes.h"
 #include "app/TelaPrincipal.h"
@@ -193,7 +193,8 @@ TEST_F(JanelaConfiguracoes, WithoutAKeyringThePasswordGoesToTheFileOnlyWhenTheUs
         EXPECT_FALSE(caixas.Entries[0].Text.contains("p;e#r")) << caixas.Entries[0].Text.toStdString();
         if (aceita) {
             EXPECT_EQ(janela.result(), QDialog::Accepted);
-            EXPECT_EQ(ReadIniSecret(SettingsFile(), QStringLiteral("conexao/senha")).Bytes(), std::string_view("p;e#r'o\"la"));
+            EXPECT_EQ(ReadIniSecret(SettingsFile(), QStringLiteral("conexao/senha")).Bytes(),
+                      std::string_view("p;e#r'o\"la"));
         } else {
             EXPECT_TRUE(janela.isVisible());
             EXPECT_EQ(Conteudo(), QString::fromUtf8(kArquivo));
@@ -277,8 +278,9 @@ TEST_F(JanelaConfiguracoes, ThePasswordCommandWithoutAKeyringSaysWhyAndStoresNot
     QProcessEnvironment env = Environment();
     env.remove("DBUS_SESSION_BUS_ADDRESS");
     for (const auto& [entrada, status, texto] :
-         {std::tuple<QByteArray, int, const char*>{"segredo-9410\n", 1, "A senha não foi guardada: não há chaveiro do "
-                                                                         "sistema nesta sessão"},
+         {std::tuple<QByteArray, int, const char*>{"segredo-9410\n", 1,
+                                                   "A senha não foi guardada: não há chaveiro do "
+                                                   "sistema nesta sessão"},
           std::tuple<QByteArray, int, const char*>{"", 2, "Nenhuma senha foi digitada: nada foi guardado."}}) {
         QProcess p;
         p.setProcessEnvironment(env);

@@ -72,7 +72,7 @@ TEST_F(CopiaSeguranca, TheBoxStartsTickedBelowTheProductsOne)
 // The settings' kind of copy: none set is the physical copy.
 struct TTipoDaJanela {
     const char* Name;
-    const char* Ini;   // the settings file; null: none
+    const char* Ini;  // the settings file; null: none
     const char* Extensao;
 };
 
@@ -134,8 +134,8 @@ TEST_P(CopiaDoTipo, AnExistingFileIsNeverReplaced)
     QStringList ocupados;
     const QDateTime agora = QDateTime::currentDateTime();
     for (int s = 0; s < 5; ++s) {
-        const QString nome =
-            pasta.path() + "/loja/LOJA-antes-" + agora.addSecs(s).toString("yyyyMMdd-HHmmss") + Extensao();
+        const QString nome = pasta.path() + "/loja/LOJA-antes-" + agora.addSecs(s).toString("yyyyMMdd-HHmmss")
+                             + Extensao();
         QFile ocupado(nome);
         ASSERT_TRUE(ocupado.open(QIODevice::WriteOnly));
         ocupado.write("ocupado");
@@ -177,8 +177,7 @@ TEST_F(CopiaSeguranca, NoCopyWhenNoProductLacksItsDetail)
 
     ASSERT_EQ(mensagens.Entries.size(), 1u);
     EXPECT_EQ(PrimeiraLinha(mensagens.Entries[0].Text), QString::fromUtf8("Correção concluída com sucesso!"));
-    EXPECT_EQ(QDir(pasta.path() + "/loja").entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-              QStringList{"LOJA.FB"});
+    EXPECT_EQ(QDir(pasta.path() + "/loja").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"LOJA.FB"});
 }
 
 TEST_F(CopiaSeguranca, AFailedBackupShowsWhyAndWritesNothing)

@@ -5,11 +5,11 @@
 #include <QThread>
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <sys/prctl.h>
-#include <sys/resource.h>
 
 #include "runtime/CoreDumps.h"
 #include "support/ProcessSupport.h"
@@ -105,4 +105,4 @@ TEST(Despejo, TheWindowProgramIsNotDumpable)
     EXPECT_TRUE(janela.WaitForLine(QString::fromUtf8("despejável: 0"), 10000)) << janela.Out() << janela.Err();
 }
 
-} // namespace
+}  // namespace

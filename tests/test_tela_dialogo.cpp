@@ -54,7 +54,7 @@ TEST(DialogoAbrir, FbFilterMatchesRegardlessOfLetterCase)
 }
 
 struct TIdioma {
-    const char* Localidade;   // the running locale
+    const char* Localidade;  // the running locale
     const char* ProcurarEm;
     const char* NomeDoArquivo;
     const char* Abrir;

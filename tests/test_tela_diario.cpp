@@ -66,7 +66,8 @@ TEST_F(TelaDiario, AJournalThatCannotBeOpenedStopsTheRunWithItsReason)
 
     ASSERT_EQ(mensagens.Entries.size(), 1u);
     EXPECT_EQ(mensagens.Entries[0].Kind, TMsgKind::Error);
-    EXPECT_TRUE(mensagens.Entries[0].Text.contains(QString::fromUtf8("diário de correções"))) << mensagens.Entries[0].Text;
+    EXPECT_TRUE(mensagens.Entries[0].Text.contains(QString::fromUtf8("diário de correções")))
+        << mensagens.Entries[0].Text;
     EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "1");
 }
 

@@ -2,9 +2,9 @@
 // database: a value is either stored as the field holds it or refused, by name, with
 // nothing of the run written.
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSysInfo>
@@ -129,8 +129,8 @@ struct TEstado {
 TEstado Estado(const TTestDatabase& banco)
 {
     return {Linhas(banco.FilePath(), QStringLiteral("SELECT CODPROD, CODTRIBUT00, SUBSTRIB, LUCROSUBSTRIB, "
-                                                   "ALIQICMSREG00, BASEICMSREG00, ALIQICMSPDV, ALIQISS "
-                                                   "FROM PRODUTO ORDER BY CODPROD")),
+                                                    "ALIQICMSREG00, BASEICMSREG00, ALIQICMSPDV, ALIQISS "
+                                                    "FROM PRODUTO ORDER BY CODPROD")),
             Linhas(banco.FilePath(), QStringLiteral("SELECT * FROM PRODUTODETALHE ORDER BY CODPROD"))};
 }
 
@@ -173,7 +173,8 @@ protected:
 
     void EsperaControlesHabilitados()
     {
-        for (QPushButton* botao : {Controle<QPushButton>(tela, "btnAbrirOrvanta"), Controle<QPushButton>(tela, "btnConverter"), Controle<QPushButton>(tela, "btnSair")})
+        for (QPushButton* botao : {Controle<QPushButton>(tela, "btnAbrirOrvanta"),
+                                   Controle<QPushButton>(tela, "btnConverter"), Controle<QPushButton>(tela, "btnSair")})
             EXPECT_TRUE(botao->isEnabled()) << botao->objectName().toStdString();
         for (const TCampo& campo : kCampos)
             EXPECT_TRUE(Controle<QLineEdit>(tela, campo.Nome)->isEnabled()) << campo.Nome;
@@ -214,8 +215,9 @@ TEST_P(Entradas, EachFieldStoresThePastedValueOrRefusesItWritingNothing)
             ASSERT_EQ(mensagens.Entries.size(), 1u);
             EXPECT_EQ(mensagens.Entries[0].Kind, TMsgKind::Information);
             EXPECT_EQ(PrimeiraLinha(mensagens.Entries[0].Text), kSucesso);
-            const QString coluna = QStringLiteral("SELECT CODPROD, %1 FROM %2 WHERE CODPROD <> '000002' ORDER BY CODPROD")
-                                       .arg(QLatin1String(campo.Coluna), QLatin1String(campo.Tabela));
+            const QString coluna =
+                QStringLiteral("SELECT CODPROD, %1 FROM %2 WHERE CODPROD <> '000002' ORDER BY CODPROD")
+                    .arg(QLatin1String(campo.Coluna), QLatin1String(campo.Tabela));
             EXPECT_EQ(Linhas(banco.FilePath(), coluna),
                       QStringList({QStringLiteral("000001|") + gravado, QStringLiteral("000003|") + gravado}));
             EXPECT_EQ(depois.Produtos.at(1), antes.Produtos.at(1));
@@ -232,8 +234,9 @@ TEST_P(Entradas, EachFieldStoresThePastedValueOrRefusesItWritingNothing)
                 rotulo += QLatin1Char(':');
             EXPECT_EQ(mensagens.Entries[0].Kind, campo.Tipo == TTipo::Texto ? TMsgKind::Error : TMsgKind::Warning);
             if (campo.Tipo == TTipo::Numero) {
-                EXPECT_EQ(erro, kRecusa + QStringLiteral("%1 \"%2\" não é um número (use a vírgula para os decimais).")
-                                              .arg(rotulo, valor));
+                EXPECT_EQ(erro, kRecusa
+                                    + QStringLiteral("%1 \"%2\" não é um número (use a vírgula para os decimais).")
+                                          .arg(rotulo, valor));
             } else if (campo.Tipo == TTipo::Inteiro) {
                 EXPECT_EQ(erro, kRecusa + QStringLiteral("%1 \"%2\" não é um número inteiro.").arg(rotulo, valor));
             } else {

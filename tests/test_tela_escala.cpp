@@ -35,10 +35,14 @@ class TAmbiente {
 public:
     explicit TAmbiente(const TTela& tela)
     {
-        QJsonObject tela0{{"name", "laptop"},          {"x", 0},
-                          {"y", 0},                    {"width", tela.Largura},
-                          {"height", tela.Altura},     {"logicalDpi", 96},
-                          {"logicalBaseDpi", 96},      {"dpr", 1}};
+        QJsonObject tela0{{"name", "laptop"},
+                          {"x", 0},
+                          {"y", 0},
+                          {"width", tela.Largura},
+                          {"height", tela.Altura},
+                          {"logicalDpi", 96},
+                          {"logicalBaseDpi", 96},
+                          {"dpr", 1}};
         const QString arquivo = FPasta.filePath(QStringLiteral("telas.json"));
         QFile f(arquivo);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
@@ -73,7 +77,7 @@ protected:
     TFPrincipal tela{TConnectionSettings{}, dialogo};
 };
 
-} // namespace
+}  // namespace
 
 TEST_P(Escala, TheWindowFitsTheScreenAndEveryControlCanBeReached)
 {

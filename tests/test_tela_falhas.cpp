@@ -21,11 +21,12 @@ const QString kErroNaCorrecao = QStringLiteral("Ocorreu um erro durante a corre√
 // Products 1..n; the even ones already have their detail row.
 void Semeia(const TTestDatabase& t, int n)
 {
-    t.Exec(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
-                          "INSERT INTO PRODUTO (CODPROD, DESCRICAO, CODTRIBUT00) VALUES (LPAD(:I, 6, '0'), 'P', '000'); "
-                          "IF (MOD(I, 2) = 0) THEN INSERT INTO PRODUTODETALHE (CODPROD) VALUES (LPAD(:I, 6, '0')); "
-                          "I = I + 1; END END")
-               .arg(n));
+    t.Exec(
+        QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                       "INSERT INTO PRODUTO (CODPROD, DESCRICAO, CODTRIBUT00) VALUES (LPAD(:I, 6, '0'), 'P', '000'); "
+                       "IF (MOD(I, 2) = 0) THEN INSERT INTO PRODUTODETALHE (CODPROD) VALUES (LPAD(:I, 6, '0')); "
+                       "I = I + 1; END END")
+            .arg(n));
 }
 
 // The window's pump, asked after every product: the bar then takes each value in turn.
@@ -61,7 +62,7 @@ protected:
     TFormatSettingsGuard formatos;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(Falhas, ServerKilledInTheMiddleOfARunLeavesNothingOfIt)
 {

@@ -55,8 +55,8 @@ public:
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override
     {
-        if (objeto == Controle<QPushButton>(FTela, "btnConverter") && evento->type() == QEvent::EnabledChange && !Controle<QPushButton>(FTela, "btnConverter")->isEnabled()
-            && !FPedido) {
+        if (objeto == Controle<QPushButton>(FTela, "btnConverter") && evento->type() == QEvent::EnabledChange
+            && !Controle<QPushButton>(FTela, "btnConverter")->isEnabled() && !FPedido) {
             FPedido = true;
             QCoreApplication::postEvent(FTela.windowHandle(), new QCloseEvent);
         }
@@ -74,8 +74,8 @@ private:
 
 struct TCaso {
     const char* Nome;
-    bool Recusa;   // the database refuses the run's last write: it fails and rolls back
-    bool Sai;      // the answer to "cancel and leave?"
+    bool Recusa;  // the database refuses the run's last write: it fails and rolls back
+    bool Sai;     // the answer to "cancel and leave?"
 };
 
 void PrintTo(const TCaso& c, std::ostream* os)
@@ -93,7 +93,7 @@ protected:
     TFormatSettingsGuard formatos;
 };
 
-} // namespace
+}  // namespace
 
 TEST_P(Fechamento, TheCloseBoxAsksThenCancelsAndLeavesOrLetsTheRunEnd)
 {

@@ -134,7 +134,8 @@ TEST_F(Guia, TheTableOfTheFieldsIsTheWindows)
         const QString esperado = digitados[i];
         // Numbers come back in the column's own form ("10.5" for "10,5").
         if (gravado != esperado) {
-            EXPECT_DOUBLE_EQ(q.Fields(0).AsFloat(), QString(esperado).replace(QLatin1Char(','), QLatin1Char('.')).toDouble())
+            EXPECT_DOUBLE_EQ(q.Fields(0).AsFloat(),
+                             QString(esperado).replace(QLatin1Char(','), QLatin1Char('.')).toDouble())
                 << l.Tabela << "." << l.Coluna << " holds " << gravado << ", typed " << esperado;
         }
     }
@@ -156,9 +157,10 @@ TEST(GuiaMensagens, TheTableOfFailuresIsTheProgramsTable)
     const TFailureContext nomes{TFailureStep::Open, QStringLiteral("SERVIDOR:BANCO"), QStringLiteral("USUÁRIO")};
     QStringList esperadas;
     for (const TFailureRow& linha : FailureRows())
-        esperadas << QStringLiteral("| %1 | %2 |")
-                         .arg(QString::fromUtf8(linha.Case),
-                              FailureRowText(linha, nomes).replace(QLatin1String("SERVIDOR:BANCO"), QLatin1String("BANCO")));
+        esperadas
+            << QStringLiteral("| %1 | %2 |")
+                   .arg(QString::fromUtf8(linha.Case),
+                        FailureRowText(linha, nomes).replace(QLatin1String("SERVIDOR:BANCO"), QLatin1String("BANCO")));
     EXPECT_EQ(noGuia, esperadas);
 }
 

@@ -111,7 +111,8 @@ TEST_F(Historico, OpensWithoutADatabaseAndByAltH)
         EXPECT_EQ(janela.windowTitle(), QString::fromUtf8("Histórico de correções"));
         EXPECT_EQ(Controle<QPushButton>(janela, "btnDesfazer")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_D));
         EXPECT_EQ(Controle<QPushButton>(janela, "btnSalvarRelatorio")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_S));
-        EXPECT_EQ(Controle<QPushButton>(janela, "btnSalvarRelatorio")->text(), QString::fromUtf8("&Salvar relatório..."));
+        EXPECT_EQ(Controle<QPushButton>(janela, "btnSalvarRelatorio")->text(),
+                  QString::fromUtf8("&Salvar relatório..."));
         EXPECT_EQ(Lista(janela), QStringList());
         EXPECT_FALSE(Controle<QPushButton>(janela, "btnDesfazer")->isEnabled());
     });
@@ -151,7 +152,8 @@ TEST_F(Historico, ListsTheWindowsAndTheCommandLinesRunsNewestFirstFilteredToTheO
     });
     // The command line's history lists the same runs.
     const TCliRun historico = Run({"history"});
-    EXPECT_TRUE(historico.Out.contains(QRegularExpression(QString::fromUtf8("^Nº +Início +Tipo +Situação .*\\n1 .*\\n2 +\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d +correção +gravada +3 +3  "))))
+    EXPECT_TRUE(historico.Out.contains(QRegularExpression(QString::fromUtf8(
+        "^Nº +Início +Tipo +Situação .*\\n1 .*\\n2 +\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d +correção +gravada +3 +3  "))))
         << historico.Out;
 }
 
@@ -174,7 +176,8 @@ TEST_F(Historico, UndoFromTheWindowRestoresTheExactPriorStateAndTheListSaysRever
     });
 
     ASSERT_EQ(boxes.Entries.size(), 2u);
-    EXPECT_TRUE(boxes.Entries[0].Text.startsWith(QString::fromUtf8("Desfazer a correção 1, de "))) << boxes.Entries[0].Text;
+    EXPECT_TRUE(boxes.Entries[0].Text.startsWith(QString::fromUtf8("Desfazer a correção 1, de ")))
+        << boxes.Entries[0].Text;
     EXPECT_EQ(boxes.Entries[1].Kind, TMsgKind::Information);
     EXPECT_EQ(boxes.Entries[1].Text, QString::fromUtf8("Reversão da correção 1 concluída com sucesso!"));
     EXPECT_EQ(Table(t, "PRODUTO"), antes.section("\n--\n", 0, 0));
@@ -323,10 +326,13 @@ TEST_F(Historico, ChangedProductsAreListedThenCancelWritesNothingAndTakeBackLeav
 
     ASSERT_EQ(boxes.Entries.size(), 2u);
     const QString lista = boxes.Entries[1].Text;
-    EXPECT_TRUE(lista.startsWith(QString::fromUtf8("22 produtos mudaram depois da correção 1 e nada foi gravado:"))) << lista;
+    EXPECT_TRUE(lista.startsWith(QString::fromUtf8("22 produtos mudaram depois da correção 1 e nada foi gravado:")))
+        << lista;
     EXPECT_EQ(lista.count(QStringLiteral("Produto \"")), 20) << lista;
     // From the last product the run wrote, as the undo reaches them.
-    EXPECT_TRUE(lista.contains(QString::fromUtf8("Produto \"000022\": PRODUTO.CODTRIBUT00 é \"020\", a correção gravou \"060\"."))) << lista;
+    EXPECT_TRUE(lista.contains(
+        QString::fromUtf8("Produto \"000022\": PRODUTO.CODTRIBUT00 é \"020\", a correção gravou \"060\".")))
+        << lista;
     EXPECT_TRUE(lista.contains(QStringLiteral("\"000003\""))) << lista;
     EXPECT_FALSE(lista.contains(QStringLiteral("\"000002\""))) << lista;
     EXPECT_TRUE(lista.contains(QStringLiteral("... e mais 2."))) << lista;
@@ -336,7 +342,8 @@ TEST_F(Historico, ChangedProductsAreListedThenCancelWritesNothingAndTakeBackLeav
     boxes.Answers = {true, true};
     NoHistorico([&](QDialog& h) {
         // The refused attempt is the newest line now; the correction is below it.
-        EXPECT_EQ(Lista(h).value(0), QString::fromUtf8("2|reversão de 1|falhou (nada gravado)|0|0|") + t.ConnectionString());
+        EXPECT_EQ(Lista(h).value(0),
+                  QString::fromUtf8("2|reversão de 1|falhou (nada gravado)|0|0|") + t.ConnectionString());
         // Its message in the window's words, not the command line's.
         const QString detalhes = Controle<QPlainTextEdit>(h, "txtDetalhes")->toPlainText();
         EXPECT_TRUE(detalhes.contains(QString::fromUtf8(
@@ -376,9 +383,7 @@ TEST_F(Historico, TheSavedReportIsTheOneTheCommandLineWrote)
     const QString salvo = home.path() + "/salvo.csv";
     dialogo.SaveAnswers = {salvo};
 
-    NoHistorico([&](QDialog& h) {
-        QTest::mouseClick(Controle<QPushButton>(h, "btnSalvarRelatorio"), Qt::LeftButton);
-    });
+    NoHistorico([&](QDialog& h) { QTest::mouseClick(Controle<QPushButton>(h, "btnSalvarRelatorio"), Qt::LeftButton); });
 
     ASSERT_EQ(dialogo.Suggested.size(), 1u);
     EXPECT_TRUE(dialogo.Suggested[0].endsWith("relatorio-execucao-1.csv")) << dialogo.Suggested[0];
@@ -422,9 +427,8 @@ TEST_F(Historico, TheSavedReportRefusesTheJournalAndTheOpenDatabase)
         dialogo.SaveAnswers = {c.Arquivo};
         boxes.Entries.clear();
 
-        NoHistorico([&](QDialog& h) {
-            QTest::mouseClick(Controle<QPushButton>(h, "btnSalvarRelatorio"), Qt::LeftButton);
-        });
+        NoHistorico(
+            [&](QDialog& h) { QTest::mouseClick(Controle<QPushButton>(h, "btnSalvarRelatorio"), Qt::LeftButton); });
 
         ASSERT_EQ(boxes.Entries.size(), 1u);
         EXPECT_EQ(boxes.Entries[0].Kind, TMsgKind::Error);
@@ -467,9 +471,7 @@ TEST_F(Historico, TheSavedReportRefusesABlockWhoseChecksumFails)
     dialogo.SaveAnswers = {salvo};
     boxes.Entries.clear();
 
-    NoHistorico([&](QDialog& h) {
-        QTest::mouseClick(Controle<QPushButton>(h, "btnSalvarRelatorio"), Qt::LeftButton);
-    });
+    NoHistorico([&](QDialog& h) { QTest::mouseClick(Controle<QPushButton>(h, "btnSalvarRelatorio"), Qt::LeftButton); });
 
     ASSERT_EQ(boxes.Entries.size(), 1u);
     EXPECT_EQ(boxes.Entries[0].Kind, TMsgKind::Error);
@@ -490,7 +492,9 @@ TEST_F(Historico, TheUndosReportFromTheJournalIsTheOneUndoWrote)
     ASSERT_EQ(undo.Status, 0) << undo.Err;
     const QString doHistorico = home.path() + "/historico.csv";
 
-    const TCliRun relatorio = Run({"history", "--report", QString::number(Number(undo.Out, QString::fromUtf8("Execução no diário"))), doHistorico});
+    const TCliRun relatorio = Run({"history", "--report",
+                                   QString::number(Number(undo.Out, QString::fromUtf8("Execução no diário"))),
+                                   doHistorico});
 
     ASSERT_EQ(relatorio.Status, 0) << relatorio.Err;
     EXPECT_EQ(ReadLines(doHistorico), ReadLines(escrito));
@@ -598,36 +602,41 @@ TEST_F(Historico, EachRunIsSaidInTheTechniciansWordsWithItsDetails)
         QTest::mouseClick(Controle<QPushButton>(h, "btnDesfazer"), Qt::LeftButton);
     });
     ASSERT_EQ(boxes.Entries.size(), 3u);
-    EXPECT_EQ(boxes.Entries[0].Text,
-              QString::fromUtf8("Desfazer a correção 4, de %1, no banco %2?\n\nSerão excluídas 5 linhas de PRODUTODETALHE "
-                                "que ela inseriu, e 5 linhas de PRODUTO que ela alterou voltarão aos valores de antes, "
-                                "numa só transação.")
-                  .arg(QRegularExpression("\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d")
-                           .match(boxes.Entries[0].Text)
-                           .captured(0),
-                       b.ConnectionString()));
+    EXPECT_EQ(
+        boxes.Entries[0].Text,
+        QString::fromUtf8("Desfazer a correção 4, de %1, no banco %2?\n\nSerão excluídas 5 linhas de PRODUTODETALHE "
+                          "que ela inseriu, e 5 linhas de PRODUTO que ela alterou voltarão aos valores de antes, "
+                          "numa só transação.")
+            .arg(QRegularExpression("\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d").match(boxes.Entries[0].Text).captured(0),
+                 b.ConnectionString()));
 
     NoHistorico([&](QDialog& h) {
         // The undo's first attempt found the edited products and wrote nothing (5).
-        EXPECT_EQ(Lista(h), (QStringList{QString::fromUtf8("6|reversão de 4|gravada (2 mantidos)|3|3|") + b.ConnectionString(),
-                                         QString::fromUtf8("5|reversão de 4|falhou (nada gravado)|0|0|") + b.ConnectionString(),
-                                         QString::fromUtf8("4|correção|desfeita em parte (2 mantidos)|5|5|") + b.ConnectionString(),
-                                         QString::fromUtf8("3|correção|falhou (nada gravado)|0|0|") + b.ConnectionString()}));
+        EXPECT_EQ(Lista(h),
+                  (QStringList{QString::fromUtf8("6|reversão de 4|gravada (2 mantidos)|3|3|") + b.ConnectionString(),
+                               QString::fromUtf8("5|reversão de 4|falhou (nada gravado)|0|0|") + b.ConnectionString(),
+                               QString::fromUtf8("4|correção|desfeita em parte (2 mantidos)|5|5|")
+                                   + b.ConnectionString(),
+                               QString::fromUtf8("3|correção|falhou (nada gravado)|0|0|") + b.ConnectionString()}));
         auto* grade = Controle<QTableWidget>(h, "grdExecucoes");
-        EXPECT_TRUE(QRegularExpression("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d$").match(grade->item(0, 1)->text()).hasMatch())
+        EXPECT_TRUE(
+            QRegularExpression("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d$").match(grade->item(0, 1)->text()).hasMatch())
             << grade->item(0, 1)->text().toStdString();
 
         const QString janela = Detalhes(h, 2);
-        EXPECT_TRUE(janela.startsWith(QString::fromUtf8("Execução 4: correção, desfeita em parte (2 mantidos)."))) << janela;
+        EXPECT_TRUE(janela.startsWith(QString::fromUtf8("Execução 4: correção, desfeita em parte (2 mantidos).")))
+            << janela;
         EXPECT_TRUE(janela.contains(QRegularExpression(QString::fromUtf8(
             "Início: \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d\\. Fim: \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d\\."))))
             << janela;
         EXPECT_TRUE(janela.contains(QString::fromUtf8("Banco: ") + b.ConnectionString())) << janela;
-        EXPECT_TRUE(janela.contains(QString::fromUtf8("Servidor: nenhum (arquivo aberto neste computador). Usuário: SYSDBA. "
-                                                      "Computador: %1.")
-                                        .arg(QSysInfo::machineHostName())))
+        EXPECT_TRUE(
+            janela.contains(QString::fromUtf8("Servidor: nenhum (arquivo aberto neste computador). Usuário: SYSDBA. "
+                                              "Computador: %1.")
+                                .arg(QSysInfo::machineHostName())))
             << janela;
-        EXPECT_TRUE(janela.contains(QString::fromUtf8("Fazer cópia de segurança antes de gravar: nenhuma cópia feita.")))
+        EXPECT_TRUE(
+            janela.contains(QString::fromUtf8("Fazer cópia de segurança antes de gravar: nenhuma cópia feita.")))
             << janela;
         EXPECT_TRUE(janela.contains(
             QString::fromUtf8("Lançar valores informados acima também na tabela de PRODUTOS (Ex.: CST): sim.")))
@@ -636,13 +645,14 @@ TEST_F(Historico, EachRunIsSaidInTheTechniciansWordsWithItsDetails)
             << janela;
         // Last, each value after its field's caption, in the window's order (kTypical as
         // typed), written out as the window labels its fields.
-        EXPECT_TRUE(janela.endsWith(QString::fromUtf8("\nValores digitados: CST: 60; Cód. CSOSN: 102; Alíq. ICMS: 7,5; "
-                                                      "Base ICMS: 100; Alíq. ECF: 18; Subst. Trib.: S; Lucro ST: 35,25; "
-                                                      "Alíq. ISS: 2; Alíq. PIS Ent.: 1,65; Alíq. PIS Saída: 0,65; "
-                                                      "Alíq. COFINS Ent.: 7,6; Alíq. COFINS Saída: 3; "
-                                                      "CST COFINS Ent.: 50; ST COFINS Ent.: 1; CST COFINS Saída: 01; "
-                                                      "ST COFINS Saída: 2; CST PIS Ent.: 51; ST PIS Ent.: 3; "
-                                                      "CST PIS Saída: 02; ST PIS Saída: 4.")))
+        EXPECT_TRUE(
+            janela.endsWith(QString::fromUtf8("\nValores digitados: CST: 60; Cód. CSOSN: 102; Alíq. ICMS: 7,5; "
+                                              "Base ICMS: 100; Alíq. ECF: 18; Subst. Trib.: S; Lucro ST: 35,25; "
+                                              "Alíq. ISS: 2; Alíq. PIS Ent.: 1,65; Alíq. PIS Saída: 0,65; "
+                                              "Alíq. COFINS Ent.: 7,6; Alíq. COFINS Saída: 3; "
+                                              "CST COFINS Ent.: 50; ST COFINS Ent.: 1; CST COFINS Saída: 01; "
+                                              "ST COFINS Saída: 2; CST PIS Ent.: 51; ST PIS Ent.: 3; "
+                                              "CST PIS Saída: 02; ST PIS Saída: 4.")))
             << janela;
         EXPECT_FALSE(janela.contains(QStringLiteral("ALIQICMS"))) << janela;
         EXPECT_TRUE(janela.contains(QString::fromUtf8("Desfeita pela execução 6, em "))) << janela;
@@ -653,30 +663,34 @@ TEST_F(Historico, EachRunIsSaidInTheTechniciansWordsWithItsDetails)
         EXPECT_TRUE(falhou.contains(
             QString::fromUtf8("Lançar valores informados acima também na tabela de PRODUTOS (Ex.: CST): não.")))
             << falhou;
-        EXPECT_TRUE(falhou.contains(QString::fromUtf8("Gravadas: nenhuma linha de PRODUTODETALHE, nenhuma linha de PRODUTO.")))
+        EXPECT_TRUE(
+            falhou.contains(QString::fromUtf8("Gravadas: nenhuma linha de PRODUTODETALHE, nenhuma linha de PRODUTO.")))
             << falhou;
-        EXPECT_TRUE(falhou.endsWith(QString::fromUtf8("\nValores digitados: CST: 060; Alíq. PIS Saída: 1.")))
-            << falhou;
-        EXPECT_TRUE(falhou.contains(QString::fromUtf8("Mensagem: Ocorreu um erro durante a correção dos dados! Motivo: ")))
+        EXPECT_TRUE(falhou.endsWith(QString::fromUtf8("\nValores digitados: CST: 060; Alíq. PIS Saída: 1."))) << falhou;
+        EXPECT_TRUE(
+            falhou.contains(QString::fromUtf8("Mensagem: Ocorreu um erro durante a correção dos dados! Motivo: ")))
             << falhou;
 
         const QString reversao = Detalhes(h, 0);
-        EXPECT_TRUE(reversao.startsWith(QString::fromUtf8("Execução 6: reversão da correção 4, gravada (2 mantidos)."))) << reversao;
-        EXPECT_TRUE(reversao.contains(QString::fromUtf8("Mantidos como estavam (alterados depois da correção): 2 produtos.")))
+        EXPECT_TRUE(reversao.startsWith(QString::fromUtf8("Execução 6: reversão da correção 4, gravada (2 mantidos).")))
             << reversao;
-
+        EXPECT_TRUE(
+            reversao.contains(QString::fromUtf8("Mantidos como estavam (alterados depois da correção): 2 produtos.")))
+            << reversao;
     });
     Abre(a);
     NoHistorico([&](QDialog& h) {
-        EXPECT_EQ(Lista(h), (QStringList{QString::fromUtf8("2|reversão de 1|gravada|2|2|") + a.ConnectionString(),
-                                         QString::fromUtf8("1|correção|desfeita em %DATA|2|2|") + a.ConnectionString()}));
+        EXPECT_EQ(Lista(h),
+                  (QStringList{QString::fromUtf8("2|reversão de 1|gravada|2|2|") + a.ConnectionString(),
+                               QString::fromUtf8("1|correção|desfeita em %DATA|2|2|") + a.ConnectionString()}));
         // Taken back at the undo's end, in local time and the technician's form.
         const QString desfeita = Controle<QTableWidget>(h, "grdExecucoes")->item(1, 3)->text();
         EXPECT_TRUE(desfeita == QStringLiteral("desfeita em ") + antesDaReversao.toString("dd/MM/yyyy HH:mm")
                     || desfeita == QStringLiteral("desfeita em ") + depoisDaReversao.toString("dd/MM/yyyy HH:mm"))
             << desfeita.toStdString();
         const QString linha = Detalhes(h, 1);
-        EXPECT_TRUE(linha.contains(QString::fromUtf8("Gravadas: 2 linhas de PRODUTODETALHE, 2 linhas de PRODUTO."))) << linha;
+        EXPECT_TRUE(linha.contains(QString::fromUtf8("Gravadas: 2 linhas de PRODUTODETALHE, 2 linhas de PRODUTO.")))
+            << linha;
         EXPECT_TRUE(linha.contains(QString::fromUtf8("Desfeita pela execução 2, em "))) << linha;
         EXPECT_FALSE(linha.contains(QString::fromUtf8("manteve"))) << linha;
     });
@@ -716,9 +730,8 @@ TEST_F(Historico, TheReportIsProposedInAFolderThatExistsAndSavedThere)
         boxes.Entries.clear();
         // The technician takes the proposal as it is.
         dialogo.SaveAnswers = {pasta + "/relatorio-execucao-1.csv"};
-        NoHistorico([&](QDialog& h) {
-            QTest::mouseClick(Controle<QPushButton>(h, "btnSalvarRelatorio"), Qt::LeftButton);
-        });
+        NoHistorico(
+            [&](QDialog& h) { QTest::mouseClick(Controle<QPushButton>(h, "btnSalvarRelatorio"), Qt::LeftButton); });
         ASSERT_EQ(dialogo.Suggested.size(), 1u);
         EXPECT_EQ(dialogo.Suggested[0], pasta + "/relatorio-execucao-1.csv");
         ASSERT_EQ(boxes.Entries.size(), 1u);
@@ -769,7 +782,8 @@ TEST_F(Historico, TheReportsCarryEachRowsDescriptionBesideItsCode)
     const QStringList revertidas = ReadLines(desfeito);
     ASSERT_EQ(revertidas.size(), 4);
     EXPECT_TRUE(revertidas[0].startsWith("CODPROD;DESCRICAO;DETALHE_REMOVIDO;")) << revertidas[0].toStdString();
-    EXPECT_EQ(revertidas.filter(QString::fromUtf8("000002;\"CAFÉ; 500 G\";S;")).size(), 1) << revertidas.join('\n').toStdString();
+    EXPECT_EQ(revertidas.filter(QString::fromUtf8("000002;\"CAFÉ; 500 G\";S;")).size(), 1)
+        << revertidas.join('\n').toStdString();
 
     // The database gone: the report without descriptions, and a word of it.
     ASSERT_TRUE(QFile::rename(t.FilePath(), t.FilePath() + ".longe"));

@@ -25,7 +25,7 @@ QRect NaTela(const QWidget* janela, const QWidget* w)
 struct TControle {
     const char* Nome;
     const char* Classe;
-    QRect Lugar;      // an empty size: the control sizes itself to its caption
+    QRect Lugar;  // an empty size: the control sizes itself to its caption
     const char* Texto;
 };
 
@@ -35,7 +35,9 @@ const TControle kControles[] = {
     {"Label2", "QLabel", {166, 17, 0, 0}, "Ferramenta de Correção de Dados  Ausentes - "},
     {"Label3", "QLabel", {238, 41, 0, 0}, "Detalhes de Produtos"},
     {"imgComp", "QLabel", {503, 1, 132, 71}, nullptr},
-    {"chkAtualizaProdutos", "QCheckBox", {48, 352, 489, 17},
+    {"chkAtualizaProdutos",
+     "QCheckBox",
+     {48, 352, 489, 17},
      "Lançar valores informados acima também na tabela de PRODUTOS (Ex.: CST)"},
     {"Label1", "QLabel", {11, 395, 0, 0}, "Caminho do Banco de Dados Orvanta: "},
     {"edtCaminhoBDDestino", "QLineEdit", {11, 409, 516, 21}, ""},
@@ -150,7 +152,8 @@ TEST_F(Layout, TheAddedControlsSitBelowOrBesideTheRetailSystemsOnes)
         EXPECT_TRUE(tela.rect().contains(p.Lugar));
         for (const TControle& c : kControles) {
             const QWidget* original = tela.findChild<QWidget*>(QLatin1String(c.Nome));
-            if (original->parentWidget() != Controle<QFrame>(tela, "pnlCabecalho") && QByteArray(c.Nome) != "pnlCabecalho") {
+            if (original->parentWidget() != Controle<QFrame>(tela, "pnlCabecalho")
+                && QByteArray(c.Nome) != "pnlCabecalho") {
                 EXPECT_FALSE(NaTela(&tela, original).intersects(p.Lugar)) << c.Nome;
             }
         }
@@ -186,7 +189,8 @@ TEST_F(Layout, FontsAndColours)
         EXPECT_EQ(titulo->font().pixelSize(), 15);
         EXPECT_EQ(titulo->palette().color(QPalette::WindowText), QColor(0x80, 0x00, 0x00));
     }
-    for (QWidget* negrito : {static_cast<QWidget*>(Controle<QCheckBox>(tela, "chkAtualizaProdutos")), static_cast<QWidget*>(Controle<QLabel>(tela, "Label1")),
+    for (QWidget* negrito : {static_cast<QWidget*>(Controle<QCheckBox>(tela, "chkAtualizaProdutos")),
+                             static_cast<QWidget*>(Controle<QLabel>(tela, "Label1")),
                              static_cast<QWidget*>(Controle<QLabel>(tela, "lblInfo"))})
         EXPECT_TRUE(negrito->font().bold()) << negrito->objectName().toStdString();
     EXPECT_FALSE(Controle<QPushButton>(tela, "btnConverter")->font().bold());
@@ -210,7 +214,8 @@ TEST_F(Layout, StartState)
 // Each button shows its own glyph, with a distinct picture when disabled.
 TEST_F(Layout, ButtonsCarryTwoImageGlyphs)
 {
-    for (QPushButton* botao : {Controle<QPushButton>(tela, "btnAbrirOrvanta"), Controle<QPushButton>(tela, "btnConverter"), Controle<QPushButton>(tela, "btnSair")}) {
+    for (QPushButton* botao : {Controle<QPushButton>(tela, "btnAbrirOrvanta"),
+                               Controle<QPushButton>(tela, "btnConverter"), Controle<QPushButton>(tela, "btnSair")}) {
         SCOPED_TRACE(botao->objectName().toStdString());
         const QIcon icone = botao->icon();
         const QImage normal = icone.pixmap(16, QIcon::Normal).toImage();
@@ -218,7 +223,8 @@ TEST_F(Layout, ButtonsCarryTwoImageGlyphs)
         EXPECT_FALSE(normal.isNull());
         EXPECT_NE(normal, desabilitado);
     }
-    EXPECT_NE(Controle<QPushButton>(tela, "btnAbrirOrvanta")->icon().pixmap(16).toImage(), Controle<QPushButton>(tela, "btnSair")->icon().pixmap(16).toImage());
+    EXPECT_NE(Controle<QPushButton>(tela, "btnAbrirOrvanta")->icon().pixmap(16).toImage(),
+              Controle<QPushButton>(tela, "btnSair")->icon().pixmap(16).toImage());
 }
 
 TEST_F(Layout, TabMovesThroughTheRetailSystemsOrderThenTheAddedControls)
@@ -229,13 +235,35 @@ TEST_F(Layout, TabMovesThroughTheRetailSystemsOrderThenTheAddedControls)
     ASSERT_EQ(QApplication::focusWidget(), Controle<QPushButton>(tela, "btnAbrirOrvanta"));
 
     const QStringList esperado = {
-        "btnConverter",      "btnSair",         "edtCSOSN",         "edtAliqICMS",        "edtBaseICMS",
-        "edtAliqECF",        "edtSubstTrib",    "edtLucroST",       "edtAliqISS",         "edtAliqPISEnt",
-        "edtAliqPISSaida",   "edtAliqCOFINSEnt", "edtAliqCOFINSSaida", "edtCSTCOFINSEnt", "edtSTCOFINSEnt",
-        "edtCSTCOFINSSaida", "edtSTCOFINSSaida", "edtCSTPISEnt",    "edtSTPISEnt",        "edtCSTPISSaida",
-        "edtSTPISSaida",     "edtCST",          "chkAtualizaProdutos",
+        "btnConverter",
+        "btnSair",
+        "edtCSOSN",
+        "edtAliqICMS",
+        "edtBaseICMS",
+        "edtAliqECF",
+        "edtSubstTrib",
+        "edtLucroST",
+        "edtAliqISS",
+        "edtAliqPISEnt",
+        "edtAliqPISSaida",
+        "edtAliqCOFINSEnt",
+        "edtAliqCOFINSSaida",
+        "edtCSTCOFINSEnt",
+        "edtSTCOFINSEnt",
+        "edtCSTCOFINSSaida",
+        "edtSTCOFINSSaida",
+        "edtCSTPISEnt",
+        "edtSTPISEnt",
+        "edtCSTPISSaida",
+        "edtSTPISSaida",
+        "edtCST",
+        "chkAtualizaProdutos",
         // The controls this window adds, after the retail system's.
-        "chkCopiaSeguranca", "btnHistorico",    "btnSalvarValores", "btnCarregarValores", "btnAjuda",
+        "chkCopiaSeguranca",
+        "btnHistorico",
+        "btnSalvarValores",
+        "btnCarregarValores",
+        "btnAjuda",
         "btnAbrirOrvanta",
     };
     QStringList visitados;

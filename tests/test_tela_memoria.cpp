@@ -120,8 +120,7 @@ TEST_F(Memoria, TheDialogStartsInTheLastDatabasesFolderAndOffersTheLastOnes)
         ASSERT_EQ(dialogo.Calls.size(), 3u);
         // Only a server and a folder that is gone: home.
         EXPECT_EQ(dialogo.Calls[0].InitialDir, QDir::homePath());
-        EXPECT_EQ(dialogo.Calls[0].Recent,
-                  (QStringList{"loja01:/dados/ORVANTA.FB", "/pasta/que/sumiu/LOJA.FB"}));
+        EXPECT_EQ(dialogo.Calls[0].Recent, (QStringList{"loja01:/dados/ORVANTA.FB", "/pasta/que/sumiu/LOJA.FB"}));
         EXPECT_EQ(dialogo.Calls[1].InitialDir, QFileInfo(a.FilePath()).absolutePath());
         EXPECT_EQ(dialogo.Calls[2].InitialDir, QFileInfo(b.FilePath()).absolutePath());
         EXPECT_EQ(dialogo.Calls[2].Recent,
@@ -221,7 +220,8 @@ TEST_F(Memoria, AValueSetSavedLoadsBackAndRunsFromTheCommandLine)
     pelaLinha.SeedProducts({"000001", "000002"}, {"000001"});
     pelaLinha.Db().Close();
     pelaJanela.SeedProducts({"000001", "000002"}, {"000001"});
-    const TCliRun run = Run({"run", "--database", pelaLinha.ConnectionString(), "--update-products", "--params", arquivo});
+    const TCliRun run =
+        Run({"run", "--database", pelaLinha.ConnectionString(), "--update-products", "--params", arquivo});
     ASSERT_EQ(run.Status, 0) << run.Err;
     TStringList valores;
     outra.pCarregaParametros(valores);
@@ -305,9 +305,11 @@ TEST_F(Memoria, F1ShowsTheGuideWithItsPictures)
     ASSERT_NE(ajuda, nullptr);
     EXPECT_TRUE(ajuda->isVisible());
     auto* guia = Controle<QTextBrowser>(*ajuda, "txtGuia");
-    EXPECT_TRUE(guia->toPlainText().contains(QString::fromUtf8("Histórico e desfazer"))) << guia->toPlainText().left(200).toStdString();
+    EXPECT_TRUE(guia->toPlainText().contains(QString::fromUtf8("Histórico e desfazer")))
+        << guia->toPlainText().left(200).toStdString();
     // Its pictures are found beside it.
-    const QVariant figura = guia->document()->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("janela.png")));
+    const QVariant figura = guia->document()->resource(QTextDocument::ImageResource,
+                                                       QUrl(QStringLiteral("janela.png")));
     EXPECT_FALSE(figura.value<QImage>().isNull() && figura.value<QPixmap>().isNull());
     QTest::mouseClick(Controle<QPushButton>(janela, "btnAjuda"), Qt::LeftButton);
     EXPECT_EQ(janela.findChildren<TFAjuda*>().size(), 1);
@@ -326,7 +328,8 @@ TEST(Guia, FoundWhereThePackageInstallsIt)
     EXPECT_EQ(ArquivoDoGuia(prefixo.path() + "/bin"), prefixo.path() + "/share/doc/corrige-detalhes/guia.md");
     // Run from a build, the source tree's.
     QTemporaryDir build;
-    EXPECT_TRUE(ArquivoDoGuia(build.path() + "/app").endsWith("/docs/guia.md")) << ArquivoDoGuia(build.path() + "/app").toStdString();
+    EXPECT_TRUE(ArquivoDoGuia(build.path() + "/app").endsWith("/docs/guia.md"))
+        << ArquivoDoGuia(build.path() + "/app").toStdString();
 }
 
 }  // namespace

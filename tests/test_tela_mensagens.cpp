@@ -32,7 +32,7 @@ struct TPreparado {
 struct TCasoFalha {
     const char* Nome;
     Access Acesso;
-    const char* Linha;   // the row the case must meet
+    const char* Linha;  // the row the case must meet
     std::function<TPreparado(TTestDatabase& banco)> Prepara;
 };
 
@@ -186,7 +186,8 @@ QString TextoDoServidor(const TPreparado& preparado)
 const char* MotivoAntesDo3(const char* caso)
 {
     static const std::pair<const char*, const char*> kMotivos[] = {
-        {"ArquivoVazioPeloServidor", "a Firebird 2.5 server says an empty file is not a database, as of any other bytes"},
+        {"ArquivoVazioPeloServidor",
+         "a Firebird 2.5 server says an empty file is not a database, as of any other bytes"},
         {"AbertoPeloServidor", "a Firebird 2.5 file opened by its path is refused for its on-disk structure first"},
     };
     for (const auto& [nome, motivo] : kMotivos)
@@ -210,8 +211,8 @@ TEST_P(Mensagens, TheWindowAndTheCommandLineTellTheFailureInPortugueseWithTheSer
         GTEST_SKIP() << motivo;
     const TPreparado preparado = caso.Prepara(banco);
     const QString servidor = TextoDoServidor(preparado);
-    const QString esperado =
-        FailureRowText(LinhaDoCaso(caso), {TFailureStep::Open, preparado.Conexao, QStringLiteral("SYSDBA")});
+    const QString esperado = FailureRowText(LinhaDoCaso(caso),
+                                            {TFailureStep::Open, preparado.Conexao, QStringLiteral("SYSDBA")});
 
     {
         TFileDialogRecorder dialogo;
@@ -260,7 +261,8 @@ TEST(TabelaDeFalhas, AnUnknownFailureKeepsItsTextAfterALeadLine)
     db.SetParam(QStringLiteral("user_name"), QStringLiteral("SYSDBA"));
     const EDatabaseError desconhecida(QStringLiteral("something the table never heard of"), {335544999L});
     const TFailureMessage falha = ExplainOpenFailure(desconhecida, db);
-    EXPECT_EQ(falha.Text, QStringLiteral("Não foi possível abrir o banco /tmp/X.FB.\nsomething the table never heard of"));
+    EXPECT_EQ(falha.Text,
+              QStringLiteral("Não foi possível abrir o banco /tmp/X.FB.\nsomething the table never heard of"));
     EXPECT_TRUE(falha.Details.isEmpty());
 }
 

@@ -1,9 +1,9 @@
 // The status line after "Abrir": what "Converter" will do, from the counts of count.
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -17,8 +17,8 @@ struct TCaso {
     QStringList Produtos;
     QStringList Completos;
     const char* Previa;
-    int Inseridas;        // detail rows "Converter" then inserts
-    const char* Depois;   // the status line after the run: what it did, then counted again
+    int Inseridas;       // detail rows "Converter" then inserts
+    const char* Depois;  // the status line after the run: what it did, then counted again
 };
 
 class Previa : public TTelaTest, public ::testing::WithParamInterface<TCaso> {
@@ -54,13 +54,30 @@ TEST_P(Previa, AbrirTellsHowManyProductsLackTheirDetailAndConverterDoesThat)
 }
 
 const TCaso kCasos[] = {
-    {"SomeIncomplete", {"000001", "000002", "000003"}, {"000002"}, "Produtos sem detalhe: 2 de 3", 2,
+    {"SomeIncomplete",
+     {"000001", "000002", "000003"},
+     {"000002"},
+     "Produtos sem detalhe: 2 de 3",
+     2,
      "2 produtos corrigidos. Produtos sem detalhe: 0 de 3."},
-    {"OneIncomplete", {"000001", "000002"}, {"000002"}, "Produtos sem detalhe: 1 de 2", 1,
+    {"OneIncomplete",
+     {"000001", "000002"},
+     {"000002"},
+     "Produtos sem detalhe: 1 de 2",
+     1,
      "1 produto corrigido. Produtos sem detalhe: 0 de 2."},
-    {"NoneIncomplete", {"000001", "000002"}, {"000001", "000002"}, "Produtos sem detalhe: 0 de 2", 0,
+    {"NoneIncomplete",
+     {"000001", "000002"},
+     {"000001", "000002"},
+     "Produtos sem detalhe: 0 de 2",
+     0,
      "Nenhum produto corrigido. Produtos sem detalhe: 0 de 2."},
-    {"NoProducts", {}, {}, "Produtos sem detalhe: 0 de 0", 0, "Nenhum produto corrigido. Produtos sem detalhe: 0 de 0."},
+    {"NoProducts",
+     {},
+     {},
+     "Produtos sem detalhe: 0 de 0",
+     0,
+     "Nenhum produto corrigido. Produtos sem detalhe: 0 de 0."},
 };
 
 INSTANTIATE_TEST_SUITE_P(Casos, Previa, ::testing::ValuesIn(kCasos),
@@ -148,4 +165,4 @@ TEST_F(Previa, AnIdleWindowHoldsNoSnapshotAndConverterSeesWhatWasCommittedMeanwh
               "0");
 }
 
-} // namespace
+}  // namespace

@@ -5,16 +5,16 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <functional>
-#include <list>
 #include <gtest/gtest.h>
+#include <list>
 
 #include "app/FileDialog.h"
 #include "app/TelaPrincipal.h"

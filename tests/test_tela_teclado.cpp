@@ -50,7 +50,7 @@ private:
     QTimer FTimer;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(Teclado, EnterAndTheKeypadsEnterPressTheFocusedButton)
 {
@@ -79,7 +79,8 @@ TEST_F(Teclado, EveryButtonAndCheckBoxHasAMnemonicOfItsOwnAndAltPressesIt)
         }
         if (letra.isNull())
             continue;
-        EXPECT_FALSE(letras.contains(letra)) << botao->objectName().toStdString() << " repeats Alt+" << letra.toLatin1();
+        EXPECT_FALSE(letras.contains(letra))
+            << botao->objectName().toStdString() << " repeats Alt+" << letra.toLatin1();
         letras.insert(letra);
     }
     for (const QLabel* rotulo : tela.findChildren<QLabel*>()) {

@@ -28,10 +28,10 @@ constexpr int kPrazoMs = 2000;
 constexpr int kRepousoMs = 3000;
 
 enum class Momento {
-    Aberto,        // the database open, no run
-    Executando,    // a run waiting inside a database call for a row another program holds
-    CaixaAberta,   // the outcome box of a committed run still open
-    Concluida,     // a committed run, its box closed, the window idle
+    Aberto,       // the database open, no run
+    Executando,   // a run waiting inside a database call for a row another program holds
+    CaixaAberta,  // the outcome box of a committed run still open
+    Concluida,    // a committed run, its box closed, the window idle
 };
 
 const char* NomeDoMomento(Momento m)
@@ -101,12 +101,12 @@ protected:
     // Starts the window and brings it to the moment.
     std::unique_ptr<TProgramProcess> Inicia(const QProcessEnvironment& env)
     {
-        auto janela = std::make_unique<TProgramProcess>(
-            QStringLiteral(JANELA_TESTE),
-            QStringList{FBanco->ConnectionString(), FMomento == Momento::Aberto       ? "abrir"
-                                                    : FMomento == Momento::Concluida ? "concluir"
-                                                                                     : "converter"},
-            env);
+        auto janela = std::make_unique<TProgramProcess>(QStringLiteral(JANELA_TESTE),
+                                                        QStringList{FBanco->ConnectionString(),
+                                                                    FMomento == Momento::Aberto      ? "abrir"
+                                                                    : FMomento == Momento::Concluida ? "concluir"
+                                                                                                     : "converter"},
+                                                        env);
         EXPECT_TRUE(janela->WaitForLine("aberto", 30000)) << janela->Err();
         if (FMomento == Momento::Executando) {
             EXPECT_TRUE(WaitForRunningStatement(*FBanco, janela->Pid(), 30000)) << janela->Out();
@@ -202,7 +202,8 @@ TEST_P(TelaPerdida, EndsTheWindowAndLeavesNothingHalfWritten)
     VerificaFim(*janela, janela->WaitForEnd(kPrazoMs));
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, TelaPerdida, ::testing::Values(Momento::Aberto, Momento::Executando, Momento::Concluida),
+INSTANTIATE_TEST_SUITE_P(Casos, TelaPerdida,
+                         ::testing::Values(Momento::Aberto, Momento::Executando, Momento::Concluida),
                          [](const ::testing::TestParamInfo<Momento>& info) {
                              return std::string(NomeDoMomento(info.param));
                          });

@@ -38,11 +38,13 @@ TEST_F(Textos, AStatusTextWiderThanTheLabelIsCutToFitAndWholeInItsTooltip)
     QLabel* rotulo = Controle<QLabel>(tela, "lblInfo");
     TQtLabel adaptador(*rotulo);
     const QString pasta = QStringLiteral("/srv/lojas/matriz/%1/bancos/orvanta/producao").arg(QString(40, 'x'));
-    const QString longo = QString::fromUtf8("Cópia de segurança de %1/LOJA.FB em %1/LOJA-20270103-1243.fbk: 45%").arg(pasta);
+    const QString longo =
+        QString::fromUtf8("Cópia de segurança de %1/LOJA.FB em %1/LOJA-20270103-1243.fbk: 45%").arg(pasta);
     adaptador.SetCaption(longo);
     QApplication::processEvents();
     EXPECT_LE(rotulo->fontMetrics().horizontalAdvance(rotulo->text()), rotulo->width());
-    EXPECT_TRUE(rotulo->text().startsWith(QString::fromUtf8("Cópia de segurança de /srv/"))) << rotulo->text().toStdString();
+    EXPECT_TRUE(rotulo->text().startsWith(QString::fromUtf8("Cópia de segurança de /srv/")))
+        << rotulo->text().toStdString();
     EXPECT_TRUE(rotulo->text().endsWith(QStringLiteral(".fbk: 45%"))) << rotulo->text().toStdString();
     EXPECT_TRUE(rotulo->text().contains(QChar(0x2026))) << rotulo->text().toStdString();
     EXPECT_EQ(rotulo->toolTip(), longo);

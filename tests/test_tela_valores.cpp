@@ -27,8 +27,8 @@ namespace {
 
 const QString kRecusa = QStringLiteral("Nada foi gravado. Corrija estes valores:\n\n");
 const QString kSucesso = QStringLiteral("Correção concluída com sucesso!");
-const QString kSomenteLeitura = QStringLiteral(
-    "O banco está marcado somente para leitura: a correção não poderá gravar. (gfix -mode read_write)");
+const QString kSomenteLeitura =
+    QStringLiteral("O banco está marcado somente para leitura: a correção não poderá gravar. (gfix -mode read_write)");
 
 QByteArray Hash(const QString& arquivo)
 {
@@ -42,7 +42,8 @@ QByteArray Hash(const QString& arquivo)
 QStringList Copias(const QString& arquivo)
 {
     return QDir(QFileInfo(arquivo).absolutePath())
-        .entryList({QStringLiteral("*.fbk*"), QStringLiteral("*.nbk*")}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+        .entryList({QStringLiteral("*.fbk*"), QStringLiteral("*.nbk*")},
+                   QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
 }
 
 class Valores : public TTelaTest {
@@ -95,9 +96,9 @@ TEST_F(Valores, TheFullStopAndTheKeypadsDecimalKeyEnterTheCommaAndTheRunWritesTh
     QTest::keyClicks(icms, "7.5");
     EXPECT_EQ(icms->text(), QStringLiteral("7,5"));
 
-    for (const auto& [tecla, texto] : {std::pair{Qt::Key_Period, QStringLiteral(".")},
-                                       std::pair{Qt::Key_Comma, QStringLiteral(",")},
-                                       std::pair{Qt::Key_Period, QString()}}) {
+    for (const auto& [tecla, texto] :
+         {std::pair{Qt::Key_Period, QStringLiteral(".")}, std::pair{Qt::Key_Comma, QStringLiteral(",")},
+          std::pair{Qt::Key_Period, QString()}}) {
         QLineEdit* pis = Campo("edtAliqPISSaida");
         pis->clear();
         pis->setFocus();
@@ -153,16 +154,20 @@ TEST_F(Valores, ARefusedCharacterMarksTheFieldForAMoment)
 
 TEST_F(Valores, EachFieldsTooltipSaysWhatItHolds)
 {
-    EXPECT_TRUE(Campo("edtCSTPISSaida")->toolTip().startsWith(QStringLiteral("CST do PIS nas saídas: 01 a 09, 49 ou 99")))
+    EXPECT_TRUE(
+        Campo("edtCSTPISSaida")->toolTip().startsWith(QStringLiteral("CST do PIS nas saídas: 01 a 09, 49 ou 99")))
         << Campo("edtCSTPISSaida")->toolTip().toStdString();
-    EXPECT_TRUE(Campo("edtCSTCOFINSEnt")->toolTip().startsWith(
-        QStringLiteral("CST da COFINS nas entradas: 50 a 56, 60 a 67, 70 a 75, 98 ou 99")));
-    EXPECT_TRUE(Campo("edtCSOSN")->toolTip().contains(QStringLiteral("101, 102, 103, 201, 202, 203, 300, 400, 500 ou 900")));
+    EXPECT_TRUE(Campo("edtCSTCOFINSEnt")
+                    ->toolTip()
+                    .startsWith(QStringLiteral("CST da COFINS nas entradas: 50 a 56, 60 a 67, 70 a 75, 98 ou 99")));
+    EXPECT_TRUE(
+        Campo("edtCSOSN")->toolTip().contains(QStringLiteral("101, 102, 103, 201, 202, 203, 300, 400, 500 ou 900")));
     EXPECT_TRUE(Campo("edtAliqICMS")->toolTip().contains(QStringLiteral("de 0 a 100")));
-    for (const char* nome : {"edtCST", "edtCSOSN", "edtAliqICMS", "edtBaseICMS", "edtAliqECF", "edtSubstTrib", "edtLucroST",
-                             "edtAliqISS", "edtAliqPISEnt", "edtAliqPISSaida", "edtAliqCOFINSEnt", "edtAliqCOFINSSaida",
-                             "edtCSTCOFINSEnt", "edtSTCOFINSEnt", "edtCSTCOFINSSaida", "edtSTCOFINSSaida",
-                             "edtCSTPISEnt", "edtSTPISEnt", "edtCSTPISSaida", "edtSTPISSaida"}) {
+    for (const char* nome :
+         {"edtCST",           "edtCSOSN",           "edtAliqICMS",     "edtBaseICMS",    "edtAliqECF",
+          "edtSubstTrib",     "edtLucroST",         "edtAliqISS",      "edtAliqPISEnt",  "edtAliqPISSaida",
+          "edtAliqCOFINSEnt", "edtAliqCOFINSSaida", "edtCSTCOFINSEnt", "edtSTCOFINSEnt", "edtCSTCOFINSSaida",
+          "edtSTCOFINSSaida", "edtCSTPISEnt",       "edtSTPISEnt",     "edtCSTPISSaida", "edtSTPISSaida"}) {
         const QString dica = Campo(nome)->toolTip();
         EXPECT_TRUE(dica.contains(QStringLiteral("Gravado em PRODUTO"))) << nome << ": " << dica.toStdString();
         EXPECT_EQ(Controle<QLabel>(tela, (std::string("lbl") + (nome + 3)).c_str())->toolTip(), dica) << nome;
@@ -350,8 +355,9 @@ TEST_F(Valores, TheConfirmationSaysWhatWillBeWrittenAndWhereTheBackupGoes)
     EXPECT_EQ(p.Cancela, QStringLiteral("Cancelar"));
     EXPECT_TRUE(p.ConfirmaPorPadrao);
     // The backup the run took is the one the box named.
-    const QString copia =
-        QRegularExpression(QStringLiteral("Cópia de segurança: antes de gravar, em (.*)\\.$")).match(p.Texto).captured(1);
+    const QString copia = QRegularExpression(QStringLiteral("Cópia de segurança: antes de gravar, em (.*)\\.$"))
+                              .match(p.Texto)
+                              .captured(1);
     ASSERT_TRUE(QFileInfo(copia).isFile()) << p.Texto.toStdString();
     EXPECT_EQ(QFileInfo(copia).absolutePath(), QFileInfo(t.FilePath()).absolutePath());
     EXPECT_EQ(p.Texto, QStringLiteral("Banco: %1\n"
@@ -438,8 +444,8 @@ TEST_F(Valores, WithEveryFieldEmptyTheBoxSaysSoFirstAndItsDefaultIsCancelar)
 
     ASSERT_EQ(mensagens.Perguntas.size(), 1u);
     const TPergunta& p = mensagens.Perguntas[0];
-    EXPECT_TRUE(p.Texto.startsWith(
-        QStringLiteral("Nenhum valor foi informado: as linhas serão gravadas vazias.\nBanco: ")))
+    EXPECT_TRUE(
+        p.Texto.startsWith(QStringLiteral("Nenhum valor foi informado: as linhas serão gravadas vazias.\nBanco: ")))
         << p.Texto.toStdString();
     EXPECT_FALSE(p.ConfirmaPorPadrao);
     EXPECT_EQ(t.Scalar("SELECT COUNT(*) FROM PRODUTODETALHE"), "1");

@@ -108,8 +108,8 @@ TResultadoReversao TReversao::Executa()
 {
     TConverteProdutoDetalhe detalhe(FDb);
     TConverteProduto produto(FDb);
-    FValores = std::make_unique<TValoresCorrecao>(
-        ValoresCorrecao(FDiario.Parametros(FExecucao.Id), false, detalhe, produto));
+    FValores =
+        std::make_unique<TValoresCorrecao>(ValoresCorrecao(FDiario.Parametros(FExecucao.Id), false, detalhe, produto));
 
     TQuadroExecucao quadro(FDb.DefaultTransaction(), FOpcoes.Simulacao,
                            {QStringLiteral("Reversão da correção %1 concluída com sucesso!").arg(FExecucao.Id),

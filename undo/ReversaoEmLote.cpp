@@ -21,10 +21,9 @@ using TLarguras = std::map<QString, int>;
 TLarguras ColunasDeTexto(TIBDatabase& db, const QString& tabela)
 {
     TIBQuery q(&db);
-    q.SQL().SetText(QStringLiteral(
-        "SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_LENGTH FROM RDB$RELATION_FIELDS RF "
-        "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
-        "WHERE RF.RDB$RELATION_NAME = :TABELA AND F.RDB$FIELD_TYPE IN (14, 37)"));
+    q.SQL().SetText(QStringLiteral("SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_LENGTH FROM RDB$RELATION_FIELDS RF "
+                                   "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+                                   "WHERE RF.RDB$RELATION_NAME = :TABELA AND F.RDB$FIELD_TYPE IN (14, 37)"));
     q.ParamByName(QStringLiteral("TABELA")).SetAsString(tabela);
     TLarguras larguras;
     for (q.Open(); !q.Eof(); q.Next())
@@ -56,9 +55,8 @@ const QString kChave = QStringLiteral("CHAR(8) CHARACTER SET OCTETS");
 // The same seven values to the bit, so that binding either gives the database the same.
 bool MesmosValores(const std::array<TFieldValue, 7>& a, const std::array<TFieldValue, 7>& b)
 {
-    return std::equal(a.begin(), a.end(), b.begin(), [](const TFieldValue& x, const TFieldValue& y) {
-        return x.Identical(y);
-    });
+    return std::equal(a.begin(), a.end(), b.begin(),
+                      [](const TFieldValue& x, const TFieldValue& y) { return x.Identical(y); });
 }
 
 // One product's check and write-back, on the names of its parameters or variables, each
@@ -106,7 +104,8 @@ const char* const kLugar = R"SQL(  IF (DK{N} IS NULL) THEN BEGIN SUSPEND; EXIT; 
 // each: the detail row's, then the PRODUTO row's or zeros) and their codes (each after its
 // length in three digits, in the connection's character set). It answers how many it took
 // and their detail rows' record versions, each followed by a comma.
-const char* const kEmLaco = R"SQL(EXECUTE BLOCK ({ENTRADAS}, QUANTOS INTEGER = ?, CHAVES VARCHAR({BYTES_CHAVES}) CHARACTER SET OCTETS = ?, CODIGOS VARCHAR({CARACTERES_CODIGOS}) = ?)
+const char* const kEmLaco =
+    R"SQL(EXECUTE BLOCK ({ENTRADAS}, QUANTOS INTEGER = ?, CHAVES VARCHAR({BYTES_CHAVES}) CHARACTER SET OCTETS = ?, CODIGOS VARCHAR({CARACTERES_CODIGOS}) = ?)
 RETURNS (FEITOS INTEGER, VERSOES VARCHAR({BYTES_VERSOES}) CHARACTER SET OCTETS)
 AS
 {VARIAVEIS}  DECLARE VERSAO VARCHAR(20);
@@ -169,7 +168,8 @@ TDeclaracoes Comuns(const TValoresCorrecao& valores, bool compartilhados)
 {
     TDeclaracoes comuns{{QStringLiteral("ESCREVE"), QStringLiteral("SMALLINT")}};
     for (const TValorColuna& v : valores.Detalhe)
-        comuns.append({QStringLiteral("V_") + QLatin1String(v.Coluna), TipoDe(QStringLiteral("PRODUTODETALHE"), v.Coluna)});
+        comuns.append(
+            {QStringLiteral("V_") + QLatin1String(v.Coluna), TipoDe(QStringLiteral("PRODUTODETALHE"), v.Coluna)});
     if (compartilhados)
         comuns += Sete(QString());
     return comuns;
@@ -254,31 +254,30 @@ QString TextoEmLaco(const TColunasLote& colunas, const TValoresCorrecao& valores
     QString variaveis;
     for (const auto& [nome, tipo] : Proprios(QString(), true))
         variaveis += QStringLiteral("  DECLARE ") + nome + QLatin1Char(' ') + tipo + QStringLiteral(";\n");
-    return Preenche(kEmLaco,
-                    {{QStringLiteral("ENTRADAS"), Entradas(Comuns(valores, true))},
-                     {QStringLiteral("BYTES_CHAVES"), QString::number(16 * capacidade)},
-                     {QStringLiteral("CARACTERES_CODIGOS"), QString::number((3 + largura) * capacidade)},
-                     {QStringLiteral("BYTES_VERSOES"), QString::number(21 * capacidade)},
-                     {QStringLiteral("VARIAVEIS"), variaveis},
-                     {QStringLiteral("PASSOS"),
-                      Passos(colunas, valores, QString(), true, QStringLiteral("LEAVE;"),
-                             QStringLiteral("VERSOES = VERSOES || VERSAO || ','; FEITOS = FEITOS + 1;"))}});
+    return Preenche(kEmLaco, {{QStringLiteral("ENTRADAS"), Entradas(Comuns(valores, true))},
+                              {QStringLiteral("BYTES_CHAVES"), QString::number(16 * capacidade)},
+                              {QStringLiteral("CARACTERES_CODIGOS"), QString::number((3 + largura) * capacidade)},
+                              {QStringLiteral("BYTES_VERSOES"), QString::number(21 * capacidade)},
+                              {QStringLiteral("VARIAVEIS"), variaveis},
+                              {QStringLiteral("PASSOS"),
+                               Passos(colunas, valores, QString(), true, QStringLiteral("LEAVE;"),
+                                      QStringLiteral("VERSOES = VERSOES || VERSAO || ','; FEITOS = FEITOS + 1;"))}});
 }
 
 // The characters a code of the detail table may have.
 int LarguraDoCodigo(TIBDatabase& db)
 {
     TIBQuery q(&db);
-    q.SQL().SetText(QStringLiteral(
-        "SELECT COALESCE(F.RDB$CHARACTER_LENGTH, F.RDB$FIELD_LENGTH) FROM RDB$RELATION_FIELDS RF "
-        "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
-        "WHERE RF.RDB$RELATION_NAME IN ('PRODUTODETALHE', 'PRODUTO') AND RF.RDB$FIELD_NAME = 'CODPROD' "
-        "ORDER BY 1 DESC"));
+    q.SQL().SetText(
+        QStringLiteral("SELECT COALESCE(F.RDB$CHARACTER_LENGTH, F.RDB$FIELD_LENGTH) FROM RDB$RELATION_FIELDS RF "
+                       "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+                       "WHERE RF.RDB$RELATION_NAME IN ('PRODUTODETALHE', 'PRODUTO') AND RF.RDB$FIELD_NAME = 'CODPROD' "
+                       "ORDER BY 1 DESC"));
     q.Open();
     return q.Eof() ? 255 : int(q.Fields(0).AsInteger());
 }
 
-} // namespace
+}  // namespace
 
 bool TReversaoEmLote::Suportado(const TIBDatabase& Db)
 {
@@ -382,7 +381,7 @@ void LigaSete(std::vector<TParam*>& depois, std::vector<TParam*>& antes, const T
     }
 }
 
-} // namespace
+}  // namespace
 
 std::vector<int64_t> TReversaoEmLote::PorLugar(const std::deque<TProdutoDiario>& Produtos, std::size_t Inicio,
                                                std::size_t Quantos, const std::vector<const TLinhaCorrigida*>& Linhas,

@@ -78,7 +78,7 @@ private:
         TParam* Quantos = nullptr;
         TParam* Chaves = nullptr;
         TParam* Codigos = nullptr;
-        int Capacidade = 0;   // products the parameters hold
+        int Capacidade = 0;  // products the parameters hold
     };
     // Prepared the first time a batch needs it.
     TComandoLote& Comando();

@@ -9,10 +9,11 @@ namespace {
 
 QString Mostra(const TFieldValue& v)
 {
-    return v.Kind == TFieldValue::TKind::Null ? QStringLiteral("NULL") : QLatin1Char('"') + v.DisplayText() + QLatin1Char('"');
+    return v.Kind == TFieldValue::TKind::Null ? QStringLiteral("NULL")
+                                              : QLatin1Char('"') + v.DisplayText() + QLatin1Char('"');
 }
 
-} // namespace
+}  // namespace
 
 std::vector<const TLinhaCorrigida*> LinhasAlteradas(const TProdutoCorrigido& Produto)
 {
@@ -33,7 +34,8 @@ TReversaoPorProduto::TReversaoPorProduto(TIBDatabase& db, const TValoresCorrecao
                         db.ServerVersion().AtLeast(3, 0) ? QStringLiteral("D.RDB$RECORD_VERSION")
                                                          : QStringLiteral("CAST(0 AS INTEGER)")};
     for (const TValorColuna& v : FValores.Detalhe)
-        colunas << QStringLiteral("CASE WHEN D.%1 IS NOT DISTINCT FROM ? THEN 0 ELSE 1 END").arg(QLatin1String(v.Coluna));
+        colunas
+            << QStringLiteral("CASE WHEN D.%1 IS NOT DISTINCT FROM ? THEN 0 ELSE 1 END").arg(QLatin1String(v.Coluna));
     const QStringList linha{QStringLiteral("P.RDB$DB_KEY"), QStringLiteral("P.CODPROD"),
                             ListaColunasImposto(QStringLiteral("P."))};
     FVerifica.SetParamCheck(false);

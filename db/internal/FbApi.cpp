@@ -38,7 +38,7 @@ QString StatusText(const char* data, int length, TCharset charset)
     return DecodeText(data, length, charset);
 }
 
-} // namespace
+}  // namespace
 
 IMaster* FbMaster()
 {

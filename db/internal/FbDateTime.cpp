@@ -8,7 +8,7 @@ namespace {
 constexpr int kDateShift = 15018;
 constexpr long long kTicksPerDay = 86400LL * 10000;
 
-} // namespace
+}  // namespace
 
 TDateTime FbDateToDateTime(int32_t date)
 {

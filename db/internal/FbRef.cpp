@@ -7,14 +7,32 @@ using namespace Firebird;
 namespace {
 
 // How the client library ends each kind of interface on the server.
-auto Ending(IResultSet*) { return &IResultSet::close<CheckStatusWrapper>; }
-auto Ending(IBlob*) { return &IBlob::close<CheckStatusWrapper>; }
-auto Ending(IStatement*) { return &IStatement::free<CheckStatusWrapper>; }
-auto Ending(IAttachment*) { return &IAttachment::detach<CheckStatusWrapper>; }
-auto Ending(IService*) { return &IService::detach<CheckStatusWrapper>; }
-auto Ending(ITransaction*) { return &ITransaction::rollback<CheckStatusWrapper>; }
+auto Ending(IResultSet*)
+{
+    return &IResultSet::close<CheckStatusWrapper>;
+}
+auto Ending(IBlob*)
+{
+    return &IBlob::close<CheckStatusWrapper>;
+}
+auto Ending(IStatement*)
+{
+    return &IStatement::free<CheckStatusWrapper>;
+}
+auto Ending(IAttachment*)
+{
+    return &IAttachment::detach<CheckStatusWrapper>;
+}
+auto Ending(IService*)
+{
+    return &IService::detach<CheckStatusWrapper>;
+}
+auto Ending(ITransaction*)
+{
+    return &ITransaction::rollback<CheckStatusWrapper>;
+}
 
-} // namespace
+}  // namespace
 
 void FbRelease(IXpbBuilder* p)
 {

@@ -10,7 +10,7 @@ class IService;
 class IStatement;
 class ITransaction;
 class IXpbBuilder;
-}
+}  // namespace Firebird
 
 class TFbStatus;
 

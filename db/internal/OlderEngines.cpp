@@ -42,7 +42,8 @@ TSeries ClientSeries()
         QRegularExpression(QStringLiteral("^libfbclient\\.so\\.(\\d+\\.\\d+)")).match(library.fileName());
     if (!m.hasMatch())
         return {};
-    return {QVersionNumber::fromString(m.captured(1)), library.absolutePath() + QStringLiteral("/firebird/") + m.captured(1)};
+    return {QVersionNumber::fromString(m.captured(1)),
+            library.absolutePath() + QStringLiteral("/firebird/") + m.captured(1)};
 }
 
 // A plugin's name is its file's without "lib" and ".so"; the library loads a plugin only
@@ -75,7 +76,8 @@ bool Owned(const QString& path, mode_t kind)
         return true;
     if (S_ISLNK(info.st_mode))
         return Refuse(QStringLiteral("%1 é um link simbólico, que a ferramenta não segue: apague-o, e a ferramenta "
-                                     "refaz a pasta na próxima vez").arg(path));
+                                     "refaz a pasta na próxima vez")
+                          .arg(path));
     if ((info.st_mode & S_IFMT) != kind)
         return Refuse(QStringLiteral("%1 não é %2 comum: apague-o, e a ferramenta refaz a pasta na próxima vez")
                           .arg(path, kind == S_IFDIR ? QStringLiteral("uma pasta") : QStringLiteral("um arquivo")));
@@ -121,8 +123,8 @@ bool WriteRoot(const QString& root, const TSeries& client, const std::vector<TEn
     // Messages, aliases, the port file and the rest are the library's own; the character
     // set module is loaded by its path like a plugin, so it is a copy.
     for (const QString& entry : clientRoot.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
-        if (entry == QLatin1String("firebird.conf") || entry == QLatin1String("plugins.conf") ||
-            entry == QLatin1String("intl"))
+        if (entry == QLatin1String("firebird.conf") || entry == QLatin1String("plugins.conf")
+            || entry == QLatin1String("intl"))
             continue;
         const QString link = root + QLatin1Char('/') + entry;
         if (QFileInfo(link).symLinkTarget() != QFileInfo(clientRoot.filePath(entry)).absoluteFilePath()) {
@@ -153,13 +155,14 @@ bool WriteRoot(const QString& root, const TSeries& client, const std::vector<TEn
     // The first value of a parameter holds, so the engines come before the library's own
     // configuration, included whole.
     const std::vector<TEngine> ownEngines = Plugins(client.Root, QStringLiteral("libEngine*.so"));
-    const QString config = QStringLiteral("Providers = Remote, %1, %2, Loopback\ninclude %3\n")
-                               .arg(Names(ownEngines), Names(older),
-                                    QFileInfo(clientRoot.filePath(QStringLiteral("firebird.conf"))).canonicalFilePath());
+    const QString config =
+        QStringLiteral("Providers = Remote, %1, %2, Loopback\ninclude %3\n")
+            .arg(Names(ownEngines), Names(older),
+                 QFileInfo(clientRoot.filePath(QStringLiteral("firebird.conf"))).canonicalFilePath());
     return !ownEngines.empty() && Place(root + QStringLiteral("/firebird.conf"), config.toUtf8());
 }
 
-} // namespace
+}  // namespace
 
 void UseOlderEngines()
 {

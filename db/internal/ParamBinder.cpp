@@ -54,9 +54,10 @@ IMessageMetadata* TParamBinder::Bind(IStatement* statement, const std::vector<co
                 length = std::max(length, declared->getLength(&status, idx));
                 builder->setType(&status, idx, SQL_VARYING | 1);
                 builder->setLength(&status, idx, length);
-                builder->setCharSet(&status, idx, static_cast<TParam::Kind>(shape[i].first) == TParam::Kind::Bytes
-                                                      ? kCharsetIdOctets
-                                                      : CharsetId(charset));
+                builder->setCharSet(&status, idx,
+                                    static_cast<TParam::Kind>(shape[i].first) == TParam::Kind::Bytes
+                                        ? kCharsetIdOctets
+                                        : CharsetId(charset));
                 break;
             case TParam::Kind::Float:
                 builder->setType(&status, idx, SQL_DOUBLE | 1);

@@ -9,7 +9,7 @@
 namespace Firebird {
 class IMessageMetadata;
 class IStatement;
-}
+}  // namespace Firebird
 
 class TParam;
 
@@ -28,6 +28,6 @@ public:
 
 private:
     TFbRef<Firebird::IMessageMetadata> FMetadata;
-    std::vector<std::pair<int, unsigned>> FShape;   // kind and length of each value
+    std::vector<std::pair<int, unsigned>> FShape;  // kind and length of each value
     std::vector<unsigned char> FBuffer;
 };

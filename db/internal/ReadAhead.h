@@ -31,13 +31,13 @@ private:
     std::mutex FMutex;
     std::condition_variable FRowsReady;
     std::condition_variable FRoomFree;
-    std::vector<unsigned char> FRing;   // rows fetched, not yet read
+    std::vector<unsigned char> FRing;  // rows fetched, not yet read
     std::size_t FFirst = 0;
     std::size_t FCount = 0;
-    bool FFinished = false;             // the fetch ended, at the end or with FError
+    bool FFinished = false;  // the fetch ended, at the end or with FError
     std::exception_ptr FError;
     bool FReaderWaiting = false;
     bool FFetchWaiting = false;
     bool FStopped = false;
-    std::thread FThread;                // last: it starts once the rest is ready
+    std::thread FThread;  // last: it starts once the rest is ready
 };

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "db/internal/FbDateTime.h"
-#include "runtime/NumberText.h"
 #include "runtime/DateTime.h"
 #include "runtime/Errors.h"
+#include "runtime/NumberText.h"
 #include "runtime/TextUtils.h"
 
 using namespace Firebird;
@@ -47,7 +47,7 @@ TFieldValue ScaledValue(int64_t v, int scale)
     return value;
 }
 
-} // namespace
+}  // namespace
 
 TRowBuffer::TRowBuffer(IMessageMetadata* metadata, TCharset connectionCharset, TBlobReader readBlob)
     : FMetadata(metadata), FConnectionCharset(connectionCharset), FReadBlob(std::move(readBlob))
@@ -147,9 +147,8 @@ QString TRowBuffer::AsString(int row, int column) const
     case SQL_BLOB:
         return BlobText(c, p);
     default:
-        throw EDatabaseError(QStringLiteral("O campo %1 tem um tipo de dado que a ferramenta não lê (%2).")
-                                 .arg(c.Name)
-                                 .arg(c.Type));
+        throw EDatabaseError(
+            QStringLiteral("O campo %1 tem um tipo de dado que a ferramenta não lê (%2).").arg(c.Name).arg(c.Type));
     }
 }
 

@@ -36,7 +36,7 @@ public:
     void Commit() { ++FCount; }
     // Forgets the rows kept so far (a forward-only read keeps only the current one).
     void Discard() { FCount = 0; }
-    int IndexOf(const QString& name) const;   // -1 when no column has the name
+    int IndexOf(const QString& name) const;  // -1 when no column has the name
     int ColumnCount() const { return static_cast<int>(FColumns.size()); }
 
     bool IsNull(int row, int column) const;
@@ -50,8 +50,8 @@ private:
     // A column's value as stored, in the one form each type of column has in a number.
     struct TStored {
         enum class TKind { Whole, Float, Date, Other } Kind = TKind::Other;
-        int64_t Whole = 0;   // before its column's decimal scale
-        double Float = 0;    // a float, or a date as TDateTime
+        int64_t Whole = 0;  // before its column's decimal scale
+        double Float = 0;   // a float, or a date as TDateTime
     };
 
     const unsigned char* Row(int row) const;

@@ -8,7 +8,7 @@
 struct TSqlSpan {
     enum class TKind { Code, Quoted, Comment };
     TKind Kind = TKind::Code;
-    int End = 0;   // one past the span; for code, one past the position asked about
+    int End = 0;  // one past the span; for code, one past the position asked about
 };
 
 // A quote runs to its closing quote (a doubled quote stays inside), "--" to the end of its

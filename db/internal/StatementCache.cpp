@@ -14,7 +14,7 @@ void FreeStatement(TFbRef<IStatement>& statement)
     statement.End(status);
 }
 
-} // namespace
+}  // namespace
 
 TStatementLease::TStatementLease(TStatementCache& cache, QByteArray key, TFbRef<IStatement> statement, unsigned type)
     : FCache(cache), FKey(std::move(key)), FStatement(std::move(statement)), FType(type)
@@ -59,9 +59,9 @@ void TStatementCache::GiveBack(const QByteArray& key, TFbRef<IStatement> stateme
     // After the connection died the reference is only given back to the client library.
     if (FAbandoned)
         return;
-    const bool keep = type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_insert ||
-                      type == isc_info_sql_stmt_update || type == isc_info_sql_stmt_delete ||
-                      type == isc_info_sql_stmt_exec_procedure || type == isc_info_sql_stmt_select_for_upd;
+    const bool keep = type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_insert
+                      || type == isc_info_sql_stmt_update || type == isc_info_sql_stmt_delete
+                      || type == isc_info_sql_stmt_exec_procedure || type == isc_info_sql_stmt_select_for_upd;
     if (!keep || !FDatabase.Connected()) {
         FreeStatement(statement);
         return;

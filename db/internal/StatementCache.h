@@ -57,6 +57,6 @@ private:
         unsigned Type;
     };
     TIBDatabase& FDatabase;
-    std::list<TIdle> FIdle;   // most recently used first
+    std::list<TIdle> FIdle;  // most recently used first
     bool FAbandoned = false;
 };

@@ -33,7 +33,8 @@ void Anuncia(const QString& linha)
 class TDialogoFixo : public IFileDialog {
 public:
     explicit TDialogoFixo(QString caminho) : FCaminho(std::move(caminho)) {}
-    std::optional<QString> Execute(QWidget*, const QString&, const QString&, const QString&, const QStringList&) override
+    std::optional<QString> Execute(QWidget*, const QString&, const QString&, const QString&,
+                                   const QStringList&) override
     {
         return FCaminho;
     }

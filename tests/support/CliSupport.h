@@ -52,8 +52,9 @@ inline QString Table(const TTestDatabase& t, const QString& table)
         QStringList values;
         for (int i = 0; i < q.FieldCount(); ++i) {
             const TField f = q.Fields(i);
-            values << (f.IsNull() ? QStringLiteral("NULL")
-                                  : isDouble.at(i) ? QString::number(f.AsFloat(), 'g', 17) : f.AsString());
+            values << (f.IsNull()       ? QStringLiteral("NULL")
+                       : isDouble.at(i) ? QString::number(f.AsFloat(), 'g', 17)
+                                        : f.AsString());
         }
         rows << values.join('|');
     }
@@ -176,4 +177,3 @@ protected:
     TRecordingGauge gauge;
     TRecordingLabel label;
 };
-

@@ -54,7 +54,8 @@ int FirstEphemeralPort()
     QFile range(QStringLiteral("/proc/sys/net/ipv4/ip_local_port_range"));
     if (range.open(QIODevice::ReadOnly)) {
         bool read = false;
-        const int first = QString::fromLatin1(range.readAll()).simplified().section(QLatin1Char(' '), 0, 0).toInt(&read);
+        const int first =
+            QString::fromLatin1(range.readAll()).simplified().section(QLatin1Char(' '), 0, 0).toInt(&read);
         if (read && first > 20000)
             return first;
     }
@@ -66,13 +67,14 @@ int FreePort()
 {
     const int first = 20000;
     const int span = FirstEphemeralPort() - first;
-    for (int tried = 0, port = first + (getpid() * 7) % span; tried < span / 13; ++tried, port = first + (port - first + 13) % span)
+    for (int tried = 0, port = first + (getpid() * 7) % span; tried < span / 13;
+         ++tried, port = first + (port - first + 13) % span)
         if (!LocalPortAnswers(port))
             return port;
     throw std::runtime_error("no free port for a private Firebird server");
 }
 
-} // namespace
+}  // namespace
 
 TPrivateServer::TPrivateServer() : FRoot(QDir::tempPath() + QStringLiteral("/cd-fbserver-XXXXXX")), FPort(FreePort())
 {
@@ -94,7 +96,8 @@ TPrivateServer::TPrivateServer() : FRoot(QDir::tempPath() + QStringLiteral("/cd-
                           .toUtf8());
     QFile packaged(installRoot + QStringLiteral("/plugins.conf"));
     if (packaged.open(QIODevice::ReadOnly))
-        plugins.write(packaged.readAll().replace("$(dir_plugins)", QFileInfo(pluginFolder.path()).canonicalFilePath().toUtf8()));
+        plugins.write(
+            packaged.readAll().replace("$(dir_plugins)", QFileInfo(pluginFolder.path()).canonicalFilePath().toUtf8()));
     plugins.close();
     // The character-set module is found only as a real folder beside the configuration.
     const QDir intl(installRoot + QStringLiteral("/intl"));

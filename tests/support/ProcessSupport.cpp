@@ -67,15 +67,17 @@ double TProgramProcess::Signal(int number, int ms)
 
 bool TProgramProcess::ExitedWith(int status) const
 {
-    return FProcess.state() == QProcess::NotRunning && FProcess.exitStatus() == QProcess::NormalExit &&
-           FProcess.exitCode() == status;
+    return FProcess.state() == QProcess::NotRunning && FProcess.exitStatus() == QProcess::NormalExit
+           && FProcess.exitCode() == status;
 }
 
 bool WaitForRunningStatement(const TTestDatabase& t, qint64 pid, int ms)
 {
-    const QString sql = QStringLiteral(
-        "SELECT COUNT(*) FROM MON$STATEMENTS S JOIN MON$ATTACHMENTS A ON A.MON$ATTACHMENT_ID = S.MON$ATTACHMENT_ID "
-        "WHERE S.MON$STATE = 1 AND A.MON$REMOTE_PID = %1").arg(pid);
+    const QString sql =
+        QStringLiteral(
+            "SELECT COUNT(*) FROM MON$STATEMENTS S JOIN MON$ATTACHMENTS A ON A.MON$ATTACHMENT_ID = S.MON$ATTACHMENT_ID "
+            "WHERE S.MON$STATE = 1 AND A.MON$REMOTE_PID = %1")
+            .arg(pid);
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < ms) {

@@ -6,12 +6,9 @@
 const std::vector<TSchemaShape>& SchemaShapes()
 {
     static const std::vector<TSchemaShape> shapes = {
-        {"varchar"},
-        {"char", 1, "WIN1252", true},
-        {"none", 1, "NONE"},
-        {"utf8", 1, "UTF8"},
-        {"dialect3", 3},
-        {"ptbr", 1, "WIN1252", false, "WIN_PTBR"},
+        {"varchar"},         {"char", 1, "WIN1252", true},
+        {"none", 1, "NONE"}, {"utf8", 1, "UTF8"},
+        {"dialect3", 3},     {"ptbr", 1, "WIN1252", false, "WIN_PTBR"},
     };
     return shapes;
 }
@@ -65,7 +62,7 @@ void CollateCode(QString& text, const char* table, const char* collation)
                      + QStringLiteral(") CHARACTER SET WIN1252 NOT NULL COLLATE ") + QLatin1String(collation));
 }
 
-} // namespace
+}  // namespace
 
 QString ShapeSchema(const QString& schema, const TSchemaShape& shape)
 {

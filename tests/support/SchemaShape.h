@@ -6,12 +6,12 @@
 // A way a store's database differs from the test schema as written: the tool must behave
 // the same on each. The first shape is the schema as written.
 struct TSchemaShape {
-    const char* Name;                 // a word for test names
+    const char* Name;  // a word for test names
     int Dialect = 1;
     const char* DefaultCharset = "WIN1252";
-    bool CharColumns = false;         // CHAR(n) wherever the schema says VARCHAR(n)
+    bool CharColumns = false;                    // CHAR(n) wherever the schema says VARCHAR(n)
     const char* DetailCodeCollation = nullptr;   // of PRODUTODETALHE.CODPROD, in WIN1252
-    bool ProductCodeKey = false;      // PRODUTO.CODPROD its primary key, not a plain index
+    bool ProductCodeKey = false;                 // PRODUTO.CODPROD its primary key, not a plain index
     const char* ProductCodeCollation = nullptr;  // of PRODUTO.CODPROD, in WIN1252
 };
 

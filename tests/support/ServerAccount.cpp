@@ -29,14 +29,14 @@ QString ConfigValue(const QString& path, const QString& key)
     return QString();
 }
 
-} // namespace
+}  // namespace
 
 QString InstalledSeries()
 {
     QString series;
     for (const QString& folder : QDir(QLatin1String(kConfigFolder)).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        if (QFile::exists(QStringLiteral("%1/%2/SYSDBA.password").arg(QLatin1String(kConfigFolder), folder)) &&
-            (series.isEmpty() || QVersionNumber::fromString(folder) > QVersionNumber::fromString(series)))
+        if (QFile::exists(QStringLiteral("%1/%2/SYSDBA.password").arg(QLatin1String(kConfigFolder), folder))
+            && (series.isEmpty() || QVersionNumber::fromString(folder) > QVersionNumber::fromString(series)))
             series = folder;
     return series.isEmpty() ? QStringLiteral("3.0") : series;
 }
@@ -61,8 +61,9 @@ int ServerPort()
     if (OtherServer())
         return qEnvironmentVariableIntValue("CD_SERVER_PORT");
     // Debian gives each series a port of its own (3050 for 3.0, 3051 for 4.0) there.
-    const QString port = ConfigValue(QStringLiteral("%1/%2/service-port.conf").arg(QLatin1String(kConfigFolder), InstalledSeries()),
-                                     QStringLiteral("RemoteServicePort"));
+    const QString port =
+        ConfigValue(QStringLiteral("%1/%2/service-port.conf").arg(QLatin1String(kConfigFolder), InstalledSeries()),
+                    QStringLiteral("RemoteServicePort"));
     return port.isEmpty() ? 3050 : port.toInt();
 }
 

@@ -29,8 +29,8 @@ QString TemplateFile(const TSchemaShape& shape, bool throughOtherServer)
     static std::mutex lock;
     std::lock_guard<std::mutex> guard(lock);
     const QString schema = ShapeSchema(ReadSchema(), shape);
-    const QString hash = QString::fromLatin1(
-        QCryptographicHash::hash(schema.toUtf8(), QCryptographicHash::Sha1).toHex().left(12));
+    const QString hash =
+        QString::fromLatin1(QCryptographicHash::hash(schema.toUtf8(), QCryptographicHash::Sha1).toHex().left(12));
     QDir().mkpath(QStringLiteral(TEST_TEMPLATE_DIR));
     const QString maker = throughOtherServer ? QStringLiteral("-fb") + ServerSeries() : QString();
     const QString path = QStringLiteral(TEST_TEMPLATE_DIR "/template-d%1-%2-%3%4.fdb")
@@ -69,7 +69,7 @@ QString TemplateFile(const TSchemaShape& shape, bool throughOtherServer)
     return path;
 }
 
-} // namespace
+}  // namespace
 
 bool TTestDatabase::ServerAvailable()
 {
@@ -89,10 +89,11 @@ TTestDatabase::TTestDatabase(Access access, const TSchemaShape& shape, const QSt
         throw std::runtime_error("could not copy the template database");
     if (access == Access::Server) {
         // The server runs as its own user and must reach the folder and the file.
-        QFile::setPermissions(FDir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                               QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
-        QFile::setPermissions(FFilePath, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther |
-                                             QFileDevice::WriteOther);
+        QFile::setPermissions(FDir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                               | QFileDevice::ReadOther | QFileDevice::WriteOther
+                                               | QFileDevice::ExeOther);
+        QFile::setPermissions(FFilePath, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther
+                                             | QFileDevice::WriteOther);
         FConnectionString = serverHost + QLatin1Char(':') + FFilePath;
     } else {
         FConnectionString = FFilePath;

@@ -98,9 +98,17 @@ private:
 class TRecordingGauge : public IGauge {
 public:
     int Position() const override { return FPosition; }
-    void SetPosition(int v) override { FPosition = v; Positions.push_back(v); }
+    void SetPosition(int v) override
+    {
+        FPosition = v;
+        Positions.push_back(v);
+    }
     int Max() const override { return FMax; }
-    void SetMax(int v) override { FMax = v; Maxima.push_back(v); }
+    void SetMax(int v) override
+    {
+        FMax = v;
+        Maxima.push_back(v);
+    }
     std::vector<int> Positions;
     std::vector<int> Maxima;
 
@@ -112,7 +120,11 @@ private:
 class TRecordingLabel : public ILabel {
 public:
     QString Caption() const override { return FCaption; }
-    void SetCaption(const QString& t) override { FCaption = t; Captions.push_back(t); }
+    void SetCaption(const QString& t) override
+    {
+        FCaption = t;
+        Captions.push_back(t);
+    }
     std::vector<QString> Captions;
 
 private:
@@ -121,12 +133,12 @@ private:
 
 // Skips the rest of the test when it reaches its database through the local server
 // (access is TTestDatabase::Access::Server) and this run has none; test.sh starts one.
-#define NEEDS_LOCAL_SERVER(access)                                                                \
-    switch (0)                                                                                    \
-    case 0:                                                                                       \
-    default:                                                                                      \
-        if ((access) != TTestDatabase::Access::Server || TTestDatabase::ServerAvailable()) {      \
-        } else                                                                                    \
+#define NEEDS_LOCAL_SERVER(access)                                                                                     \
+    switch (0)                                                                                                         \
+    case 0:                                                                                                            \
+    default:                                                                                                           \
+        if ((access) != TTestDatabase::Access::Server || TTestDatabase::ServerAvailable()) {                           \
+        } else                                                                                                         \
             GTEST_SKIP() << "no local server in this run"
 
 // Readable QString values in test failure messages.

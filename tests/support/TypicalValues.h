@@ -8,11 +8,11 @@
 #include "runtime/StringList.h"
 
 inline const char* const kTypical[][2] = {
-    {"CST", "60"},          {"CODCSOSN", "102"},    {"ALIQICMS", "7,5"},   {"BASEICMS", "100"},
-    {"ALIQECF", "18"},      {"SUBSTRIB", "S"},      {"LUCROST", "35,25"},  {"ALIQISS", "2"},
-    {"ALIQPISENT", "1,65"}, {"ALIQPIS", "0,65"},    {"ALIQCOFINSENT", "7,6"}, {"ALIQCOFINS", "3"},
-    {"CSTCOFINSENT", "50"}, {"STCOFINSENT", "1"},   {"CSTCOFINS", "01"},   {"STCOFINS", "2"},
-    {"CSTPISENT", "51"},    {"STPISENT", "3"},      {"CSTPIS", "02"},      {"STPIS", "4"},
+    {"CST", "60"},          {"CODCSOSN", "102"},  {"ALIQICMS", "7,5"},      {"BASEICMS", "100"},
+    {"ALIQECF", "18"},      {"SUBSTRIB", "S"},    {"LUCROST", "35,25"},     {"ALIQISS", "2"},
+    {"ALIQPISENT", "1,65"}, {"ALIQPIS", "0,65"},  {"ALIQCOFINSENT", "7,6"}, {"ALIQCOFINS", "3"},
+    {"CSTCOFINSENT", "50"}, {"STCOFINSENT", "1"}, {"CSTCOFINS", "01"},      {"STCOFINS", "2"},
+    {"CSTPISENT", "51"},    {"STPISENT", "3"},    {"CSTPIS", "02"},         {"STPIS", "4"},
 };
 
 // The typical values as the window's fields hold them.
