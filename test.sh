@@ -17,6 +17,8 @@ timed() {
 }
 
 timed installs scripts/install-deps.sh test
+# The house style first: a file clang-format would change fails the suite before it builds.
+timed format scripts/check-format.sh
 
 jobs=$(nproc)
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

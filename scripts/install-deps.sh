@@ -46,8 +46,10 @@ test)
     clang=$(clang_version)
     [ -n "$clang" ] || { $SUDO apt-get update -qq; clang=$(clang_version); }
     [ -n "$clang" ] || { echo "install-deps: apt knows no clang" >&2; exit 1; }
+    # git: scripts/check-format.sh lists the tree's files with it, and the Debian 13 pass's
+    # chroot has none.
     packages+=("$series-server" libgtest-dev xvfb xauth imagemagick clang "libclang-rt-$clang-dev" llvm lld
-               desktop-file-utils man-db x11-utils xdotool gnome-keyring dbus-daemon dbus-bin clang-format) ;;
+               desktop-file-utils man-db x11-utils xdotool gnome-keyring dbus-daemon dbus-bin clang-format git) ;;
 run) packages+=("$series-server") ;;
 package) packages+=(dpkg-dev file) ;;
 # What scripts/firebird-from-source.sh needs to build the 2.5 and 5.0 servers, and they to run.
