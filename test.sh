@@ -23,6 +23,7 @@ timed format scripts/check-format.sh
 jobs=$(nproc)
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 timed "build/test build" cmake --build build/test -j"$jobs"
+timed "benchmarks build" cmake --build build/test -j"$jobs" --target benchmarks
 deb=$(timed package scripts/package.sh build/test)
 timed "package check" scripts/check-package.sh "$deb"
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DCD_SANITIZE=ON >/dev/null

@@ -36,6 +36,25 @@ void TSilentBoxes::Show(TMsgKind kind, const QString& text)
     Failed = Failed || kind == TMsgKind::Error;
 }
 
+std::vector<TEngine> Engines(bool embedded, bool server, int proxyPort)
+{
+    std::vector<TEngine> engines;
+    if (embedded)
+        engines.push_back({"embedded", false, 0});
+    if (server)
+        engines.push_back({"server", true, 0});
+    if (server && proxyPort)
+        engines.push_back({"proxy", true, proxyPort});
+    return engines;
+}
+
+void OpenToTheServer(const QString& path)
+{
+    const QFileDevice::Permissions both = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther
+                                          | QFileDevice::WriteOther;
+    QFile::setPermissions(path, QFileInfo(path).isDir() ? both | QFileDevice::ExeOwner | QFileDevice::ExeOther : both);
+}
+
 void Connect(TIBDatabase& db, const QString& name, bool server)
 {
     const QString host = gServerPort ? QStringLiteral("localhost/%1:").arg(gServerPort) : QStringLiteral("localhost:");

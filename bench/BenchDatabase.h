@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 #include "runtime/StringList.h"
 #include "runtime/Ui.h"
@@ -12,6 +13,18 @@ class TIBDatabase;
 // What the benchmarks share: a database of N products, half without their detail row,
 // the parameters a technician would type (the tests' TypicalList()), silent stand-ins for
 // the window's pieces.
+
+// Where a benchmark runs: the embedded engine, the local server, or the server through a
+// latency proxy listening on Port (0: the server's own port).
+struct TEngine {
+    const char* Name;
+    bool Server;
+    int Port;
+};
+// The embedded engine and the local server where asked, and the proxy where it is given.
+std::vector<TEngine> Engines(bool embedded, bool server, int proxyPort);
+// Lets the server's account read and write a scratch file or folder the benchmark made.
+void OpenToTheServer(const QString& path);
 
 // A plain path through the embedded engine, or through the local server (on
 // gServerPort when it is not 0).

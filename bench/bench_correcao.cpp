@@ -127,12 +127,6 @@ struct TFigure {
     }
 };
 
-struct TEngine {
-    const char* Name;
-    bool Server;
-    int Port;  // 0: the server's own port
-};
-
 // The median over the repetitions of a's time over b's in the same repetition.
 double PairedRatio(const TFigure& a, const TFigure& b)
 {
@@ -224,19 +218,11 @@ int main(int argc, char* argv[])
         else if (args[i] == QLatin1String("--repeat") && i + 1 < args.size())
             repeat = std::max(1, args[++i].toInt());
     }
-    std::vector<TEngine> engines;
-    if (embedded)
-        engines.push_back({"embedded", false, 0});
-    if (server)
-        engines.push_back({"server", true, 0});
-    if (server && proxyPort)
-        engines.push_back({"proxy", true, proxyPort});
+    const std::vector<TEngine> engines = Engines(embedded, server, proxyPort);
     FormatSettings() = BrazilianFormatSettings();
     try {
         QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/cd-bench-XXXXXX"));
-        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                              | QFileDevice::ReadOther | QFileDevice::WriteOther
-                                              | QFileDevice::ExeOther);
+        OpenToTheServer(dir.path());
         const QString source = dir.path() + QStringLiteral("/source.fdb");
         if (made.isEmpty()) {
             std::printf("making a database of %d products, half without their detail row, and %lld movements...\n",
@@ -253,8 +239,7 @@ int main(int argc, char* argv[])
             QFile::remove(to);
             if (!QFile::copy(source, to))
                 throw Exception(QStringLiteral("could not copy the database to ") + to);
-            QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther
-                                          | QFileDevice::WriteOther);
+            OpenToTheServer(to);
             // Written out before the clock starts: otherwise the first fsync of what is timed
             // next (the journal's; the floor makes none) waits for the copy's pages as well.
             ::sync();

@@ -57,12 +57,6 @@ private:
     TIBQuery FConsulta;
 };
 
-struct TEngine {
-    const char* Name;
-    bool Server;
-    int Port;
-};
-
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -83,24 +77,17 @@ int main(int argc, char* argv[])
         else if (args[i] == QLatin1String("--proxy-port") && i + 1 < args.size())
             proxyPort = args[++i].toInt();
     }
-    std::vector<TEngine> engines{{"embedded", false, 0}};
-    if (server)
-        engines.push_back({"server", true, 0});
-    if (server && proxyPort)
-        engines.push_back({"proxy", true, proxyPort});
+    const std::vector<TEngine> engines = Engines(true, server, proxyPort);
     FormatSettings() = BrazilianFormatSettings();
     try {
         QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/cd-bench-XXXXXX"));
         // The server's account reads the file too.
-        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                              | QFileDevice::ReadOther | QFileDevice::WriteOther
-                                              | QFileDevice::ExeOther);
+        OpenToTheServer(dir.path());
         const QString database = dir.path() + QStringLiteral("/relatorio.fdb");
         std::printf("making a database of %d products, half without their detail row...\n", products);
         std::fflush(stdout);
         MakeDatabase(database, products);
-        QFile::setPermissions(database, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther
-                                            | QFileDevice::WriteOther);
+        OpenToTheServer(database);
         const QString journalDir = dir.path() + QStringLiteral("/diario");
         int64_t runId = 0;
         RunCorrection(database, false, journalDir, &runId);
