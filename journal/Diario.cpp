@@ -79,10 +79,17 @@ void LigaIdOuNulo(TComandoSqlite& comando, int posicao, int64_t id)
 
 // A run's columns, and of the undo that took it back its end (its start, when a reader
 // settled it and no end was recorded) and the products it kept.
-const char* const kColunasExecucao =
-    "e.id, e.tipo, e.simulacao, e.estado, e.inicio, e.fim, e.banco, e.conexao, e.servidor, e.usuario, e.conjunto, "
-    "e.atualiza_produtos, e.transacao, e.detalhes, e.produtos, e.ignorados, e.copia, e.mensagem, e.reverte, "
-    "e.revertida_por, COALESCE(r.fim, r.inicio), r.ignorados, e.estacao FROM execucao e LEFT JOIN execucao r ON r.id = e.revertida_por";
+// A journal of the layout before the workstation, which could not gain its column yet,
+// reads it as not recorded.
+QString ColunasExecucao(bool ComEstacao)
+{
+    return QStringLiteral(
+               "e.id, e.tipo, e.simulacao, e.estado, e.inicio, e.fim, e.banco, e.conexao, e.servidor, e.usuario, "
+               "e.conjunto, e.atualiza_produtos, e.transacao, e.detalhes, e.produtos, e.ignorados, e.copia, "
+               "e.mensagem, e.reverte, e.revertida_por, COALESCE(r.fim, r.inicio), r.ignorados, %1 FROM execucao e "
+               "LEFT JOIN execucao r ON r.id = e.revertida_por")
+        .arg(ComEstacao ? QStringLiteral("e.estacao") : QStringLiteral("NULL"));
+}
 
 TExecucao LeExecucao(const TComandoSqlite& c)
 {
@@ -176,6 +183,20 @@ TDiario::TDiario(const QString& Pasta) : FPasta(Pasta), FArquivo(ArquivoDoDiario
     if (Pragma(*FBanco, "PRAGMA journal_mode") == QLatin1String("wal")
         && Pragma(*FBanco, "PRAGMA user_version").toLongLong() == kVersaoEsquema)
         return;
+    // The layout before the workstation that cannot gain its column now (a full or
+    // read-only disk) is read as it is, its runs listed; a new run is refused saying why.
+    const bool semEstacao = Pragma(*FBanco, "PRAGMA user_version").toLongLong() == 2;
+    try {
+        AtualizaLayout();
+    } catch (const EDiario& e) {
+        if (!semEstacao)
+            throw;
+        FSemEstacao = e.Message();
+    }
+}
+
+void TDiario::AtualizaLayout()
+{
     // Write-ahead: readers do not wait for a run that writes; a run's batches need no
     // sync of their own, only the commit that makes the run "pendente" (see TRegistroExecucao).
     FBanco->Executa("PRAGMA journal_mode = WAL");
@@ -228,7 +249,7 @@ std::vector<TExecucao> TDiario::Execucoes(const QString& Banco)
 {
     TComandoSqlite c(*FBanco,
                      QStringLiteral("SELECT %1 %2 ORDER BY e.id")
-                         .arg(QLatin1String(kColunasExecucao),
+                         .arg(ColunasExecucao(FSemEstacao.isEmpty()),
                               Banco.isEmpty() ? QString() : QStringLiteral("WHERE e.conexao = ?1 OR e.banco = ?1")));
     if (!Banco.isEmpty())
         c.LigaTexto(1, Banco);
@@ -240,7 +261,7 @@ std::vector<TExecucao> TDiario::Execucoes(const QString& Banco)
 
 std::optional<TExecucao> TDiario::Execucao(int64_t Id)
 {
-    TComandoSqlite c(*FBanco, QStringLiteral("SELECT %1 WHERE e.id = ?").arg(QLatin1String(kColunasExecucao)));
+    TComandoSqlite c(*FBanco, QStringLiteral("SELECT %1 WHERE e.id = ?").arg(ColunasExecucao(FSemEstacao.isEmpty())));
     c.LigaInteiro(1, Id);
     std::optional<TExecucao> execucao;
     while (c.Proxima())
@@ -270,6 +291,10 @@ int TDiario::ProdutosDaExecucao(int64_t Id)
 
 int64_t TDiario::Insere(const TExecucao& Execucao, const TStringList& Parametros)
 {
+    if (!FSemEstacao.isEmpty())
+        throw EDiario(QStringLiteral("O diário de correções %1 não pôde ser atualizado para esta versão, e nada é "
+                                     "gravado sem ele: %2")
+                          .arg(QDir::toNativeSeparators(FArquivo), FSemEstacao));
     TTransacaoSqlite transacao(*FBanco);
     TComandoSqlite c(*FBanco, QStringLiteral("INSERT INTO execucao (tipo, simulacao, estado, inicio, banco, conexao, "
                                              "servidor, usuario, conjunto, atualiza_produtos, transacao, copia, "

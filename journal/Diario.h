@@ -97,9 +97,12 @@ public:
     TLeitorBlocos LeitorBlocos(int64_t Id);
 
 private:
+    void AtualizaLayout();
     void MarcaRevertida(int64_t Id, int64_t Reversao);
 
     QString FPasta;
     QString FArquivo;
     std::unique_ptr<TBancoSqlite> FBanco;
+    // Why the journal keeps the layout before the workstation; empty: it is up to date.
+    QString FSemEstacao;
 };

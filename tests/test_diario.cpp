@@ -368,6 +368,78 @@ TEST_F(Diario, AJournalFromBeforeTheWorkstationListsAndUndoesItsRunsAndRecordsIt
     EXPECT_EQ(versao.Inteiro(0), 3);
 }
 
+// The same journal on a disk that takes no more bytes: it cannot gain the column yet, and
+// still lists its runs, as a journal of the present layout on a full disk does; a new run is
+// refused saying why; once the disk takes bytes again, the next opening brings it up to date.
+TEST_F(Diario, AJournalFromBeforeTheWorkstationOnAFullDiskListsItsRunsAndGainsTheColumnLater)
+{
+    TTestDatabase t;
+    t.SeedProducts({"000001", "000002"});
+    t.Db().Close();
+    ASSERT_EQ(Run(RunArgs(t)).Status, 0);
+    auto journal = std::make_unique<TBancoSqlite>(TDiario::ArquivoDoDiario(JournalDir()));
+    journal->Executa("ALTER TABLE execucao DROP COLUMN estacao");
+    journal->Executa("PRAGMA user_version = 2");
+    // Having read, this connection keeps the journal's shared memory in place, which a
+    // program that may not grow a file could not make.
+    journal->Executa("SELECT COUNT(*) FROM execucao");
+
+    const auto onAFullDisk = [&](const QStringList& args) {
+        QProcess full;
+        full.setProcessEnvironment(ServerEnvironment());
+        full.setChildProcessModifier([] {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit none{0, 0};
+            ::setrlimit(RLIMIT_FSIZE, &none);
+        });
+        full.start(QStringLiteral(CLI_EXECUTABLE), args);
+        EXPECT_TRUE(full.waitForFinished(60000));
+        return TCliRun{full.exitCode(), QString::fromUtf8(full.readAllStandardOutput()),
+                       QString::fromUtf8(full.readAllStandardError())};
+    };
+    const TCliRun history = onAFullDisk({"history"});
+    EXPECT_EQ(history.Status, 0) << history.Err;
+    EXPECT_TRUE(history.Out.contains(QRegularExpression(QString::fromUtf8("\\n1 .* correção +gravada +2 +2 "))))
+        << history.Out;
+    {
+        // A run asks the journal for its number first: refused, nothing of it is written.
+        const rlimit before = [] {
+            rlimit r{};
+            ::getrlimit(RLIMIT_FSIZE, &r);
+            return r;
+        }();
+        struct TLimite {
+            rlimit Antes;
+            ~TLimite() { ::setrlimit(RLIMIT_FSIZE, &Antes); }
+        } limite{before};
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit none{0, before.rlim_max};
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &none), 0);
+        TDiario cheio(JournalDir());
+        const std::vector<TExecucao> runs = cheio.Execucoes(QString());
+        ASSERT_EQ(runs.size(), 1u);
+        EXPECT_EQ(runs[0].Estacao, QString());
+        TExecucao nova = runs[0];
+        nova.Id = 0;
+        try {
+            cheio.Insere(nova, TStringList());
+            ADD_FAILURE() << "a run was journalled in a journal of the older layout";
+        } catch (const EDiario& e) {
+            EXPECT_TRUE(e.Message().contains(QString::fromUtf8("não pôde ser atualizado para esta versão")))
+                << e.Message();
+        }
+        EXPECT_EQ(cheio.Execucoes(QString()).size(), 1u);
+    }
+
+    journal.reset();
+    const TCliRun later = Run({"history"});
+    ASSERT_EQ(later.Status, 0) << later.Err;
+    TBancoSqlite upToDate(TDiario::ArquivoDoDiario(JournalDir()));
+    TComandoSqlite versao(upToDate, QStringLiteral("PRAGMA user_version"));
+    ASSERT_TRUE(versao.Proxima());
+    EXPECT_EQ(versao.Inteiro(0), 3);
+}
+
 TEST_F(Diario, ADryRunIsJournalledAsSuchAndARunThatFailedAsRolledBackWithoutProducts)
 {
     TTestDatabase t;
