@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/TamanhoNaTela.h"
 #include "runtime/Ui.h"
 
 namespace {
@@ -27,7 +28,7 @@ TFAjuda::TFAjuda(const QString& Guia, QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("FAjuda"));
     setWindowTitle(QStringLiteral("Guia da ferramenta"));
     setAttribute(Qt::WA_StyledBackground);
-    resize(760, 560);
+    TamanhoNaTela(*this, QSize(760, 560));
 
     txtGuia = new QTextBrowser(this);
     txtGuia->setObjectName(QStringLiteral("txtGuia"));

@@ -19,6 +19,7 @@
 #include "app/FileDialog.h"
 #include "app/MemoriaJanela.h"
 #include "app/QtAdapters.h"
+#include "app/TamanhoNaTela.h"
 #include "app/TextosExecucao.h"
 #include "app/TrabalhoParalelo.h"
 #include "app/TrataErros.h"
@@ -101,7 +102,7 @@ TFHistorico::TFHistorico(const TConfiguracaoDiario& Diario, const TAcessoBancos&
     setObjectName(QStringLiteral("FHistorico"));
     setWindowTitle(QStringLiteral("Histórico de correções"));
     setAttribute(Qt::WA_StyledBackground);
-    resize(780, 470);
+    TamanhoNaTela(*this, QSize(780, 470));
 
     grdExecucoes = new QTableWidget(0, 7, this);
     grdExecucoes->setObjectName(QStringLiteral("grdExecucoes"));

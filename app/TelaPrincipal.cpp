@@ -29,6 +29,7 @@
 #include "app/Resources.h"
 #include "app/RotulosCaixas.h"
 #include "app/SinalRecusa.h"
+#include "app/TamanhoNaTela.h"
 #include "app/TelaAjuda.h"
 #include "app/TelaConfiguracoes.h"
 #include "app/TelaHistorico.h"
@@ -73,9 +74,6 @@ namespace {
 
 const int kLargura = 633;  // the client area at its documented size
 const int kAltura = 519;
-// Around the client area, where the window manager has not told yet: borders and title.
-const int kMolduraLargura = 8;
-const int kMolduraAltura = 32;
 const int kCancelarX = 533;  // under Abrir, over Sair
 const int kLinhaY[] = {90, 115, 139, 163, 187, 210, 234, 258, 282, 306};
 const int kRotuloX[] = {56, 328};
@@ -259,10 +257,7 @@ void TFPrincipal::CabeNaTela()
     if (!tela)
         return;
     const QRect livre = tela->availableGeometry();
-    // The window manager's frame, once it has drawn one.
-    QSize moldura = frameGeometry().size() - size();
-    if (!isVisible() || moldura.isEmpty())
-        moldura = QSize(kMolduraLargura, kMolduraAltura);
+    const QSize moldura = MolduraDaJanela(*this);
     const int barra = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     int altura = std::min(kAltura, livre.height() - moldura.height());
     // A scroll bar takes room beside the page, which the window gives it where it can.

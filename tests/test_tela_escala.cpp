@@ -1,6 +1,6 @@
 // The window on small laptop screens at the scale their users set (1.5x on 1366x768,
 // 1.25x on 1280x720): it fits the screen, every button stands inside it, and Tab reaches
-// every control in sight. Qt's offscreen platform takes the screen's size from a file.
+// every control in sight; so do the dialogs it opens. Qt's offscreen platform takes the screen's size from a file.
 
 #include <QCheckBox>
 #include <QFile>
@@ -14,6 +14,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/TelaAjuda.h"
+#include "app/TelaConfiguracoes.h"
+#include "app/TelaHistorico.h"
 #include "support/TelaSupport.h"
 
 namespace {
@@ -116,6 +119,33 @@ TEST_P(Escala, TheWindowFitsTheScreenAndEveryControlCanBeReached)
     for (const QWidget* w : tela.findChildren<QWidget*>())
         focaveis += (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(&tela);
     EXPECT_EQ(vistos.size(), focaveis) << vistos.join(' ').toStdString();
+}
+
+TEST_P(Escala, EachDialogFitsTheScreenWithEveryButtonInSight)
+{
+    QTemporaryDir pasta;
+    const QString guia = pasta.filePath(QStringLiteral("guia.md"));
+    QFile texto(guia);
+    ASSERT_TRUE(texto.open(QIODevice::WriteOnly));
+    texto.write("# Guia\n");
+    texto.close();
+    const QString configuracoes = pasta.filePath(QStringLiteral("corrige-detalhes.ini"));
+    tela.show();
+
+    TFAjuda ajuda(guia, &tela);
+    TFHistorico historico({true, pasta.path()}, {TConnectionSettings{}, QString()}, QString(), dialogo, &tela);
+    TFConfiguracoes ajustes(configuracoes, &tela);
+    for (QDialog* janela : std::initializer_list<QDialog*>{&ajuda, &historico, &ajustes}) {
+        SCOPED_TRACE(janela->objectName().toStdString());
+        janela->show();
+        const QRect livre = janela->screen()->availableGeometry();
+        EXPECT_TRUE(livre.contains(janela->frameGeometry()))
+            << janela->frameGeometry().width() << "x" << janela->frameGeometry().height() << " in " << livre.width()
+            << "x" << livre.height();
+        for (const QPushButton* botao : janela->findChildren<QPushButton*>())
+            EXPECT_TRUE(livre.contains(NaTela(botao))) << botao->objectName().toStdString();
+        janela->hide();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Telas, Escala,
