@@ -255,6 +255,19 @@ protected:
         TDiario diario(JournalDir());
         return diario.Execucoes();
     }
+    // The journal turned back to its layout before the workstation was recorded.
+    void BackToTheLayoutWithoutTheWorkstation() const
+    {
+        TBancoSqlite journal(TDiario::ArquivoDoDiario(JournalDir()));
+        journal.Executa("ALTER TABLE execucao DROP COLUMN estacao");
+        journal.Executa("PRAGMA user_version = 2");
+    }
+    int64_t JournalLayout() const
+    {
+        TBancoSqlite journal(TDiario::ArquivoDoDiario(JournalDir()));
+        TComandoSqlite versao(journal, QStringLiteral("PRAGMA user_version"));
+        return versao.Proxima() ? versao.Inteiro(0) : -1;
+    }
     void Settings(const QByteArray& content) const
     {
         QDir().mkpath(QFileInfo(SettingsFile()).absolutePath());
@@ -342,11 +355,7 @@ TEST_F(Diario, AJournalFromBeforeTheWorkstationListsAndUndoesItsRunsAndRecordsIt
     t.Db().Close();
     const std::vector<QStringList> original = TaxRows(t);
     ASSERT_EQ(Run(RunArgs(t)).Status, 0);
-    {
-        TBancoSqlite journal(TDiario::ArquivoDoDiario(JournalDir()));
-        journal.Executa("ALTER TABLE execucao DROP COLUMN estacao");
-        journal.Executa("PRAGMA user_version = 2");
-    }
+    BackToTheLayoutWithoutTheWorkstation();
 
     const TCliRun history = Run({"history"});
     ASSERT_EQ(history.Status, 0) << history.Err;
@@ -362,10 +371,7 @@ TEST_F(Diario, AJournalFromBeforeTheWorkstationListsAndUndoesItsRunsAndRecordsIt
     EXPECT_EQ(runs[0].Estacao, QString());
     EXPECT_EQ(runs[0].Usuario, "SYSDBA");
     EXPECT_EQ(runs[1].Estacao, QSysInfo::machineHostName());
-    TBancoSqlite journal(TDiario::ArquivoDoDiario(JournalDir()));
-    TComandoSqlite versao(journal, QStringLiteral("PRAGMA user_version"));
-    ASSERT_TRUE(versao.Proxima());
-    EXPECT_EQ(versao.Inteiro(0), 3);
+    EXPECT_EQ(JournalLayout(), 3);
 }
 
 // The same journal on a disk that takes no more bytes: it cannot gain the column yet, and
@@ -377,27 +383,13 @@ TEST_F(Diario, AJournalFromBeforeTheWorkstationOnAFullDiskListsItsRunsAndGainsTh
     t.SeedProducts({"000001", "000002"});
     t.Db().Close();
     ASSERT_EQ(Run(RunArgs(t)).Status, 0);
+    BackToTheLayoutWithoutTheWorkstation();
     auto journal = std::make_unique<TBancoSqlite>(TDiario::ArquivoDoDiario(JournalDir()));
-    journal->Executa("ALTER TABLE execucao DROP COLUMN estacao");
-    journal->Executa("PRAGMA user_version = 2");
     // Having read, this connection keeps the journal's shared memory in place, which a
     // program that may not grow a file could not make.
     journal->Executa("SELECT COUNT(*) FROM execucao");
 
-    const auto onAFullDisk = [&](const QStringList& args) {
-        QProcess full;
-        full.setProcessEnvironment(ServerEnvironment());
-        full.setChildProcessModifier([] {
-            ::signal(SIGXFSZ, SIG_IGN);
-            const rlimit none{0, 0};
-            ::setrlimit(RLIMIT_FSIZE, &none);
-        });
-        full.start(QStringLiteral(CLI_EXECUTABLE), args);
-        EXPECT_TRUE(full.waitForFinished(60000));
-        return TCliRun{full.exitCode(), QString::fromUtf8(full.readAllStandardOutput()),
-                       QString::fromUtf8(full.readAllStandardError())};
-    };
-    const TCliRun history = onAFullDisk({"history"});
+    const TCliRun history = RunOnAFullDisk({"history"}, ServerEnvironment());
     EXPECT_EQ(history.Status, 0) << history.Err;
     EXPECT_TRUE(history.Out.contains(QRegularExpression(QString::fromUtf8("\\n1 .* correção +gravada +2 +2 "))))
         << history.Out;
@@ -434,10 +426,7 @@ TEST_F(Diario, AJournalFromBeforeTheWorkstationOnAFullDiskListsItsRunsAndGainsTh
     journal.reset();
     const TCliRun later = Run({"history"});
     ASSERT_EQ(later.Status, 0) << later.Err;
-    TBancoSqlite upToDate(TDiario::ArquivoDoDiario(JournalDir()));
-    TComandoSqlite versao(upToDate, QStringLiteral("PRAGMA user_version"));
-    ASSERT_TRUE(versao.Proxima());
-    EXPECT_EQ(versao.Inteiro(0), 3);
+    EXPECT_EQ(JournalLayout(), 3);
 }
 
 TEST_F(Diario, ADryRunIsJournalledAsSuchAndARunThatFailedAsRolledBackWithoutProducts)
@@ -902,18 +891,10 @@ TEST_P(Morte, AroundItsCommitHistoryShowsTheRunsTrueState)
         // settle it. This test's connection, having read, keeps the journal's shared memory
         // in place, which a program that may not grow a file could not make.
         journalLock->Executa("SELECT COUNT(*) FROM execucao");
-        QProcess full;
-        full.setProcessEnvironment(ServerEnvironment());
-        full.setChildProcessModifier([] {
-            ::signal(SIGXFSZ, SIG_IGN);
-            const rlimit none{0, 0};
-            ::setrlimit(RLIMIT_FSIZE, &none);
-        });
-        full.start(QStringLiteral(CLI_EXECUTABLE), {"history"});
-        ASSERT_TRUE(full.waitForFinished(60000));
-        const QString fullOut = QString::fromUtf8(full.readAllStandardOutput());
-        const QString fullErr = QString::fromUtf8(full.readAllStandardError());
-        EXPECT_EQ(full.exitCode(), 0) << fullErr;
+        const TCliRun full = RunOnAFullDisk({"history"}, ServerEnvironment());
+        const QString& fullOut = full.Out;
+        const QString& fullErr = full.Err;
+        EXPECT_EQ(full.Status, 0) << fullErr;
         EXPECT_TRUE(
             fullOut.simplified().contains(QString::fromUtf8("correção pendente (conferida quando o banco abrir) 2 2")))
             << fullOut;

@@ -8,7 +8,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include "controllers/ClassesConversaoController.h"
 #include "db/IBQuery.h"
@@ -127,10 +130,23 @@ protected:
     // Where the program keeps its journal unless the settings move it.
     QString JournalDir() const { return home.path() + "/data/corrige-detalhes"; }
 
-    TCliRun Run(const QStringList& args, const QProcessEnvironment& env) const
+    TCliRun Run(const QStringList& args, const QProcessEnvironment& env) const { return RunWith(args, env, {}); }
+    // The same on a disk that takes no more bytes: no file the program writes may grow.
+    TCliRun RunOnAFullDisk(const QStringList& args, const QProcessEnvironment& env) const
+    {
+        return RunWith(args, env, [] {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit none{0, 0};
+            ::setrlimit(RLIMIT_FSIZE, &none);
+        });
+    }
+    TCliRun RunWith(const QStringList& args, const QProcessEnvironment& env,
+                    const std::function<void()>& inTheChild) const
     {
         QProcess p;
         p.setProcessEnvironment(env);
+        if (inTheChild)
+            p.setChildProcessModifier(inTheChild);
         p.start(QStringLiteral(CLI_EXECUTABLE), args);
         TCliRun run;
         if (!p.waitForFinished(120000)) {
